@@ -1,0 +1,13 @@
+# bunto_library(NAME FOLDER): a static library of every .cpp in FOLDER.
+function(bunto_library name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(${name} PUBLIC bunto_wx SQLite::SQLite3 pugixml::pugixml
+                        PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SODIUM Threads::Threads)
+endfunction()

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one step on a fresh Debian machine (as root).
+#   bash dev.sh run    installs what it needs, builds, and starts the program
+#   bash dev.sh test   installs what it needs, builds, and runs every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+what=${1:-run}
+build=${BUNTO_BUILD_DIR:-build}
+
+packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
+          libwxgtk3.2-dev libwxgtk-media3.2-dev libsqlite3-dev libpugixml-dev libzip-dev
+          libstb-dev libsodium-dev xvfb xauth sqlite3)
+test_packages=(python3-openpyxl libreoffice-calc libreoffice-impress)
+
+install_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build() {
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUNTO_BUILD_TYPE:-Debug}" >/dev/null
+    cmake --build "$build" -j"$(nproc)"
+}
+
+case "$what" in
+run)
+    install_packages "${packages[@]}"
+    build
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        exec xvfb-run -a "$build/bin/bunto"
+    fi
+    # The main window stays on top and drives its own windows, which needs X11.
+    GDK_BACKEND=x11 exec "$build/bin/bunto"
+    ;;
+test)
+    install_packages "${packages[@]}" "${test_packages[@]}"
+    build
+    export NO_AT_BRIDGE=1
+    cd "$build"
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+    ;;
+*)
+    echo "usage: bash dev.sh run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,54 @@
+// Test main for tests that need a real wxApp and a display (Xvfb in CI).
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+class GuiTestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion in " << func.utf8_str() << ": " << cond.utf8_str() << " "
+        << msg.utf8_str();
+}
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests must work without a display.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--gtest_list_tests", 0) == 0)
+            return RUN_ALL_TESTS();
+
+    setenv("NO_AT_BRIDGE", "1", 1);
+    testing_support::UsePrivateConfig();
+    wxSetAssertHandler(FailOnAssert);
+    if (!wxEntryStart(argc, argv))
+    {
+        fprintf(stderr, "cannot start wxWidgets (is there a display?)\n");
+        return 1;
+    }
+    if (!wxTheApp->CallOnInit())
+        return 1;
+    int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
