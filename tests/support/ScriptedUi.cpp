@@ -1,0 +1,48 @@
+#include "tests/support/ScriptedUi.h"
+
+#include <wx/defs.h>
+#include <wx/dialog.h>
+
+namespace testing_support
+{
+
+ScriptedUi::Guard::Guard()
+{
+    auto ui = std::make_unique<ScriptedUi>();
+    m_ui = ui.get();
+    m_previous = CUiService::SetHandler(std::move(ui));
+}
+
+ScriptedUi::Guard::~Guard() { CUiService::SetHandler(std::move(m_previous)); }
+
+int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, long style,
+                           wxWindow*)
+{
+    shown.push_back({text, caption, style});
+    if (!messageAnswers.empty())
+    {
+        int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    return (style & wxYES_NO) ? wxYES : wxOK;
+}
+
+std::string ScriptedUi::FileDialog(const CUiService::FileRequest& request, wxWindow*)
+{
+    fileRequests.push_back(request);
+    if (fileAnswers.empty())
+        return {};
+    std::string answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedUi::ShowModal(wxDialog& dialog)
+{
+    if (onModal)
+        return onModal(dialog);
+    return wxID_CANCEL;
+}
+
+} // namespace testing_support

@@ -1,0 +1,56 @@
+#pragma once
+
+// Every message box, file dialog and nested modal run of the program goes
+// through this service, so tests can script the answers. This header needs no
+// window header: logic below the window may report through it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxWindow;
+class wxDialog;
+
+class CUiService
+{
+public:
+    struct FileRequest
+    {
+        bool save = false;         // a Save As dialog, else an Open dialog
+        std::string title;         // dialog caption
+        std::string defaultDir;    // folder shown first
+        std::string defaultFile;   // file name proposed
+        std::string wildcard;      // wx form: "Workbooks (*.xlsx)|*.xlsx"
+        bool overwritePrompt = true;
+    };
+
+    // What answers the requests: the real dialogs, or a script in tests.
+    class Handler
+    {
+    public:
+        virtual ~Handler() = default;
+        // style: wx flags (wxOK, wxYES_NO, wxCANCEL, wxICON_*); returns wxOK,
+        // wxYES, wxNO or wxCANCEL.
+        virtual int MessageBox(const std::string& text, const std::string& caption, long style,
+                               wxWindow* parent) = 0;
+        // The chosen path, or "" when the user cancels.
+        virtual std::string FileDialog(const FileRequest& request, wxWindow* parent) = 0;
+        // Runs `dialog` modally and returns its end code.
+        virtual int ShowModal(wxDialog& dialog) = 0;
+    };
+
+    // Message box with the program's caption (string 58).
+    static int Message(const std::string& text, long style, wxWindow* parent = nullptr);
+    // Message box with string `id` as its text.
+    static int MessageId(unsigned id, long style, wxWindow* parent = nullptr);
+    // Message box with an explicit caption.
+    static int MessageCaption(const std::string& text, const std::string& caption, long style,
+                              wxWindow* parent = nullptr);
+    static std::string ChooseFile(const FileRequest& request, wxWindow* parent = nullptr);
+    static int RunModal(wxDialog& dialog);
+
+    // Installs a handler (tests); returns the previous one. A null handler
+    // restores the real dialogs.
+    static std::unique_ptr<Handler> SetHandler(std::unique_ptr<Handler> handler);
+    static Handler& GetHandler();
+};
