@@ -22,4 +22,7 @@ std::string CStringTable::Load(unsigned id)
     return it == Table().end() ? std::string() : std::string(it->second);
 }
 
-bool CStringTable::Has(unsigned id) { return Table().count(id) != 0; }
+bool CStringTable::Has(unsigned id)
+{
+    return Table().count(id) != 0;
+}

@@ -15,4 +15,7 @@ public:
 // Caption of every message box.
 inline constexpr unsigned IDS_APP_TITLE_CAPTION = 58;
 
-inline std::string LoadResString(unsigned id) { return CStringTable::Load(id); }
+inline std::string LoadResString(unsigned id)
+{
+    return CStringTable::Load(id);
+}

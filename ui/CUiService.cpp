@@ -66,7 +66,10 @@ std::string CUiService::ChooseFile(const FileRequest& request, wxWindow* parent)
     return GetHandler().FileDialog(request, parent);
 }
 
-int CUiService::RunModal(wxDialog& dialog) { return GetHandler().ShowModal(dialog); }
+int CUiService::RunModal(wxDialog& dialog)
+{
+    return GetHandler().ShowModal(dialog);
+}
 
 std::unique_ptr<CUiService::Handler> CUiService::SetHandler(std::unique_ptr<Handler> handler)
 {
@@ -75,4 +78,7 @@ std::unique_ptr<CUiService::Handler> CUiService::SetHandler(std::unique_ptr<Hand
     return previous;
 }
 
-CUiService::Handler& CUiService::GetHandler() { return *Current(); }
+CUiService::Handler& CUiService::GetHandler()
+{
+    return *Current();
+}

@@ -16,11 +16,11 @@ class CUiService
 public:
     struct FileRequest
     {
-        bool save = false;         // a Save As dialog, else an Open dialog
-        std::string title;         // dialog caption
-        std::string defaultDir;    // folder shown first
-        std::string defaultFile;   // file name proposed
-        std::string wildcard;      // wx form: "Workbooks (*.xlsx)|*.xlsx"
+        bool save = false;       // a Save As dialog, else an Open dialog
+        std::string title;       // dialog caption
+        std::string defaultDir;  // folder shown first
+        std::string defaultFile; // file name proposed
+        std::string wildcard;    // wx form: "Workbooks (*.xlsx)|*.xlsx"
         bool overwritePrompt = true;
     };
 

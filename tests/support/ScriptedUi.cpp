@@ -13,7 +13,10 @@ ScriptedUi::Guard::Guard()
     m_previous = CUiService::SetHandler(std::move(ui));
 }
 
-ScriptedUi::Guard::~Guard() { CUiService::SetHandler(std::move(m_previous)); }
+ScriptedUi::Guard::~Guard()
+{
+    CUiService::SetHandler(std::move(m_previous));
+}
 
 int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, long style,
                            wxWindow*)

@@ -35,8 +35,17 @@ void UsePrivateConfig()
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
-std::filesystem::path SourceDir() { return BUNTO_SOURCE_DIR; }
-std::filesystem::path TestData() { return BUNTO_TEST_DATA; }
-std::filesystem::path BinDir() { return BUNTO_BIN_DIR; }
+std::filesystem::path SourceDir()
+{
+    return BUNTO_SOURCE_DIR;
+}
+std::filesystem::path TestData()
+{
+    return BUNTO_TEST_DATA;
+}
+std::filesystem::path BinDir()
+{
+    return BUNTO_BIN_DIR;
+}
 
 } // namespace testing_support

@@ -1,0 +1,76 @@
+#include "app/CAppConfig.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <wx/fileconf.h>
+#include <wx/stdpaths.h>
+
+namespace
+{
+
+std::unique_ptr<wxFileConfig> OpenConfig()
+{
+    std::filesystem::path path = CAppConfig::ConfigPath();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString,
+                                          wxString::FromUTF8(path.string()), wxEmptyString,
+                                          wxCONFIG_USE_LOCAL_FILE);
+}
+
+wxString Key(const std::string& name)
+{
+    return "/" + wxString::FromUTF8(name);
+}
+
+} // namespace
+
+std::string CAppConfig::ConfigPath()
+{
+    if (const char* env = std::getenv("BUNTO_CONFIG"); env && *env)
+        return env;
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".config";
+    else
+        base = std::filesystem::temp_directory_path();
+    return (base / "velm" / "bunto.ini").string();
+}
+
+std::string CAppConfig::ReadString(const std::string& name, const std::string& def)
+{
+    auto config = OpenConfig();
+    wxString value;
+    if (!config->Read(Key(name), &value))
+        return def;
+    return std::string(value.utf8_str());
+}
+
+long CAppConfig::ReadInt(const std::string& name, long def)
+{
+    auto config = OpenConfig();
+    long value = def;
+    config->Read(Key(name), &value, def);
+    return value;
+}
+
+bool CAppConfig::HasValue(const std::string& name)
+{
+    return OpenConfig()->HasEntry(Key(name));
+}
+
+bool CAppConfig::WriteString(const std::string& name, const std::string& value)
+{
+    auto config = OpenConfig();
+    return config->Write(Key(name), wxString::FromUTF8(value)) && config->Flush();
+}
+
+bool CAppConfig::WriteInt(const std::string& name, long value)
+{
+    auto config = OpenConfig();
+    return config->Write(Key(name), value) && config->Flush();
+}
