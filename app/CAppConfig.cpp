@@ -5,19 +5,44 @@
 #include <memory>
 
 #include <wx/fileconf.h>
-#include <wx/stdpaths.h>
+#include <wx/filefn.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
 
 namespace
 {
 
+// Built from a stream, not a path: wxFileConfig's path form asks the
+// application object for the standard folders, which tools and tests lack.
 std::unique_ptr<wxFileConfig> OpenConfig()
+{
+    wxString path = wxString::FromUTF8(CAppConfig::ConfigPath());
+    if (wxFileExists(path))
+    {
+        wxFileInputStream in(path);
+        if (in.IsOk())
+            return std::make_unique<wxFileConfig>(in);
+    }
+    wxMemoryInputStream empty("", 0);
+    return std::make_unique<wxFileConfig>(empty);
+}
+
+// Written to a temporary file and renamed into place, so a crash never leaves
+// a half-written settings file.
+bool SaveConfig(wxFileConfig& config)
 {
     std::filesystem::path path = CAppConfig::ConfigPath();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString,
-                                          wxString::FromUTF8(path.string()), wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        wxFileOutputStream out(wxString::FromUTF8(temp.string()));
+        if (!out.IsOk() || !config.Save(out) || !out.Close())
+            return false;
+    }
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
 }
 
 wxString Key(const std::string& name)
@@ -66,11 +91,11 @@ bool CAppConfig::HasValue(const std::string& name)
 bool CAppConfig::WriteString(const std::string& name, const std::string& value)
 {
     auto config = OpenConfig();
-    return config->Write(Key(name), wxString::FromUTF8(value)) && config->Flush();
+    return config->Write(Key(name), wxString::FromUTF8(value)) && SaveConfig(*config);
 }
 
 bool CAppConfig::WriteInt(const std::string& name, long value)
 {
     auto config = OpenConfig();
-    return config->Write(Key(name), value) && config->Flush();
+    return config->Write(Key(name), value) && SaveConfig(*config);
 }

@@ -1,0 +1,380 @@
+#include "app/CResponseApp.h"
+
+#include "app/CAppConfig.h"
+#include "app/CRegistryKey.h"
+#include "app/CommonUtils.h"
+#include "res/StringTable.h"
+#include "ui/CUiService.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/defs.h>
+#include <wx/snglinst.h>
+
+// The host port and the database object come from their own folders; until
+// both exist the program runs without them.
+#if __has_include("host/CSerialPort.h") && __has_include("app/db/CAdoDatabase.h")
+#include "app/db/CAdoDatabase.h"
+#include "host/CSerialPort.h"
+#define BUNTO_HAVE_SERVICES 1
+#else
+#define BUNTO_HAVE_SERVICES 0
+#endif
+
+CResponseApp theApp;
+
+namespace
+{
+
+constexpr unsigned IDS_INSTANCE_NAME = 57344;
+constexpr const char* kOfficeVersion = "12.0"; // what our office engines report
+constexpr std::size_t kMaxErrorText = 255;
+
+std::string ExecutableDir()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::filesystem::current_path(ec).string() + "/";
+    return exe.parent_path().string() + "/";
+}
+
+// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
+std::string CutUtf8(const std::string& text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y)
+                                              { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                       std::tolower(static_cast<unsigned char>(y)); });
+}
+
+} // namespace
+
+CResponseApp::CResponseApp() = default;
+
+CResponseApp::~CResponseApp() = default;
+
+bool CResponseApp::InitInstance()
+{
+    // One program per user: a second start hands over to the first and ends
+    // without a word.
+    if (HandOverToRunningInstance())
+        return false;
+
+    // The add-in's channel; without it the program still runs, only the
+    // add-in cannot reach it.
+    m_addinChannel.Listen();
+
+    ReadInstallDir();
+    if (!CheckFileOpens(GetDatabasePath()))
+    {
+        m_addinChannel.Stop();
+        return false;
+    }
+
+#if BUNTO_HAVE_SERVICES
+    delete m_pHostPort;
+    m_pHostPort = new CSerialPort();
+    delete m_pDatabase;
+    m_pDatabase = new CAdoDatabase();
+    m_pDatabase->SetDatabasePath(GetDatabasePath());
+#endif
+
+    if (m_runMainDialog)
+        m_runMainDialog();
+    m_pMainWnd = nullptr;
+
+#if BUNTO_HAVE_SERVICES
+    delete m_pHostPort;
+    delete m_pDatabase;
+#endif
+    m_pHostPort = nullptr;
+    m_pDatabase = nullptr;
+    m_addinChannel.Stop();
+    m_instanceChecker.reset();
+    return false;
+}
+
+bool CResponseApp::HandOverToRunningInstance()
+{
+    const std::string dir = CAddinChannel::RuntimeDir();
+    const std::string name =
+        CStringTable::Load(IDS_INSTANCE_NAME) + "-" + std::to_string(::getuid()) + ".lock";
+    m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
+    if (!m_instanceChecker->Create(wxString::FromUTF8(name), wxString::FromUTF8(dir)))
+    {
+        m_instanceChecker.reset();
+        return false;
+    }
+    if (!m_instanceChecker->IsAnotherRunning())
+        return false;
+    // The first instance may be busy in a dialog; a short wait is enough for
+    // its timer to take the request.
+    CAddinChannel::Send(CAddinChannel::RAISE_WINDOW_CODE, m_addinChannel.SocketPath(), 3000);
+    m_instanceChecker.reset();
+    return true;
+}
+
+bool CResponseApp::ReadInstallDir()
+{
+    CRegistryKey key;
+    const std::string def = ExecutableDir();
+    std::string dir = key.GetString("ProgramDir", def);
+    if (dir.empty())
+        dir = def;
+    // A value without a trailing separator names the folder above the
+    // install folder.
+    if (dir.back() != '/')
+        dir += "/Ravona/";
+    m_installDir = dir;
+    key.Close();
+    return true;
+}
+
+std::string CResponseApp::GetTemplateDir() const
+{
+    return m_installDir + "Systems/module/";
+}
+
+std::string CResponseApp::GetMusicDir() const
+{
+    return m_installDir + "Systems/music/";
+}
+
+std::string CResponseApp::GetPaperDir() const
+{
+    return m_installDir + "Systems/paper_base/";
+}
+
+std::string CResponseApp::GetDatabasePath() const
+{
+    return m_installDir + "Systems/Database/data470.db";
+}
+
+std::string CResponseApp::GetPicturesDir() const
+{
+    return m_installDir + "Systems/Pictures/";
+}
+
+std::string CResponseApp::GetBackgroundPicture() const
+{
+    return GetPicturesDir() + "background_standard_exam.bmp";
+}
+
+std::string CResponseApp::GetReportsDir() const
+{
+    return m_installDir + "User/Reports/";
+}
+
+std::string CResponseApp::HostFolderName(int hostType)
+{
+    switch (hostType)
+    {
+    case 1: // MT310
+    case 5: // MT310 without host
+        return "MT310";
+    case 7: // MI150
+    case 8: // MI150 without host
+        return "MI150";
+    default: // MT620, and every code before a model is fixed
+        return "MT620";
+    }
+}
+
+std::string CResponseApp::UserDir(const std::string& model, const char* sub) const
+{
+    return m_installDir + "User/" + model + "/" + sub + "/";
+}
+
+std::string CResponseApp::GetUserModuleDir() const
+{
+    return UserDir(HostFolderName(m_hostType), "module");
+}
+
+std::string CResponseApp::GetUserPaperDir() const
+{
+    return UserDir(HostFolderName(m_hostType), "paper_base");
+}
+
+std::string CResponseApp::GetUserMediaDir() const
+{
+    return UserDir(HostFolderName(m_hostType), "Media");
+}
+
+std::string CResponseApp::GetUserModuleDirMT310() const
+{
+    return UserDir("MT310", "module");
+}
+
+std::string CResponseApp::GetUserModuleDirMT620() const
+{
+    return UserDir("MT620", "module");
+}
+
+std::string CResponseApp::GetUserPaperDirMT310() const
+{
+    return UserDir("MT310", "paper_base");
+}
+
+std::string CResponseApp::GetUserPaperDirMT620() const
+{
+    return UserDir("MT620", "paper_base");
+}
+
+std::string CResponseApp::GetUserMediaDirMT310() const
+{
+    return UserDir("MT310", "Media");
+}
+
+std::string CResponseApp::GetUserMediaDirMT620() const
+{
+    return UserDir("MT620", "Media");
+}
+
+std::string CResponseApp::GetTempDir()
+{
+    std::error_code ec;
+    std::string dir = std::filesystem::temp_directory_path(ec).string();
+    if (ec || dir.empty())
+        dir = "/tmp";
+    if (dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+std::string CResponseApp::GetTemplateFilePath() const
+{
+    const std::string def = GetTemplateDir() + "System_Template.potx";
+    CRegistryKey key;
+    std::string path = key.GetString("TemplateFilePath", def);
+    return FileExists(path) ? path : def;
+}
+
+void CResponseApp::SetTemplateFilePath(const std::string& path)
+{
+    CRegistryKey key;
+    key.SetString("TemplateFilePath", path);
+}
+
+bool CResponseApp::CheckFileOpens(const std::string& path) const
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    struct stat info{};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        error = EISDIR; // a folder is no file to read
+    if (fd >= 0)
+        ::close(fd);
+    if (error == 0)
+        return true;
+    const std::string text = CutUtf8(path + ": " + std::strerror(error), kMaxErrorText);
+    CUiService::Message(text, wxOK | wxICON_ERROR, m_pMainWnd);
+    return false;
+}
+
+bool CResponseApp::IsFileInUse(const std::string& path) const
+{
+    // Whether the file could be written, found without changing it: an
+    // existing file is opened for writing without truncation; for a new
+    // file the folder must take it. Nothing is created.
+    bool writable = false;
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (std::filesystem::exists(file, ec))
+    {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0)
+        {
+            struct stat info{};
+            writable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+            ::close(fd);
+        }
+        // An office suite that has the file open leaves its lock file beside it.
+        const auto lock = file.parent_path() / (".~lock." + file.filename().string() + "#");
+        if (std::filesystem::exists(lock, ec))
+            writable = false;
+    }
+    else if (!path.empty())
+    {
+        auto folder = file.parent_path();
+        if (folder.empty())
+            folder = ".";
+        writable = std::filesystem::is_directory(folder, ec) &&
+                   ::access(folder.c_str(), W_OK | X_OK) == 0;
+    }
+    if (writable)
+        return false;
+    CUiService::Message(path + " " + "is in use, please close first or select another file" + "!",
+                        wxOK | wxICON_INFORMATION, m_pMainWnd);
+    return true;
+}
+
+bool CResponseApp::FileExists(const std::string& path)
+{
+    struct stat info{};
+    if (::stat(path.c_str(), &info) == 0)
+        return true;
+    // Only a missing file counts as absent; a file we may not read exists.
+    return errno != ENOENT && errno != ENOTDIR && !path.empty();
+}
+
+void CResponseApp::WriteLog(int level, const std::string& text) const
+{
+    if (level <= m_logLevel)
+        return;
+    std::ofstream log(m_logFile, std::ios::app);
+    if (log)
+        log << text << '\n';
+}
+
+std::string CResponseApp::GetHelpPagePath() const
+{
+    const bool mt620 = m_hostType == 2 || m_hostType == 6;
+    return m_installDir + (mt620 ? "MT620.html" : "MT310.html");
+}
+
+bool CResponseApp::WinHelp()
+{
+    return LaunchDocument(GetHelpPagePath());
+}
+
+std::string CResponseApp::OfficeVersionName(const std::string& version)
+{
+    if (version == "8.0")
+        return "Microsoft Office 97";
+    if (version == "9.0")
+        return "Microsoft Office 2000";
+    if (version == "10.0")
+        return "Microsoft Office XP";
+    if (version == "11.0")
+        return "Microsoft Office 2003";
+    if (version == "12.0")
+        return "Microsoft Office 2007";
+    return "Unknown Microsoft Office";
+}
+
+std::string CResponseApp::GetOfficeVersionName() const
+{
+    return OfficeVersionName(kOfficeVersion);
+}
+
+bool CResponseApp::IsOffice2007() const
+{
+    return EqualsNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/CAddinChannel.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CSerialPort;
+class CAdoDatabase;
+class wxWindow;
+class wxSingleInstanceChecker;
+
+// The application object: starts the program, owns the host port and the
+// shared database object for the whole run, runs the main window, and keeps
+// the few values every subsystem shares (host model, loaded quiz, install
+// folder, administrator login). A plain class, so libraries and tests can
+// use theApp without the main window; app/main.cpp drives it.
+class CResponseApp
+{
+public:
+    // Where a host model was last found.
+    struct HostPort
+    {
+        int port = 0;
+        int baud = 0;
+    };
+
+    CResponseApp();
+    virtual ~CResponseApp();
+    CResponseApp(const CResponseApp&) = delete;
+    CResponseApp& operator=(const CResponseApp&) = delete;
+
+    // Starts the program and runs the main window; returns false in every
+    // case, so the program ends when it returns.
+    virtual bool InitInstance();
+
+    // Accessors
+    int GetHostType() const { return m_hostType; }
+    CSerialPort* GetHostPort() const { return m_pHostPort; }
+    CAdoDatabase* GetDatabase() const { return m_pDatabase; }
+    bool IsAdminLoggedIn() const { return m_bAdminLoggedIn != 0; }
+    void SetAdminLoggedIn(bool loggedIn) { m_bAdminLoggedIn = loggedIn ? 1 : 0; }
+    void SetQuizPresentation(const std::string& path) { m_quizPresentation = path; }
+    std::string GetQuizPresentation() const { return m_quizPresentation; }
+    void SetOpenPresentation(const std::string& path) { m_openPresentation = path; }
+    std::string GetOpenPresentation() const { return m_openPresentation; }
+    void SetCaptureDir(const std::string& dir) { m_captureDir = dir; }
+    std::string GetCaptureDir() const { return m_captureDir; }
+    void SetMediaFile(const std::string& path) { m_mediaFile = path; }
+    std::string GetMediaFile() const { return m_mediaFile; }
+
+    // Install folder and the fixed layout below it; every folder ends in "/".
+    bool ReadInstallDir();
+    std::string GetInstallDir() const { return m_installDir; }
+    std::string GetTemplateDir() const;
+    std::string GetMusicDir() const;
+    std::string GetPaperDir() const;
+    std::string GetDatabasePath() const;
+    std::string GetPicturesDir() const;
+    std::string GetBackgroundPicture() const;
+    std::string GetReportsDir() const;
+    std::string GetUserModuleDir() const;
+    std::string GetUserPaperDir() const;
+    std::string GetUserMediaDir() const;
+    std::string GetUserModuleDirMT310() const;
+    std::string GetUserModuleDirMT620() const;
+    std::string GetUserPaperDirMT310() const;
+    std::string GetUserPaperDirMT620() const;
+    std::string GetUserMediaDirMT310() const;
+    std::string GetUserMediaDirMT620() const;
+    static std::string GetTempDir();
+    // "MT310", "MT620" or "MI150": the folder set of a host model code.
+    static std::string HostFolderName(int hostType);
+
+    std::string GetTemplateFilePath() const;
+    void SetTemplateFilePath(const std::string& path);
+
+    // File checks; the failures are reported to the user here.
+    bool CheckFileOpens(const std::string& path) const;
+    bool IsFileInUse(const std::string& path) const;
+    static bool FileExists(const std::string& path);
+
+    void WriteLog(int level, const std::string& text) const;
+    // Opens the help page of the current host model in the browser.
+    bool WinHelp();
+    std::string GetHelpPagePath() const;
+
+    std::string GetOfficeVersionName() const;
+    bool IsOffice2007() const;
+    // The name of an office version number ("12.0" gives "Microsoft Office 2007").
+    static std::string OfficeVersionName(const std::string& version);
+
+    CAddinChannel& GetAddinChannel() { return m_addinChannel; }
+
+    // Members other code reads and writes directly, in the design's order.
+    int m_hostType = 0;
+    int m_foundHosts = 0; // bits: 1 MT310, 2 MT620, 4 MI150
+    HostPort m_mt310Port;
+    HostPort m_mt620Port;
+    HostPort m_mi150Port;
+    int m_captureCount = 0;
+    int m_loginForSetup = 0;
+    int m_quizLoaded = 0;
+    std::string m_quizPresentation;
+    int m_editPresentationOpen = 0;
+    std::string m_openPresentation;
+    int m_quizKind = 1; // 1 a presentation, 2 an answer-sheet file
+    std::string m_captureDir;
+    std::string m_quizFilePath;
+    std::string m_quizFileName;
+    std::string m_logFile = "buntolog.txt";
+    int m_logLevel = 2;
+    CSerialPort* m_pHostPort = nullptr;
+    CAdoDatabase* m_pDatabase = nullptr;
+    std::string m_mediaFile;
+    std::string m_installDir;
+    int m_bAdminLoggedIn = 0;
+    int m_closingPresentations = 0;
+
+    // The main window while it runs; owner of message boxes.
+    wxWindow* m_pMainWnd = nullptr;
+
+    // Set by the program's entry: runs the main window modally and returns
+    // when it has closed.
+    std::function<void()> m_runMainDialog;
+    // Set by the program's entry: brings the main window to the front.
+    std::function<void()> m_raiseMainWindow;
+
+private:
+    std::string UserDir(const std::string& model, const char* sub) const;
+    // True when another instance runs (it has been asked to come forward).
+    bool HandOverToRunningInstance();
+
+    CAddinChannel m_addinChannel;
+    std::unique_ptr<wxSingleInstanceChecker> m_instanceChecker;
+};
+
+extern CResponseApp theApp;

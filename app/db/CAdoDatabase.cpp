@@ -1,0 +1,719 @@
+#include "app/db/CAdoDatabase.h"
+
+#include "app/db/CWorkbookTableSource.h"
+#include "ui/CUiService.h"
+
+#include <sqlite3.h>
+#include <wx/defs.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+const char* const kNotOpen = "The database is not open.";
+const char* const kTypeMismatch = "The value does not fit the field's type.";
+const char* const kNoWorkbookReader = "Workbooks cannot be read here.";
+const char* const kPropertiesMarker = ";extended properties=";
+
+std::string& DefaultPath()
+{
+    static std::string path;
+    return path;
+}
+
+std::shared_ptr<CWorkbookTableSource>& WorkbookSource()
+{
+    static std::shared_ptr<CWorkbookTableSource> source;
+    return source;
+}
+
+std::string Lower(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Splits a data source text into the file path and its extended properties.
+void SplitSource(const std::string& source, std::string& path, std::string& properties)
+{
+    size_t at = Lower(source).find(kPropertiesMarker);
+    if (at == std::string::npos)
+    {
+        path = source;
+        properties.clear();
+        return;
+    }
+    path = source.substr(0, at);
+    properties = source.substr(at + std::char_traits<char>::length(kPropertiesMarker));
+    properties.erase(std::remove(properties.begin(), properties.end(), '\''), properties.end());
+    properties.erase(std::remove(properties.begin(), properties.end(), '"'), properties.end());
+}
+
+// The value of KEY=value in an extended-properties text ("" when absent).
+std::string Property(const std::string& properties, const std::string& key)
+{
+    std::string lower = Lower(properties);
+    std::string wanted = Lower(key) + "=";
+    size_t at = 0;
+    while ((at = lower.find(wanted, at)) != std::string::npos)
+    {
+        if (at == 0 || lower[at - 1] == ';' || lower[at - 1] == ' ')
+        {
+            size_t begin = at + wanted.size();
+            size_t end = lower.find(';', begin);
+            return lower.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        }
+        at += wanted.size();
+    }
+    return {};
+}
+
+// The teacher's results are nobody else's: a database file this user owns is
+// kept readable and writable by the user only.
+void KeepPrivate(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid() || !S_ISREG(st.st_mode))
+        return;
+    if (st.st_mode & (S_IRWXG | S_IRWXO))
+        ::chmod(path.c_str(), st.st_mode & S_IRWXU);
+}
+
+int ToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    double r = std::round(v);
+    if (r >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(r);
+}
+
+int ToInt(const CDbValue* v)
+{
+    if (!v || v->IsNull() || v->GetKind() == CDbValue::Kind::Date)
+        return 0;
+    if (v->GetKind() == CDbValue::Kind::Integer)
+    {
+        long long n = v->AsInteger();
+        return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    }
+    double d = 0;
+    return v->ToNumber(d) ? ToInt(d) : 0;
+}
+
+std::string Printf(const char* format, double value)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+} // namespace
+
+CAdoDatabase::CAdoDatabase() : m_provider(kDatabaseProvider), m_databasePath(DefaultPath()) {}
+
+CAdoDatabase::~CAdoDatabase()
+{
+    FlushWorkbook(false);
+    Release();
+}
+
+void CAdoDatabase::SetDefaultPath(const std::string& path)
+{
+    DefaultPath() = path;
+}
+
+std::string CAdoDatabase::GetDefaultPath()
+{
+    return DefaultPath();
+}
+
+void CAdoDatabase::SetWorkbookSource(std::shared_ptr<CWorkbookTableSource> source)
+{
+    WorkbookSource() = std::move(source);
+}
+
+bool CAdoDatabase::SetDatabasePath(const std::string& path)
+{
+    m_databasePath = path;
+    return true;
+}
+
+bool CAdoDatabase::SetExcel12Path(const std::string& path)
+{
+    m_databasePath = path;
+    m_provider = kWorkbookProvider;
+    return true;
+}
+
+bool CAdoDatabase::SetProvider(const std::string& provider)
+{
+    m_provider = provider;
+    return true;
+}
+
+bool CAdoDatabase::SetConnectTail(const std::string& tail)
+{
+    m_connectTail = tail;
+    return true;
+}
+
+bool CAdoDatabase::SetUser(const std::string& user)
+{
+    m_user = user;
+    return true;
+}
+
+bool CAdoDatabase::IsWorkbook() const
+{
+    std::string path, properties;
+    SplitSource(m_databasePath, path, properties);
+    return m_provider == kWorkbookProvider || Lower(properties).find("excel") != std::string::npos;
+}
+
+void CAdoDatabase::Release()
+{
+    m_pRecordset.reset();
+    m_pRecordset2.reset();
+    m_pRecordset3.reset();
+    if (m_pConnection)
+        sqlite3_close_v2(m_pConnection);
+    m_pConnection = nullptr;
+    m_bOpened = false;
+}
+
+bool CAdoDatabase::Open()
+{
+    Release();
+    // SQLite files carry no password; the file is protected by its permissions.
+    m_connectTail = ";Persist Security Info=False;";
+
+    std::string path, properties;
+    SplitSource(m_databasePath, path, properties);
+    sqlite3* db = nullptr;
+    if (IsWorkbook())
+    {
+        auto source = WorkbookSource();
+        if (!source)
+        {
+            m_hr = SQLITE_CANTOPEN;
+            ShowError(kNoWorkbookReader, static_cast<unsigned long>(m_hr));
+            return false;
+        }
+        m_hr =
+            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (m_hr != SQLITE_OK)
+        {
+            ShowError(sqlite3_errstr(m_hr), static_cast<unsigned long>(m_hr));
+            sqlite3_close_v2(db);
+            return false;
+        }
+        Attach(db);
+        std::string error;
+        if (!source->Load(*this, WorkbookRequest(), error))
+        {
+            Release();
+            m_hr = SQLITE_CANTOPEN;
+            ShowError(error, static_cast<unsigned long>(m_hr));
+            return false;
+        }
+        m_changesAtLoad = sqlite3_total_changes64(m_pConnection);
+        return true;
+    }
+
+    if (path.empty())
+        m_hr = SQLITE_CANTOPEN;
+    else
+        m_hr = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A file that is no database only shows when it is first read.
+    if (m_hr == SQLITE_OK)
+        m_hr = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (m_hr != SQLITE_OK)
+    {
+        std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(m_hr);
+        sqlite3_close_v2(db);
+        ShowError(text + ": " + path, static_cast<unsigned long>(m_hr));
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    KeepPrivate(path);
+    Attach(db);
+    return true;
+}
+
+void CAdoDatabase::Attach(sqlite3* db)
+{
+    m_pConnection = db;
+    m_pRecordset = std::make_unique<CAdoRecordset>();
+    m_pRecordset2 = std::make_unique<CAdoRecordset>();
+    m_pRecordset3 = std::make_unique<CAdoRecordset>();
+    m_bOpened = true;
+}
+
+CWorkbookTableSource::Request CAdoDatabase::WorkbookRequest() const
+{
+    CWorkbookTableSource::Request request;
+    SplitSource(m_databasePath, request.path, request.properties);
+    request.header = Property(request.properties, "HDR") != "no";
+    request.importMode = std::atoi(Property(request.properties, "IMEX").c_str());
+    request.newFormat = m_provider == kWorkbookProvider;
+    return request;
+}
+
+bool CAdoDatabase::OpenFile(const std::string& path)
+{
+    SetDatabasePath(path);
+    return Open();
+}
+
+void CAdoDatabase::Close()
+{
+    if (!m_pConnection || !m_pRecordset || !m_pRecordset2 || !m_pRecordset3)
+    {
+        Release();
+        ShowError(kNotOpen);
+        return;
+    }
+    FlushWorkbook(true);
+    Release();
+}
+
+bool CAdoDatabase::FlushWorkbook(bool showError)
+{
+    auto source = WorkbookSource();
+    if (!m_pConnection || !IsWorkbook() || !source ||
+        sqlite3_total_changes64(m_pConnection) == m_changesAtLoad)
+        return true;
+    std::string error;
+    if (!source->Save(*this, WorkbookRequest(), error))
+    {
+        if (showError)
+            ShowError(error);
+        return false;
+    }
+    m_changesAtLoad = sqlite3_total_changes64(m_pConnection);
+    return true;
+}
+
+void CAdoDatabase::ShowError(const std::string& text, unsigned long code)
+{
+    CUiService::Message(FormatErrorText(code, text), wxOK | wxICON_ERROR);
+}
+
+std::string CAdoDatabase::FormatErrorText(unsigned long code, const std::string& systemText)
+{
+    std::string text = systemText;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (!text.empty())
+        return text;
+    char buf[64];
+    if (code >= 0x80040201UL && code <= 0x8004FFFFUL)
+        std::snprintf(buf, sizeof buf, "IDispatch error #%d",
+                      static_cast<int>(code - 0x80040200UL));
+    else
+        std::snprintf(buf, sizeof buf, "Unknown error 0x%0lX", code);
+    return buf;
+}
+
+std::string CAdoDatabase::QuoteName(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+    {
+        if (c == '\0')
+            continue;
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+bool CAdoDatabase::RunInto(CAdoRecordset& rs, const std::string& sql,
+                           const std::vector<CDbValue>& params, bool showError)
+{
+    std::string error;
+    if (rs.Run(m_pConnection, sql, params, error))
+        return true;
+    if (showError)
+        ShowError(error, static_cast<unsigned long>(sqlite3_extended_errcode(m_pConnection)));
+    return false;
+}
+
+bool CAdoDatabase::OpenSql(const std::string& sql, const std::vector<CDbValue>& params)
+{
+    return m_pRecordset && RunInto(*m_pRecordset, sql, params, false);
+}
+
+bool CAdoDatabase::OpenSql2(const std::string& sql, const std::vector<CDbValue>& params)
+{
+    if (!m_pRecordset2)
+    {
+        ShowError(kNotOpen);
+        return false;
+    }
+    return RunInto(*m_pRecordset2, sql, params, true);
+}
+
+bool CAdoDatabase::OpenSql3(const std::string& sql, const std::vector<CDbValue>& params)
+{
+    if (!m_pRecordset3)
+    {
+        ShowError(kNotOpen);
+        return false;
+    }
+    return RunInto(*m_pRecordset3, sql, params, true);
+}
+
+namespace
+{
+
+bool CloseSet(CAdoRecordset* rs)
+{
+    if (!rs || !rs->IsOpen())
+        return false;
+    rs->Close();
+    return true;
+}
+
+} // namespace
+
+bool CAdoDatabase::CloseRecordset()
+{
+    return CloseSet(m_pRecordset.get());
+}
+
+bool CAdoDatabase::CloseRecordset2()
+{
+    return CloseSet(m_pRecordset2.get());
+}
+
+bool CAdoDatabase::CloseRecordset3()
+{
+    return CloseSet(m_pRecordset3.get());
+}
+
+long CAdoDatabase::GetRecordCount()
+{
+    return m_pRecordset ? m_pRecordset->GetRecordCount() : 0;
+}
+
+long CAdoDatabase::GetRecordCount2()
+{
+    return m_pRecordset2 ? m_pRecordset2->GetRecordCount() : 0;
+}
+
+long CAdoDatabase::GetRecordCount3()
+{
+    return m_pRecordset3 ? m_pRecordset3->GetRecordCount() : 0;
+}
+
+// Leaving a changed row writes it first, as the old cursor did.
+bool CAdoDatabase::MoveFirst()
+{
+    if (m_pRecordset && m_pRecordset->HasPendingEdit())
+        Update();
+    return m_pRecordset && m_pRecordset->MoveFirst();
+}
+
+bool CAdoDatabase::MoveNext()
+{
+    if (m_pRecordset && m_pRecordset->HasPendingEdit())
+        Update();
+    return m_pRecordset && m_pRecordset->MoveNext();
+}
+
+bool CAdoDatabase::MoveLast()
+{
+    if (m_pRecordset && m_pRecordset->HasPendingEdit())
+        Update();
+    return m_pRecordset && m_pRecordset->MoveLast();
+}
+
+void CAdoDatabase::Move(long rows)
+{
+    if (m_pRecordset && m_pRecordset->HasPendingEdit())
+        Update();
+    if (m_pRecordset)
+        m_pRecordset->Move(rows);
+}
+
+bool CAdoDatabase::IsEOF()
+{
+    m_bEOF = !m_pRecordset || m_pRecordset->IsEOF();
+    return m_bEOF;
+}
+
+bool CAdoDatabase::IsEmpty()
+{
+    m_bEOF = !m_pRecordset || (m_pRecordset->IsEOF() && m_pRecordset->IsBOF());
+    return m_bEOF;
+}
+
+int CAdoDatabase::GetEOF(bool& eof)
+{
+    if (!m_pRecordset || !m_pRecordset->IsOpen())
+        return 1;
+    eof = m_pRecordset->IsEOF();
+    return 0;
+}
+
+int CAdoDatabase::GetBOF(bool& bof)
+{
+    if (!m_pRecordset || !m_pRecordset->IsOpen())
+        return 1;
+    bof = m_pRecordset->IsBOF();
+    return 0;
+}
+
+void CAdoDatabase::AddNew()
+{
+    std::string error;
+    if (m_pRecordset)
+        m_pRecordset->AddNew(error);
+}
+
+bool CAdoDatabase::Update()
+{
+    if (!m_pRecordset)
+    {
+        ShowError(kNotOpen);
+        return false;
+    }
+    std::string error;
+    if (m_pRecordset->Update(error))
+        return true;
+    ShowError(error, m_pConnection
+                         ? static_cast<unsigned long>(sqlite3_extended_errcode(m_pConnection))
+                         : 0);
+    return false;
+}
+
+void CAdoDatabase::DeleteCurrent()
+{
+    std::string error;
+    if (m_pRecordset)
+        m_pRecordset->DeleteCurrent(error);
+}
+
+void CAdoDatabase::DeleteAll()
+{
+    std::string error;
+    if (m_pRecordset)
+        m_pRecordset->DeleteAll(error);
+}
+
+long long CAdoDatabase::GetLastInsertNo() const
+{
+    return m_pConnection ? sqlite3_last_insert_rowid(m_pConnection) : 0;
+}
+
+const CDbValue* CAdoDatabase::Field(const std::string& field, std::string& error)
+{
+    if (!m_pRecordset)
+    {
+        error = kNotOpen;
+        return nullptr;
+    }
+    return m_pRecordset->GetField(field, error);
+}
+
+std::string CAdoDatabase::GetString(const std::string& field)
+{
+    std::string error;
+    const CDbValue* v = Field(field, error);
+    return v ? v->ToText() : std::string();
+}
+
+// Read whole: a 16-bit read would turn numbers above 32767 into other rows' numbers.
+int CAdoDatabase::GetInt(const std::string& field)
+{
+    std::string error;
+    return ToInt(Field(field, error));
+}
+
+int CAdoDatabase::GetLong(const std::string& field)
+{
+    std::string error;
+    return ToInt(Field(field, error));
+}
+
+double CAdoDatabase::GetDouble(const std::string& field)
+{
+    std::string error;
+    const CDbValue* v = Field(field, error);
+    if (!v)
+    {
+        ShowError(error);
+        return 0;
+    }
+    if (v->IsNull())
+        return 0;
+    double d = 0;
+    if (v->GetKind() == CDbValue::Kind::Date || !v->ToNumber(d))
+    {
+        ShowError(kTypeMismatch);
+        return 0;
+    }
+    return d;
+}
+
+float CAdoDatabase::GetFloat(const std::string& field)
+{
+    return static_cast<float>(GetDouble(field));
+}
+
+std::string CAdoDatabase::GetValueText(const std::string& field, int precision)
+{
+    std::string error;
+    const CDbValue* v = Field(field, error);
+    if (!v)
+        return {};
+    switch (v->GetKind())
+    {
+    case CDbValue::Kind::Null:
+        return {};
+    case CDbValue::Kind::Integer:
+        return std::to_string(v->AsInteger());
+    case CDbValue::Kind::Single:
+    case CDbValue::Kind::Double:
+    {
+        double d = v->AsReal();
+        if (precision == 0)
+        {
+            double t = std::trunc(d);
+            if (std::fabs(t) < 9.2e18)
+                return std::to_string(static_cast<long long>(t));
+            return Printf("%.0f", t);
+        }
+        if (precision <= 7)
+            return Printf("%0.7f", d);
+        if (precision <= 16)
+            return Printf("%0.16lf", d);
+        return {};
+    }
+    case CDbValue::Kind::Date:
+    case CDbValue::Kind::Text:
+        break;
+    }
+    return v->AsText();
+}
+
+void CAdoDatabase::SetField(const std::string& field, const CDbValue& value)
+{
+    std::string error;
+    if (m_pRecordset)
+        m_pRecordset->SetField(field, value, error);
+}
+
+void CAdoDatabase::SetString(const std::string& field, const std::string& value)
+{
+    SetField(field, CDbValue(value));
+}
+
+void CAdoDatabase::SetInt(const std::string& field, int value)
+{
+    SetField(field, CDbValue(value));
+}
+
+void CAdoDatabase::SetShort(const std::string& field, short value)
+{
+    SetField(field, CDbValue(static_cast<int>(value)));
+}
+
+void CAdoDatabase::SetFloat(const std::string& field, float value)
+{
+    SetField(field, CDbValue::Single(value));
+}
+
+void CAdoDatabase::SetBool(const std::string& field, int value)
+{
+    SetField(field, CDbValue(value != 0 ? 1 : 0));
+}
+
+bool CAdoDatabase::Execute(const std::string& sql)
+{
+    if (!m_pConnection)
+        return false;
+    CAdoRecordset scratch;
+    std::string error;
+    return scratch.Run(m_pConnection, sql, {}, error);
+}
+
+bool CAdoDatabase::BeginTrans()
+{
+    // IMMEDIATE takes the write lock at once, so two connections cannot both
+    // start writing and then block each other.
+    return Execute("BEGIN IMMEDIATE");
+}
+
+bool CAdoDatabase::CommitTrans()
+{
+    return Execute("COMMIT");
+}
+
+bool CAdoDatabase::Rollback()
+{
+    return Execute("ROLLBACK");
+}
+
+bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
+                             const std::vector<std::vector<CDbValue>>& rows)
+{
+    if (!m_pConnection)
+        return false;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < header.size(); ++i)
+    {
+        std::string name = header[i];
+        size_t a = name.find_first_not_of(" \t");
+        name = a == std::string::npos ? std::string()
+                                      : name.substr(a, name.find_last_not_of(" \t") - a + 1);
+        bool repeated = std::any_of(names.begin(), names.end(),
+                                    [&](const std::string& n)
+                                    { return strcasecmp(n.c_str(), name.c_str()) == 0; });
+        if (name.empty() || repeated)
+            name = "F" + std::to_string(i + 1);
+        names.push_back(name);
+    }
+    if (names.empty())
+        return false;
+    std::string table = QuoteName(sheet + "$");
+    std::string create = "CREATE TABLE " + table + " (";
+    std::string insert = "INSERT INTO " + table + " VALUES (";
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        create += (i ? ", " : "") + QuoteName(names[i]);
+        insert += i ? ", ?" : "?";
+    }
+    create += ")";
+    insert += ")";
+    if (!Execute("SAVEPOINT load_sheet"))
+        return false;
+    bool ok = Execute(create);
+    CAdoRecordset scratch;
+    std::string error;
+    for (size_t r = 0; ok && r < rows.size(); ++r)
+    {
+        std::vector<CDbValue> values = rows[r];
+        values.resize(names.size());
+        ok = scratch.Run(m_pConnection, insert, values, error);
+    }
+    if (!ok)
+        Execute("ROLLBACK TO load_sheet");
+    Execute("RELEASE load_sheet");
+    return ok;
+}

@@ -1,0 +1,131 @@
+#include "host/CHostSearch.h"
+
+#include "app/CResponseApp.h"
+
+#include "host/CHostPort.h"
+#include "host/CHostProtocol.h"
+#include "host/HostConstants.h"
+
+#include <bit>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+void WaitForAnswer()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(CHostSearch::ANSWER_WAIT_MS));
+}
+
+void WriteFrame(CHostPort& port, const std::vector<uint8_t>& frame)
+{
+    port.Write(frame.data(), static_cast<int>(frame.size()));
+}
+
+} // namespace
+
+bool CHostSearch::ProbeFramed(CHostPort& port)
+{
+    WriteFrame(port, CHostProtocol::BuildProbeFrame());
+    WaitForAnswer();
+    if (port.BytesWaiting() < SHORT_FRAME_SIZE)
+        return false;
+    uint8_t answer[SHORT_FRAME_SIZE] = {};
+    return port.Read(answer, SHORT_FRAME_SIZE) == SHORT_FRAME_SIZE && answer[0] == FRAME_PROBE &&
+           answer[3] == FRAME_PROBE;
+}
+
+int CHostSearch::ProbeRecords(int port)
+{
+    WriteFrame(m_port, CHostProtocol::BuildIdentifyCommand());
+    WaitForAnswer();
+    uint8_t answer[REMOTE_RECORD_SIZE] = {};
+    if (m_port.BytesWaiting() < REMOTE_RECORD_SIZE ||
+        m_port.Read(answer, REMOTE_RECORD_SIZE) != REMOTE_RECORD_SIZE ||
+        answer[0] != HOST_IDENT_REPLY_MARKER || answer[2] != HOST_RADIO_FAMILY_MARKER)
+        return 0;
+    m_port.SetPortNumber(port);
+    m_port.SetBaudRate(BAUD_RECORDS);
+    WriteFrame(m_port, CHostProtocol::BuildModelQuery());
+    WaitForAnswer();
+    // Only the infrared model answers the model query; silence means MT310.
+    if (m_port.BytesWaiting() < REMOTE_RECORD_SIZE)
+        return HOST_MT310;
+    uint8_t model[REMOTE_RECORD_SIZE] = {};
+    if (m_port.Read(model, REMOTE_RECORD_SIZE) != REMOTE_RECORD_SIZE)
+        return 0;
+    if (model[0] == HOST_IDENT_REPLY_MARKER && model[2] == HOST_INFRARED_MODEL_CODE)
+        return HOST_MI150;
+    return HOST_MT310;
+}
+
+CHostSearchResult CHostSearch::Run()
+{
+    CHostSearchResult out;
+    if (m_port.IsOpen())
+        return out;
+    m_port.SetPortNumber(0);
+    int found = 0;
+    const int all = FOUND_MT310 | FOUND_MT620 | FOUND_MI150;
+    for (int port = FIRST_COM_PORT; port <= LAST_COM_PORT && found != all; ++port)
+    {
+        // With MT620 hosts alone the first one is kept; once a 28800-baud
+        // model is known, a later MT620 replaces the earlier one.
+        if (found != FOUND_MT620 && m_port.Open(port, BAUD_FRAMED))
+        {
+            bool framed = ProbeFramed(m_port);
+            m_port.Close();
+            if (framed)
+            {
+                m_port.SetPortNumber(port);
+                m_port.SetBaudRate(BAUD_FRAMED);
+                out.mt620 = {port, BAUD_FRAMED};
+                out.hostType = HOST_MT620;
+                found |= FOUND_MT620;
+                continue;
+            }
+        }
+        if (found == (FOUND_MT310 | FOUND_MI150) || !m_port.Open(port, BAUD_RECORDS))
+            continue;
+        int model = ProbeRecords(port);
+        m_port.Close();
+        if (model == 0)
+            continue;
+        out.hostType = model;
+        if (model == HOST_MI150)
+        {
+            out.mi150 = {port, BAUD_RECORDS};
+            found |= FOUND_MI150;
+        }
+        else
+        {
+            out.mt310 = {port, BAUD_RECORDS};
+            found |= FOUND_MT310;
+        }
+    }
+    out.foundHosts = found;
+    switch (std::popcount(static_cast<unsigned>(found)))
+    {
+    case 0:
+        out.hostType = HOST_NONE_FOUND;
+        out.result = HOST_SEARCH_NONE;
+        break;
+    case 1:
+        out.result = out.hostType;
+        break;
+    default:
+        out.result = HOST_SEARCH_MULTIPLE;
+        break;
+    }
+    return out;
+}
+
+void CHostSearch::StoreInApp(const CHostSearchResult& result)
+{
+    theApp.m_hostType = result.hostType;
+    theApp.m_foundHosts = result.foundHosts;
+    theApp.m_mt310Port = {result.mt310.port, result.mt310.baud};
+    theApp.m_mt620Port = {result.mt620.port, result.mt620.baud};
+    theApp.m_mi150Port = {result.mi150.port, result.mi150.baud};
+}

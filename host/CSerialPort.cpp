@@ -1,0 +1,166 @@
+#include "host/CSerialPort.h"
+
+#include "host/CComPortMap.h"
+#include "host/CHostProtocol.h"
+#include "host/CHostSearch.h"
+#include "host/HostConstants.h"
+#include "host/SerialLineSpeed.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+int CSerialPort::Open(int port, int baud)
+{
+    if (m_open)
+        return 1;
+    std::string path = CComPortMap::DevicePath(port);
+    if (path.empty())
+        return 0;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    // Exclusive like a COM port: the lock keeps out other programs (root
+    // included), TIOCEXCL other opens of the device.
+    termios tio{};
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &tio) != 0)
+    {
+        ::close(fd);
+        return 0;
+    }
+    cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &tio) != 0 || !SetLineSpeed(fd, baud))
+    {
+        ::close(fd);
+        return 0;
+    }
+    // A freshly opened COM port holds no old input.
+    tcflush(fd, TCIFLUSH);
+    m_fd = fd;
+    m_writeLength = 0;
+    m_open = 1;
+    return 1;
+}
+
+int CSerialPort::Reopen()
+{
+    if (m_open)
+        return 1;
+    if (m_portNumber <= 0)
+        return 0;
+    return Open(m_portNumber, m_baudRate);
+}
+
+int CSerialPort::Close()
+{
+    m_open = 0;
+    if (m_fd >= 0)
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    return 1;
+}
+
+CSerialPort::~CSerialPort()
+{
+    Close();
+}
+
+int CSerialPort::BytesWaiting()
+{
+    if (!m_open || m_fd < 0)
+        return 0;
+    int waiting = 0;
+    if (ioctl(m_fd, FIONREAD, &waiting) != 0 || waiting < 0)
+        return 0;
+    return waiting;
+}
+
+int CSerialPort::Read(uint8_t* buffer, int count)
+{
+    if (!m_open || m_fd < 0 || count <= 0)
+        return 0;
+    int waiting = BytesWaiting();
+    if (waiting == 0)
+        return 0;
+    ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(std::min(count, waiting)));
+    // An unplugged adapter reads as an error: nothing came.
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+int CSerialPort::Write(const uint8_t* buffer, int count)
+{
+    m_writeLength = 0;
+    if (!m_open || m_fd < 0 || count <= 0)
+        return 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WRITE_TIMEOUT_MS);
+    int written = 0;
+    while (written < count)
+    {
+        ssize_t n = ::write(m_fd, buffer + written, static_cast<size_t>(count - written));
+        if (n > 0)
+        {
+            written += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd pfd{m_fd, POLLOUT, 0};
+        poll(&pfd, 1, static_cast<int>(left.count()));
+    }
+    m_writeLength = written;
+    return 0;
+}
+
+int CSerialPort::PurgeInput()
+{
+    if (m_open && m_fd >= 0)
+        tcflush(m_fd, TCIFLUSH);
+    return 1;
+}
+
+int CSerialPort::FindPortAtBaud(int baud)
+{
+    Close();
+    m_portNumber = 0;
+    for (int port = FIRST_COM_PORT; port <= LAST_COM_PORT; ++port)
+    {
+        if (!Open(port, baud))
+            continue;
+        if (CHostSearch::ProbeFramed(*this))
+        {
+            PurgeInput();
+            m_portNumber = port;
+            m_baudRate = baud;
+            return 1;
+        }
+        Close();
+    }
+    return 0;
+}
+
+int CSerialPort::SearchHost()
+{
+    if (m_open)
+        return HOST_SEARCH_NONE;
+    CHostSearch search(*this);
+    CHostSearchResult result = search.Run();
+    CHostSearch::StoreInApp(result);
+    return result.result;
+}

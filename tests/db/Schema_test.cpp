@@ -1,0 +1,161 @@
+#include "tests/db/DbFixture.h"
+
+#include "app/db/CPasswordHasher.h"
+
+#include <set>
+
+namespace
+{
+
+std::vector<std::string> Columns(CAdoDatabase& db, const std::string& table)
+{
+    std::vector<std::string> names;
+    if (db.OpenSql("SELECT * FROM " + CAdoDatabase::QuoteName(table) + " LIMIT 0"))
+    {
+        for (const auto& c : db.GetRecordset()->GetColumns())
+            names.push_back(c.name);
+        db.CloseRecordset();
+    }
+    return names;
+}
+
+// Checks a database file against the shipped layout and rows.
+void ExpectShippedContent(CAdoDatabase& db, const std::string& adminPassword)
+{
+    std::set<std::string> tables, views;
+    ASSERT_TRUE(db.OpenSql("SELECT type, name FROM sqlite_master "
+                           "WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%'"));
+    for (; !db.IsEOF(); db.MoveNext())
+        (db.GetString("type") == "view" ? views : tables).insert(db.GetString("name"));
+    db.CloseRecordset();
+    EXPECT_EQ(tables, (std::set<std::string>{"CLASS",
+                                             "STUDENT",
+                                             "CLASSSET_STUDENTANDCLASS",
+                                             "TEACHER",
+                                             "SUBJECT",
+                                             "PASSWORD",
+                                             "SYSTEM",
+                                             "ACT_MODE",
+                                             "TITLE_ID",
+                                             "TEST",
+                                             "QUESTION",
+                                             "ACTION_TABLE",
+                                             "ANSWER",
+                                             "TEST_MARK",
+                                             "STAT_CLASS_MARK",
+                                             "STAT_QUS_DETAIL",
+                                             "GROUPMARK",
+                                             "ACTIVITY_GROUP_INFO",
+                                             "GRADE",
+                                             "CLASS_PRESENT",
+                                             "STUDENT_PRESENT"}));
+    EXPECT_EQ(views, (std::set<std::string>{"QRY470_STUDENTANDCLASS"}));
+
+    const char* modes[] = {
+        "Testing ---> Normal Quiz", "Testing ---> Paper Quiz",    "Testing ---> Homework",
+        "Gaming ---> Rush Quiz",    "Gaming ---> Elimination",    "Gaming ---> Multiple Mode",
+        "Ad-hoc ---> Ad Oral Quiz", "Ad-hoc ---> Ad Lib Quiz",    "Ad-hoc ---> Hand-raise",
+        "Ad-hoc ---> Survey",       "Ad-hoc ---> Survey",         "Ad-hoc ---> Grade(2)",
+        "Ad-hoc ---> Roll Call",    "Ad-hoc ---> Quick Grouping", "Ad-hoc ---> Vote"};
+    ASSERT_TRUE(db.OpenSql("SELECT * FROM ACT_MODE ORDER BY ACT_MODE_NO"));
+    ASSERT_EQ(db.GetRecordCount(), 15);
+    for (int i = 0; i < 15; ++i, db.MoveNext())
+    {
+        EXPECT_EQ(db.GetInt("ACT_MODE_NO"), i);
+        EXPECT_EQ(db.GetString("ACT_MODE_NAME"), modes[i]);
+    }
+    db.CloseRecordset();
+
+    std::vector<std::string> events;
+    ASSERT_TRUE(db.OpenSql("SELECT * FROM SYSTEM"));
+    for (; !db.IsEOF(); db.MoveNext())
+    {
+        events.push_back(db.GetString("SYSTEM_ITEMNAME"));
+        EXPECT_NE(db.GetLong("SYSTEM_ITEMSTATE"), 0);
+        EXPECT_EQ(db.GetString("SYSTEM_ITEMVALUE"), "");
+    }
+    db.CloseRecordset();
+    EXPECT_EQ(events, (std::vector<std::string>{"Enter Activity", "Start Answer", "Stop Answer",
+                                                "Accept Command", "Warnning", "Count Down Alarm"}));
+
+    ASSERT_TRUE(db.OpenSql("SELECT * FROM PASSWORD"));
+    ASSERT_EQ(db.GetRecordCount(), 1);
+    EXPECT_EQ(db.GetString("User_Name"), "admin");
+    EXPECT_TRUE(CPasswordHasher::Verify(db.GetString("Password"), adminPassword));
+    db.CloseRecordset();
+
+    for (const char* table : {"CLASS", "STUDENT", "TEACHER", "SUBJECT", "ACTION_TABLE", "ANSWER"})
+    {
+        ASSERT_TRUE(db.OpenSql(std::string("SELECT * FROM ") + table));
+        EXPECT_EQ(db.GetRecordCount(), 0) << table;
+        db.CloseRecordset();
+    }
+}
+
+} // namespace
+
+TEST_F(DbTest, SchemaHoldsTheTablesViewAndShippedRows)
+{
+    ExpectShippedContent(m_db, "Secret'1");
+}
+
+TEST(ShippedDatabase, InstallFolderHoldsTheShippedRows)
+{
+    auto path = testing_support::BinDir() / "Systems" / "Database" / "data470.db";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "install folder not built";
+    testing_support::ScriptedUi::Guard ui;
+    CAdoDatabase db;
+    // Read a copy: the shipped file stays as built.
+    testing_support::TempDir dir;
+    std::filesystem::copy_file(path, dir / "copy.db");
+    ASSERT_TRUE(db.OpenFile((dir / "copy.db").string()));
+    ExpectShippedContent(db, CDatabaseBuilder::kDefaultAdminPassword);
+}
+
+TEST_F(DbTest, ColumnsAreInTheOrderTheyAreWritten)
+{
+    EXPECT_EQ(Columns(m_db, "QRY470_STUDENTANDCLASS"),
+              (std::vector<std::string>{"STUDENT_NO", "STUDENT_ID", "STUDENT_NAME", "SEX", "AGE",
+                                        "ADDRESS", "TELEPHONE", "MEMBER", "NATION", "DUTY",
+                                        "CLASS_NO", "GROUP_NO", "DEVICE_NO", "CLASS_NAME"}));
+    EXPECT_EQ(Columns(m_db, "ACTION_TABLE"),
+              (std::vector<std::string>{"TestID", "ACT_NO", "ACT_NAME", "ACT_MODE", "ACT_DATE",
+                                        "TEST_NO", "TEACHER_NO", "CLASS_NO", "SUBJECT_NO",
+                                        "ACT_NUM", "IS_GRP", "MACHINE_TYPE", "IS_FREESTYLE"}));
+    EXPECT_EQ(
+        Columns(m_db, "ACTIVITY_GROUP_INFO"),
+        (std::vector<std::string>{"ACT_NO", "GROUP_NO", "STUDENT_NAME", "STUDENT_NO", "CLASS_NO"}));
+    EXPECT_EQ(Columns(m_db, "QUESTION").size(), 20u);
+}
+
+TEST_F(DbTest, ClassListViewJoinsMembershipStudentAndClass)
+{
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO CLASS (CLASS_NAME) VALUES ('5''A'), ('6B')"));
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME, CLASS_NO) "
+                             "VALUES ('S1', 'Ann', 1), ('S2', 'Bob', 1), ('S3', 'Cy', 1)"));
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO CLASSSET_STUDENTANDCLASS VALUES "
+                             "(1, 1, 3, 1), (2, 1, 1, 0), (3, 1, 2, 2), (1, 2, 1, 0)"));
+    // The first N remotes of a class.
+    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=? "
+                             "ORDER BY DEVICE_NO LIMIT ?",
+                             {1, 2}));
+    ASSERT_EQ(m_db.GetRecordCount(), 2);
+    EXPECT_EQ(m_db.GetString("STUDENT_ID"), "S2");
+    EXPECT_EQ(m_db.GetString("CLASS_NAME"), "5'A");
+    m_db.MoveNext();
+    EXPECT_EQ(m_db.GetString("STUDENT_ID"), "S3");
+    EXPECT_EQ(m_db.GetInt("GROUP_NO"), 2);
+    m_db.CloseRecordset();
+    // Removing a membership leaves the student.
+    ASSERT_TRUE(
+        m_db.OpenSql("DELETE FROM CLASSSET_STUDENTANDCLASS WHERE STUDENT_NO=1 AND CLASS_NO=2"));
+    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=2"), 0);
+    EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_NO=1"), 1);
+    // Answers left unanswered stay out of the answered count.
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE) "
+                             "VALUES (1, 1, 1, '__'), (2, 1, 1, 'A')"));
+    ASSERT_TRUE(m_db.OpenSql("SELECT SUM(IIF(ANS_RATE<>'__', 1, 0)) AS ANSWERED FROM ANSWER"));
+    EXPECT_EQ(m_db.GetLong("ANSWERED"), 1);
+    m_db.CloseRecordset();
+}

@@ -1,0 +1,175 @@
+#include "host/CComPortMap.h"
+#include "host/CHostSimulator.h"
+#include "host/CSerialPort.h"
+#include "host/HostConstants.h"
+#include "host/SerialLineSpeed.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+// A bare pseudo-terminal registered as a COM port: the test plays the host
+// by writing to and reading from the master side.
+class PtyLine
+{
+public:
+    explicit PtyLine(int comPort) : m_com(comPort)
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        grantpt(m_master);
+        unlockpt(m_master);
+        char name[128];
+        ptsname_r(m_master, name, sizeof name);
+        m_path = name;
+        // Kept open so the line survives the port being closed.
+        m_slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        CComPortMap::Register(m_com, m_path);
+    }
+    ~PtyLine()
+    {
+        CComPortMap::Unregister(m_com);
+        close(m_slave);
+        close(m_master);
+    }
+    void HostSends(const ByteVector& bytes)
+    {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ByteVector HostReceives()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        uint8_t buffer[256];
+        ssize_t n = read(m_master, buffer, sizeof buffer);
+        return n > 0 ? ByteVector(buffer, buffer + n) : ByteVector{};
+    }
+    int LineSpeed() const { return GetLineSpeed(m_slave); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    int m_com;
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_path;
+};
+
+} // namespace
+
+TEST(SerialPort, ReadsAtMostWhatWaits)
+{
+    PtyLine line(6);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(6, BAUD_FRAMED), 1);
+    EXPECT_EQ(line.LineSpeed(), BAUD_FRAMED);
+    line.HostSends({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(port.BytesWaiting(), 7);
+    uint8_t buffer[16] = {};
+    EXPECT_EQ(port.Read(buffer, 3), 3);
+    EXPECT_EQ(buffer[2], 3);
+    EXPECT_EQ(port.BytesWaiting(), 4);
+    EXPECT_EQ(port.Read(buffer, 5), 4);
+    EXPECT_EQ(buffer[0], 4);
+    // Nothing waiting: the read returns at once with nothing.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.Read(buffer, 5), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+
+    uint8_t frame[] = {0xF0, 0x00, 0x00, 0x00, 0xF0};
+    EXPECT_EQ(port.Write(frame, 5), 0);
+    EXPECT_EQ(port.GetLastWriteCount(), 5);
+    EXPECT_EQ(line.HostReceives(), ByteVector(frame, frame + 5));
+
+    line.HostSends({9, 9, 9});
+    EXPECT_EQ(port.PurgeInput(), 1);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+}
+
+TEST(SerialPort, RawLineCarriesEveryByteValue)
+{
+    PtyLine line(7);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(7, BAUD_RECORDS), 1);
+    EXPECT_EQ(line.LineSpeed(), BAUD_RECORDS);
+    // CR, LF, XON, XOFF, Ctrl-C, DEL and high bytes pass untranslated.
+    ByteVector bytes = {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x7F, 0xFF, 0x00, 0x1A, 0x04};
+    line.HostSends(bytes);
+    uint8_t buffer[16] = {};
+    ASSERT_EQ(port.Read(buffer, 16), static_cast<int>(bytes.size()));
+    EXPECT_EQ(ByteVector(buffer, buffer + bytes.size()), bytes);
+    port.Write(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(line.HostReceives(), bytes);
+}
+
+TEST(SerialPort, OpenCloseAndReopen)
+{
+    PtyLine line(8);
+    CSerialPort port;
+    EXPECT_EQ(port.Close(), 1); // closing a closed port
+    uint8_t buffer[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_EQ(port.Read(buffer, 4), 0);
+    EXPECT_EQ(port.Write(buffer, 4), 0);
+    EXPECT_EQ(port.GetLastWriteCount(), 0);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+    EXPECT_EQ(buffer[0], 0xAA);
+
+    // No stored port: nothing to reopen; Open does not store one.
+    EXPECT_EQ(port.Reopen(), 0);
+    ASSERT_EQ(port.Open(8, BAUD_RECORDS), 1);
+    EXPECT_EQ(port.GetPortNumber(), 0);
+    // Already open: 1, and the line keeps its old speed.
+    EXPECT_EQ(port.Open(8, BAUD_FRAMED), 1);
+    EXPECT_EQ(line.LineSpeed(), BAUD_RECORDS);
+    EXPECT_EQ(port.IsOpen(), 1);
+
+    // Exclusive: a second port object cannot open the same device.
+    CSerialPort other;
+    EXPECT_EQ(other.Open(8, BAUD_RECORDS), 0);
+    EXPECT_EQ(other.IsOpen(), 0);
+
+    port.Close();
+    EXPECT_EQ(port.IsOpen(), 0);
+    port.SetPortNumber(8);
+    port.SetBaudRate(BAUD_FRAMED);
+    EXPECT_EQ(port.Reopen(), 1);
+    EXPECT_EQ(line.LineSpeed(), BAUD_FRAMED);
+
+    // Ports that do not exist fail to open and keep nothing open.
+    CSerialPort missing;
+    EXPECT_EQ(missing.Open(9, BAUD_FRAMED), 0);
+    EXPECT_EQ(missing.Open(0, BAUD_FRAMED), 0);
+    EXPECT_EQ(missing.Open(32, BAUD_FRAMED), 0);
+    EXPECT_EQ(missing.IsOpen(), 0);
+}
+
+TEST(SerialPort, OldInputIsGoneAfterOpening)
+{
+    PtyLine line(10);
+    line.HostSends({1, 2, 3});
+    CSerialPort port;
+    ASSERT_EQ(port.Open(10, BAUD_FRAMED), 1);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+}
+
+TEST(ComPortMap, NamedPortsHideTheDefaultDevices)
+{
+    EXPECT_EQ(CComPortMap::DevicePath(12), "");
+    CComPortMap::Register(12, "/dev/pts/99");
+    EXPECT_EQ(CComPortMap::DevicePath(12), "/dev/pts/99");
+    // Once any port is named, the others are not taken from /dev.
+    EXPECT_EQ(CComPortMap::DevicePath(1), "");
+    CComPortMap::Unregister(12);
+    EXPECT_EQ(CComPortMap::DevicePath(12), "");
+    EXPECT_EQ(CComPortMap::DevicePath(0), "");
+    EXPECT_EQ(CComPortMap::DevicePath(32), "");
+    // Without names, COMn is the nth device of the default order.
+    auto devices = CComPortMap::DefaultDevices();
+    if (!devices.empty())
+        EXPECT_EQ(CComPortMap::DevicePath(1), devices[0]);
+}

@@ -1,0 +1,130 @@
+// bunto-hostsim: behaves as an MT620, MT310 or MI150 host receiver on a
+// pseudo-terminal registered as a COM port, until interrupted.
+
+#include "host/CHostSimulator.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int)
+{
+    g_stop = true;
+}
+
+int Usage()
+{
+    std::cerr << "usage: bunto-hostsim [--model mt620|mt310|mi150] [--com N] [--script FILE]\n"
+                 "                     [--random REMOTES] [--rate FRAMES_PER_S (0 = line rate)]\n"
+                 "                     [--count N] [--model-reply] [--log FILE] [--quiet]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CHostSimulator::Model model = CHostSimulator::MT620;
+    int com = 1;
+    std::string script;
+    std::string logFile;
+    int remotes = 0;
+    double rate = 10;
+    long count = 1000;
+    bool quiet = false;
+    bool modelReply = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--model")
+        {
+            std::string m = value();
+            if (m == "mt620")
+                model = CHostSimulator::MT620;
+            else if (m == "mt310")
+                model = CHostSimulator::MT310;
+            else if (m == "mi150")
+                model = CHostSimulator::MI150;
+            else
+                return Usage();
+        }
+        else if (arg == "--com")
+            com = std::atoi(value().c_str());
+        else if (arg == "--script")
+            script = value();
+        else if (arg == "--random")
+            remotes = std::atoi(value().c_str());
+        else if (arg == "--rate")
+            rate = std::atof(value().c_str());
+        else if (arg == "--count")
+            count = std::atol(value().c_str());
+        else if (arg == "--log")
+            logFile = value();
+        else if (arg == "--quiet")
+            quiet = true;
+        else if (arg == "--model-reply")
+            modelReply = true;
+        else
+            return Usage();
+    }
+    if (com < 1 || com > 31)
+        return Usage();
+
+    CHostSimulator sim(model);
+    std::ofstream logStream;
+    if (!logFile.empty())
+    {
+        logStream.open(logFile, std::ios::app);
+        if (!logStream)
+        {
+            std::cerr << "bunto-hostsim: cannot write " << logFile << "\n";
+            return 1;
+        }
+    }
+    if (!quiet || logStream.is_open())
+        sim.SetLog(
+            [&](const std::string& line)
+            {
+                if (logStream.is_open())
+                    logStream << line << std::endl;
+                else
+                    std::cerr << line << "\n";
+            });
+    sim.SetModelReply(modelReply);
+    if (!sim.Open() || !sim.Register(com))
+    {
+        std::cerr << "bunto-hostsim: no pseudo-terminal: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    if (!script.empty())
+    {
+        std::ifstream in(script);
+        std::string error;
+        if (!in || !sim.LoadScript(in, &error))
+        {
+            std::cerr << "bunto-hostsim: " << script << ": " << (in ? error : "cannot read")
+                      << "\n";
+            return 1;
+        }
+    }
+    if (remotes > 0)
+        sim.StartRandom(remotes, rate, count);
+    std::cout << "COM" << com << " = " << sim.GetDevicePath() << std::endl;
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop)
+        sim.Pump(20);
+    return 0;
+}

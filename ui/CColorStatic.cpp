@@ -1,0 +1,78 @@
+#include "ui/CColorStatic.h"
+
+#include <wx/dcbuffer.h>
+
+CColorStatic::CColorStatic(wxWindow* parent, wxWindowID id, const wxString& text,
+                           const wxPoint& pos, const wxSize& size, long style)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, pos, size, style | wxBORDER_NONE);
+    wxControl::SetLabel(text);
+    SetInitialSize(size);
+    Bind(wxEVT_PAINT, &CColorStatic::OnPaint, this);
+}
+
+void CColorStatic::SetTextColor(COLORREF color)
+{
+    m_textColor = color & 0xFFFFFF;
+    Refresh();
+}
+
+void CColorStatic::SetBkColor(COLORREF color)
+{
+    m_bkColor = color & 0xFFFFFF;
+    Refresh();
+}
+
+void CColorStatic::SetFont(const wxString& faceName, int height)
+{
+    wxFont font(wxFontInfo().Family(wxFONTFAMILY_SWISS).FaceName(faceName).Bold());
+    font.SetPixelSize(wxSize(0, height));
+    wxControl::SetFont(font);
+    m_bDefaultFont = false;
+    InvalidateBestSize();
+    Refresh();
+}
+
+void CColorStatic::SetCentreVertically(bool centre)
+{
+    m_centreVertically = centre;
+    Refresh();
+}
+
+void CColorStatic::SetLabel(const wxString& label)
+{
+    if (label == GetLabel())
+        return;
+    wxControl::SetLabel(label);
+    InvalidateBestSize();
+    Refresh();
+}
+
+wxSize CColorStatic::DoGetBestSize() const
+{
+    wxClientDC dc(const_cast<CColorStatic*>(this));
+    dc.SetFont(GetFont());
+    wxCoord width = 0, height = 0;
+    dc.GetMultiLineTextExtent(GetLabel().empty() ? wxString("W") : GetLabel(), &width, &height);
+    return wxSize(width + 2, height + 2);
+}
+
+void CColorStatic::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    wxRect rect = GetClientRect();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ColorFromRef(m_bkColor)));
+    dc.DrawRectangle(rect);
+
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(ColorFromRef(m_textColor));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int align = m_centreVertically ? wxALIGN_CENTRE_VERTICAL : wxALIGN_TOP;
+    if (HasFlag(wxALIGN_CENTRE_HORIZONTAL))
+        align |= wxALIGN_CENTRE_HORIZONTAL;
+    else if (HasFlag(wxALIGN_RIGHT))
+        align |= wxALIGN_RIGHT;
+    dc.DrawLabel(GetLabel(), rect.Deflate(1), align);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The command button of the program's dialogs: caption, back and fore
+// colour, an optional picture, and a click. It draws itself, because the
+// dialogs show state by a button's back colour (green for a loaded quiz or a
+// chosen class) and desktop themes ignore the colours of native buttons.
+// A click sends wxEVT_BUTTON with the button's id, like a wxButton.
+
+#include "ui/ColorRef.h"
+
+#include <wx/bitmap.h>
+#include <wx/control.h>
+
+class CFormsButton : public wxControl
+{
+public:
+    enum PicturePosition
+    {
+        PictureLeft,  // picture left of the caption
+        PictureAbove, // picture above the caption
+    };
+
+    CFormsButton(wxWindow* parent, wxWindowID id, const wxString& caption,
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+
+    void SetCaption(const wxString& caption);
+    wxString GetCaption() const { return GetLabel(); }
+    void SetLabel(const wxString& label) override;
+
+    void SetBackColor(COLORREF color);
+    COLORREF GetBackColor() const { return m_backColor; }
+    void SetForeColor(COLORREF color);
+    COLORREF GetForeColor() const { return m_foreColor; }
+
+    void SetPicture(const wxBitmap& picture);
+    const wxBitmap& GetPicture() const { return m_picture; }
+    void SetPicturePosition(PicturePosition position);
+
+    // Sends the click as if the user had pressed the button; nothing when
+    // the button is disabled.
+    void Click();
+    bool IsPressed() const { return m_pressed; }
+
+    bool AcceptsFocus() const override { return IsEnabled(); }
+    bool HasTransparentBackground() override { return false; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void EndPress();
+
+    COLORREF m_backColor = kDialogBackColor;
+    COLORREF m_foreColor = kBlackColor;
+    wxBitmap m_picture;
+    PicturePosition m_picturePosition = PictureLeft;
+    bool m_pressed = false;  // drawn sunken
+    bool m_tracking = false; // the mouse went down on the button
+    bool m_keyDown = false;  // space held down
+};

@@ -1,0 +1,69 @@
+#include "ui/CIconDialog.h"
+
+#include "ui/CResBitmaps.h"
+#include "ui/ColorRef.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+CIconDialog::CIconDialog(int templateId, wxWindow* parent, const wxString& title, long style)
+    : m_templateId(templateId)
+{
+    Create(parent, templateId, title, wxDefaultPosition, wxDefaultSize, style);
+    // Set before any child exists, so the children inherit the colours.
+    SetBackgroundColour(ColorFromRef(kDialogBackColor));
+    SetForegroundColour(ColorFromRef(kBlackColor));
+    m_hIcon = CResBitmaps::AppIcon();
+    if (m_hIcon.IsOk())
+        SetIcon(m_hIcon);
+    Bind(wxEVT_CHAR_HOOK, &CIconDialog::OnCharHook, this);
+}
+
+wxSize CIconDialog::Dlu(int x, int y) const
+{
+    return ConvertDialogToPixels(wxSize(x, y));
+}
+
+wxPoint CIconDialog::DluPoint(int x, int y) const
+{
+    return ConvertDialogToPixels(wxPoint(x, y));
+}
+
+void CIconDialog::FinishLayout(wxSizer* sizer)
+{
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+}
+
+bool CIconDialog::SwallowsKey(int keyCode) const
+{
+    const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
+    const bool esc = keyCode == WXK_ESCAPE;
+    if (esc)
+        return (m_keyFilter & FilterEsc) != 0;
+    if (!enter || !(m_keyFilter & FilterEnter))
+        return false;
+    // A multi-line text box still takes Enter as a line break.
+    auto* text = dynamic_cast<wxTextCtrl*>(FindFocus());
+    return !(text && text->IsMultiLine());
+}
+
+void CIconDialog::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (SwallowsKey(key))
+        return;
+    // wx lets Esc close a dialog only through a wxButton with the cancel id;
+    // our dialogs use drawn buttons, so Esc cancels here, through the cancel
+    // command a dialog may bind to.
+    if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE &&
+        !dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
+    {
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        cancel.SetEventObject(this);
+        ProcessWindowEvent(cancel);
+        return;
+    }
+    event.Skip();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Base of the program's dialogs: the program's colours (light blue back,
+// black text), the application icon, an optional Enter/Esc filter and the
+// fitting to the dialog's sizer, so each dialog only builds its controls.
+
+#include <wx/dialog.h>
+#include <wx/icon.h>
+
+class wxSizer;
+
+class CIconDialog : public wxDialog
+{
+public:
+    // Which keys the dialog swallows instead of letting them close it.
+    enum KeyFilter
+    {
+        FilterNone = 0,
+        FilterEnter = 1,
+        FilterEsc = 2,
+        FilterEnterAndEsc = FilterEnter | FilterEsc,
+    };
+
+    // `templateId` becomes the window id, as control ids do.
+    CIconDialog(int templateId, wxWindow* parent, const wxString& title = wxString(),
+                long style = wxDEFAULT_DIALOG_STYLE);
+
+    int GetTemplateId() const { return m_templateId; }
+
+    // Esc, unless filtered, sends the wxID_CANCEL command, which ends the
+    // dialog with wxID_CANCEL unless the dialog binds it itself.
+    void SetKeyFilter(int filter) { m_keyFilter = filter; }
+    int GetKeyFilter() const { return m_keyFilter; }
+    // True when a press of `keyCode`, with the current focus, is swallowed.
+    bool SwallowsKey(int keyCode) const;
+
+    // Dialog units to pixels, for layouts given in dialog units.
+    wxSize Dlu(int x, int y) const;
+    wxPoint DluPoint(int x, int y) const;
+
+protected:
+    // Sets `sizer` on the dialog, fits the dialog to it and centres it.
+    void FinishLayout(wxSizer* sizer);
+
+private:
+    void OnCharHook(wxKeyEvent& event);
+
+    int m_templateId;
+    wxIcon m_hIcon;
+    int m_keyFilter = FilterNone;
+};

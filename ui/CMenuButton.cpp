@@ -1,0 +1,206 @@
+#include "ui/CMenuButton.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+namespace
+{
+
+const int kArrowWidth = 20;
+const int kFaceGap = 21; // the face ends 21 pixels before the right edge
+
+void DrawRaisedEdge(wxDC& dc, const wxRect& rect)
+{
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
+    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetLeft(), rect.GetTop());
+    dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetTop());
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom());
+    dc.DrawLine(rect.GetRight(), rect.GetBottom(), rect.GetLeft() - 1, rect.GetBottom());
+}
+
+} // namespace
+
+CMenuButton::CMenuButton(wxWindow* parent, wxWindowID id, const wxString& caption,
+                         const wxPoint& pos, const wxSize& size)
+    : m_bkColor(ColorToRef(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)))
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, pos, size, wxBORDER_NONE);
+    wxControl::SetLabel(caption);
+    SetInitialSize(size);
+    Bind(wxEVT_PAINT, &CMenuButton::OnPaint, this);
+    Bind(wxEVT_ENTER_WINDOW, &CMenuButton::OnEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CMenuButton::OnLeave, this);
+    Bind(wxEVT_LEFT_DOWN, &CMenuButton::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMenuButton::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CMenuButton::OnLeftUp, this);
+}
+
+void CMenuButton::SetMenu(MenuBuilder builder)
+{
+    m_menu = std::move(builder);
+}
+
+void CMenuButton::SetCaption(const wxString& caption)
+{
+    wxControl::SetLabel(caption);
+    InvalidateBestSize();
+    Refresh();
+}
+
+void CMenuButton::SetTextColor(COLORREF color)
+{
+    m_textColor = color & 0xFFFFFF;
+    Refresh();
+}
+
+void CMenuButton::SetBkColor(COLORREF color)
+{
+    m_bkColor = color & 0xFFFFFF;
+    Refresh();
+}
+
+wxRect CMenuButton::GetFaceRect() const
+{
+    wxRect rect = GetClientRect();
+    rect.width = std::max(0, rect.width - kFaceGap);
+    return rect;
+}
+
+wxRect CMenuButton::GetArrowRect() const
+{
+    wxRect rect = GetClientRect();
+    rect.x = rect.GetRight() + 1 - kArrowWidth;
+    rect.width = kArrowWidth;
+    return rect;
+}
+
+CMenuButton::Part CMenuButton::HitPart(const wxPoint& point) const
+{
+    if (GetArrowRect().Contains(point))
+        return PartArrow;
+    if (GetFaceRect().Contains(point))
+        return PartFace;
+    return PartNone;
+}
+
+wxSize CMenuButton::DoGetBestSize() const
+{
+    wxClientDC dc(const_cast<CMenuButton*>(this));
+    dc.SetFont(GetFont());
+    wxSize text = dc.GetTextExtent(GetLabel().empty() ? wxString("W") : GetLabel());
+    return wxSize(text.x + 12 + kFaceGap, text.y + 10);
+}
+
+void CMenuButton::SetState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Refresh();
+}
+
+void CMenuButton::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxRect all = GetClientRect();
+    const wxRect face = GetFaceRect();
+    const wxRect arrow = GetArrowRect();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ColorFromRef(m_bkColor)));
+    dc.DrawRectangle(all);
+
+    // The pressed part loses its edge and so looks pushed in.
+    if (m_state != StateFacePressed)
+        DrawRaisedEdge(dc, face);
+    if (m_state != StateArrowPressed)
+        DrawRaisedEdge(dc, arrow);
+    if (m_state == StateHover)
+    {
+        dc.SetPen(wxPen(wxColour(192, 192, 192)));
+        dc.DrawLine(all.GetLeft(), all.GetTop(), all.GetRight() + 1, all.GetTop());
+    }
+
+    const wxPoint centre(arrow.x + arrow.width / 2, arrow.y + arrow.height / 2);
+    const wxPoint triangle[] = {
+        {centre.x - 3, centre.y - 2}, {centre.x + 4, centre.y - 2}, {centre.x, centre.y + 2}};
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawPolygon(3, triangle);
+
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(ColorFromRef(m_textColor));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxRect textRect = face.Deflate(3, 0);
+    wxString caption = wxControl::Ellipsize(GetLabel(), dc, wxELLIPSIZE_END, textRect.width);
+    dc.DrawLabel(caption, textRect, wxALIGN_CENTRE);
+}
+
+void CMenuButton::OnEnter(wxMouseEvent&)
+{
+    SetState(StateHover);
+}
+
+void CMenuButton::OnLeave(wxMouseEvent&)
+{
+    m_bPressed = false;
+    m_clickPending = false;
+    SetState(StateNormal);
+}
+
+void CMenuButton::OnLeftDown(wxMouseEvent& event)
+{
+    if (!m_bEnabled)
+        return;
+    switch (HitPart(event.GetPosition()))
+    {
+    case PartFace:
+        m_bPressed = true;
+        m_clickPending = true;
+        SetState(StateFacePressed);
+        break;
+    case PartArrow:
+        m_bPressed = false;
+        SetState(StateArrowPressed);
+        if (HasMenu())
+            ShowMenu();
+        else
+            m_clickPending = true;
+        break;
+    case PartNone:
+        break;
+    }
+}
+
+void CMenuButton::OnLeftUp(wxMouseEvent& event)
+{
+    if (!m_bEnabled)
+        return;
+    SetState(StateNormal);
+    const bool click = m_clickPending && HitPart(event.GetPosition()) != PartNone;
+    m_clickPending = false;
+    if (click)
+    {
+        wxCommandEvent clicked(wxEVT_BUTTON, GetId());
+        clicked.SetEventObject(this);
+        ProcessWindowEvent(clicked);
+    }
+}
+
+void CMenuButton::ShowMenu()
+{
+    // The pop-up runs its own loop until it closes, so a second click on
+    // the arrow, which lands outside the menu, closes it.
+    std::unique_ptr<wxMenu> menu = m_menu();
+    if (!menu)
+        return;
+    wxWindow* owner = wxGetTopLevelParent(this);
+    const wxRect arrow = GetArrowRect();
+    wxPoint at = owner->ScreenToClient(ClientToScreen(arrow.GetBottomLeft() + wxPoint(0, 1)));
+    m_bMenuShown = true;
+    owner->PopupMenu(menu.get(), at);
+    m_bMenuShown = false;
+    SetState(StateNormal);
+}

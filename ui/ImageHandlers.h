@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the picture formats wxImage reads (once per program).
+void EnsureImageHandlers();
