@@ -1,6 +1,7 @@
 #include "ui/CColorStatic.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/stattext.h>
 
 CColorStatic::CColorStatic(wxWindow* parent, wxWindowID id, const wxString& text,
                            const wxPoint& pos, const wxSize& size, long style)
@@ -8,6 +9,7 @@ CColorStatic::CColorStatic(wxWindow* parent, wxWindowID id, const wxString& text
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, style | wxBORDER_NONE);
     wxControl::SetLabel(text);
+    m_autoSize = size == wxDefaultSize && !HasFlag(wxST_NO_AUTORESIZE);
     SetInitialSize(size);
     Bind(wxEVT_PAINT, &CColorStatic::OnPaint, this);
 }
@@ -30,8 +32,7 @@ void CColorStatic::SetFont(const wxString& faceName, int height)
     font.SetPixelSize(wxSize(0, height));
     wxControl::SetFont(font);
     m_bDefaultFont = false;
-    InvalidateBestSize();
-    Refresh();
+    FitContent();
 }
 
 void CColorStatic::SetCentreVertically(bool centre)
@@ -45,7 +46,14 @@ void CColorStatic::SetLabel(const wxString& label)
     if (label == GetLabel())
         return;
     wxControl::SetLabel(label);
+    FitContent();
+}
+
+void CColorStatic::FitContent()
+{
     InvalidateBestSize();
+    if (m_autoSize)
+        SetInitialSize();
     Refresh();
 }
 

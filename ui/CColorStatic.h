@@ -2,7 +2,8 @@
 
 // A text label with its own text and back colours and, on request, its own
 // bold font. It draws itself so the colours hold under any desktop theme.
-// Styles: wxALIGN_CENTRE_HORIZONTAL or wxALIGN_RIGHT place the text.
+// Styles: wxALIGN_CENTRE_HORIZONTAL or wxALIGN_RIGHT place the text;
+// wxST_NO_AUTORESIZE keeps the size when the text or font changes.
 
 #include "ui/ColorRef.h"
 
@@ -38,9 +39,13 @@ protected:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    // A label made without a size (and without wxST_NO_AUTORESIZE) grows
+    // with its text and font, as a static text does.
+    void FitContent();
 
     COLORREF m_textColor = MakeColorRef(0, 125, 255);
     COLORREF m_bkColor = kDialogBackColor;
     bool m_bDefaultFont = true;
     bool m_centreVertically = false;
+    bool m_autoSize = false;
 };

@@ -20,6 +20,7 @@ CFormsButton::CFormsButton(wxWindow* parent, wxWindowID id, const wxString& capt
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS);
     wxControl::SetLabel(caption);
+    m_autoSize = size == wxDefaultSize;
     SetInitialSize(size);
 
     Bind(wxEVT_PAINT, &CFormsButton::OnPaint, this);
@@ -44,8 +45,7 @@ void CFormsButton::SetLabel(const wxString& label)
     if (label == GetLabel())
         return;
     wxControl::SetLabel(label);
-    InvalidateBestSize();
-    Refresh();
+    FitContent();
 }
 
 void CFormsButton::SetBackColor(COLORREF color)
@@ -63,14 +63,20 @@ void CFormsButton::SetForeColor(COLORREF color)
 void CFormsButton::SetPicture(const wxBitmap& picture)
 {
     m_picture = picture;
-    InvalidateBestSize();
-    Refresh();
+    FitContent();
 }
 
 void CFormsButton::SetPicturePosition(PicturePosition position)
 {
     m_picturePosition = position;
+    FitContent();
+}
+
+void CFormsButton::FitContent()
+{
     InvalidateBestSize();
+    if (m_autoSize)
+        SetInitialSize();
     Refresh();
 }
 

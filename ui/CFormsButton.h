@@ -57,6 +57,8 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);
     void EndPress();
+    // A button made without a size grows with its caption and picture.
+    void FitContent();
 
     COLORREF m_backColor = kDialogBackColor;
     COLORREF m_foreColor = kBlackColor;
@@ -65,4 +67,5 @@ private:
     bool m_pressed = false;  // drawn sunken
     bool m_tracking = false; // the mouse went down on the button
     bool m_keyDown = false;  // space held down
+    bool m_autoSize = false; // made without a size
 };
