@@ -1,0 +1,124 @@
+#include "office/CXlsxDrawing.h"
+
+#include "office/CXlsxXml.h"
+
+#include <cstring>
+
+namespace
+{
+
+const char* LocalName(const char* name)
+{
+    const char* colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+// The first child whose name without prefix is `local`: producers differ in
+// the prefixes they give the drawing namespaces.
+pugi::xml_node Local(const pugi::xml_node& parent, const char* local)
+{
+    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+        if (std::strcmp(LocalName(n.name()), local) == 0)
+            return n;
+    return {};
+}
+
+pugi::xml_node FindLocal(const pugi::xml_node& root, const char* local)
+{
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+    {
+        if (std::strcmp(LocalName(n.name()), local) == 0)
+            return n;
+        if (pugi::xml_node found = FindLocal(n, local))
+            return found;
+    }
+    return {};
+}
+
+void ReadCorner(const pugi::xml_node& corner, int& col, long long& colOff, int& row,
+                long long& rowOff)
+{
+    col = Local(corner, "col").text().as_int(0);
+    colOff = Local(corner, "colOff").text().as_llong(0);
+    row = Local(corner, "row").text().as_int(0);
+    rowOff = Local(corner, "rowOff").text().as_llong(0);
+}
+
+void WriteCorner(pugi::xml_node anchor, const char* name, int col, long long colOff, int row,
+                 long long rowOff)
+{
+    pugi::xml_node corner = anchor.append_child(name);
+    corner.append_child("xdr:col").text().set(col);
+    corner.append_child("xdr:colOff").text().set(colOff);
+    corner.append_child("xdr:row").text().set(row);
+    corner.append_child("xdr:rowOff").text().set(rowOff);
+}
+
+} // namespace
+
+std::vector<CXlsxDrawing::Frame> CXlsxDrawing::Read(const std::string& xml, const std::string& part)
+{
+    pugi::xml_document doc;
+    CXlsxXml::Parse(doc, xml, part);
+    std::vector<Frame> frames;
+    for (pugi::xml_node anchor = doc.first_child().first_child(); anchor;
+         anchor = anchor.next_sibling())
+    {
+        if (std::strcmp(LocalName(anchor.name()), "twoCellAnchor") != 0)
+            continue;
+        pugi::xml_node chart = FindLocal(anchor, "chart");
+        if (!chart)
+            continue;
+        Frame frame;
+        ReadCorner(Local(anchor, "from"), frame.anchor.fromCol, frame.anchor.fromColOff,
+                   frame.anchor.fromRow, frame.anchor.fromRowOff);
+        ReadCorner(Local(anchor, "to"), frame.anchor.toCol, frame.anchor.toColOff,
+                   frame.anchor.toRow, frame.anchor.toRowOff);
+        if (pugi::xml_node cNvPr = FindLocal(anchor, "cNvPr"))
+            frame.name = cNvPr.attribute("name").value();
+        frame.relId = chart.attribute("r:id").value();
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+std::string CXlsxDrawing::Write(const std::vector<const CXlsxChart*>& charts)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("xdr:wsDr");
+    root.append_attribute("xmlns:xdr") =
+        "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+    root.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    int id = 2;
+    for (const CXlsxChart* chart : charts)
+    {
+        const CXlsxChart::Anchor& a = chart->GetAnchor();
+        pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
+        WriteCorner(anchor, "xdr:from", a.fromCol, a.fromColOff, a.fromRow, a.fromRowOff);
+        WriteCorner(anchor, "xdr:to", a.toCol, a.toColOff, a.toRow, a.toRowOff);
+        pugi::xml_node frame = anchor.append_child("xdr:graphicFrame");
+        frame.append_attribute("macro") = "";
+        pugi::xml_node nv = frame.append_child("xdr:nvGraphicFramePr");
+        pugi::xml_node cNvPr = nv.append_child("xdr:cNvPr");
+        cNvPr.append_attribute("id") = id;
+        cNvPr.append_attribute("name") = chart->Name().c_str();
+        nv.append_child("xdr:cNvGraphicFramePr");
+        pugi::xml_node xfrm = frame.append_child("xdr:xfrm");
+        pugi::xml_node off = xfrm.append_child("a:off");
+        off.append_attribute("x") = 0;
+        off.append_attribute("y") = 0;
+        pugi::xml_node ext = xfrm.append_child("a:ext");
+        ext.append_attribute("cx") = 0;
+        ext.append_attribute("cy") = 0;
+        pugi::xml_node data = frame.append_child("a:graphic").append_child("a:graphicData");
+        data.append_attribute("uri") = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+        pugi::xml_node link = data.append_child("c:chart");
+        link.append_attribute("xmlns:c") = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+        link.append_attribute("xmlns:r") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+        link.append_attribute("r:id") = ("rId" + std::to_string(id - 1)).c_str();
+        anchor.append_child("xdr:clientData");
+        ++id;
+    }
+    return CXlsxXml::Write(doc);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// What the workbook engine throws where the object model raised an error: a
+// file that cannot be read or written, a bad address, a sheet that does not
+// exist. The text names the file, part or address concerned.
+class CXlsxError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,56 @@
+#include "office/CXlsxInterior.h"
+
+#include "office/CXlsxStyles.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
+
+CXlsxInterior::CXlsxInterior(const CXlsxRange& range) : m_range(range) {}
+
+uint32_t CXlsxInterior::Color() const
+{
+    const CXlsxWorksheet& sheet = m_range.Worksheet();
+    const std::string xml =
+        sheet.Parent().Styles().Get(sheet.StyleAt(m_range.Row(), m_range.Column())).fill;
+    pugi::xml_document doc;
+    doc.load_string(xml.c_str());
+    pugi::xml_node pattern = doc.child("fill").child("patternFill");
+    const std::string type = pattern.attribute("patternType").as_string("none");
+    if (!pattern || type == "none")
+        return kNoFill;
+    return CXlsxStyles::ColorrefOf(pattern.child("fgColor"), kNoFill);
+}
+
+void CXlsxInterior::SetColor(uint32_t colorref)
+{
+    CXlsxStyles& styles = m_range.Worksheet().Parent().Styles();
+    m_range.EditFormat(
+        [&](int style)
+        {
+            return styles.Edit(style, "fill",
+                               [&](pugi::xml_node fill)
+                               {
+                                   fill.remove_children();
+                                   pugi::xml_node pattern = fill.append_child("patternFill");
+                                   pattern.append_attribute("patternType") = "solid";
+                                   pattern.append_child("fgColor").append_attribute("rgb") =
+                                       CXlsxStyles::ArgbFromColorref(colorref).c_str();
+                                   pattern.append_child("bgColor").append_attribute("indexed") = 64;
+                               });
+        });
+}
+
+void CXlsxInterior::Clear()
+{
+    CXlsxStyles& styles = m_range.Worksheet().Parent().Styles();
+    m_range.EditFormat(
+        [&](int style)
+        {
+            return styles.Edit(
+                style, "fill",
+                [&](pugi::xml_node fill)
+                {
+                    fill.remove_children();
+                    fill.append_child("patternFill").append_attribute("patternType") = "none";
+                });
+        });
+}

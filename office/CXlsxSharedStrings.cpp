@@ -1,0 +1,77 @@
+#include "office/CXlsxSharedStrings.h"
+
+#include "office/CXlsxError.h"
+#include "office/CXlsxXml.h"
+
+namespace
+{
+
+// Text of a <t> element; runs of phonetic guides (<rPh>) are not part of it.
+std::string ItemText(const pugi::xml_node& si)
+{
+    if (pugi::xml_node t = si.child("t"))
+        return t.text().get();
+    std::string text;
+    for (pugi::xml_node r = si.child("r"); r; r = r.next_sibling("r"))
+        text += r.child("t").text().get();
+    return text;
+}
+
+bool NeedsPreserve(const std::string& text)
+{
+    return !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                             text.find_first_of("\n\t") != std::string::npos);
+}
+
+} // namespace
+
+void CXlsxSharedStrings::Load(const std::string& xml, const std::string& part)
+{
+    Clear();
+    pugi::xml_document doc;
+    CXlsxXml::Parse(doc, xml, part);
+    pugi::xml_node sst = doc.child("sst");
+    if (!sst)
+        throw CXlsxError(part + ": no sst element");
+    for (pugi::xml_node si = sst.child("si"); si; si = si.next_sibling("si"))
+        m_strings.push_back(ItemText(si));
+}
+
+const std::string& CXlsxSharedStrings::At(size_t index) const
+{
+    static const std::string empty;
+    return index < m_strings.size() ? m_strings[index] : empty;
+}
+
+size_t CXlsxSharedStrings::Add(const std::string& text)
+{
+    ++m_references;
+    auto [it, added] = m_index.emplace(text, m_strings.size());
+    if (added)
+        m_strings.push_back(text);
+    return it->second;
+}
+
+std::string CXlsxSharedStrings::Save() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node sst = doc.append_child("sst");
+    sst.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    sst.append_attribute("count") = m_references;
+    sst.append_attribute("uniqueCount") = m_strings.size();
+    for (const std::string& text : m_strings)
+    {
+        pugi::xml_node t = sst.append_child("si").append_child("t");
+        if (NeedsPreserve(text))
+            t.append_attribute("xml:space") = "preserve";
+        t.text().set(text.c_str());
+    }
+    return CXlsxXml::Write(doc);
+}
+
+void CXlsxSharedStrings::Clear()
+{
+    m_strings.clear();
+    m_index.clear();
+    m_references = 0;
+}

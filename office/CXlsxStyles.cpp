@@ -1,0 +1,427 @@
+#include "office/CXlsxStyles.h"
+
+#include "office/CXlsxError.h"
+#include "office/CXlsxXml.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace
+{
+
+const char kMainNs[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+const char kDefaultStyles[] =
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+    "</fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+    "</cellStyleXfs>"
+    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "</cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+    "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+
+const std::initializer_list<const char*> kSheetOrder = {
+    "numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
+    "cellStyles", "dxfs",  "tableStyles", "colors",  "extLst"};
+
+struct Builtin
+{
+    int id;
+    const char* code;
+};
+const Builtin kBuiltins[] = {
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?\?/?\?"},
+    {14, "mm-dd-yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {37, "#,##0 ;(#,##0)"},
+    {38, "#,##0 ;[Red](#,##0)"},
+    {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
+};
+
+// The 64 colours of the default indexed palette, as 0xRRGGBB.
+const uint32_t kPalette[64] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+
+int IntAttr(const pugi::xml_node& node, const char* name)
+{
+    return node.attribute(name).as_int(0);
+}
+
+// Reads the children of a list element ("fonts") into a pool.
+void LoadPool(const pugi::xml_node& list, const char* item, std::vector<std::string>& out)
+{
+    for (pugi::xml_node n = list.child(item); n; n = n.next_sibling(item))
+        out.push_back(CXlsxXml::NodeText(n));
+}
+
+// Writes a pool back as the children of its list element.
+void SavePool(pugi::xml_node sheet, const char* list, const std::vector<std::string>& items)
+{
+    pugi::xml_node node = CXlsxXml::Child(sheet, list, kSheetOrder);
+    node.remove_children();
+    for (const std::string& xml : items)
+    {
+        pugi::xml_document fragment;
+        fragment.load_string(xml.c_str());
+        node.append_copy(fragment.first_child());
+    }
+    node.remove_attribute("count");
+    node.prepend_attribute("count") = items.size();
+}
+
+} // namespace
+
+int CXlsxStyles::Pool::Add(const std::string& xml)
+{
+    auto it = index.find(xml);
+    if (it != index.end())
+        return it->second;
+    items.push_back(xml);
+    index.emplace(xml, int(items.size() - 1));
+    return int(items.size() - 1);
+}
+
+const std::string& CXlsxStyles::Pool::At(int i) const
+{
+    static const std::string empty;
+    if (i < 0 || size_t(i) >= items.size())
+        return items.empty() ? empty : items[0];
+    return items[size_t(i)];
+}
+
+CXlsxStyles::CXlsxStyles()
+{
+    Load(kDefaultStyles, "xl/styles.xml");
+}
+
+void CXlsxStyles::Load(const std::string& xml, const std::string& part)
+{
+    CXlsxXml::Parse(m_doc, xml, part);
+    pugi::xml_node sheet = m_doc.child("styleSheet");
+    if (!sheet)
+        throw CXlsxError(part + ": no styleSheet element");
+    m_fonts = {};
+    m_fills = {};
+    m_borders = {};
+    m_numFmts.clear();
+    m_xfs.clear();
+    m_xfIndex.clear();
+
+    // Records are kept by position, duplicates included, so the indexes the
+    // cells use keep their meaning.
+    auto loadPool = [&](const char* list, const char* item, Pool& pool)
+    {
+        LoadPool(sheet.child(list), item, pool.items);
+        for (size_t i = 0; i < pool.items.size(); ++i)
+            pool.index.emplace(pool.items[i], int(i));
+    };
+    loadPool("fonts", "font", m_fonts);
+    loadPool("fills", "fill", m_fills);
+    loadPool("borders", "border", m_borders);
+    if (m_fonts.items.empty())
+        m_fonts.Add("<font><sz val=\"11\"/><name val=\"Calibri\"/></font>");
+    // Fills 0 and 1 are reserved by readers whatever the file says.
+    if (m_fills.items.empty())
+        m_fills.Add("<fill><patternFill patternType=\"none\"/></fill>");
+    if (m_fills.items.size() < 2)
+        m_fills.Add("<fill><patternFill patternType=\"gray125\"/></fill>");
+    if (m_borders.items.empty())
+        m_borders.Add("<border><left/><right/><top/><bottom/><diagonal/></border>");
+
+    for (pugi::xml_node n = sheet.child("numFmts").child("numFmt"); n; n = n.next_sibling("numFmt"))
+        m_numFmts[IntAttr(n, "numFmtId")] = n.attribute("formatCode").value();
+
+    for (pugi::xml_node n = sheet.child("cellXfs").child("xf"); n; n = n.next_sibling("xf"))
+    {
+        Xf xf;
+        xf.numFmtId = IntAttr(n, "numFmtId");
+        xf.fontId = IntAttr(n, "fontId");
+        xf.fillId = IntAttr(n, "fillId");
+        xf.borderId = IntAttr(n, "borderId");
+        xf.xfId = IntAttr(n, "xfId");
+        if (pugi::xml_node a = n.child("alignment"))
+            xf.alignment = CXlsxXml::NodeText(a);
+        if (pugi::xml_node p = n.child("protection"))
+            xf.protection = CXlsxXml::NodeText(p);
+        m_xfIndex.emplace(XfKey(xf), int(m_xfs.size()));
+        m_xfs.push_back(xf);
+    }
+    if (m_xfs.empty())
+    {
+        m_xfs.push_back(Xf{});
+        m_xfIndex.emplace(XfKey(m_xfs[0]), 0);
+    }
+}
+
+std::string CXlsxStyles::Save()
+{
+    pugi::xml_node sheet = m_doc.child("styleSheet");
+    if (!sheet.attribute("xmlns"))
+        sheet.append_attribute("xmlns") = kMainNs;
+
+    pugi::xml_node numFmts = CXlsxXml::Child(sheet, "numFmts", kSheetOrder);
+    numFmts.remove_children();
+    for (const auto& [id, code] : m_numFmts)
+    {
+        pugi::xml_node n = numFmts.append_child("numFmt");
+        n.append_attribute("numFmtId") = id;
+        n.append_attribute("formatCode") = code.c_str();
+    }
+    numFmts.remove_attribute("count");
+    numFmts.prepend_attribute("count") = m_numFmts.size();
+    if (m_numFmts.empty())
+        sheet.remove_child(numFmts);
+
+    SavePool(sheet, "fonts", m_fonts.items);
+    SavePool(sheet, "fills", m_fills.items);
+    SavePool(sheet, "borders", m_borders.items);
+
+    pugi::xml_node xfs = CXlsxXml::Child(sheet, "cellXfs", kSheetOrder);
+    xfs.remove_children();
+    xfs.remove_attribute("count");
+    xfs.append_attribute("count") = m_xfs.size();
+    for (const Xf& xf : m_xfs)
+    {
+        pugi::xml_node n = xfs.append_child("xf");
+        n.append_attribute("numFmtId") = xf.numFmtId;
+        n.append_attribute("fontId") = xf.fontId;
+        n.append_attribute("fillId") = xf.fillId;
+        n.append_attribute("borderId") = xf.borderId;
+        n.append_attribute("xfId") = xf.xfId;
+        if (xf.numFmtId)
+            n.append_attribute("applyNumberFormat") = 1;
+        if (xf.fontId)
+            n.append_attribute("applyFont") = 1;
+        if (xf.fillId)
+            n.append_attribute("applyFill") = 1;
+        if (xf.borderId)
+            n.append_attribute("applyBorder") = 1;
+        for (const std::string* child : {&xf.alignment, &xf.protection})
+        {
+            if (child->empty())
+                continue;
+            if (child == &xf.alignment)
+                n.append_attribute("applyAlignment") = 1;
+            pugi::xml_document fragment;
+            fragment.load_string(child->c_str());
+            n.append_copy(fragment.first_child());
+        }
+    }
+    return CXlsxXml::Write(m_doc);
+}
+
+CXlsxStyles::Format CXlsxStyles::Get(int index) const
+{
+    const Xf& xf = m_xfs[index >= 0 && size_t(index) < m_xfs.size() ? size_t(index) : 0];
+    Format format;
+    format.font = m_fonts.At(xf.fontId);
+    format.fill = m_fills.At(xf.fillId);
+    format.border = m_borders.At(xf.borderId);
+    auto custom = m_numFmts.find(xf.numFmtId);
+    format.numFmt = custom != m_numFmts.end() ? custom->second : BuiltinCode(xf.numFmtId);
+    format.alignment = xf.alignment;
+    format.protection = xf.protection;
+    format.xfId = xf.xfId;
+    return format;
+}
+
+int CXlsxStyles::NumFmtId(const std::string& code)
+{
+    for (const Builtin& b : kBuiltins)
+        if (code == b.code)
+            return b.id;
+    for (const auto& [id, c] : m_numFmts)
+        if (c == code)
+            return id;
+    int id = 164;
+    if (!m_numFmts.empty())
+        id = std::max(164, m_numFmts.rbegin()->first + 1);
+    m_numFmts[id] = code;
+    return id;
+}
+
+std::string CXlsxStyles::XfKey(const Xf& xf)
+{
+    return std::to_string(xf.numFmtId) + "," + std::to_string(xf.fontId) + "," +
+           std::to_string(xf.fillId) + "," + std::to_string(xf.borderId) + "," +
+           std::to_string(xf.xfId) + "," + xf.alignment + "," + xf.protection;
+}
+
+int CXlsxStyles::Intern(const Format& format)
+{
+    Xf xf;
+    xf.fontId = m_fonts.Add(format.font);
+    xf.fillId = m_fills.Add(format.fill);
+    xf.borderId = m_borders.Add(format.border);
+    xf.numFmtId = NumFmtId(format.numFmt.empty() ? "General" : format.numFmt);
+    xf.xfId = format.xfId;
+    xf.alignment = format.alignment;
+    xf.protection = format.protection;
+    const std::string key = XfKey(xf);
+    auto it = m_xfIndex.find(key);
+    if (it != m_xfIndex.end())
+        return it->second;
+    m_xfs.push_back(xf);
+    m_xfIndex.emplace(key, int(m_xfs.size() - 1));
+    return int(m_xfs.size() - 1);
+}
+
+int CXlsxStyles::Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit)
+{
+    Format format = Get(xf);
+    const std::string rootName = root;
+    std::string* xml = rootName == "font"     ? &format.font
+                       : rootName == "fill"   ? &format.fill
+                       : rootName == "border" ? &format.border
+                                              : &format.alignment;
+    pugi::xml_document doc;
+    if (xml->empty() || !doc.load_string(xml->c_str()))
+        doc.append_child(root);
+    edit(doc.first_child());
+    *xml = CXlsxXml::NodeText(doc.first_child());
+    return Intern(format);
+}
+
+int CXlsxStyles::WithNumberFormat(int xf, const std::string& code)
+{
+    Format format = Get(xf);
+    format.numFmt = code;
+    return Intern(format);
+}
+
+std::string CXlsxStyles::NumberFormatCode(int xf) const
+{
+    return Get(xf).numFmt;
+}
+
+bool CXlsxStyles::IsDateFormat(int index) const
+{
+    const Xf& xf = m_xfs[index >= 0 && size_t(index) < m_xfs.size() ? size_t(index) : 0];
+    if ((xf.numFmtId >= 14 && xf.numFmtId <= 22) || (xf.numFmtId >= 45 && xf.numFmtId <= 47))
+        return true;
+    auto custom = m_numFmts.find(xf.numFmtId);
+    return custom != m_numFmts.end() && IsDateCode(custom->second);
+}
+
+bool CXlsxStyles::IsDateCode(const std::string& code)
+{
+    // Only the first section counts; quoted text, escaped characters and
+    // bracketed colours or conditions say nothing about dates.
+    bool inQuote = false;
+    for (size_t i = 0; i < code.size(); ++i)
+    {
+        const char c = code[i];
+        if (inQuote)
+        {
+            inQuote = c != '"';
+            continue;
+        }
+        switch (c)
+        {
+        case '"':
+            inQuote = true;
+            break;
+        case '\\':
+        case '_':
+        case '*':
+            ++i;
+            break;
+        case '[':
+        {
+            const size_t end = code.find(']', i);
+            const std::string inner =
+                code.substr(i + 1, end == std::string::npos ? 0 : end - i - 1);
+            if (!inner.empty() && std::string("hHmMsS").find(inner[0]) != std::string::npos &&
+                inner.find_first_not_of(inner[0]) == std::string::npos)
+                return true; // elapsed time
+            if (end == std::string::npos)
+                return false;
+            i = end;
+            break;
+        }
+        case ';':
+            return false;
+        default:
+            if (std::string("dDmMyYhHsS").find(c) != std::string::npos)
+                return code != "General";
+        }
+    }
+    return false;
+}
+
+std::string CXlsxStyles::BuiltinCode(int id)
+{
+    for (const Builtin& b : kBuiltins)
+        if (b.id == id)
+            return b.code;
+    return "General";
+}
+
+std::string CXlsxStyles::ArgbFromColorref(uint32_t colorref)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "FF%02X%02X%02X", colorref & 0xFF, (colorref >> 8) & 0xFF,
+                  (colorref >> 16) & 0xFF);
+    return text;
+}
+
+uint32_t CXlsxStyles::ColorrefFromArgb(const std::string& argb)
+{
+    const std::string rgb = argb.size() >= 6 ? argb.substr(argb.size() - 6) : argb;
+    const uint32_t value = uint32_t(std::strtoul(rgb.c_str(), nullptr, 16));
+    return ((value >> 16) & 0xFF) | (value & 0xFF00) | ((value & 0xFF) << 16);
+}
+
+uint32_t CXlsxStyles::ColorrefOf(const pugi::xml_node& color, uint32_t def)
+{
+    if (!color)
+        return def;
+    if (pugi::xml_attribute rgb = color.attribute("rgb"))
+        return ColorrefFromArgb(rgb.value());
+    if (pugi::xml_attribute indexed = color.attribute("indexed"))
+    {
+        const int i = indexed.as_int(-1);
+        if (i >= 0 && i < 64)
+        {
+            const uint32_t v = kPalette[i];
+            return ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16);
+        }
+    }
+    return def;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The style sheet of a workbook (xl/styles.xml): fonts, fills, borders,
+// number formats and the cell formats (xf records) that combine them. A cell
+// refers to a cell format by index. Records are kept as their XML text, so
+// a format copied from another workbook or edited by the object model keeps
+// every attribute it had; equal records are shared.
+class CXlsxStyles
+{
+public:
+    // One cell format with its parts written out in full, independent of the
+    // workbook it came from.
+    struct Format
+    {
+        std::string font;       // <font> element
+        std::string fill;       // <fill> element
+        std::string border;     // <border> element
+        std::string numFmt;     // format code ("General", "0.00%")
+        std::string alignment;  // <alignment> element or empty
+        std::string protection; // <protection> element or empty
+        int xfId = 0;           // named cell style of this workbook
+        bool operator==(const Format&) const = default;
+    };
+
+    // The styles of a new workbook: Calibri 11, no fill, no border, General.
+    CXlsxStyles();
+
+    void Load(const std::string& xml, const std::string& part);
+    std::string Save();
+
+    size_t Count() const { return m_xfs.size(); }
+    // The cell format at `xf` (index 0 for an index out of range).
+    Format Get(int xf) const;
+    // The index of a cell format equal to `format`, added when new.
+    int Intern(const Format& format);
+    // Applies `edit` to the element `root` ("font", "fill", "border",
+    // "alignment") of cell format `xf` and returns the index of the result.
+    int Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit);
+    int WithNumberFormat(int xf, const std::string& code);
+
+    std::string NumberFormatCode(int xf) const;
+    bool IsDateFormat(int xf) const;
+    static bool IsDateCode(const std::string& code);
+    static std::string BuiltinCode(int id);
+
+    // COLORREF (0x00BBGGRR) to the ARGB text of the file ("FFRRGGBB"), and back.
+    static std::string ArgbFromColorref(uint32_t colorref);
+    static uint32_t ColorrefFromArgb(const std::string& argb);
+    // The COLORREF of a <color>/<fgColor> element: rgb, or an indexed
+    // palette entry; `def` for theme colours and anything else.
+    static uint32_t ColorrefOf(const pugi::xml_node& color, uint32_t def);
+
+private:
+    struct Xf
+    {
+        int numFmtId = 0, fontId = 0, fillId = 0, borderId = 0, xfId = 0;
+        std::string alignment, protection;
+    };
+    // A list of records with a lookup from text to index.
+    struct Pool
+    {
+        std::vector<std::string> items;
+        std::unordered_map<std::string, int> index;
+        int Add(const std::string& xml);
+        const std::string& At(int i) const;
+    };
+
+    int NumFmtId(const std::string& code);
+    static std::string XfKey(const Xf& xf);
+
+    pugi::xml_document m_doc;
+    Pool m_fonts, m_fills, m_borders;
+    std::map<int, std::string> m_numFmts; // custom codes by id
+    std::vector<Xf> m_xfs;
+    std::unordered_map<std::string, int> m_xfIndex;
+};

@@ -1,0 +1,523 @@
+#include "office/CXlsxWorkbook.h"
+
+#include "office/CXlsxDrawing.h"
+#include "office/CXlsxError.h"
+#include "office/CXlsxSharedStrings.h"
+#include "office/CXlsxXml.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+
+namespace
+{
+
+const char kRelsNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char kCt[] = "application/vnd.openxmlformats-officedocument.";
+
+std::string RelType(const char* kind)
+{
+    return std::string(kRel) + kind;
+}
+
+const char kNewWorkbook[] =
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<bookViews><workbookView/></bookViews><sheets/><calcPr calcId=\"124519\"/></workbook>";
+
+const std::initializer_list<const char*> kWorkbookOrder = {"fileVersion",    "fileSharing",
+                                                           "workbookPr",     "workbookProtection",
+                                                           "bookViews",      "sheets",
+                                                           "functionGroups", "externalReferences",
+                                                           "definedNames",   "calcPr",
+                                                           "oleSize",        "customWorkbookViews",
+                                                           "pivotCaches",    "smartTagPr",
+                                                           "smartTagTypes",  "webPublishing",
+                                                           "fileRecoveryPr", "webPublishObjects",
+                                                           "extLst"};
+
+// The folder of a part ("xl/worksheets/sheet1.xml" -> "xl/worksheets/").
+std::string Folder(const std::string& part)
+{
+    const size_t slash = part.rfind('/');
+    return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+std::string RelsPartOf(const std::string& part)
+{
+    const size_t slash = part.rfind('/');
+    const std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+    return Folder(part) + "_rels/" + name + ".rels";
+}
+
+// Resolves a relationship target against the folder of its source part.
+std::string ResolveTarget(const std::string& sourceFolder, const std::string& target)
+{
+    if (!target.empty() && target[0] == '/')
+        return target.substr(1);
+    std::vector<std::string> parts;
+    std::string path = sourceFolder + target, item;
+    for (size_t i = 0; i <= path.size(); ++i)
+    {
+        if (i == path.size() || path[i] == '/')
+        {
+            if (item == "..")
+            {
+                if (!parts.empty())
+                    parts.pop_back();
+            }
+            else if (!item.empty() && item != ".")
+                parts.push_back(item);
+            item.clear();
+        }
+        else
+            item += path[i];
+    }
+    std::string resolved;
+    for (const std::string& p : parts)
+        resolved += (resolved.empty() ? "" : "/") + p;
+    return resolved;
+}
+
+void NewRels(pugi::xml_document& doc)
+{
+    doc.reset();
+    doc.append_child("Relationships").append_attribute("xmlns") = kRelsNs;
+}
+
+void LoadRels(pugi::xml_document& doc, const CZipPackage& package, const std::string& part)
+{
+    if (package.HasPart(part))
+        CXlsxXml::Parse(doc, package.ReadPart(part), part);
+    else
+        NewRels(doc);
+}
+
+void AddRel(pugi::xml_node rels, const std::string& id, const std::string& type,
+            const std::string& target)
+{
+    pugi::xml_node rel = rels.append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = type.c_str();
+    rel.append_attribute("Target") = target.c_str();
+}
+
+// Removes relationships of the given types and returns their resolved targets.
+std::vector<std::string> TakeRels(pugi::xml_node rels, const std::string& folder,
+                                  std::initializer_list<std::string> types)
+{
+    std::vector<std::string> targets;
+    for (pugi::xml_node rel = rels.first_child(); rel;)
+    {
+        pugi::xml_node next = rel.next_sibling();
+        const std::string type = rel.attribute("Type").value();
+        if (std::find(types.begin(), types.end(), type) != types.end())
+        {
+            targets.push_back(ResolveTarget(folder, rel.attribute("Target").value()));
+            rels.remove_child(rel);
+        }
+        rel = next;
+    }
+    return targets;
+}
+
+pugi::xml_node FindRel(const pugi::xml_node& rels, const std::string& id)
+{
+    for (pugi::xml_node rel = rels.first_child(); rel; rel = rel.next_sibling())
+        if (id == rel.attribute("Id").value())
+            return rel;
+    return {};
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+CXlsxWorkbook::CXlsxWorkbook(CXlsxApplication* application, int sheets) : m_application(application)
+{
+    m_workbook.load_string(kNewWorkbook);
+    NewRels(m_workbookRels);
+    NewRels(m_rootRels);
+    AddRel(m_rootRels.child("Relationships"), "rId1", RelType("officeDocument"), m_workbookPart);
+    pugi::xml_node types = m_contentTypes.append_child("Types");
+    types.append_attribute("xmlns") =
+        "http://schemas.openxmlformats.org/package/2006/content-types";
+    for (int i = 0; i < sheets; ++i)
+        AddWorksheet();
+}
+
+CXlsxWorkbook::~CXlsxWorkbook() = default;
+
+std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Open(const std::filesystem::path& path,
+                                                   CXlsxApplication* application)
+{
+    auto book = std::make_unique<CXlsxWorkbook>(application, 0);
+    CZipPackage package;
+    try
+    {
+        package = CZipPackage::Open(path);
+    }
+    catch (const CZipPackage::CError& e)
+    {
+        throw CXlsxError(e.what());
+    }
+    book->LoadPackage(std::move(package), path.string());
+    book->m_path = path;
+    return book;
+}
+
+std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::FromTemplate(const std::filesystem::path& path,
+                                                           CXlsxApplication* application)
+{
+    auto book = Open(path, application);
+    book->m_path.clear();
+    return book;
+}
+
+void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
+{
+    auto need = [&](const std::string& part) -> const std::string&
+    {
+        if (!package.HasPart(part))
+            throw CXlsxError(name + ": the package has no part " + part);
+        return package.ReadPart(part);
+    };
+    CXlsxXml::Parse(m_contentTypes, need("[Content_Types].xml"), "[Content_Types].xml");
+    CXlsxXml::Parse(m_rootRels, need("_rels/.rels"), "_rels/.rels");
+    pugi::xml_node rootRels = m_rootRels.child("Relationships");
+    m_workbookPart.clear();
+    for (pugi::xml_node rel = rootRels.first_child(); rel; rel = rel.next_sibling())
+        if (std::string(rel.attribute("Type").value()) == RelType("officeDocument"))
+            m_workbookPart = ResolveTarget("", rel.attribute("Target").value());
+    if (m_workbookPart.empty())
+        throw CXlsxError(name + ": the package holds no workbook");
+    CXlsxXml::Parse(m_workbook, need(m_workbookPart), m_workbookPart);
+    if (!m_workbook.child("workbook"))
+        throw CXlsxError(name + ": " + m_workbookPart + " is not a workbook");
+    const std::string folder = Folder(m_workbookPart);
+    const std::string relsPart = RelsPartOf(m_workbookPart);
+    LoadRels(m_workbookRels, package, relsPart);
+    pugi::xml_node rels = m_workbookRels.child("Relationships");
+
+    std::vector<std::string> dropped = {m_workbookPart, relsPart};
+    for (const std::string& part : TakeRels(rels, folder, {RelType("styles")}))
+    {
+        m_styles.Load(need(part), part);
+        dropped.push_back(part);
+    }
+    CXlsxSharedStrings strings;
+    for (const std::string& part : TakeRels(rels, folder, {RelType("sharedStrings")}))
+    {
+        strings.Load(need(part), part);
+        dropped.push_back(part);
+    }
+    // The calculation chain lists formula cells; after edits it would be stale.
+    for (const std::string& part : TakeRels(rels, folder, {RelType("calcChain")}))
+        dropped.push_back(part);
+
+    m_sheets.clear();
+    m_sheetIds.clear();
+    for (pugi::xml_node entry = m_workbook.child("workbook").child("sheets").child("sheet"); entry;
+         entry = entry.next_sibling("sheet"))
+    {
+        const std::string sheetName = entry.attribute("name").value();
+        pugi::xml_node rel = FindRel(rels, entry.attribute("r:id").value());
+        if (!rel || std::string(rel.attribute("Type").value()) != RelType("worksheet"))
+            throw CXlsxError(name + ": sheet \"" + sheetName + "\" is not a worksheet");
+        const std::string part = ResolveTarget(folder, rel.attribute("Target").value());
+        rels.remove_child(rel);
+        auto sheet = std::make_unique<CXlsxWorksheet>(*this, sheetName);
+        sheet->Load(need(part), part, strings);
+        const std::string sheetRels = RelsPartOf(part);
+        LoadRels(sheet->Relationships(), package, sheetRels);
+        dropped.push_back(part);
+        dropped.push_back(sheetRels);
+
+        // Charts come back as objects; their drawing is written afresh.
+        for (const std::string& drawing : TakeRels(sheet->Relationships().child("Relationships"),
+                                                   Folder(part), {RelType("drawing")}))
+        {
+            pugi::xml_document drawingRels;
+            LoadRels(drawingRels, package, RelsPartOf(drawing));
+            dropped.push_back(drawing);
+            dropped.push_back(RelsPartOf(drawing));
+            for (const CXlsxDrawing::Frame& frame : CXlsxDrawing::Read(need(drawing), drawing))
+            {
+                pugi::xml_node chartRel = FindRel(drawingRels.child("Relationships"), frame.relId);
+                if (!chartRel)
+                    throw CXlsxError(drawing + ": no chart " + frame.relId);
+                const std::string chartPart =
+                    ResolveTarget(Folder(drawing), chartRel.attribute("Target").value());
+                auto chart = std::make_unique<CXlsxChart>();
+                chart->Load(need(chartPart), chartPart);
+                chart->GetAnchor() = frame.anchor;
+                dropped.push_back(chartPart);
+                dropped.push_back(RelsPartOf(chartPart));
+                sheet->AddChart(std::move(chart)).SetName(frame.name);
+            }
+        }
+        m_sheetIds.push_back(entry.attribute("sheetId").as_int(int(m_sheets.size()) + 1));
+        m_sheets.push_back(std::move(sheet));
+    }
+    if (m_sheets.empty())
+        throw CXlsxError(name + ": the workbook has no worksheet");
+    m_workbook.child("workbook").remove_child("sheets");
+    m_active = std::clamp(m_workbook.child("workbook")
+                              .child("bookViews")
+                              .child("workbookView")
+                              .attribute("activeTab")
+                              .as_int(0),
+                          0, int(m_sheets.size()) - 1);
+
+    for (const std::string& part : dropped)
+        package.RemovePart(part);
+    m_package = std::move(package);
+}
+
+CXlsxWorksheet& CXlsxWorkbook::Worksheets(int index)
+{
+    if (index < 1 || index > Count())
+        throw CXlsxError("the workbook has no sheet " + std::to_string(index));
+    return *m_sheets[size_t(index - 1)];
+}
+
+CXlsxWorksheet& CXlsxWorkbook::Worksheets(const std::string& name)
+{
+    const int index = IndexOf(name);
+    if (!index)
+        throw CXlsxError("the workbook has no sheet \"" + name + "\"");
+    return *m_sheets[size_t(index - 1)];
+}
+
+int CXlsxWorkbook::IndexOf(const std::string& name) const
+{
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (SameName(m_sheets[i]->Name(), name))
+            return int(i + 1);
+    return 0;
+}
+
+bool CXlsxWorkbook::SameName(const std::string& a, const std::string& b)
+{
+    return Lower(a) == Lower(b);
+}
+
+CXlsxWorksheet& CXlsxWorkbook::AddWorksheet(const std::string& name)
+{
+    std::string sheetName = name;
+    for (int n = Count() + 1; sheetName.empty() || IndexOf(sheetName); ++n)
+    {
+        if (!name.empty())
+            throw CXlsxError("a sheet named \"" + name + "\" exists already");
+        sheetName = "Sheet" + std::to_string(n);
+    }
+    if (!CXlsxWorksheet::IsValidName(sheetName))
+        throw CXlsxError("invalid sheet name \"" + sheetName + "\"");
+    int id = 1;
+    for (int used : m_sheetIds)
+        id = std::max(id, used + 1);
+    m_sheetIds.push_back(id);
+    m_sheets.push_back(std::make_unique<CXlsxWorksheet>(*this, sheetName));
+    return *m_sheets.back();
+}
+
+CXlsxWorksheet& CXlsxWorkbook::ActiveSheet()
+{
+    return Worksheets(m_active + 1);
+}
+
+void CXlsxWorkbook::SetActiveSheet(const CXlsxWorksheet& sheet)
+{
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets[i].get() == &sheet)
+            m_active = int(i);
+}
+
+bool CXlsxWorkbook::ReadReference(const std::string& formula, std::vector<CXlsxVariant>& values)
+{
+    std::string sheetName;
+    CXlsxRect rect;
+    if (!CXlsxAddress::ParseQualified(formula, sheetName, rect) || !IndexOf(sheetName) ||
+        1LL * rect.Rows() * rect.Columns() > 100000)
+        return false;
+    const CXlsxWorksheet& sheet = Worksheets(sheetName);
+    values.clear();
+    for (int r = rect.row1; r <= rect.row2; ++r)
+        for (int c = rect.col1; c <= rect.col2; ++c)
+            values.push_back(sheet.Value2(r, c));
+    return true;
+}
+
+std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
+{
+    std::map<std::string, std::string> parts = m_package.Parts();
+    const std::string folder = Folder(m_workbookPart);
+    pugi::xml_node rels = m_workbookRels.child("Relationships");
+    std::set<std::string> usedIds;
+    for (pugi::xml_node rel = rels.first_child(); rel; rel = rel.next_sibling())
+        usedIds.insert(rel.attribute("Id").value());
+    int nextId = 1;
+    auto newId = [&]()
+    {
+        std::string id;
+        do
+            id = "rId" + std::to_string(nextId++);
+        while (usedIds.count(id));
+        usedIds.insert(id);
+        return id;
+    };
+    // Overrides for the parts written here, with their content types.
+    std::vector<std::pair<std::string, std::string>> overrides;
+    overrides.emplace_back(m_workbookPart,
+                           std::string(kCt) + "spreadsheetml." +
+                               (asTemplate ? "template.main+xml" : "sheet.main+xml"));
+
+    pugi::xml_document workbookRels;
+    workbookRels.reset(m_workbookRels);
+    pugi::xml_node outRels = workbookRels.child("Relationships");
+    pugi::xml_document workbook;
+    workbook.reset(m_workbook);
+    pugi::xml_node book = workbook.child("workbook");
+    pugi::xml_node sheets = CXlsxXml::Child(book, "sheets", kWorkbookOrder);
+    pugi::xml_node view = CXlsxXml::Child(book, "bookViews", kWorkbookOrder).child("workbookView");
+    if (!view)
+        view = book.child("bookViews").append_child("workbookView");
+    view.remove_attribute("activeTab");
+    view.append_attribute("activeTab") = m_active;
+
+    CXlsxSharedStrings strings;
+    int chartNumber = 1;
+    int drawingNumber = 1;
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+    {
+        CXlsxWorksheet& sheet = *m_sheets[i];
+        const std::string part = folder + "worksheets/sheet" + std::to_string(i + 1) + ".xml";
+        std::string drawingRelId;
+        if (sheet.ChartCount())
+        {
+            const std::string drawing =
+                folder + "drawings/drawing" + std::to_string(drawingNumber++) + ".xml";
+            std::vector<const CXlsxChart*> charts;
+            pugi::xml_document drawingRels;
+            NewRels(drawingRels);
+            for (int c = 1; c <= sheet.ChartCount(); ++c)
+            {
+                CXlsxChart& chart = sheet.ChartObjects(c);
+                charts.push_back(&chart);
+                const std::string chartPart =
+                    folder + "charts/chart" + std::to_string(chartNumber++) + ".xml";
+                parts[chartPart] = chart.Save([this](const std::string& f, auto& values)
+                                              { return ReadReference(f, values); });
+                overrides.emplace_back(chartPart, std::string(kCt) + "drawingml.chart+xml");
+                AddRel(drawingRels.child("Relationships"), "rId" + std::to_string(c),
+                       RelType("chart"), "../charts/" + chartPart.substr(chartPart.rfind('/') + 1));
+            }
+            parts[drawing] = CXlsxDrawing::Write(charts);
+            parts[RelsPartOf(drawing)] = CXlsxXml::Write(drawingRels);
+            overrides.emplace_back(drawing, std::string(kCt) + "drawing+xml");
+            // A fresh id that the sheet's kept relationships do not use.
+            std::set<std::string> sheetIds;
+            for (pugi::xml_node rel = sheet.Relationships().child("Relationships").first_child();
+                 rel; rel = rel.next_sibling())
+                sheetIds.insert(rel.attribute("Id").value());
+            int n = 1;
+            do
+                drawingRelId = "rId" + std::to_string(n++);
+            while (sheetIds.count(drawingRelId));
+        }
+        parts[part] = sheet.Save(strings, int(i) == m_active, drawingRelId);
+        if (!drawingRelId.empty())
+            AddRel(sheet.Relationships().child("Relationships"), drawingRelId, RelType("drawing"),
+                   "../drawings/drawing" + std::to_string(drawingNumber - 1) + ".xml");
+        if (sheet.Relationships().child("Relationships").first_child())
+            parts[RelsPartOf(part)] = CXlsxXml::Write(sheet.Relationships());
+        overrides.emplace_back(part, std::string(kCt) + "spreadsheetml.worksheet+xml");
+
+        const std::string relId = newId();
+        AddRel(outRels, relId, RelType("worksheet"), part.substr(folder.size()));
+        pugi::xml_node entry = sheets.append_child("sheet");
+        entry.append_attribute("name") = sheet.Name().c_str();
+        entry.append_attribute("sheetId") = m_sheetIds[i];
+        entry.append_attribute("r:id") = relId.c_str();
+    }
+
+    parts[folder + "styles.xml"] = m_styles.Save();
+    AddRel(outRels, newId(), RelType("styles"), "styles.xml");
+    overrides.emplace_back(folder + "styles.xml", std::string(kCt) + "spreadsheetml.styles+xml");
+    if (strings.Size())
+    {
+        parts[folder + "sharedStrings.xml"] = strings.Save();
+        AddRel(outRels, newId(), RelType("sharedStrings"), "sharedStrings.xml");
+        overrides.emplace_back(folder + "sharedStrings.xml",
+                               std::string(kCt) + "spreadsheetml.sharedStrings+xml");
+    }
+    parts[m_workbookPart] = CXlsxXml::Write(workbook);
+    parts[RelsPartOf(m_workbookPart)] = CXlsxXml::Write(workbookRels);
+    parts["_rels/.rels"] = CXlsxXml::Write(m_rootRels);
+
+    // Content types: overrides for parts that are gone are dropped, ours set.
+    pugi::xml_document contentTypes;
+    contentTypes.reset(m_contentTypes);
+    pugi::xml_node types = contentTypes.child("Types");
+    for (pugi::xml_node o = types.child("Override"); o;)
+    {
+        pugi::xml_node next = o.next_sibling("Override");
+        std::string name = o.attribute("PartName").value();
+        if (!name.empty() && name[0] == '/')
+            name.erase(0, 1);
+        if (!parts.count(name) || std::any_of(overrides.begin(), overrides.end(),
+                                              [&](const auto& p) { return p.first == name; }))
+            types.remove_child(o);
+        o = next;
+    }
+    for (const char* ext : {"rels", "xml"})
+    {
+        bool found = false;
+        for (pugi::xml_node d = types.child("Default"); d; d = d.next_sibling("Default"))
+            found |= Lower(d.attribute("Extension").value()) == ext;
+        if (found)
+            continue;
+        pugi::xml_node d = types.prepend_child("Default");
+        d.append_attribute("Extension") = ext;
+        d.append_attribute("ContentType") =
+            std::strcmp(ext, "rels") == 0
+                ? "application/vnd.openxmlformats-package.relationships+xml"
+                : "application/xml";
+    }
+    for (const auto& [name, type] : overrides)
+    {
+        pugi::xml_node o = types.append_child("Override");
+        o.append_attribute("PartName") = ("/" + name).c_str();
+        o.append_attribute("ContentType") = type.c_str();
+    }
+    parts["[Content_Types].xml"] = CXlsxXml::Write(contentTypes);
+    return parts;
+}
+
+void CXlsxWorkbook::SaveAs(const std::filesystem::path& path)
+{
+    const std::string ext = Lower(path.extension().string());
+    try
+    {
+        CZipPackage::Write(path, BuildParts(ext == ".xltx" || ext == ".xlt"));
+    }
+    catch (const CZipPackage::CError& e)
+    {
+        throw CXlsxError(e.what());
+    }
+    m_path = path;
+}
+
+void CXlsxWorkbook::Save()
+{
+    if (m_path.empty())
+        throw CXlsxError("the workbook has no file name yet");
+    SaveAs(m_path);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "office/CXlsxAddress.h"
+#include "office/CXlsxChart.h"
+#include "office/CXlsxVariant.h"
+
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+class CXlsxRange;
+class CXlsxSharedStrings;
+class CXlsxWorkbook;
+
+// One worksheet: its cells by row and column, row heights, column widths,
+// merged areas and charts. The loaded sheet part is kept and only the parts
+// the engine owns (cells, columns, merges, drawing link) are rewritten, so
+// page setup, views and the like survive a save.
+class CXlsxWorksheet
+{
+public:
+    struct Cell
+    {
+        CXlsxVariant value; // Number, Text, Bool or Error (never Date)
+        int style = 0;
+        std::string formula; // kept as written; the cached value is `value`
+    };
+    struct Row
+    {
+        double height = 0; // 0: the sheet's default
+        std::map<int, Cell> cells;
+    };
+    struct ColumnRange
+    {
+        int min = 1, max = 1;
+        double width = 0; // 0: the sheet's default
+        int style = 0;
+        bool hidden = false;
+    };
+
+    static constexpr double kDefaultRowHeight = 15.0;
+    static constexpr double kDefaultColumnWidth = 8.43;
+
+    CXlsxWorksheet(CXlsxWorkbook& workbook, const std::string& name);
+    ~CXlsxWorksheet();
+
+    CXlsxWorkbook& Parent() const { return *m_workbook; }
+    const std::string& Name() const { return m_name; }
+    // Renames the sheet; throws CXlsxError for a name that is empty, longer
+    // than 31 characters, holds one of []:*?/\ or is taken by another sheet.
+    void SetName(const std::string& name);
+    static bool IsValidName(const std::string& name);
+
+    // Cells (1-based).
+    const Cell* FindCell(int row, int column) const;
+    Cell& CellAt(int row, int column);
+    void EraseCell(int row, int column);
+    // The stored value; a number whose format is a date comes back as a Date
+    // from Value, as a Number from Value2.
+    CXlsxVariant Value(int row, int column) const;
+    CXlsxVariant Value2(int row, int column) const;
+    // Sets a value and drops any formula; a Date also gets a date format when
+    // the cell has none.
+    void SetValue(int row, int column, const CXlsxVariant& value);
+    int StyleAt(int row, int column) const;
+    void SetStyleAt(int row, int column, int style);
+    const std::map<int, Row>& Rows() const { return m_rows; }
+
+    double RowHeight(int row) const;
+    void SetRowHeight(int row, double points);
+    double ColumnWidth(int column) const;
+    void SetColumnWidth(int column, double width);
+
+    const std::vector<CXlsxRect>& MergedAreas() const { return m_merges; }
+    // Merges a block; merged areas it overlaps are dropped first.
+    void Merge(const CXlsxRect& rect);
+    void UnmergeOverlapping(const CXlsxRect& rect);
+    // The merged area holding a cell, or the cell itself.
+    CXlsxRect MergeAreaOf(int row, int column) const;
+
+    // The block from the first to the last cell that holds a value or a
+    // format; A1 alone for an empty sheet.
+    CXlsxRect UsedRect() const;
+
+    // Object model.
+    CXlsxRange Range(const std::string& address);
+    CXlsxRange Range(const std::string& from, const std::string& to);
+    CXlsxRange Cells();
+    CXlsxRange Cells(int row, int column);
+    CXlsxRange UsedRange();
+    void Activate();
+    void SetSelection(const CXlsxRect& rect) { m_selection = rect; }
+    const CXlsxRect& Selection() const { return m_selection; }
+    // Pastes the application's copied chart at the selected cell.
+    void Paste();
+
+    // Charts, numbered from 1 in the order they were added.
+    int ChartCount() const { return int(m_charts.size()); }
+    CXlsxChart& ChartObjects(int index);
+    CXlsxChart& AddChart(std::unique_ptr<CXlsxChart> chart);
+
+    // Package I/O for the workbook.
+    void Load(const std::string& xml, const std::string& part, const CXlsxSharedStrings& strings);
+    std::string Save(CXlsxSharedStrings& strings, bool selected, const std::string& drawingRelId);
+    pugi::xml_document& Relationships() { return m_rels; }
+    std::string m_partName;
+
+private:
+    void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
+                   const std::string& part);
+    void WriteCells(pugi::xml_node sheetData, CXlsxSharedStrings& strings) const;
+
+    CXlsxWorkbook* m_workbook;
+    std::string m_name;
+    pugi::xml_document m_doc;
+    pugi::xml_document m_rels;
+    std::map<int, Row> m_rows;
+    std::vector<ColumnRange> m_columns;
+    std::vector<CXlsxRect> m_merges;
+    std::vector<std::unique_ptr<CXlsxChart>> m_charts;
+    double m_defaultRowHeight = kDefaultRowHeight;
+    double m_defaultColumnWidth = kDefaultColumnWidth;
+    CXlsxRect m_selection;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <initializer_list>
+#include <pugixml.hpp>
+#include <string>
+
+// The one place where package parts become XML documents and back. pugixml
+// does all escaping; parts are parsed whole and kept, so markup the engine
+// does not know survives a save.
+class CXlsxXml
+{
+public:
+    // Parses a part; throws CXlsxError naming the part and the byte offset.
+    static void Parse(pugi::xml_document& doc, const std::string& text, const std::string& part);
+    // The document as UTF-8 with an XML declaration, without indentation.
+    static std::string Write(const pugi::xml_document& doc);
+    // A node (and its children) as text, for comparing style records.
+    static std::string NodeText(const pugi::xml_node& node);
+
+    // The child `name` of `parent`, created where `order` (the schema's
+    // sequence of child names) puts it when there is none.
+    static pugi::xml_node Child(pugi::xml_node parent, const char* name,
+                                std::initializer_list<const char*> order);
+    // Inserts a new child `name` where `order` puts it (after any of its kind).
+    static pugi::xml_node InsertInOrder(pugi::xml_node parent, const char* name,
+                                        std::initializer_list<const char*> order);
+    // "val" attribute of a child element, or `def`.
+    static std::string ChildVal(const pugi::xml_node& parent, const char* name,
+                                const std::string& def = "");
+    // Replaces every child named `name`.
+    static void RemoveChildren(pugi::xml_node parent, const char* name);
+};

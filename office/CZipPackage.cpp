@@ -1,0 +1,195 @@
+#include "office/CZipPackage.h"
+
+#include <zip.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace
+{
+
+const char kContentTypes[] = "[Content_Types].xml";
+const zip_uint32_t kCompressionLevel = 3;
+
+std::string ZipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// A name beside the target, so the final rename stays on one file system.
+std::filesystem::path TempPathBeside(const std::filesystem::path& path)
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::filesystem::path temp;
+    do
+    {
+        temp = path;
+        temp += ".tmp" + std::to_string(generator() % 1000000000ULL);
+    } while (std::filesystem::exists(temp));
+    return temp;
+}
+
+} // namespace
+
+CZipPackage CZipPackage::Open(const std::filesystem::path& path)
+{
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive)
+        throw CError(path.string() + ": " + ZipErrorText(code));
+    try
+    {
+        CZipPackage package = ReadArchive(archive, path.string());
+        zip_discard(archive);
+        return package;
+    }
+    catch (...)
+    {
+        zip_discard(archive);
+        throw;
+    }
+}
+
+CZipPackage CZipPackage::OpenBytes(const std::string& bytes, const std::string& name)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source)
+    {
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw CError(name + ": " + text);
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive)
+    {
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        zip_source_free(source);
+        throw CError(name + ": " + text);
+    }
+    zip_error_fini(&error);
+    try
+    {
+        CZipPackage package = ReadArchive(archive, name);
+        zip_discard(archive);
+        return package;
+    }
+    catch (...)
+    {
+        zip_discard(archive);
+        throw;
+    }
+}
+
+CZipPackage CZipPackage::ReadArchive(zip_t* archive, const std::string& name)
+{
+    CZipPackage package;
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+    {
+        zip_stat_t st;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0)
+            throw CError(name + ": entry " + std::to_string(i) + ": " + zip_strerror(archive));
+        std::string partName = st.name ? st.name : "";
+        if (partName.empty() || partName.back() == '/')
+            continue;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize)
+            throw CError(name + ": " + partName + ": part too large");
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file)
+            throw CError(name + ": " + partName + ": " + zip_strerror(archive));
+        std::string bytes(size_t(st.size), '\0');
+        zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        if (got < 0 || zip_uint64_t(got) != st.size)
+            throw CError(name + ": " + partName + ": cannot read the part");
+        if (package.m_parts.emplace(partName, std::move(bytes)).second)
+            package.m_order.push_back(partName);
+    }
+    return package;
+}
+
+const std::string& CZipPackage::ReadPart(const std::string& name) const
+{
+    auto it = m_parts.find(name);
+    if (it == m_parts.end())
+        throw CError("the package has no part " + name);
+    return it->second;
+}
+
+void CZipPackage::SetPart(const std::string& name, std::string bytes)
+{
+    auto [it, added] = m_parts.insert_or_assign(name, std::move(bytes));
+    if (added)
+        m_order.push_back(name);
+}
+
+void CZipPackage::RemovePart(const std::string& name)
+{
+    if (m_parts.erase(name))
+        std::erase(m_order, name);
+}
+
+void CZipPackage::Save(const std::filesystem::path& path) const
+{
+    Write(path, m_parts);
+}
+
+void CZipPackage::Write(const std::filesystem::path& path,
+                        const std::map<std::string, std::string>& parts)
+{
+    const std::filesystem::path temp = TempPathBeside(path);
+    int code = 0;
+    zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!archive)
+        throw CError(path.string() + ": " + ZipErrorText(code));
+
+    auto fail = [&](const std::string& text)
+    {
+        zip_discard(archive);
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw CError(path.string() + ": " + text);
+    };
+    auto add = [&](const std::string& name, const std::string& bytes)
+    {
+        // The buffers stay alive until zip_close, so libzip need not copy them.
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        if (!source)
+            fail(name + ": " + zip_strerror(archive));
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0)
+        {
+            zip_source_free(source);
+            fail(name + ": " + zip_strerror(archive));
+        }
+        // Markup is very repetitive: the strongest level costs many times the
+        // time of a middle one for a few per cent of size.
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel);
+    };
+
+    if (auto it = parts.find(kContentTypes); it != parts.end())
+        add(it->first, it->second);
+    for (const auto& [name, bytes] : parts)
+        if (name != kContentTypes)
+            add(name, bytes);
+
+    if (zip_close(archive) != 0)
+        fail(zip_strerror(archive));
+
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec)
+    {
+        std::filesystem::remove(temp, ec);
+        throw CError(path.string() + ": cannot replace the file");
+    }
+}

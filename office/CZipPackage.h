@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The parts of a zip package (an .xlsx or .pptx file) held in memory. This is
+// the only class that calls libzip: readers load a whole package, edit the
+// parts as strings and write a new package in one go.
+class CZipPackage
+{
+public:
+    // A package that cannot be read or written; the text names the file and,
+    // where there is one, the part.
+    class CError : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // A part larger than this is refused rather than inflated into memory.
+    static constexpr size_t kMaxPartSize = size_t(512) << 20;
+
+    CZipPackage() = default;
+
+    // Reads every part of an existing zip file; throws CError.
+    static CZipPackage Open(const std::filesystem::path& path);
+    // The same from a zip held in memory (fuzzing, embedded packages).
+    static CZipPackage OpenBytes(const std::string& bytes, const std::string& name = "<memory>");
+
+    // Part names in the order the archive lists them (folders left out).
+    const std::vector<std::string>& PartNames() const { return m_order; }
+    bool HasPart(const std::string& name) const { return m_parts.count(name) != 0; }
+    // The bytes of a part; throws CError when the package has no such part.
+    const std::string& ReadPart(const std::string& name) const;
+    // Adds or replaces a part (kept in memory until Save).
+    void SetPart(const std::string& name, std::string bytes);
+    void RemovePart(const std::string& name);
+    const std::map<std::string, std::string>& Parts() const { return m_parts; }
+
+    // Writes the parts held to `path` (see Write).
+    void Save(const std::filesystem::path& path) const;
+
+    // Writes a new zip holding `parts` to `path`. The file is written beside
+    // the target under a temporary name and renamed into place, so a failure
+    // leaves any earlier file as it was. "[Content_Types].xml" goes first,
+    // where package readers look for it. Throws CError.
+    static void Write(const std::filesystem::path& path,
+                      const std::map<std::string, std::string>& parts);
+
+private:
+    static CZipPackage ReadArchive(struct zip* archive, const std::string& name);
+
+    std::map<std::string, std::string> m_parts;
+    std::vector<std::string> m_order;
+};

@@ -1,0 +1,14 @@
+# The shipped workbook templates, each made by bunto-mkxlsx from its
+# description in res/workbooks/ (the description names its place in the
+# install folder).
+file(GLOB workbook_descriptions CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/workbooks/*.xml)
+set(workbook_stamp ${CMAKE_CURRENT_BINARY_DIR}/workbooks.stamp)
+add_custom_command(
+  OUTPUT ${workbook_stamp}
+  COMMAND $<TARGET_FILE:bunto-mkxlsx> ${BUNTO_BIN_DIR} ${workbook_descriptions}
+  COMMAND ${CMAKE_COMMAND} -E touch ${workbook_stamp}
+  DEPENDS bunto-mkxlsx ${workbook_descriptions}
+  COMMENT "Making the workbook templates"
+  VERBATIM)
+add_custom_target(install_workbooks DEPENDS ${workbook_stamp})
+add_dependencies(install_folder install_workbooks)

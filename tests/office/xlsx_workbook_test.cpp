@@ -1,0 +1,420 @@
+#include "office/CXlsxAddress.h"
+#include "office/CXlsxApplication.h"
+#include "office/CXlsxError.h"
+#include "office/CXlsxFont.h"
+#include "office/CXlsxInterior.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxSeries.h"
+#include "office/CXlsxStyles.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CZipPackage.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+namespace
+{
+
+std::unique_ptr<CXlsxWorkbook> SaveAndReopen(CXlsxWorkbook& book, const TempDir& dir,
+                                             const std::string& name = "book.xlsx")
+{
+    book.SaveAs(dir / name);
+    return CXlsxWorkbook::Open(dir / name);
+}
+
+} // namespace
+
+TEST(XlsxAddress, ColumnNamesAndReferences)
+{
+    struct
+    {
+        int column;
+        const char* name;
+    } columns[] = {
+        {1, "A"},   {26, "Z"},   {27, "AA"},   {30, "AD"},     {52, "AZ"},
+        {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"},
+    };
+    for (const auto& c : columns)
+    {
+        EXPECT_EQ(CXlsxAddress::ColumnName(c.column), c.name);
+        EXPECT_EQ(CXlsxAddress::ColumnNumber(c.name), c.column);
+    }
+    EXPECT_EQ(CXlsxAddress::ColumnName(0), "");
+    EXPECT_EQ(CXlsxAddress::ColumnNumber("XFE"), 0); // one past the last column
+
+    struct
+    {
+        const char* text;
+        bool ok;
+        CXlsxRect rect;
+    } rects[] = {
+        {"A1", true, {1, 1, 1, 1}},
+        {"$B$2:$C$9", true, {2, 2, 9, 3}},
+        {"I8:A1", true, {1, 1, 8, 9}}, // corners in either order
+        {"A0", false, {}},
+        {"1A", false, {}},
+        {"A1:", false, {}},
+        {"A1048577", false, {}}, // one row too far
+    };
+    for (const auto& r : rects)
+    {
+        CXlsxRect rect;
+        EXPECT_EQ(CXlsxAddress::ParseRect(r.text, rect), r.ok) << r.text;
+        if (r.ok)
+            EXPECT_EQ(rect, r.rect) << r.text;
+    }
+
+    struct
+    {
+        const char* sheet;
+        const char* quoted;
+    } names[] = {
+        {"Sheet1", "Sheet1"},
+        {"By question(Graphics)", "'By question(Graphics)'"},
+        {"Results of Grade", "'Results of Grade'"},
+        {"It's", "'It''s'"},
+        {"AB12", "'AB12'"}, // reads as a cell
+        {"1st", "'1st'"},
+    };
+    for (const auto& n : names)
+    {
+        EXPECT_EQ(CXlsxAddress::QuoteSheetName(n.sheet), n.quoted);
+        std::string sheet;
+        CXlsxRect rect;
+        ASSERT_TRUE(CXlsxAddress::ParseQualified(CXlsxAddress::Qualified(n.sheet, {2, 1, 5, 1}),
+                                                 sheet, rect));
+        EXPECT_EQ(sheet, n.sheet);
+        EXPECT_EQ(rect, (CXlsxRect{2, 1, 5, 1}));
+    }
+}
+
+TEST(XlsxVariant, DateSerialsFollowTheSpreadsheetCalendar)
+{
+    struct
+    {
+        double serial;
+        int y, m, d;
+    } cases[] = {
+        {1, 1900, 1, 1},         {59, 1900, 2, 28},
+        {60, 1900, 2, 29}, // the leap day spreadsheets count though it never was
+        {61, 1900, 3, 1},        {39908, 2009, 4, 5},
+        {39908.75, 2009, 4, 5}, // time of day is dropped
+        {2958465, 9999, 12, 31},
+    };
+    for (const auto& c : cases)
+    {
+        int y, m, d;
+        ASSERT_TRUE(CXlsxVariant::DateFromSerial(c.serial, y, m, d)) << c.serial;
+        EXPECT_EQ(std::tie(y, m, d), std::tie(c.y, c.m, c.d)) << c.serial;
+        double serial;
+        ASSERT_TRUE(CXlsxVariant::SerialFromDate(c.y, c.m, c.d, serial));
+        EXPECT_EQ(serial, std::floor(c.serial));
+    }
+    int y, m, d;
+    EXPECT_FALSE(CXlsxVariant::DateFromSerial(0, y, m, d));
+    EXPECT_FALSE(CXlsxVariant::DateFromSerial(2958466, y, m, d));
+    double serial;
+    EXPECT_FALSE(CXlsxVariant::SerialFromDate(2009, 2, 29, serial));
+}
+
+TEST(XlsxStyles, ColoursAndDateFormats)
+{
+    // COLORREF is 0x00BBGGRR; the file holds ARGB.
+    EXPECT_EQ(CXlsxStyles::ArgbFromColorref(0x0000FF), "FFFF0000");
+    EXPECT_EQ(CXlsxStyles::ArgbFromColorref(16738252), "FFCC67FF");
+    EXPECT_EQ(CXlsxStyles::ColorrefFromArgb("FFCC67FF"), 16738252u);
+
+    struct
+    {
+        const char* code;
+        bool date;
+    } codes[] = {
+        {"General", false},    {"0.00%", false},    {"#,##0", false},     {"yyyy-mm-dd", true},
+        {"d/m/yy h:mm", true}, {"[h]:mm:ss", true}, {"[Red]0.00", false}, {"\"day\" 0", false},
+        {"@", false},          {"0.00E+00", false}, {"mmm-yy", true},     {"0;[Red]-0", false},
+    };
+    for (const auto& c : codes)
+        EXPECT_EQ(CXlsxStyles::IsDateCode(c.code), c.date) << c.code;
+}
+
+TEST(XlsxWorkbook, NewWorkbookRoundTripsValuesFormatsAndLayout)
+{
+    TempDir dir;
+    CXlsxWorkbook book;
+    ASSERT_EQ(book.Count(), 3);
+    EXPECT_EQ(book.Worksheets(1).Name(), "Sheet1");
+    CXlsxWorksheet& sheet = book.Worksheets(1);
+    sheet.SetName("Results of Grade");
+    sheet.Cells(1, 1).SetValue("Name of the activity: <Quiz & \"Co\">");
+    sheet.Cells(2, 1).SetValue(3.6);
+    sheet.Cells(3, 1).SetValue(CXlsxVariant::Date(39908));
+    sheet.Cells(4, 1).SetValue(CXlsxVariant::Bool(true));
+    sheet.Cells(5, 1).SetValue("  padded  ");
+    sheet.Cells(2, 2).SetValue(0.25);
+    sheet.Range("B2").SetNumberFormat("0.00%");
+    sheet.Range("A1:C1").Merge();
+    sheet.Range("A1").Font().SetBold(true);
+    sheet.Range("A1").Font().SetColor(16738252);
+    sheet.Range("A2:B2").Interior().SetColor(0x008000);
+    sheet.Range("A2:B3").SetAllBorders("thin", 0x0000FF);
+    sheet.Range("A1").SetHorizontalAlignment(CXlsxRange::kAlignCenter);
+    sheet.Range("C1").SetColumnWidth(25.5);
+    sheet.Range("A6").SetRowHeight(30);
+
+    auto back = SaveAndReopen(book, dir);
+    ASSERT_EQ(back->Count(), 3);
+    CXlsxWorksheet& read = back->Worksheets("results of grade");
+    EXPECT_EQ(read.Value(1, 1).Text(), "Name of the activity: <Quiz & \"Co\">");
+    EXPECT_EQ(read.Value(2, 1), CXlsxVariant(3.6));
+    EXPECT_TRUE(read.Value(3, 1).IsDate());
+    EXPECT_EQ(read.Value2(3, 1), CXlsxVariant(39908.0));
+    EXPECT_EQ(read.Value(4, 1), CXlsxVariant::Bool(true));
+    EXPECT_EQ(read.Value(5, 1).Text(), "  padded  ");
+    EXPECT_EQ(read.Range("B2").NumberFormat(), "0.00%");
+    EXPECT_TRUE(read.Range("B1").MergeCells());
+    ASSERT_EQ(read.MergedAreas().size(), 1u);
+    EXPECT_TRUE(read.Range("A1").Font().Bold());
+    EXPECT_EQ(read.Range("A1").Font().Color(), 16738252u);
+    EXPECT_EQ(read.Range("B2").Interior().Color(), 0x008000u);
+    EXPECT_EQ(read.Range("A1").Interior().Color(), CXlsxInterior::kNoFill);
+    EXPECT_DOUBLE_EQ(read.ColumnWidth(3), 25.5);
+    EXPECT_DOUBLE_EQ(read.ColumnWidth(4), CXlsxWorksheet::kDefaultColumnWidth);
+    EXPECT_DOUBLE_EQ(read.RowHeight(6), 30);
+    EXPECT_DOUBLE_EQ(read.RowHeight(7), CXlsxWorksheet::kDefaultRowHeight);
+}
+
+TEST(XlsxWorkbook, RejectsBadNamesAndAddresses)
+{
+    CXlsxWorkbook book;
+    CXlsxWorksheet& sheet = book.Worksheets(1);
+    for (const char* bad :
+         {"", "a/b", "x[1]", "Sheet2", "sheet3", "'quoted'", "a name that is longer than 31 chars"})
+        EXPECT_THROW(sheet.SetName(bad), CXlsxError) << bad;
+    EXPECT_NO_THROW(sheet.SetName("Teacher's sheet"));
+    EXPECT_THROW(sheet.Range("A0"), CXlsxError);
+    EXPECT_THROW(sheet.Cells(0, 1), CXlsxError);
+    EXPECT_THROW(book.Worksheets(4), CXlsxError);
+    EXPECT_THROW(book.Worksheets("missing"), CXlsxError);
+    EXPECT_THROW(book.Save(), CXlsxError); // no file yet
+}
+
+TEST(XlsxWorkbook, BrokenPartsNameThePartAndOffset)
+{
+    TempDir dir;
+    CXlsxWorkbook book;
+    book.SaveAs(dir / "good.xlsx");
+    CZipPackage package = CZipPackage::Open(dir / "good.xlsx");
+    package.SetPart("xl/worksheets/sheet2.xml", "<worksheet><sheetData><row></sheetData>");
+    package.Save(dir / "bad.xlsx");
+    try
+    {
+        CXlsxWorkbook::Open(dir / "bad.xlsx");
+        FAIL() << "a broken sheet was accepted";
+    }
+    catch (const CXlsxError& e)
+    {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("xl/worksheets/sheet2.xml"), std::string::npos) << text;
+        EXPECT_NE(text.find("offset"), std::string::npos) << text;
+    }
+    package = CZipPackage::Open(dir / "good.xlsx");
+    package.RemovePart("xl/workbook.xml");
+    package.Save(dir / "noworkbook.xlsx");
+    EXPECT_THROW(CXlsxWorkbook::Open(dir / "noworkbook.xlsx"), CXlsxError);
+}
+
+TEST(XlsxWorkbook, UnknownMarkupAndPartsSurviveASave)
+{
+    TempDir dir;
+    CXlsxWorkbook book;
+    book.Worksheets(1).Cells(1, 1).SetValue("x");
+    book.SaveAs(dir / "a.xlsx");
+    CZipPackage package = CZipPackage::Open(dir / "a.xlsx");
+    std::string sheet = package.ReadPart("xl/worksheets/sheet1.xml");
+    sheet.replace(sheet.find("</worksheet>"), 12,
+                  "<pageSetup orientation=\"landscape\"/><headerFooter><oddHeader>Kept</oddHeader>"
+                  "</headerFooter></worksheet>");
+    package.SetPart("xl/worksheets/sheet1.xml", sheet);
+    package.SetPart("customXml/item1.xml", "<data>kept</data>");
+    package.SetPart("xl/calcChain.xml", "<calcChain/>");
+    package.Save(dir / "a.xlsx");
+
+    auto edited = CXlsxWorkbook::Open(dir / "a.xlsx");
+    edited->Worksheets(1).Cells(2, 2).SetValue(7.0);
+    edited->Save();
+    CZipPackage after = CZipPackage::Open(dir / "a.xlsx");
+    EXPECT_EQ(after.ReadPart("customXml/item1.xml"), "<data>kept</data>");
+    const std::string written = after.ReadPart("xl/worksheets/sheet1.xml");
+    EXPECT_NE(written.find("orientation=\"landscape\""), std::string::npos);
+    EXPECT_NE(written.find("<oddHeader>Kept</oddHeader>"), std::string::npos);
+    // Elements stay in the order readers require.
+    EXPECT_LT(written.find("<sheetData"), written.find("<pageSetup"));
+    EXPECT_LT(written.find("<pageSetup"), written.find("<headerFooter"));
+    auto again = CXlsxWorkbook::Open(dir / "a.xlsx");
+    EXPECT_EQ(again->Worksheets(1).Value(2, 2), CXlsxVariant(7.0));
+}
+
+TEST(XlsxWorkbook, TemplateBecomesAnUnnamedWorkbookAndSavesAsWorkbook)
+{
+    TempDir dir;
+    CXlsxWorkbook source;
+    source.Worksheets(1).Cells(1, 1).SetValue("Header");
+    source.SaveAs(dir / "t.xltx");
+    EXPECT_NE(
+        CZipPackage::Open(dir / "t.xltx").ReadPart("[Content_Types].xml").find("template.main"),
+        std::string::npos);
+
+    CXlsxApplication app;
+    CXlsxWorkbook& book = app.Workbooks().Add(dir / "t.xltx");
+    EXPECT_TRUE(book.FullName().empty());
+    book.SaveAs(dir / "out.xlsx");
+    const std::string types = CZipPackage::Open(dir / "out.xlsx").ReadPart("[Content_Types].xml");
+    EXPECT_NE(types.find("sheet.main"), std::string::npos);
+    EXPECT_EQ(types.find("template.main"), std::string::npos);
+    EXPECT_THROW(app.Workbooks().Add(dir / "missing.xltx"), CXlsxError);
+}
+
+TEST(XlsxRange, CopyAcrossWorkbooksCarriesValuesFormatsAndMerges)
+{
+    TempDir dir;
+    CXlsxApplication app;
+    {
+        CXlsxWorkbook templ;
+        CXlsxWorksheet& t = templ.Worksheets(1);
+        t.Range("A1").SetValue("Title");
+        t.Range("A1:I1").Merge();
+        t.Range("A1").Font().SetBold(true);
+        t.Range("A1").Font().SetSize(14);
+        t.Range("A2:C2").Interior().SetColor(0xC0C0C0);
+        t.Range("A2:C2").SetAllBorders("medium", 0x000080);
+        t.Range("C2").SetNumberFormat("0.00%");
+        t.Range("C2").SetValue(0.5);
+        templ.SaveAs(dir / "templ.xltx");
+    }
+    CXlsxWorkbook& out = app.Workbooks().Add();
+    CXlsxWorkbook& templ = app.Workbooks().Add(dir / "templ.xltx");
+    CXlsxWorksheet& o = out.Worksheets(1);
+    o.Range("B11").SetValue("overwritten by a blank source cell");
+    o.Range("B11").Interior().SetColor(0x0000FF);
+    templ.Worksheets(1).Range("A1:I2").Copy(o.Range("A10"));
+    // A one-row pattern copied to several places, as the writers do.
+    for (int row : {20, 21})
+        templ.Worksheets(1).Range("A2:C2").Copy(o.Range("A" + std::to_string(row)));
+
+    auto back = SaveAndReopen(out, dir);
+    CXlsxWorksheet& r = back->Worksheets(1);
+    EXPECT_EQ(r.Value(10, 1).Text(), "Title");
+    EXPECT_TRUE(r.Range("A10").Font().Bold());
+    EXPECT_DOUBLE_EQ(r.Range("A10").Font().Size(), 14);
+    ASSERT_EQ(r.MergedAreas().size(), 1u);
+    EXPECT_EQ(r.MergedAreas()[0], (CXlsxRect{10, 1, 10, 9}));
+    EXPECT_EQ(r.Range("B11").Interior().Color(), 0xC0C0C0u);
+    EXPECT_TRUE(r.Value(11, 2).IsEmpty());
+    EXPECT_EQ(r.Range("C21").NumberFormat(), "0.00%");
+    EXPECT_EQ(r.Value(21, 3), CXlsxVariant(0.5));
+    CZipPackage package = CZipPackage::Open(dir / "book.xlsx");
+    EXPECT_NE(package.ReadPart("xl/styles.xml").find("style=\"medium\""), std::string::npos);
+    // The template was only read.
+    EXPECT_TRUE(templ.FullName().empty());
+}
+
+TEST(XlsxRange, FindAndUsedRange)
+{
+    CXlsxWorkbook book;
+    CXlsxWorksheet& sheet = book.Worksheets(1);
+    EXPECT_EQ(sheet.UsedRect(), (CXlsxRect{1, 1, 1, 1})); // empty sheet
+    sheet.Range("B2").SetValue("Student Name");
+    sheet.Range("D2").SetValue("Name");
+    sheet.Range("B5").SetValue(12.0);
+    sheet.Range("E7").Interior().SetColor(0xFF); // a format alone counts
+    EXPECT_EQ(sheet.UsedRect(), (CXlsxRect{2, 2, 7, 5}));
+
+    struct
+    {
+        const char* what;
+        const char* found; // empty: not found
+    } cases[] = {
+        {"Name", "D2"},         // whole-cell match only
+        {"student name", "B2"}, // case is ignored
+        {"12", "B5"},           // numbers as they show
+        {"Nam", ""},
+    };
+    for (const auto& c : cases)
+    {
+        auto found = sheet.UsedRange().Find(c.what);
+        EXPECT_EQ(found ? found->Address() : "", c.found) << c.what;
+    }
+
+    // The first cell of the range is reached last.
+    CXlsxWorksheet& other = book.Worksheets(2);
+    other.Range("A1").SetValue("key");
+    other.Range("C1").SetValue("KEY");
+    EXPECT_EQ(other.UsedRange().Find("key")->Address(), "C1");
+    other.Range("C1").ClearContents();
+    EXPECT_EQ(other.UsedRange().Find("key")->Address(), "A1");
+}
+
+TEST(XlsxChart, TemplateChartPastedAndPointedAtTheReport)
+{
+    TempDir dir;
+    CXlsxApplication app;
+    {
+        CXlsxWorkbook templ;
+        CXlsxWorksheet& t = templ.Worksheets(1);
+        for (int i = 0; i < 3; ++i)
+        {
+            t.Cells(3 + i, 1).SetValue(std::string(1, char('A' + i)));
+            t.Cells(3 + i, 9).SetValue(0.1 * (i + 1));
+        }
+        auto chart = std::make_unique<CXlsxChart>(CXlsxChart::kColumnClustered);
+        chart->GetAnchor() = {9, 1, 16, 14};
+        CXlsxChart& added = t.AddChart(std::move(chart));
+        added.SetSourceData(t.Name(), {3, 9, 5, 9});
+        added.SetTitle("Template title");
+        templ.SaveAs(dir / "s.xltx");
+    }
+    CXlsxWorkbook& out = app.Workbooks().Add();
+    CXlsxWorkbook& templ = app.Workbooks().Add(dir / "s.xltx");
+    CXlsxWorksheet& o = out.Worksheets(1);
+    o.SetName("It's (Graphics)");
+    for (int i = 0; i < 4; ++i)
+    {
+        o.Cells(10 + i, 1).SetValue("Option " + std::to_string(i + 1));
+        o.Cells(10 + i, 9).SetValue(i * 2.5);
+    }
+    ASSERT_EQ(templ.Worksheets(1).ChartCount(), 1);
+    app.SetClipboardChart(templ.Worksheets(1).ChartObjects(1));
+    o.Activate();
+    o.Range("J8").Select();
+    o.Paste();
+    CXlsxChart& chart = o.ChartObjects(1);
+    chart.SetChartType(CXlsxChart::kColumn3DClustered);
+    chart.SetHasTitle(false);
+    chart.SetSourceData(o.Name(), {10, 9, 13, 9}, 2);
+    chart.SeriesCollection(1).SetHasDataLabels(false);
+    chart.SeriesCollection(1).SetXValues(o.Range("A10:A13"));
+    chart.SetVaryByCategories(true);
+    EXPECT_THROW(chart.SeriesCollection(2), CXlsxError);
+
+    auto back = SaveAndReopen(out, dir);
+    CXlsxWorksheet& r = back->Worksheets(1);
+    ASSERT_EQ(r.ChartCount(), 1);
+    CXlsxChart& read = r.ChartObjects(1);
+    EXPECT_EQ(read.ChartType(), CXlsxChart::kColumn3DClustered);
+    EXPECT_FALSE(read.HasTitle());
+    EXPECT_TRUE(read.VaryByCategories());
+    EXPECT_EQ(read.GetAnchor().fromRow, 7);
+    EXPECT_EQ(read.GetAnchor().fromCol, 9);
+    EXPECT_EQ(read.GetAnchor().toRow - read.GetAnchor().fromRow, 13);
+    ASSERT_EQ(read.SeriesCount(), 1);
+    EXPECT_EQ(read.SeriesCollection(1).Values(), "'It''s (Graphics)'!$I$10:$I$13");
+    EXPECT_EQ(read.SeriesCollection(1).XValues(), "'It''s (Graphics)'!$A$10:$A$13");
+    EXPECT_FALSE(read.SeriesCollection(1).HasDataLabels());
+    // Caches carry the values for readers that do not recalculate.
+    const std::string part = CZipPackage::Open(dir / "book.xlsx").ReadPart("xl/charts/chart1.xml");
+    EXPECT_NE(part.find("<c:v>7.5</c:v>"), std::string::npos);
+    EXPECT_NE(part.find("<c:v>Option 4</c:v>"), std::string::npos);
+}

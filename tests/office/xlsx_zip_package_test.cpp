@@ -1,0 +1,61 @@
+#include "office/CZipPackage.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+TEST(CZipPackage, WritesPartsAndReadsThemBack)
+{
+    TempDir dir;
+    const auto path = dir / "a.zip";
+    std::map<std::string, std::string> parts{
+        {"xl/workbook.xml", "<workbook/>"},
+        {"[Content_Types].xml", "<Types/>"},
+        {"empty.bin", ""},
+        {"bin/zero.bin", std::string("a\0b", 3)},
+        {"ü/ñame.xml", "utf-8 name"},
+    };
+    CZipPackage::Write(path, parts);
+
+    CZipPackage package = CZipPackage::Open(path);
+    // Package readers look for the content types first.
+    ASSERT_FALSE(package.PartNames().empty());
+    EXPECT_EQ(package.PartNames().front(), "[Content_Types].xml");
+    EXPECT_EQ(package.Parts(), parts);
+    EXPECT_THROW(package.ReadPart("missing.xml"), CZipPackage::CError);
+}
+
+TEST(CZipPackage, FailedWriteLeavesEarlierFileAndNoTemporaries)
+{
+    TempDir dir;
+    const auto path = dir / "keep.zip";
+    CZipPackage::Write(path, {{"a.txt", "first"}});
+    // A folder in the way of the rename makes the write fail late.
+    const auto blocked = dir / "blocked.zip";
+    std::filesystem::create_directories(blocked / "inside");
+    EXPECT_THROW(CZipPackage::Write(blocked, {{"a.txt", "second"}}), CZipPackage::CError);
+    EXPECT_EQ(CZipPackage::Open(path).ReadPart("a.txt"), "first");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    // Replacing an existing file works and leaves only the new content.
+    CZipPackage package = CZipPackage::Open(path);
+    package.SetPart("b.txt", "added");
+    package.RemovePart("a.txt");
+    package.Save(path);
+    EXPECT_EQ(CZipPackage::Open(path).PartNames(), std::vector<std::string>{"b.txt"});
+}
+
+TEST(CZipPackage, RejectsFilesThatAreNoZip)
+{
+    TempDir dir;
+    const auto path = dir / "not.zip";
+    std::ofstream(path) << "plain text, not a zip";
+    EXPECT_THROW(CZipPackage::Open(path), CZipPackage::CError);
+    EXPECT_THROW(CZipPackage::Open(dir / "missing.zip"), CZipPackage::CError);
+    EXPECT_THROW(CZipPackage::OpenBytes("PK\x03\x04 truncated"), CZipPackage::CError);
+}
