@@ -104,7 +104,9 @@ std::string CAddinChannel::RuntimeDir()
     // ours and closed to others.
     std::string dir = "/tmp/bunto-" + std::to_string(::getuid());
     ::mkdir(dir.c_str(), 0700);
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
         (info.st_mode & 077) == 0)
         return dir;
@@ -132,7 +134,9 @@ bool CAddinChannel::Listen()
     if (!FillAddress(m_socketPath, address))
         return false;
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(m_socketPath.c_str(), &info) == 0)
     {
         if (!S_ISSOCK(info.st_mode))

@@ -15,12 +15,12 @@ std::vector<Entry> BuildEntries()
     std::vector<Entry> entries = {
         {PPA_SHOW_QUIZ_TAB, "PPA_SHOW_QUIZ_TAB", T::KIND_SHOW_TAB, T::TAB_QUIZ, 0, false, ""},
         {PPA_SHOW_EDITOR_TAB, "PPA_SHOW_EDITOR_TAB", T::KIND_SHOW_TAB, T::TAB_EDITOR, 1, false, ""},
-        {PPA_SHOW_TEMPLATE_TAB, "PPA_SHOW_TEMPLATE_TAB", T::KIND_SHOW_TAB, T::TAB_TEMPLATE, 2, false,
-         ""},
+        {PPA_SHOW_TEMPLATE_TAB, "PPA_SHOW_TEMPLATE_TAB", T::KIND_SHOW_TAB, T::TAB_TEMPLATE, 2,
+         false, ""},
         {PPA_SHOW_REPORTS_TAB, "PPA_SHOW_REPORTS_TAB", T::KIND_SHOW_TAB, T::TAB_REPORTS, 3, false,
          ""},
-        {PPA_SHOW_SETTINGS_TAB, "PPA_SHOW_SETTINGS_TAB", T::KIND_SHOW_TAB, T::TAB_SETTINGS, 4, false,
-         ""},
+        {PPA_SHOW_SETTINGS_TAB, "PPA_SHOW_SETTINGS_TAB", T::KIND_SHOW_TAB, T::TAB_SETTINGS, 4,
+         false, ""},
         {PPA_ABOUT, "PPA_ABOUT", T::KIND_ABOUT, -1, 0, false, ""},
         {PPA_TOGGLE_MINIMIZE, "PPA_TOGGLE_MINIMIZE", T::KIND_TOGGLE_MINIMIZE, -1, 0, false, ""},
         {PPA_QUIZ_CLASS, "PPA_QUIZ_CLASS", T::KIND_PAGE_BUTTON, T::TAB_QUIZ, 0, false,
@@ -89,10 +89,9 @@ std::vector<Entry> BuildEntries()
          "CActivityPanelDlg::OnSelchangeParticipation"},
     };
     static const char* const modeNames[] = {
-        "PPA_ACTIVITY_MODE_0", "PPA_ACTIVITY_MODE_1", "PPA_ACTIVITY_MODE_2",
-        "PPA_ACTIVITY_MODE_3", "PPA_ACTIVITY_MODE_4", "PPA_ACTIVITY_MODE_5",
-        "PPA_ACTIVITY_MODE_6", "PPA_ACTIVITY_MODE_7", "PPA_ACTIVITY_MODE_8",
-        "PPA_ACTIVITY_MODE_9", "PPA_ACTIVITY_MODE_10"};
+        "PPA_ACTIVITY_MODE_0", "PPA_ACTIVITY_MODE_1", "PPA_ACTIVITY_MODE_2", "PPA_ACTIVITY_MODE_3",
+        "PPA_ACTIVITY_MODE_4", "PPA_ACTIVITY_MODE_5", "PPA_ACTIVITY_MODE_6", "PPA_ACTIVITY_MODE_7",
+        "PPA_ACTIVITY_MODE_8", "PPA_ACTIVITY_MODE_9", "PPA_ACTIVITY_MODE_10"};
     for (int code = PPA_ACTIVITY_MODE_0; code <= PPA_ACTIVITY_MODE_10; ++code)
         entries.push_back({code, modeNames[code - PPA_ACTIVITY_MODE_0], T::KIND_ACTIVITY_MODE,
                            T::TAB_QUIZ, code - PPA_ACTIVITY_MODE_0, false, ""});
@@ -128,8 +127,7 @@ const Entry* CAddinCommandTable::Find(int code)
     return it != entries.end() && it->code == code ? &*it : nullptr;
 }
 
-bool CAddinCommandTable::HandleCommand(int code, CQuizSession& session,
-                                       CAddinCommandTarget& target)
+bool CAddinCommandTable::HandleCommand(int code, CQuizSession& session, CAddinCommandTarget& target)
 {
     // A command arriving while a tool's dialog is open, or while a command
     // before it still runs, is dropped without a word.

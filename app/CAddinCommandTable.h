@@ -102,9 +102,9 @@ public:
         int code;
         const char* name;
         Kind kind;
-        int tab;        // the page concerned (-1 for none)
-        int item;       // tab to show, or list item to select
-        bool adminOnly; // refused, without a login prompt, with no administrator
+        int tab;             // the page concerned (-1 for none)
+        int item;            // tab to show, or list item to select
+        bool adminOnly;      // refused, without a login prompt, with no administrator
         const char* handler; // the page's handler the code stands for
     };
 

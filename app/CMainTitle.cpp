@@ -15,7 +15,8 @@ std::string CMainTitle::WithClass(const std::string& title, const std::string& c
     // A title without ")" keeps nothing of itself, as the class part always
     // follows a model part.
     const auto close = title.rfind(')');
-    const std::string head = close == std::string::npos ? std::string() : title.substr(0, close + 1);
+    const std::string head =
+        close == std::string::npos ? std::string() : title.substr(0, close + 1);
     return head + " Class: " + className;
 }
 

@@ -27,19 +27,19 @@ public:
     // Values of m_programState: what owns host input.
     enum ProgramState
     {
-        STATE_STARTUP = -1,        // the splash picture has just closed
-        STATE_IDLE = 0,            // idle on the activity tab
-        STATE_CHANNEL = 1,         // channel setting open
-        STATE_HARDWARE_TEST = 2,   // hardware test open
-        STATE_ACTIVITY = 3,        // an activity is running
-        STATE_CLASS_SETTINGS = 4,  // class settings open
-        STATE_LOAD_PROMPT = 5,     // the load prompt of a start is open
-        STATE_SELECT_SYSTEM = 6,   // "Select A System" open
-        STATE_LOGIN = 7,           // login dialog open
-        STATE_EXAM_TIME = 8,       // exam time setting open
-        STATE_SYSTEM_INFO = 9,     // system information open
-        STATE_OTHER_PAGE = 10,     // another tab page or a tool dialog
-        STATE_SPLASH = 11,         // the splash picture is showing
+        STATE_STARTUP = -1,       // the splash picture has just closed
+        STATE_IDLE = 0,           // idle on the activity tab
+        STATE_CHANNEL = 1,        // channel setting open
+        STATE_HARDWARE_TEST = 2,  // hardware test open
+        STATE_ACTIVITY = 3,       // an activity is running
+        STATE_CLASS_SETTINGS = 4, // class settings open
+        STATE_LOAD_PROMPT = 5,    // the load prompt of a start is open
+        STATE_SELECT_SYSTEM = 6,  // "Select A System" open
+        STATE_LOGIN = 7,          // login dialog open
+        STATE_EXAM_TIME = 8,      // exam time setting open
+        STATE_SYSTEM_INFO = 9,    // system information open
+        STATE_OTHER_PAGE = 10,    // another tab page or a tool dialog
+        STATE_SPLASH = 11,        // the splash picture is showing
     };
 
     template <typename T> using PerQuestion = std::array<T, QUESTION_SLOTS>;
@@ -65,7 +65,10 @@ public:
 
     static bool IsQuestionIndex(int question) { return question >= 0 && question < QUESTION_SLOTS; }
     static bool IsOptionIndex(int option) { return option >= 0 && option < OPTION_COUNT; }
-    bool IsStudentRow(int row) const { return row >= 0 && row < static_cast<int>(m_answers.size()); }
+    bool IsStudentRow(int row) const
+    {
+        return row >= 0 && row < static_cast<int>(m_answers.size());
+    }
 
     // Checked writers for numbers read from frames and files: out-of-range
     // input is dropped and false returned.

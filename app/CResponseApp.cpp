@@ -1,8 +1,14 @@
 #include "app/CResponseApp.h"
 
 #include "app/CAppConfig.h"
+#include "app/CQuizSession.h"
 #include "app/CRegistryKey.h"
 #include "app/CommonUtils.h"
+#include "app/db/CAdoDatabase.h"
+#include "host/CSerialPort.h"
+#include "office/CPptAppDriver.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptXml.h"
 #include "res/StringTable.h"
 #include "ui/CUiService.h"
 
@@ -18,15 +24,6 @@
 #include <wx/defs.h>
 #include <wx/snglinst.h>
 
-// The host port and the database object come from their own folders; until
-// both exist the program runs without them.
-#if __has_include("host/CSerialPort.h") && __has_include("app/db/CAdoDatabase.h")
-#include "app/db/CAdoDatabase.h"
-#include "host/CSerialPort.h"
-#define BUNTO_HAVE_SERVICES 1
-#else
-#define BUNTO_HAVE_SERVICES 0
-#endif
 
 CResponseApp theApp;
 
@@ -88,22 +85,18 @@ bool CResponseApp::InitInstance()
         return false;
     }
 
-#if BUNTO_HAVE_SERVICES
     delete m_pHostPort;
     m_pHostPort = new CSerialPort();
     delete m_pDatabase;
     m_pDatabase = new CAdoDatabase();
     m_pDatabase->SetDatabasePath(GetDatabasePath());
-#endif
 
     if (m_runMainDialog)
         m_runMainDialog();
     m_pMainWnd = nullptr;
 
-#if BUNTO_HAVE_SERVICES
     delete m_pHostPort;
     delete m_pDatabase;
-#endif
     m_pHostPort = nullptr;
     m_pDatabase = nullptr;
     m_addinChannel.Stop();
@@ -377,4 +370,79 @@ std::string CResponseApp::GetOfficeVersionName() const
 bool CResponseApp::IsOffice2007() const
 {
     return EqualsNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
+}
+
+bool CResponseApp::OpenPresentation(const std::string& path)
+{
+    CPptApplication& ppt = g_pptApp.Get();
+    ppt.SetVisible(-1);
+    bool alreadyOpen = false;
+    // Closing one moves the next to the front, so look at the first one
+    // each time; the file itself stays and is stepped over.
+    const int count = ppt.GetPresentations().GetCount();
+    int kept = 0;
+    for (int n = 0; n < count && ppt.GetPresentations().GetCount() > kept; ++n)
+    {
+        std::shared_ptr<CPptPresentation> presentation = ppt.GetPresentations().Item(kept + 1);
+        if (CPptXml::EqualNoCase(presentation->GetFullName(), path))
+        {
+            ppt.SetWindowState(2);
+            ppt.SetWindowState(3);
+            alreadyOpen = true;
+            ++kept;
+            continue;
+        }
+        if (!presentation->GetSaved())
+        {
+            int answer = CUiService::Message(
+                "The file you opened has been changed, save before openning?",
+                wxYES_NO | wxICON_INFORMATION, m_pMainWnd);
+            if (answer == wxYES)
+                presentation->Save();
+            else
+            {
+                // A copy in the reports folder keeps the changes; the user's
+                // own file keeps what it had.
+                std::error_code ec;
+                std::filesystem::create_directories(GetReportsDir(), ec);
+                std::string name = GetReportsDir() + "TmppptXXXXXX.pptx";
+                int fd = ::mkstemps(name.data(), 5);
+                if (fd >= 0)
+                    ::close(fd);
+                presentation->SaveAs(name, 1);
+            }
+        }
+        g_quizSession.m_closingByProgram = 1;
+        presentation->Close();
+    }
+    if (alreadyOpen)
+        return true;
+    ppt.GetPresentations().Open(path, 0, 0, -1);
+    SetOpenPresentation(path);
+    ppt.SetWindowState(2);
+    ppt.SetWindowState(3);
+    return false;
+}
+
+bool CResponseApp::ClosePresentation(const std::string& fullName)
+{
+    CPptPresentations presentations = g_pptApp.Get().GetPresentations();
+    for (int n = 1; n <= presentations.GetCount(); ++n)
+    {
+        std::shared_ptr<CPptPresentation> presentation = presentations.Item(n);
+        if (!CPptXml::EqualNoCase(presentation->GetFullName(), fullName))
+            continue;
+        g_quizSession.m_closingByProgram = 1;
+        presentation->Close();
+        const std::string& mode = g_quizSession.m_activityMode;
+        if (CPptXml::EqualNoCase(mode, "Testing ---> Homework") ||
+            CPptXml::EqualNoCase(mode, "Testing ---> Paper Quiz"))
+        {
+            if (m_secondPresentation && !m_secondPresentation->IsClosed())
+                m_secondPresentation->Close();
+            ReleaseSecondPresentation();
+        }
+        return true;
+    }
+    return false;
 }

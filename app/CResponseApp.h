@@ -8,6 +8,7 @@
 
 class CSerialPort;
 class CAdoDatabase;
+class CPptPresentation;
 class wxWindow;
 class wxSingleInstanceChecker;
 
@@ -45,6 +46,16 @@ public:
     std::string GetQuizPresentation() const { return m_quizPresentation; }
     void SetOpenPresentation(const std::string& path) { m_openPresentation = path; }
     std::string GetOpenPresentation() const { return m_openPresentation; }
+    // The presentation engine keeps one presentation open for the teacher:
+    // opening closes every other one first (asking to save a changed one).
+    // True when the file was already open.
+    bool OpenPresentation(const std::string& path);
+    // Closes the open presentation of that full name; true when there was one.
+    bool ClosePresentation(const std::string& fullName);
+    // The second presentation of Homework and Paper Quiz: a new reference,
+    // null when none is set.
+    std::shared_ptr<CPptPresentation> GetSecondPresentation() const { return m_secondPresentation; }
+    void ReleaseSecondPresentation() { m_secondPresentation.reset(); }
     void SetCaptureDir(const std::string& dir) { m_captureDir = dir; }
     std::string GetCaptureDir() const { return m_captureDir; }
     void SetMediaFile(const std::string& path) { m_mediaFile = path; }
@@ -117,6 +128,7 @@ public:
     std::string m_installDir;
     int m_bAdminLoggedIn = 0;
     int m_closingPresentations = 0;
+    std::shared_ptr<CPptPresentation> m_secondPresentation;
 
     // The main window while it runs; owner of message boxes.
     wxWindow* m_pMainWnd = nullptr;

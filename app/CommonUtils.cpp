@@ -49,8 +49,7 @@ int FilterAlnumSpaceChar(int ch)
 
 int FilterNameChar(int ch)
 {
-    return IsControlPass(ch) || IsAsciiAlnum(ch) || ch == ' ' || ch == '(' || ch == ')' ||
-                   ch == '-'
+    return IsControlPass(ch) || IsAsciiAlnum(ch) || ch == ' ' || ch == '(' || ch == ')' || ch == '-'
                ? ch
                : 0;
 }

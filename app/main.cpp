@@ -2,51 +2,54 @@
 // object, which runs the main window and returns when it has closed. The
 // program then ends; OnRun never enters a main loop, so the exit code is 0
 // (a failed OnInit would end with -1, which a second start must not do).
+#include "app/CMainDlg.h"
 #include "app/CResponseApp.h"
 
 #include <csignal>
+#include <cstdlib>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/notebook.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/timer.h>
 
 namespace
 {
 
-// FIXME: stands in for the main window until it is built; the five tab pages
-// are empty.
-class CPlaceholderMainDlg : public wxDialog
+volatile std::sig_atomic_t g_endRequested = 0;
+
+void OnEndSignal(int)
 {
-public:
-    CPlaceholderMainDlg()
-        : wxDialog(nullptr, wxID_ANY, "Velm Ravona(Searching...)", wxDefaultPosition,
-                   wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX | wxSTAY_ON_TOP)
-    {
-        auto* tabs = new wxNotebook(this, 1000);
-        for (const char* caption :
-             {"Quiz Tandry", "Exam Editor", "Template Design", "Reports", "Settings"})
-            tabs->AddPage(new wxPanel(tabs), caption);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(tabs, 1, wxEXPAND);
-        SetSizer(sizer);
-        SetClientSize(ConvertDialogToPixels(wxSize(357, 54)));
-    }
-};
+    g_endRequested = 1;
+}
+
+// The main window stays on top and positions itself, which only an X11
+// session allows; where the desktop offers both, ask for X11. Runs before
+// the toolkit starts.
+[[maybe_unused]] const bool g_preferX11 = []
+{
+    if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY"))
+        setenv("GDK_BACKEND", "x11", 0);
+    return true;
+}();
 
 class CBuntoApp : public wxApp
 {
 public:
     bool OnInit() override
     {
-        // The add-in's codes are read on this thread, between events.
+        // The add-in's codes are read on this thread, between events. A
+        // session ending (SIGTERM) closes the windows like their close box.
+        std::signal(SIGTERM, OnEndSignal);
         m_addinTimer.Bind(wxEVT_TIMER,
-                          [](wxTimerEvent&) { theApp.GetAddinChannel().ProcessPending(0); });
+                          [](wxTimerEvent&)
+                          {
+                              if (g_endRequested)
+                              {
+                                  g_endRequested = 0;
+                                  CloseAllWindows();
+                              }
+                              theApp.GetAddinChannel().ProcessPending(0);
+                          });
         m_addinTimer.Start(50);
-        // A session ending (SIGTERM) closes the window like its close box.
-        SetSignalHandler(SIGTERM, [](int) { CloseAllWindows(); });
 
         theApp.m_raiseMainWindow = []
         {
@@ -61,7 +64,7 @@ public:
         if (!theApp.m_runMainDialog)
             theApp.m_runMainDialog = []
             {
-                CPlaceholderMainDlg dialog;
+                CMainDlg dialog;
                 theApp.m_pMainWnd = &dialog;
                 dialog.ShowModal();
                 theApp.m_pMainWnd = nullptr;

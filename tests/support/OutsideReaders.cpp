@@ -42,8 +42,9 @@ bool HasLibreOffice()
     return access("/usr/bin/libreoffice", X_OK) == 0;
 }
 
-std::vector<std::filesystem::path> ConvertWithLibreOffice(
-    const std::vector<std::filesystem::path>& files, const std::string& format, const TempDir& dir)
+std::vector<std::filesystem::path>
+ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
+                       const TempDir& dir)
 {
     const std::filesystem::path outDir = dir / ("lo-" + format);
     std::filesystem::create_directories(outDir);

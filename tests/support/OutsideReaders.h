@@ -18,7 +18,8 @@ bool HasLibreOffice();
 // Converts files with LibreOffice in one run, with a profile of its own under
 // `dir` (two conversions sharing a profile lose files). The results, each
 // empty where that file was not converted.
-std::vector<std::filesystem::path> ConvertWithLibreOffice(
-    const std::vector<std::filesystem::path>& files, const std::string& format, const TempDir& dir);
+std::vector<std::filesystem::path>
+ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
+                       const TempDir& dir);
 
 } // namespace testing_support

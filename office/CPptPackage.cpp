@@ -1,0 +1,357 @@
+#include "office/CPptPackage.h"
+
+#include "office/CPptError.h"
+#include "office/CPptXml.h"
+#include "office/CZipPackage.h"
+
+#include <cstdio>
+#include <set>
+
+namespace
+{
+
+const char kContentTypes[] = "[Content_Types].xml";
+const char kRelsNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+std::string Folder(const std::string& part)
+{
+    size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+} // namespace
+
+CPptPackage CPptPackage::Load(const std::filesystem::path& path)
+{
+    try
+    {
+        CZipPackage zip = CZipPackage::Open(path);
+        CPptPackage package = FromParts(zip.Parts());
+        if (!package.HasPart(kContentTypes))
+            throw CPptError(path.string() + ": not a presentation package");
+        return package;
+    }
+    catch (const CZipPackage::CError& error)
+    {
+        throw CPptError(error.what());
+    }
+}
+
+CPptPackage CPptPackage::FromParts(std::map<std::string, std::string> parts)
+{
+    CPptPackage package;
+    package.m_parts = std::move(parts);
+    return package;
+}
+
+bool CPptPackage::HasPart(const std::string& name) const
+{
+    return m_parts.count(name) != 0 || m_docs.count(name) != 0;
+}
+
+std::string CPptPackage::GetBytes(const std::string& name) const
+{
+    auto doc = m_docs.find(name);
+    if (doc != m_docs.end())
+        return CPptXml::Serialize(*doc->second);
+    auto part = m_parts.find(name);
+    if (part == m_parts.end())
+        throw CPptError("missing part " + name);
+    return part->second;
+}
+
+void CPptPackage::SetBytes(const std::string& name, std::string bytes)
+{
+    m_docs.erase(name);
+    m_parts[name] = std::move(bytes);
+}
+
+pugi::xml_document& CPptPackage::Doc(const std::string& name)
+{
+    auto found = m_docs.find(name);
+    if (found != m_docs.end())
+        return *found->second;
+    auto part = m_parts.find(name);
+    if (part == m_parts.end())
+        throw CPptError("missing part " + name);
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result result = CPptXml::Parse(*doc, part->second);
+    if (!result)
+        throw CPptError(name + ": " + result.description() + " at offset " +
+                        std::to_string(result.offset));
+    pugi::xml_document& ref = *doc;
+    m_docs[name] = std::move(doc);
+    m_parts.erase(part);
+    return ref;
+}
+
+void CPptPackage::RemovePart(const std::string& name)
+{
+    m_parts.erase(name);
+    m_docs.erase(name);
+    std::string rels = RelsName(name);
+    m_parts.erase(rels);
+    m_docs.erase(rels);
+    if (HasPart(kContentTypes))
+    {
+        pugi::xml_node types = Doc(kContentTypes).child("Types");
+        for (pugi::xml_node o = types.child("Override"); o;)
+        {
+            pugi::xml_node next = o.next_sibling("Override");
+            if (std::string(o.attribute("PartName").value()) == "/" + name)
+                types.remove_child(o);
+            o = next;
+        }
+    }
+}
+
+std::vector<std::string> CPptPackage::PartNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : m_parts)
+        names.push_back(name);
+    for (const auto& [name, doc] : m_docs)
+        names.push_back(name);
+    return names;
+}
+
+std::string CPptPackage::RelsName(const std::string& part)
+{
+    std::string folder = Folder(part);
+    std::string file = part.substr(folder.empty() ? 0 : folder.size() + 1);
+    return (folder.empty() ? std::string() : folder + "/") + "_rels/" + file + ".rels";
+}
+
+pugi::xml_document& CPptPackage::RelsDoc(const std::string& part)
+{
+    std::string name = RelsName(part);
+    if (!HasPart(name))
+    {
+        auto doc = std::make_unique<pugi::xml_document>();
+        doc->append_child("Relationships").append_attribute("xmlns") = kRelsNs;
+        m_docs[name] = std::move(doc);
+    }
+    return Doc(name);
+}
+
+std::string CPptPackage::ResolveTarget(const std::string& source, const std::string& target)
+{
+    if (!target.empty() && target[0] == '/')
+        return target.substr(1);
+    std::vector<std::string> segments;
+    std::string base = Folder(source);
+    std::string all = base.empty() ? target : base + "/" + target;
+    size_t start = 0;
+    while (start <= all.size())
+    {
+        size_t slash = all.find('/', start);
+        std::string seg =
+            all.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (seg == "..")
+        {
+            if (!segments.empty())
+                segments.pop_back();
+        }
+        else if (!seg.empty() && seg != ".")
+            segments.push_back(seg);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    std::string out;
+    for (const std::string& seg : segments)
+        out += (out.empty() ? "" : "/") + seg;
+    return out;
+}
+
+std::string CPptPackage::RelativeTarget(const std::string& source, const std::string& targetPart)
+{
+    std::string base = Folder(source);
+    if (base.empty())
+        return targetPart;
+    std::string prefix = base + "/";
+    if (targetPart.rfind(prefix, 0) == 0)
+        return targetPart.substr(prefix.size());
+    // Parts of a presentation sit one folder below "ppt/", so one step up
+    // reaches every sibling folder.
+    std::string parent = Folder(base);
+    std::string parentPrefix = parent.empty() ? "" : parent + "/";
+    if (targetPart.rfind(parentPrefix, 0) == 0)
+        return "../" + targetPart.substr(parentPrefix.size());
+    return "/" + targetPart;
+}
+
+std::string CPptPackage::RelTarget(const std::string& part, const std::string& id)
+{
+    if (!HasPart(RelsName(part)))
+        return {};
+    for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
+        if (id == rel.attribute("Id").value())
+        {
+            if (std::string(rel.attribute("TargetMode").value()) == "External")
+                return {};
+            return ResolveTarget(part, rel.attribute("Target").value());
+        }
+    return {};
+}
+
+std::string CPptPackage::RelType(const std::string& part, const std::string& id)
+{
+    if (!HasPart(RelsName(part)))
+        return {};
+    for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
+        if (id == rel.attribute("Id").value())
+            return rel.attribute("Type").value();
+    return {};
+}
+
+bool CPptPackage::RelIsExternal(const std::string& part, const std::string& id)
+{
+    if (!HasPart(RelsName(part)))
+        return false;
+    for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
+        if (id == rel.attribute("Id").value())
+            return std::string(rel.attribute("TargetMode").value()) == "External";
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> CPptPackage::RelsOfType(const std::string& part,
+                                                                         const std::string& type)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!HasPart(RelsName(part)))
+        return out;
+    for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
+        if (type == rel.attribute("Type").value() &&
+            std::string(rel.attribute("TargetMode").value()) != "External")
+            out.emplace_back(rel.attribute("Id").value(),
+                             ResolveTarget(part, rel.attribute("Target").value()));
+    return out;
+}
+
+std::vector<std::string> CPptPackage::RelIds(const std::string& part)
+{
+    std::vector<std::string> out;
+    if (!HasPart(RelsName(part)))
+        return out;
+    for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
+        out.push_back(rel.attribute("Id").value());
+    return out;
+}
+
+std::string CPptPackage::AddRel(const std::string& part, const std::string& type,
+                                const std::string& targetPart, std::string id)
+{
+    pugi::xml_node rels = RelsDoc(part).child("Relationships");
+    if (id.empty())
+    {
+        std::set<std::string> used;
+        for (pugi::xml_node rel : rels.children("Relationship"))
+            used.insert(rel.attribute("Id").value());
+        for (int n = 1;; ++n)
+            if (!used.count("rId" + std::to_string(n)))
+            {
+                id = "rId" + std::to_string(n);
+                break;
+            }
+    }
+    pugi::xml_node rel = rels.append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = type.c_str();
+    rel.append_attribute("Target") = RelativeTarget(part, targetPart).c_str();
+    return id;
+}
+
+void CPptPackage::AddExternalRel(const std::string& part, const std::string& id,
+                                 const std::string& type, const std::string& target)
+{
+    pugi::xml_node rel = RelsDoc(part).child("Relationships").append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = type.c_str();
+    rel.append_attribute("Target") = target.c_str();
+    rel.append_attribute("TargetMode") = "External";
+}
+
+void CPptPackage::RemoveRel(const std::string& part, const std::string& id)
+{
+    if (!HasPart(RelsName(part)))
+        return;
+    pugi::xml_node rels = RelsDoc(part).child("Relationships");
+    for (pugi::xml_node rel : rels.children("Relationship"))
+        if (id == rel.attribute("Id").value())
+        {
+            rels.remove_child(rel);
+            return;
+        }
+}
+
+void CPptPackage::SetOverride(const std::string& part, const std::string& contentType)
+{
+    pugi::xml_node types = Doc(kContentTypes).child("Types");
+    std::string name = "/" + part;
+    for (pugi::xml_node o : types.children("Override"))
+        if (name == o.attribute("PartName").value())
+        {
+            o.attribute("ContentType").set_value(contentType.c_str());
+            return;
+        }
+    pugi::xml_node o = types.append_child("Override");
+    o.append_attribute("PartName") = name.c_str();
+    o.append_attribute("ContentType") = contentType.c_str();
+}
+
+void CPptPackage::SetDefault(const std::string& extension, const std::string& contentType)
+{
+    pugi::xml_node types = Doc(kContentTypes).child("Types");
+    for (pugi::xml_node d : types.children("Default"))
+        if (CPptXml::EqualNoCase(extension, d.attribute("Extension").value()))
+            return;
+    pugi::xml_node d = types.prepend_child("Default");
+    d.append_attribute("Extension") = extension.c_str();
+    d.append_attribute("ContentType") = contentType.c_str();
+}
+
+std::string CPptPackage::ContentType(const std::string& part)
+{
+    pugi::xml_node types = Doc(kContentTypes).child("Types");
+    for (pugi::xml_node o : types.children("Override"))
+        if ("/" + part == o.attribute("PartName").value())
+            return o.attribute("ContentType").value();
+    size_t dot = part.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : part.substr(dot + 1);
+    for (pugi::xml_node d : types.children("Default"))
+        if (CPptXml::EqualNoCase(ext, d.attribute("Extension").value()))
+            return d.attribute("ContentType").value();
+    return {};
+}
+
+std::string CPptPackage::UniqueName(const std::string& pattern) const
+{
+    char buffer[512];
+    for (int n = 1;; ++n)
+    {
+        std::snprintf(buffer, sizeof buffer, pattern.c_str(), n);
+        if (!HasPart(buffer))
+            return buffer;
+    }
+}
+
+std::map<std::string, std::string> CPptPackage::Serialize() const
+{
+    std::map<std::string, std::string> out = m_parts;
+    for (const auto& [name, doc] : m_docs)
+        out[name] = CPptXml::Serialize(*doc);
+    return out;
+}
+
+void CPptPackage::Save(const std::filesystem::path& path) const
+{
+    try
+    {
+        CZipPackage::Write(path, Serialize());
+    }
+    catch (const CZipPackage::CError& error)
+    {
+        throw CPptError(error.what());
+    }
+}

@@ -1,0 +1,20 @@
+#include "office/CPptSlideShowWindow.h"
+
+#include "office/CPptSlideShowView.h"
+
+std::shared_ptr<CPptSlideShowWindow>
+CPptSlideShowWindow::Create(std::shared_ptr<CPptApplication> app,
+                            std::shared_ptr<CPptPresentation> pres, bool loop)
+{
+    std::shared_ptr<CPptSlideShowWindow> window(new CPptSlideShowWindow());
+    window->m_app = app;
+    window->m_presentation = std::move(pres);
+    window->m_view = std::make_shared<CPptSlideShowView>(window, loop);
+    return window;
+}
+
+void CPptSlideShowWindow::NotifyDisplay() const
+{
+    if (m_watcher)
+        m_watcher();
+}

@@ -1,0 +1,166 @@
+#include "office/CPptXml.h"
+
+#include <cctype>
+#include <cmath>
+#include <sstream>
+
+const char* const CPptXml::kRelOfficeDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+const char* const CPptXml::kRelSlide =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+const char* const CPptXml::kRelSlideLayout =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
+const char* const CPptXml::kRelSlideMaster =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideMaster";
+const char* const CPptXml::kRelImage =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+const char* const CPptXml::kRelTags =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tags";
+const char* const CPptXml::kRelNotesSlide =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
+const char* const CPptXml::kTypeSlide =
+    "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+const char* const CPptXml::kTypeTags =
+    "application/vnd.openxmlformats-officedocument.presentationml.tags+xml";
+const char* const CPptXml::kTypePresentation =
+    "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+const char* const CPptXml::kTypeTemplate =
+    "application/vnd.openxmlformats-officedocument.presentationml.template.main+xml";
+
+int64_t CPptXml::ToEmu(double points)
+{
+    return static_cast<int64_t>(std::llround(points * kEmuPerPoint));
+}
+
+double CPptXml::ToPoints(int64_t emu)
+{
+    return static_cast<double>(emu) / kEmuPerPoint;
+}
+
+int64_t CPptXml::AttrEmu(const pugi::xml_node& node, const char* name, int64_t fallback)
+{
+    pugi::xml_attribute attr = node.attribute(name);
+    return attr ? attr.as_llong(fallback) : fallback;
+}
+
+pugi::xml_node CPptXml::Child(pugi::xml_node parent, const char* name, bool front)
+{
+    pugi::xml_node child = parent.child(name);
+    if (!child)
+        child = front ? parent.prepend_child(name) : parent.append_child(name);
+    return child;
+}
+
+bool CPptXml::EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string CPptXml::Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+size_t CPptXml::CharCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+size_t CPptXml::ByteOffset(const std::string& text, size_t index)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        {
+            if (count == index)
+                return i;
+            ++count;
+        }
+    }
+    return text.size();
+}
+
+std::u32string CPptXml::Decode(const std::string& text)
+{
+    std::u32string out;
+    for (size_t i = 0; i < text.size();)
+    {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = c;
+        size_t extra = 0;
+        if (c >= 0xF0)
+            cp = c & 0x07, extra = 3;
+        else if (c >= 0xE0)
+            cp = c & 0x0F, extra = 2;
+        else if (c >= 0xC0)
+            cp = c & 0x1F, extra = 1;
+        ++i;
+        for (size_t k = 0; k < extra && i < text.size(); ++k, ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        out.push_back(cp);
+    }
+    return out;
+}
+
+std::string CPptXml::Encode(const std::u32string& text)
+{
+    std::string out;
+    for (char32_t cp : text)
+    {
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else if (cp < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else if (cp < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string CPptXml::Serialize(const pugi::xml_document& doc)
+{
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+std::string CPptXml::NodeXml(const pugi::xml_node& node)
+{
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+pugi::xml_parse_result CPptXml::Parse(pugi::xml_document& doc, const std::string& xml)
+{
+    return doc.load_buffer(xml.data(), xml.size(),
+                           pugi::parse_default | pugi::parse_ws_pcdata_single);
+}

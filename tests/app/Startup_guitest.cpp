@@ -1,0 +1,85 @@
+// The real program, started twice on the test display: the second start
+// hands over and ends silently, and the first still answers the add-in.
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using testing_support::BinDir;
+using testing_support::TempDir;
+
+namespace
+{
+
+pid_t StartProgram()
+{
+    const std::string program = (BinDir() / "bunto").string();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits up to `seconds` for `pid` to end; its exit code, or -1.
+int WaitExit(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+TEST(AppStartup, SecondStartHandsOverToTheFirst)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "install/Systems/Database");
+    std::ofstream(dir / "install/Systems/Database/data470.db") << "placeholder";
+    std::ofstream(dir / "bunto.ini") << "ProgramDir=" << (dir / "install").string() << "/\n";
+    std::filesystem::create_directories(dir / "run");
+    ::chmod((dir / "run").c_str(), 0700);
+    setenv("BUNTO_CONFIG", (dir / "bunto.ini").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    const auto socket = dir / "run" / "bunto-ppa.sock";
+
+    pid_t first = StartProgram();
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "the first start listens";
+
+    pid_t second = StartProgram();
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitExit(second, 10), 0) << "the second start ends silently";
+
+    const std::string ppa = (BinDir() / "bunto-ppa").string();
+    // Code 7 is no command: it is answered at once, whatever window is open.
+    EXPECT_EQ(std::system(("timeout 20 " + ppa + " 7").c_str()), 0)
+        << "an add-in code reaches the program";
+    EXPECT_NE(std::system((ppa + " 300 2>/dev/null").c_str()), 0)
+        << "a code out of range is refused";
+
+    // The first start may be asking for a host model or a confirmation; its
+    // own close is the main window's business, so end it here.
+    ::kill(first, SIGKILL);
+    WaitExit(first, 10);
+}

@@ -1,0 +1,72 @@
+// The presentations and templates the program ships hold the slides and
+// shape names their readers rely on.
+#include "authoring/CShippedPresentations.h"
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+namespace
+{
+
+int CountNamed(CPptShapes shapes, const std::string& prefix)
+{
+    int n = 0;
+    for (int k = 1; k <= shapes.GetCount(); ++k)
+        n += shapes.Item(k)->GetName().rfind(prefix, 0) == 0;
+    return n;
+}
+
+} // namespace
+
+TEST(ShippedPresentations, EveryFileOpensWithTheSlidesItsReadersUse)
+{
+    TempDir dir;
+    CShippedPresentations::WriteAll(dir.Path());
+    auto app = CPptApplication::Connect();
+    struct Case
+    {
+        const char* file;
+        int minSlides;
+    } cases[] = {
+        {"Systems/module/Morva_model2.potx", 32}, // layouts 1-31, Teaching Plan 32
+        {"Systems/module/special_model.potx", 5}, {"Systems/module/standard_model.potx", 9},
+        {"Systems/module/Morva_model.potx", 9},   {"Systems/module/System_Template.potx", 1},
+        {"Systems/module/blank_file.pptx", 0},    {"Systems/paper_base/Rollcall.pptx", 1},
+        {"Systems/paper_base/Grouping.pptx", 1},  {"Systems/paper_base/lib quiz.pptx", 1},
+    };
+    for (const Case& c : cases)
+    {
+        auto pres = app->GetPresentations().Open((dir / c.file).string(), -1, 0, 0);
+        EXPECT_GE(pres->GetSlides().GetCount(), c.minSlides) << c.file;
+        pres->Close();
+    }
+
+    auto model =
+        app->GetPresentations().Open((dir / "Systems/module/Morva_model2.potx").string(), -1, 0, 0);
+    for (int n = 1; n <= 11; ++n)
+    {
+        CPptShapes shapes = model->GetSlides().Item(n)->GetShapes();
+        int options = n == 11 ? 0 : n;
+        EXPECT_EQ(CountNamed(shapes, "Option"), options) << "layout " << n;
+        EXPECT_EQ(CountNamed(shapes, "Oval"), options) << "layout " << n;
+        for (int letter = 0; letter < options; ++letter)
+            EXPECT_TRUE(shapes.Find(std::string("Option") + static_cast<char>('A' + letter)));
+        EXPECT_TRUE(shapes.Find("Qu_Title"));
+        EXPECT_EQ(shapes.Item("mode")->GetVisible(), 0);
+    }
+    // The builder's layouts for n + 10 and n + 20 options, and slide 32.
+    EXPECT_EQ(CountNamed(model->GetSlides().Item(14)->GetShapes(), "Option"), 4);
+    EXPECT_EQ(CountNamed(model->GetSlides().Item(27)->GetShapes(), "Option"), 7);
+    CPptShapes plan = model->GetSlides().Item(32)->GetShapes();
+    EXPECT_EQ(plan.Item("mode")->GetTextFrame().GetTextRange().GetText(), "Teaching Plan");
+    for (const char* box :
+         {"answer", "mark", "time", "level", "deducemark", "rushtime", "activity_mode", "SurveyJ"})
+        EXPECT_TRUE(model->GetSlides().Item(5)->GetShapes().Find(box)) << box;
+    app->Quit();
+}

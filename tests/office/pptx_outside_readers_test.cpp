@@ -1,0 +1,79 @@
+// Presentations the engine writes, opened by LibreOffice. Skipped where it is
+// not installed.
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
+#include "office/CZipPackage.h"
+#include "tests/support/OutsideReaders.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+TEST(PptOutsideReaders, LibreOfficeOpensNamedShapesTextAndHiddenState)
+{
+    if (!HasLibreOffice())
+        GTEST_SKIP() << "libreoffice is not installed";
+    TempDir dir;
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    for (int i = 1; i <= 2; ++i)
+    {
+        auto slide = pres->GetSlides().Add(i, 12);
+        slide->SetName("Question " + std::to_string(i));
+        auto title = slide->GetShapes().AddTextbox(1, 72, 84, 594, 90);
+        title->SetName("Qu_Title");
+        title->GetTextFrame().GetTextRange().SetText("Which colour? " + std::to_string(i));
+        auto option = slide->GetShapes().AddTextbox(1, 100, 200, 300, 40);
+        option->SetName("OptionA");
+        option->GetTextFrame().GetTextRange().SetText("Red");
+        auto mark = slide->GetShapes().AddTextbox(1, 138, 222, 366, 36);
+        mark->SetName("mark");
+        mark->SetVisible(0);
+        mark->GetTextFrame().GetTextRange().SetText("10");
+        auto table = slide->GetShapes().AddTable(2, 2, 100, 300, 200, 40);
+        table->SetName("Table1");
+        table->GetTable().SetCellText(2, 2, "cell");
+        slide->GetShapes().AddShape(9, 60, 200, 30, 30)->SetName("Oval1");
+    }
+    std::filesystem::path file = dir / "quiz.pptx";
+    pres->SaveAs(file.string());
+    app->Quit();
+
+    std::filesystem::path pdf = ConvertWithLibreOffice({file}, "pdf", dir)[0];
+    ASSERT_FALSE(pdf.empty());
+    std::ifstream in(pdf, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t pages = 0;
+    for (size_t at = bytes.find("/Type/Page"); at != std::string::npos;
+         at = bytes.find("/Type/Page", at + 1))
+        pages += bytes.compare(at, 11, "/Type/Pages") != 0;
+    EXPECT_EQ(pages, 2u);
+
+    // What LibreOffice understood, written back out and read by the engine.
+    std::filesystem::path again = ConvertWithLibreOffice({file}, "pptx", dir)[0];
+    ASSERT_FALSE(again.empty());
+    app = CPptApplication::Connect();
+    auto back = app->GetPresentations().Open(again.string(), -1, 0, 0);
+    ASSERT_EQ(back->GetSlides().GetCount(), 2);
+    auto slide = back->GetSlides().Item(2);
+    CPptShapes shapes = slide->GetShapes();
+    EXPECT_EQ(shapes.Item("Qu_Title")->GetTextFrame().GetTextRange().GetText(), "Which colour? 2");
+    EXPECT_EQ(shapes.Item("OptionA")->GetTextFrame().GetTextRange().GetText(), "Red");
+    EXPECT_EQ(shapes.Item("OptionA")->GetVisible(), -1);
+    EXPECT_EQ(shapes.Item("mark")->GetVisible(), 0);
+    EXPECT_EQ(shapes.Item("mark")->GetTextFrame().GetTextRange().GetText(), "10");
+    EXPECT_EQ(shapes.Item("Table1")->GetTable().GetCellText(2, 2), "cell");
+    EXPECT_TRUE(shapes.Find("Oval1"));
+    app->Quit();
+
+    // Its own format keeps the slide names, which its presentation export
+    // leaves out.
+    std::filesystem::path odp = ConvertWithLibreOffice({file}, "odp", dir)[0];
+    ASSERT_FALSE(odp.empty());
+    std::string content = CZipPackage::Open(odp).ReadPart("content.xml");
+    EXPECT_NE(content.find("draw:name=\"Question 1\""), std::string::npos);
+    EXPECT_NE(content.find("draw:name=\"Question 2\""), std::string::npos);
+}

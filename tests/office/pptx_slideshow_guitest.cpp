@@ -1,0 +1,111 @@
+// The slide show on screen: a full-screen window follows the show to its
+// end, and draws what the class must see.
+#include "office/CPptApplication.h"
+#include "office/CPptEventSink.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
+#include "office/CPptSlideShowSettings.h"
+#include "office/CPptSlideShowView.h"
+#include "office/CPptSlideShowWindow.h"
+#include "office/CSlideShowWindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+
+namespace
+{
+
+struct ShowEvents : CPptEventSink
+{
+    std::vector<int> shown;
+    int ends = 0;
+    void SlideShowNextSlide(const std::shared_ptr<CPptSlideShowWindow>& w) override
+    {
+        shown.push_back(w->GetView()->GetSlide()->GetSlideIndex());
+    }
+    void SlideShowEnd(const std::shared_ptr<CPptPresentation>&) override { ++ends; }
+};
+
+CSlideShowWindow* OpenShowWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* show = dynamic_cast<CSlideShowWindow*>(window); show && !show->IsBeingDeleted())
+            return show;
+    return nullptr;
+}
+
+int InkedPixels(const wxImage& image, const wxRect& area)
+{
+    int dark = 0;
+    for (int y = area.y; y < area.GetBottom(); ++y)
+        for (int x = area.x; x < area.GetRight(); ++x)
+            dark +=
+                image.GetRed(x, y) < 200 || image.GetGreen(x, y) < 200 || image.GetBlue(x, y) < 200;
+    return dark;
+}
+
+} // namespace
+
+TEST(SlideShowWindow, RunsFromTheFirstSlideToTheEnd)
+{
+    CSlideShowWindow::Install();
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    for (int i = 1; i <= 3; ++i)
+    {
+        auto slide = pres->GetSlides().Add(i, 12);
+        auto title = slide->GetShapes().AddTextbox(1, 72, 84, 594, 90);
+        title->GetTextFrame().GetTextRange().SetText("Question " + std::to_string(i));
+    }
+    ShowEvents events;
+    app->Advise(&events);
+    pres->GetSlideShowSettings()->Run();
+    wxTheApp->ProcessIdle();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsFullScreen());
+    for (int i = 0; i < 3; ++i)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_RIGHT;
+        window->GetEventHandler()->ProcessEvent(key);
+    }
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), events.shown);
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_EQ(OpenShowWindow(), nullptr);
+    app->Quit();
+}
+
+TEST(SlideShowWindow, DrawsVisibleShapesAndLeavesHiddenOnesOut)
+{
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    auto slide = pres->GetSlides().Add(1, 12);
+    // Left half: a visible filled box; right half: the same, hidden.
+    auto shown = slide->GetShapes().AddShape(1, 40, 100, 200, 200);
+    auto hidden = slide->GetShapes().AddShape(1, 400, 100, 200, 200);
+    hidden->SetVisible(0);
+    auto table = slide->GetShapes().AddTable(2, 2, 40, 400, 200, 60);
+    table->GetTable().SetCellText(1, 1, "cell");
+    CSlideShowWindow::Install();
+    auto show = pres->GetSlideShowSettings()->Run();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+    // 720 x 540 points drawn into 720 x 540 pixels: one pixel per point.
+    wxBitmap bitmap(720, 540);
+    {
+        wxMemoryDC dc(bitmap);
+        window->Render(dc, wxSize(720, 540));
+    }
+    wxImage image = bitmap.ConvertToImage();
+    EXPECT_GT(InkedPixels(image, wxRect(60, 120, 160, 160)), 20000); // the blue box
+    EXPECT_EQ(InkedPixels(image, wxRect(420, 120, 160, 160)), 0);
+    EXPECT_GT(InkedPixels(image, wxRect(40, 400, 200, 60)), 100); // table lines and text
+    show->GetView()->Exit();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(OpenShowWindow(), nullptr);
+    app->Quit();
+}
