@@ -104,7 +104,7 @@ public:
 
     CAddinChannel& GetAddinChannel() { return m_addinChannel; }
 
-    // Members other code reads and writes directly, in the design's order.
+    // Members other code reads and writes directly.
     int m_hostType = 0;
     int m_foundHosts = 0; // bits: 1 MT310, 2 MT620, 4 MI150
     HostPort m_mt310Port;
