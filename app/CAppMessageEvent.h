@@ -12,6 +12,9 @@
 inline constexpr int WM_USER = 0x0400;
 inline constexpr int WM_HOST_CHANGED = WM_USER + 200;
 inline constexpr int WM_LOAD_BUTTON_STATE = WM_USER + 208;
+// Sent to an open Class Settings window by the other roster dialogs:
+// wParam names the list to refill, lParam the dialog to open.
+inline constexpr int WM_ROSTER_COMMAND = WM_USER + 222;
 inline constexpr int WM_TEMPLATE_REFRESH = WM_USER + 223;
 inline constexpr int WM_RECONNECT_POWERPOINT = WM_USER + 224;
 inline constexpr int WM_SHOW_ACTIVITY_BAR = WM_USER + 226;

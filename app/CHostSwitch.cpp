@@ -19,11 +19,6 @@ namespace
 
 constexpr unsigned IDS_HOST_REMOVED = 170;
 
-// FIXME: the second identification value of the infrared host family (byte 1
-// of its identification reply); it belongs in host/HostConstants.h beside the
-// other firmware values, so the simulator can answer with it too.
-constexpr uint8_t HOST_INFRARED_FAMILY_MARKER = 0x49;
-
 struct Model
 {
     int command;

@@ -1,5 +1,7 @@
 #include "app/CMainDlg.h"
 
+#include "roster/CLoginDlg.h"
+
 #include "app/CAppMessageEvent.h"
 #include "app/CHostSwitch.h"
 #include "app/CMainTitle.h"
@@ -33,8 +35,6 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-
-std::function<void(wxWindow*)> CMainDlg::s_runLogin;
 
 namespace
 {
@@ -153,8 +153,8 @@ void CMainDlg::OnInitDialog()
     }
     if (m_startup.searchHost)
         SearchHostAtStart();
-    if (m_startup.login && s_runLogin)
-        s_runLogin(this);
+    if (m_startup.login)
+        CLoginDlg::RunStartupLogin(this);
 
     CreatePages();
     if (LoadTabImages() == TAB_COUNT)

@@ -123,11 +123,6 @@ public:
     bool SelectActivityMode(int item) override;
     bool IsAdminLoggedIn() const override;
 
-    // Runs the user login at start-up.
-    // FIXME: stands in until the roster's login dialog exists; it is then
-    // run here directly.
-    static std::function<void(wxWindow*)> s_runLogin;
-
     // Pages, by the tab that shows them. FIXME: plain panels until the
     // activity panel, the exam editor, the template design and the data tools
     // pages land.

@@ -9,6 +9,7 @@
 #include "office/CPptAppDriver.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptXml.h"
+#include "office/CXlsxTableSource.h"
 #include "res/StringTable.h"
 #include "ui/CUiService.h"
 
@@ -23,7 +24,6 @@
 
 #include <wx/defs.h>
 #include <wx/snglinst.h>
-
 
 CResponseApp theApp;
 
@@ -56,9 +56,13 @@ std::string CutUtf8(const std::string& text, std::size_t limit)
 
 bool EqualsNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y)
-                                              { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                       std::tolower(static_cast<unsigned char>(y)); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y)
+                      {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
 }
 
 } // namespace
@@ -90,6 +94,10 @@ bool CResponseApp::InitInstance()
     delete m_pDatabase;
     m_pDatabase = new CAdoDatabase();
     m_pDatabase->SetDatabasePath(GetDatabasePath());
+    // Short-lived database objects start on the same file, and workbooks open
+    // as tables through the workbook engine.
+    CAdoDatabase::SetDefaultPath(GetDatabasePath());
+    CXlsxTableSource::Register();
 
     if (m_runMainDialog)
         m_runMainDialog();
@@ -269,7 +277,9 @@ bool CResponseApp::CheckFileOpens(const std::string& path) const
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         error = EISDIR; // a folder is no file to read
     if (fd >= 0)
@@ -294,7 +304,9 @@ bool CResponseApp::IsFileInUse(const std::string& path) const
         int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd >= 0)
         {
-            struct stat info{};
+            struct stat info
+            {
+            };
             writable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
             ::close(fd);
         }
@@ -308,8 +320,8 @@ bool CResponseApp::IsFileInUse(const std::string& path) const
         auto folder = file.parent_path();
         if (folder.empty())
             folder = ".";
-        writable = std::filesystem::is_directory(folder, ec) &&
-                   ::access(folder.c_str(), W_OK | X_OK) == 0;
+        writable =
+            std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
     }
     if (writable)
         return false;
@@ -320,7 +332,9 @@ bool CResponseApp::IsFileInUse(const std::string& path) const
 
 bool CResponseApp::FileExists(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.c_str(), &info) == 0)
         return true;
     // Only a missing file counts as absent; a file we may not read exists.
@@ -394,9 +408,9 @@ bool CResponseApp::OpenPresentation(const std::string& path)
         }
         if (!presentation->GetSaved())
         {
-            int answer = CUiService::Message(
-                "The file you opened has been changed, save before openning?",
-                wxYES_NO | wxICON_INFORMATION, m_pMainWnd);
+            int answer =
+                CUiService::Message("The file you opened has been changed, save before openning?",
+                                    wxYES_NO | wxICON_INFORMATION, m_pMainWnd);
             if (answer == wxYES)
                 presentation->Save();
             else

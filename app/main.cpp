@@ -4,6 +4,7 @@
 // (a failed OnInit would end with -1, which a second start must not do).
 #include "app/CMainDlg.h"
 #include "app/CResponseApp.h"
+#include "office/CSlideShowWindow.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -69,6 +70,8 @@ public:
                 dialog.ShowModal();
                 theApp.m_pMainWnd = nullptr;
             };
+        // Slide shows of the engine appear in the program's full-screen window.
+        CSlideShowWindow::Install();
         theApp.InitInstance();
         m_addinTimer.Stop();
         return true;

@@ -82,6 +82,8 @@ inline constexpr uint8_t HOST_IDENT_REPLY_MARKER = 0x7E;  // byte 0 of both repl
 inline constexpr uint8_t HOST_RADIO_FAMILY_MARKER = 0x52; // byte 2 of the identification reply
 inline constexpr uint8_t HOST_INFRARED_MODEL_CODE = 0x49; // byte 2 of an MI150's model reply
 inline constexpr uint8_t HOST_RADIO_MODEL_CODE = 0x33;    // byte 2 of an MT310's model reply
+// byte 1 of the identification reply of an infrared host probed on arrival
+inline constexpr uint8_t HOST_INFRARED_FAMILY_MARKER = 0x49;
 
 // Six digit bytes (0xB0 + digit) that follow [5E 80 DE] in a channel command.
 inline constexpr std::array<uint8_t, 6> HOST_CHANNEL_PREFIX = {0xB4, 0xB7, 0xB0, 0xB2, 0xB6, 0xB1};

@@ -17,10 +17,6 @@ class wxTextCtrl;
 class CFormsButton;
 class CListRowRecord;
 
-// Sent to an open Class Settings window by the other roster dialogs:
-// wParam names the list to refill, lParam the dialog to open.
-inline constexpr int WM_ROSTER_COMMAND = WM_USER + 222;
-
 // "Class Settings": the teacher picks the class, subject and teacher of the
 // next activity and sees the class's students. OK commits the choice into
 // g_quizSession with a new session byte; Cancel and the close box leave the

@@ -1,5 +1,10 @@
 #include "ui/CSystemSetupBar.h"
 
+#include "roster/CChangePasswordDlg.h"
+#include "roster/CDataManagementDlg.h"
+#include "roster/CLoginDlg.h"
+#include "ui/CUiService.h"
+
 #include "app/CAppMessageEvent.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
@@ -319,8 +324,7 @@ void CSystemSetupBar::OnClickSystemInfo()
 
 void CSystemSetupBar::ShowLogin()
 {
-    // FIXME: the login dialog (281) is not built yet; run CLoginDlg here
-    // through CUiService::RunModal. Until then nobody logs in from this page.
+    CLoginDlg::RunLogin(this);
 }
 
 void CSystemSetupBar::OpenTool(SetupTool tool)
@@ -343,11 +347,17 @@ void CSystemSetupBar::OpenTool(SetupTool tool)
         // its ordinary mode, not the remote-ID mode.
         break;
     case SetupTool::DataManagement:
-        // FIXME: the data management dialog is not built yet: CDataManagementDlg.
+    {
+        CDataManagementDlg dlg(this);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::ChangePassword:
-        // FIXME: the password change dialog is not built yet: CChangePasswordDlg.
+    {
+        CChangePasswordDlg dlg(this);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::SystemInfo:
         // FIXME: the system information dialog is not built yet: CSystemInfoDlg.
         break;
