@@ -7,6 +7,7 @@
 #include "app/db/CAdoDatabase.h"
 #include "host/CSerialPort.h"
 #include "office/CPptAppDriver.h"
+#include "office/CPptApplication.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptXml.h"
 #include "office/CXlsxTableSource.h"
@@ -313,6 +314,10 @@ bool CResponseApp::IsFileInUse(const std::string& path) const
         // An office suite that has the file open leaves its lock file beside it.
         const auto lock = file.parent_path() / (".~lock." + file.filename().string() + "#");
         if (std::filesystem::exists(lock, ec))
+            writable = false;
+        // A presentation open in our own engine holds its file as the office
+        // program held it: it must not be replaced under the open copy.
+        if (auto ppt = CPptApplication::Running(); ppt && ppt->IsFileHeld(file))
             writable = false;
     }
     else if (!path.empty())

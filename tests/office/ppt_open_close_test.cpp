@@ -118,3 +118,15 @@ TEST_F(PptOpenClose, CloseFindsItsPresentationOnly)
     EXPECT_EQ(theApp.GetSecondPresentation(), nullptr);
     EXPECT_EQ(g_quizSession.m_closingByProgram, 1);
 }
+
+TEST_F(PptOpenClose, FileOfAnOpenPresentationIsInUse)
+{
+    EXPECT_FALSE(theApp.IsFileInUse(File("a.pptx")));
+    auto pres = g_pptApp->GetPresentations().Open(File("a.pptx"));
+    EXPECT_TRUE(theApp.IsFileInUse(File("a.pptx")));
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].text,
+              File("a.pptx") + " is in use, please close first or select another file!");
+    pres->Close();
+    EXPECT_FALSE(theApp.IsFileInUse(File("a.pptx")));
+}

@@ -32,9 +32,8 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests must work without a display.
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--gtest_list_tests", 0) == 0)
-            return RUN_ALL_TESTS();
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
 
     setenv("NO_AT_BRIDGE", "1", 1);
     testing_support::UsePrivateConfig();
