@@ -16,15 +16,23 @@ namespace
 // application object for the standard folders, which tools and tests lack.
 std::unique_ptr<wxFileConfig> OpenConfig()
 {
+    std::unique_ptr<wxFileConfig> config;
     wxString path = wxString::FromUTF8(CAppConfig::ConfigPath());
     if (wxFileExists(path))
     {
         wxFileInputStream in(path);
         if (in.IsOk())
-            return std::make_unique<wxFileConfig>(in);
+            config = std::make_unique<wxFileConfig>(in);
     }
-    wxMemoryInputStream empty("", 0);
-    return std::make_unique<wxFileConfig>(empty);
+    if (!config)
+    {
+        wxMemoryInputStream empty("", 0);
+        config = std::make_unique<wxFileConfig>(empty);
+    }
+    // Values are kept as written: a "$" in a folder or file name is no
+    // variable to expand.
+    config->SetExpandEnvVars(false);
+    return config;
 }
 
 // Written to a temporary file and renamed into place, so a crash never leaves

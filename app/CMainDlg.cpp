@@ -146,6 +146,15 @@ void CMainDlg::OnInitDialog()
         CheckPresentationEngine();
     Raise();
 
+    // Ports are followed from here on: a receiver plugged in while the
+    // splash, "Select A System" or the login is up is taken at once, and
+    // "Select A System" closes.
+    if (m_startup.watchPorts)
+    {
+        m_portWatch = std::make_unique<CPortWatch>();
+        m_portTimer.Start(PORT_WATCH_MS);
+    }
+
     if (m_startup.splash)
     {
         CSplashDlg splash(this, g_quizSession.m_programState);
@@ -177,12 +186,6 @@ void CMainDlg::OnInitDialog()
     m_setupPicturesSaved = 1;
     m_dataToolPicturesSaved = 1;
     SelectPage(0);
-
-    if (m_startup.watchPorts)
-    {
-        m_portWatch = std::make_unique<CPortWatch>();
-        m_portTimer.Start(PORT_WATCH_MS);
-    }
 }
 
 void CMainDlg::CheckPresentationEngine()
@@ -205,7 +208,8 @@ void CMainDlg::SearchHostAtStart()
     case HOST_MT310:
     case HOST_MT620:
     case HOST_MI150:
-        SetHostTitle(CMainTitle::ForHost(result));
+        // No class is chosen yet: the title is the model's alone.
+        SetTitle(wxString::FromUTF8(CMainTitle::ForHost(result)));
         return;
     case HOST_SEARCH_MULTIPLE:
         theApp.m_hostType = HOST_MULTIPLE;

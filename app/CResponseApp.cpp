@@ -8,6 +8,7 @@
 #include "host/CSerialPort.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
+#include "office/CPptError.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptXml.h"
 #include "office/CXlsxTableSource.h"
@@ -55,20 +56,18 @@ std::string CutUtf8(const std::string& text, std::size_t limit)
     return text.substr(0, end);
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y)
-                      {
-                          return std::tolower(static_cast<unsigned char>(x)) ==
-                                 std::tolower(static_cast<unsigned char>(y));
-                      });
-}
-
 } // namespace
 
-CResponseApp::CResponseApp() = default;
+CResponseApp::CResponseApp()
+{
+    // A second start asks over the add-in channel for our main window.
+    m_addinChannel.SetRaiseHandler(
+        [this]
+        {
+            if (m_raiseMainWindow)
+                m_raiseMainWindow();
+        });
+}
 
 CResponseApp::~CResponseApp() = default;
 
@@ -388,7 +387,30 @@ std::string CResponseApp::GetOfficeVersionName() const
 
 bool CResponseApp::IsOffice2007() const
 {
-    return EqualsNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
+    return CPptXml::EqualNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
+}
+
+void CResponseApp::SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation)
+{
+    int answer = CUiService::Message("The file you opened has been changed, save before openning?",
+                                     wxYES_NO | wxICON_INFORMATION, m_pMainWnd);
+    // A presentation never saved or opened read-only has no file of its own
+    // to save into; its changes go to the copy as after No.
+    if (answer == wxYES && !presentation->GetPath().empty() && !presentation->GetReadOnly())
+    {
+        presentation->Save();
+        return;
+    }
+    // A copy in the reports folder keeps the changes; the user's own file
+    // keeps what it had.
+    std::error_code ec;
+    std::filesystem::create_directories(GetReportsDir(), ec);
+    std::string name = GetReportsDir() + "TmppptXXXXXX.pptx";
+    int fd = ::mkstemps(name.data(), 5);
+    if (fd < 0)
+        throw CPptError("Cannot create a temporary file in " + GetReportsDir());
+    ::close(fd);
+    presentation->SaveAs(name, 1);
 }
 
 bool CResponseApp::OpenPresentation(const std::string& path)
@@ -412,25 +434,7 @@ bool CResponseApp::OpenPresentation(const std::string& path)
             continue;
         }
         if (!presentation->GetSaved())
-        {
-            int answer =
-                CUiService::Message("The file you opened has been changed, save before openning?",
-                                    wxYES_NO | wxICON_INFORMATION, m_pMainWnd);
-            if (answer == wxYES)
-                presentation->Save();
-            else
-            {
-                // A copy in the reports folder keeps the changes; the user's
-                // own file keeps what it had.
-                std::error_code ec;
-                std::filesystem::create_directories(GetReportsDir(), ec);
-                std::string name = GetReportsDir() + "TmppptXXXXXX.pptx";
-                int fd = ::mkstemps(name.data(), 5);
-                if (fd >= 0)
-                    ::close(fd);
-                presentation->SaveAs(name, 1);
-            }
-        }
+            SaveChangedPresentation(presentation);
         g_quizSession.m_closingByProgram = 1;
         presentation->Close();
     }

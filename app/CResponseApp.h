@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CSerialPort;
 class CAdoDatabase;
@@ -50,12 +51,20 @@ public:
     // opening closes every other one first (asking to save a changed one).
     // True when the file was already open.
     bool OpenPresentation(const std::string& path);
+    // Asks whether to save a changed presentation before the program closes
+    // it: Yes saves it, No (or a presentation without a file of its own to
+    // save into) writes it to a fresh "Tmpppt" copy in the reports folder.
+    void SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation);
     // Closes the open presentation of that full name; true when there was one.
     bool ClosePresentation(const std::string& fullName);
     // The second presentation of Homework and Paper Quiz: a new reference,
     // null when none is set.
     std::shared_ptr<CPptPresentation> GetSecondPresentation() const { return m_secondPresentation; }
-    void ReleaseSecondPresentation() { m_secondPresentation.reset(); }
+    // Lets go of the held presentation and keeps `next` in its place.
+    void ReleaseSecondPresentation(std::shared_ptr<CPptPresentation> next = nullptr)
+    {
+        m_secondPresentation = std::move(next);
+    }
     void SetCaptureDir(const std::string& dir) { m_captureDir = dir; }
     std::string GetCaptureDir() const { return m_captureDir; }
     void SetMediaFile(const std::string& path) { m_mediaFile = path; }

@@ -385,8 +385,8 @@ CRemoteRecord CHostProtocol::DecodeRecord(const uint8_t* record)
     }
     else if (b0 >= STUDENT_RECORD_FIRST && b0 <= STUDENT_RECORD_LAST)
     {
-        // Key bytes outside 80-EF name no key.
-        if (b1 < 0x80 || b1 > 0xEF)
+        // A key byte without bit 7 names no key; nibbles 8 to F are "A" to "H".
+        if (b1 < 0x80)
             return out;
         out.kind = CRemoteRecord::Student;
         out.device = ((b0 - STUDENT_RECORD_FIRST) << 4) | (b1 & 0x0F);

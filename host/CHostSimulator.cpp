@@ -185,6 +185,9 @@ void CHostSimulator::ParseFramed()
             size = SHORT_FRAME_SIZE;
         else if (m_input.size() < LONG_FRAME_HEADER)
             return;
+        else if (kind == FRAME_ACK && m_input.size() >= SHORT_FRAME_SIZE &&
+                 m_input[4] == CHostProtocol::Xor(m_input.data(), 4))
+            size = SHORT_FRAME_SIZE; // the runner's acknowledgement has no length byte
         else
             size = LONG_FRAME_HEADER + m_input[3] + 1;
         if (m_input.size() < size)
@@ -204,8 +207,10 @@ void CHostSimulator::OnFramed(const ByteVector& f)
         Reply({FRAME_PROBE, 0, 0, FRAME_PROBE, 0});
         break;
     case FRAME_VERSION:
+        // [F1, b1, major, minor, X]: firmware 1.07.
         if (f[1] == 0 && f[3] == 0)
-            Reply({FRAME_VERSION, 0, 0, 0x12, static_cast<uint8_t>(FRAME_VERSION ^ 0x12)});
+            Reply(
+                {FRAME_VERSION, 0, 0x01, 0x07, static_cast<uint8_t>(FRAME_VERSION ^ 0x01 ^ 0x07)});
         break;
     case FRAME_SET_CHANNEL:
         if (f[3] == 0x80)
@@ -281,7 +286,8 @@ void CHostSimulator::ParseRecords()
         }
         else if (op == CMD_VERSION)
         {
-            Reply(CHostProtocol::BuildCommand(CMD_VERSION, 0x12));
+            // [57, major, minor]: firmware 3.18.
+            Reply({CMD_VERSION, 0x03, 0x12});
         }
         else if (op == CMD_CHANNEL_BAND && m_model == MT310)
         {

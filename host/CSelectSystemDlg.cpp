@@ -54,7 +54,7 @@ void CSelectSystemDlg::OnAccept()
     if (choice.changed)
     {
         theApp.m_hostType = choice.hostType;
-        if (CSerialPort* port = theApp.GetHostPort())
+        if (CHostPort* port = theApp.GetHostPort())
         {
             port->SetPortNumber(choice.port.port);
             port->SetBaudRate(choice.port.baud);

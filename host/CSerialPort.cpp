@@ -16,6 +16,20 @@
 #include <thread>
 #include <unistd.h>
 
+namespace
+{
+
+// The exclusive mark stays on the terminal while anyone else holds it open
+// (a simulator keeps its line open), and would refuse the next open of a
+// user without CAP_SYS_ADMIN: take it off before closing.
+void ReleaseDevice(int fd)
+{
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+}
+
+} // namespace
+
 int CSerialPort::Open(int port, int baud)
 {
     if (m_open)
@@ -29,9 +43,15 @@ int CSerialPort::Open(int port, int baud)
     // Exclusive like a COM port: the lock keeps out other programs (root
     // included), TIOCEXCL other opens of the device.
     termios tio{};
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0 || tcgetattr(fd, &tio) != 0)
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
     {
+        // Another holder's exclusive mark is not ours to take off.
         ::close(fd);
+        return 0;
+    }
+    if (tcgetattr(fd, &tio) != 0)
+    {
+        ReleaseDevice(fd);
         return 0;
     }
     cfmakeraw(&tio);
@@ -42,7 +62,7 @@ int CSerialPort::Open(int port, int baud)
     tio.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &tio) != 0 || !SetLineSpeed(fd, baud))
     {
-        ::close(fd);
+        ReleaseDevice(fd);
         return 0;
     }
     // A freshly opened COM port holds no old input.
@@ -67,7 +87,7 @@ int CSerialPort::Close()
     m_open = 0;
     if (m_fd >= 0)
     {
-        ::close(m_fd);
+        ReleaseDevice(m_fd);
         m_fd = -1;
     }
     return 1;

@@ -129,6 +129,12 @@ int CPptPresentation::GetSaved() const
     return m_saved ? -1 : 0;
 }
 
+int CPptPresentation::GetReadOnly() const
+{
+    CheckOpen();
+    return m_readOnly ? -1 : 0;
+}
+
 void CPptPresentation::SetSaved(int saved)
 {
     CheckOpen();

@@ -29,6 +29,8 @@ public:
     // -1 when nothing changed since the last save, else 0.
     int GetSaved() const;
     void SetSaved(int saved);
+    // -1 when opened read-only (Save is refused), else 0.
+    int GetReadOnly() const;
     void Save();
     // fileFormat and embedFonts are accepted as the callers pass them; a
     // name ending in ".potx" is written as a template.

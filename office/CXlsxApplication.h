@@ -24,6 +24,10 @@ public:
     static std::string Path();
     bool DisplayAlerts() const { return m_displayAlerts; }
     void SetDisplayAlerts(bool display) { m_displayAlerts = display; }
+    // Kept for callers that hand the application to the user; nothing here
+    // outlives Quit, so it changes nothing.
+    bool UserControl() const { return m_userControl; }
+    void SetUserControl(bool user) { m_userControl = user; }
     // Drops every open workbook unsaved and the clipboard.
     void Quit();
 
@@ -33,5 +37,6 @@ public:
 private:
     CXlsxWorkbooks m_workbooks;
     bool m_displayAlerts = true;
+    bool m_userControl = false;
     std::unique_ptr<CXlsxChart> m_clipboard;
 };

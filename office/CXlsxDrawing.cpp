@@ -2,6 +2,7 @@
 
 #include "office/CXlsxXml.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -35,6 +36,15 @@ pugi::xml_node FindLocal(const pugi::xml_node& root, const char* local)
     return {};
 }
 
+// The largest object id (cNvPr) at or below a node, group shapes included.
+int MaxObjectId(const pugi::xml_node& node)
+{
+    int id = std::strcmp(LocalName(node.name()), "cNvPr") == 0 ? node.attribute("id").as_int(0) : 0;
+    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
+        id = std::max(id, MaxObjectId(n));
+    return id;
+}
+
 void ReadCorner(const pugi::xml_node& corner, int& col, long long& colOff, int& row,
                 long long& rowOff)
 {
@@ -56,19 +66,33 @@ void WriteCorner(pugi::xml_node anchor, const char* name, int col, long long col
 
 } // namespace
 
-std::vector<CXlsxDrawing::Frame> CXlsxDrawing::Read(const std::string& xml, const std::string& part)
+std::vector<CXlsxDrawing::Frame> CXlsxDrawing::Read(const std::string& xml, const std::string& part,
+                                                    Kept* kept)
 {
     pugi::xml_document doc;
     CXlsxXml::Parse(doc, xml, part);
     std::vector<Frame> frames;
-    for (pugi::xml_node anchor = doc.first_child().first_child(); anchor;
-         anchor = anchor.next_sibling())
+    const pugi::xml_node root = doc.first_child();
+    for (pugi::xml_node anchor = root.first_child(); anchor; anchor = anchor.next_sibling())
     {
-        if (std::strcmp(LocalName(anchor.name()), "twoCellAnchor") != 0)
+        if (anchor.type() != pugi::node_element)
             continue;
-        pugi::xml_node chart = FindLocal(anchor, "chart");
+        pugi::xml_node chart = std::strcmp(LocalName(anchor.name()), "twoCellAnchor") == 0
+                                   ? FindLocal(anchor, "chart")
+                                   : pugi::xml_node();
         if (!chart)
+        {
+            if (!kept)
+                continue;
+            // The anchor leaves its drawing, so it takes the declarations along.
+            pugi::xml_document copy;
+            pugi::xml_node own = copy.append_copy(anchor);
+            for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+                if (std::strncmp(a.name(), "xmlns", 5) == 0 && !own.attribute(a.name()))
+                    own.append_attribute(a.name()) = a.value();
+            kept->anchors.push_back(CXlsxXml::NodeText(own));
             continue;
+        }
         Frame frame;
         ReadCorner(Local(anchor, "from"), frame.anchor.fromCol, frame.anchor.fromColOff,
                    frame.anchor.fromRow, frame.anchor.fromRowOff);
@@ -82,16 +106,26 @@ std::vector<CXlsxDrawing::Frame> CXlsxDrawing::Read(const std::string& xml, cons
     return frames;
 }
 
-std::string CXlsxDrawing::Write(const std::vector<const CXlsxChart*>& charts)
+std::string CXlsxDrawing::Write(const std::vector<const CXlsxChart*>& charts,
+                                const std::vector<std::string>& chartRelIds, const Kept& kept)
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("xdr:wsDr");
     root.append_attribute("xmlns:xdr") =
         "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
     root.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    // Kept anchors first; chart frames take object ids above theirs.
     int id = 2;
-    for (const CXlsxChart* chart : charts)
+    for (const std::string& xml : kept.anchors)
     {
+        pugi::xml_document fragment;
+        if (!fragment.load_string(xml.c_str()))
+            continue;
+        id = std::max(id, MaxObjectId(root.append_copy(fragment.first_child())) + 1);
+    }
+    for (size_t i = 0; i < charts.size(); ++i)
+    {
+        const CXlsxChart* chart = charts[i];
         const CXlsxChart::Anchor& a = chart->GetAnchor();
         pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
         WriteCorner(anchor, "xdr:from", a.fromCol, a.fromColOff, a.fromRow, a.fromRowOff);
@@ -116,7 +150,7 @@ std::string CXlsxDrawing::Write(const std::vector<const CXlsxChart*>& charts)
         link.append_attribute("xmlns:c") = "http://schemas.openxmlformats.org/drawingml/2006/chart";
         link.append_attribute("xmlns:r") =
             "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-        link.append_attribute("r:id") = ("rId" + std::to_string(id - 1)).c_str();
+        link.append_attribute("r:id") = chartRelIds.at(i).c_str();
         anchor.append_child("xdr:clientData");
         ++id;
     }

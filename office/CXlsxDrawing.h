@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-// The drawing part of a worksheet, which places its charts. Only chart
-// frames are read and written; the engine keeps no other drawing objects.
+// The drawing part of a worksheet, which places its charts. Chart frames
+// become chart objects; every other anchor (pictures, shapes, text boxes)
+// is kept as written, with the relationships it uses, so a save does not
+// lose it.
 class CXlsxDrawing
 {
 public:
@@ -16,8 +18,26 @@ public:
         std::string name;
         std::string relId; // of the chart part, in the drawing's relationships
     };
+    struct KeptRel
+    {
+        std::string id, type;
+        std::string target; // package path ("xl/media/image1.png"), or as written when external
+        bool external = false;
+    };
+    // Anchors the engine does not edit, each as XML text carrying the
+    // namespace declarations of the drawing it came from.
+    struct Kept
+    {
+        std::vector<std::string> anchors;
+        std::vector<KeptRel> rels;
+        bool Empty() const { return anchors.empty(); }
+    };
 
-    static std::vector<Frame> Read(const std::string& xml, const std::string& part);
-    // The drawing for `charts`; chart i is linked through relationship "rId<i+1>".
-    static std::string Write(const std::vector<const CXlsxChart*>& charts);
+    // The chart frames of a drawing; every other anchor goes to `kept`.
+    static std::vector<Frame> Read(const std::string& xml, const std::string& part,
+                                   Kept* kept = nullptr);
+    // The drawing for `kept` and `charts`; chart i is linked through
+    // relationship `chartRelIds[i]`, the kept anchors through their own ids.
+    static std::string Write(const std::vector<const CXlsxChart*>& charts,
+                             const std::vector<std::string>& chartRelIds, const Kept& kept);
 };

@@ -333,10 +333,14 @@ std::string CXlsxStyles::NumberFormatCode(int xf) const
 bool CXlsxStyles::IsDateFormat(int index) const
 {
     const Xf& xf = m_xfs[index >= 0 && size_t(index) < m_xfs.size() ? size_t(index) : 0];
-    if ((xf.numFmtId >= 14 && xf.numFmtId <= 22) || (xf.numFmtId >= 45 && xf.numFmtId <= 47))
-        return true;
     auto custom = m_numFmts.find(xf.numFmtId);
-    return custom != m_numFmts.end() && IsDateCode(custom->second);
+    if (custom != m_numFmts.end())
+        return IsDateCode(custom->second);
+    // Built-in dates and times, with the ids East Asian spreadsheets give
+    // their local date formats without writing the codes out.
+    const int id = xf.numFmtId;
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
 }
 
 bool CXlsxStyles::IsDateCode(const std::string& code)

@@ -48,17 +48,32 @@ CXlsxVariant ToCell(const CDbValue& v)
         return CXlsxVariant(v.AsReal());
     case CDbValue::Kind::Date:
     {
-        int y = 0, m = 0, d = 0;
+        int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
         double serial = 0;
-        if (std::sscanf(v.AsText().c_str(), "%d-%d-%d", &y, &m, &d) == 3 &&
-            CXlsxVariant::SerialFromDate(y, m, d, serial))
-            return CXlsxVariant::Date(serial);
+        const int read =
+            std::sscanf(v.AsText().c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &hh, &mm, &ss);
+        if (read >= 3 && CXlsxVariant::SerialFromDate(y, m, d, serial))
+            return CXlsxVariant::Date(serial +
+                                      (read == 6 ? (hh * 3600 + mm * 60 + ss) / 86400.0 : 0));
         return CXlsxVariant(v.AsText());
     }
     case CDbValue::Kind::Text:
         return CXlsxVariant(v.AsText());
     }
     return {};
+}
+
+// Whether a table value still says what the cell said when it was loaded;
+// such cells are left alone, so formulas, times of day, booleans and error
+// values of rows that were not changed survive the write-back.
+bool Unchanged(const CDbValue& loaded, const CDbValue& now)
+{
+    if (loaded.IsNull() || now.IsNull())
+        return loaded.IsNull() && now.IsNull();
+    double a = 0, b = 0;
+    if (loaded.IsNumber() || now.IsNumber())
+        return loaded.ToNumber(a) && now.ToNumber(b) && a == b;
+    return loaded.AsText() == now.AsText();
 }
 
 } // namespace
@@ -129,6 +144,8 @@ bool CXlsxTableSource::Save(CAdoDatabase& db, const Request& request, std::strin
                     std::string fieldError;
                     const CDbValue* value = rs->GetField(columns[c].name, fieldError);
                     const int column = used.col1 + int(c);
+                    if (Unchanged(ToDb(sheet.Value(row, column)), value ? *value : CDbValue()))
+                        continue;
                     const CXlsxVariant cell = value ? ToCell(*value) : CXlsxVariant();
                     if (cell.IsEmpty())
                     {

@@ -81,6 +81,21 @@ std::string ResolveTarget(const std::string& sourceFolder, const std::string& ta
     return resolved;
 }
 
+// A package path as a target relative to a folder ("xl/drawings/",
+// "xl/media/a.png" -> "../media/a.png").
+std::string RelativeTarget(const std::string& fromFolder, const std::string& path)
+{
+    size_t common = 0;
+    for (size_t i = 0; i < fromFolder.size() && i < path.size() && fromFolder[i] == path[i]; ++i)
+        if (fromFolder[i] == '/')
+            common = i + 1;
+    std::string target;
+    for (size_t i = common; i < fromFolder.size(); ++i)
+        if (fromFolder[i] == '/')
+            target += "../";
+    return target + path.substr(common);
+}
+
 void NewRels(pugi::xml_document& doc)
 {
     doc.reset();
@@ -224,6 +239,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
 
     m_sheets.clear();
     m_sheetIds.clear();
+    m_sheetStates.clear();
     for (pugi::xml_node entry = m_workbook.child("workbook").child("sheets").child("sheet"); entry;
          entry = entry.next_sibling("sheet"))
     {
@@ -240,7 +256,8 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
         dropped.push_back(part);
         dropped.push_back(sheetRels);
 
-        // Charts come back as objects; their drawing is written afresh.
+        // Charts come back as objects and the drawing is written afresh
+        // around them and the anchors it keeps.
         for (const std::string& drawing : TakeRels(sheet->Relationships().child("Relationships"),
                                                    Folder(part), {RelType("drawing")}))
         {
@@ -248,11 +265,16 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
             LoadRels(drawingRels, package, RelsPartOf(drawing));
             dropped.push_back(drawing);
             dropped.push_back(RelsPartOf(drawing));
-            for (const CXlsxDrawing::Frame& frame : CXlsxDrawing::Read(need(drawing), drawing))
+            CXlsxDrawing::Kept& kept = sheet->DrawingKept();
+            const size_t keptBefore = kept.anchors.size();
+            std::set<std::string> chartIds;
+            for (const CXlsxDrawing::Frame& frame :
+                 CXlsxDrawing::Read(need(drawing), drawing, &kept))
             {
                 pugi::xml_node chartRel = FindRel(drawingRels.child("Relationships"), frame.relId);
                 if (!chartRel)
                     throw CXlsxError(drawing + ": no chart " + frame.relId);
+                chartIds.insert(frame.relId);
                 const std::string chartPart =
                     ResolveTarget(Folder(drawing), chartRel.attribute("Target").value());
                 auto chart = std::make_unique<CXlsxChart>();
@@ -262,8 +284,26 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
                 dropped.push_back(RelsPartOf(chartPart));
                 sheet->AddChart(std::move(chart)).SetName(frame.name);
             }
+            // Pictures and shapes keep the pictures, links and the like they use.
+            if (kept.anchors.size() == keptBefore)
+                continue;
+            for (pugi::xml_node rel = drawingRels.child("Relationships").first_child(); rel;
+                 rel = rel.next_sibling())
+            {
+                CXlsxDrawing::KeptRel keptRel;
+                keptRel.id = rel.attribute("Id").value();
+                if (chartIds.count(keptRel.id))
+                    continue;
+                keptRel.type = rel.attribute("Type").value();
+                keptRel.external = std::string(rel.attribute("TargetMode").value()) == "External";
+                keptRel.target = keptRel.external ? rel.attribute("Target").value()
+                                                  : ResolveTarget(Folder(drawing),
+                                                                  rel.attribute("Target").value());
+                kept.rels.push_back(keptRel);
+            }
         }
         m_sheetIds.push_back(entry.attribute("sheetId").as_int(int(m_sheets.size()) + 1));
+        m_sheetStates.push_back(entry.attribute("state").value());
         m_sheets.push_back(std::move(sheet));
     }
     if (m_sheets.empty())
@@ -324,6 +364,7 @@ CXlsxWorksheet& CXlsxWorkbook::AddWorksheet(const std::string& name)
     for (int used : m_sheetIds)
         id = std::max(id, used + 1);
     m_sheetIds.push_back(id);
+    m_sheetStates.emplace_back();
     m_sheets.push_back(std::make_unique<CXlsxWorksheet>(*this, sheetName));
     return *m_sheets.back();
 }
@@ -400,13 +441,26 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
         CXlsxWorksheet& sheet = *m_sheets[i];
         const std::string part = folder + "worksheets/sheet" + std::to_string(i + 1) + ".xml";
         std::string drawingRelId;
-        if (sheet.ChartCount())
+        const CXlsxDrawing::Kept& kept = sheet.DrawingKept();
+        if (sheet.ChartCount() || !kept.Empty())
         {
             const std::string drawing =
                 folder + "drawings/drawing" + std::to_string(drawingNumber++) + ".xml";
             std::vector<const CXlsxChart*> charts;
+            std::vector<std::string> chartRelIds;
             pugi::xml_document drawingRels;
             NewRels(drawingRels);
+            pugi::xml_node drawingRelsRoot = drawingRels.child("Relationships");
+            std::set<std::string> keptIds;
+            for (const CXlsxDrawing::KeptRel& rel : kept.rels)
+            {
+                keptIds.insert(rel.id);
+                AddRel(drawingRelsRoot, rel.id, rel.type,
+                       rel.external ? rel.target : RelativeTarget(Folder(drawing), rel.target));
+                if (rel.external)
+                    drawingRelsRoot.last_child().append_attribute("TargetMode") = "External";
+            }
+            int chartRel = 1;
             for (int c = 1; c <= sheet.ChartCount(); ++c)
             {
                 CXlsxChart& chart = sheet.ChartObjects(c);
@@ -416,10 +470,15 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
                 parts[chartPart] = chart.Save([this](const std::string& f, auto& values)
                                               { return ReadReference(f, values); });
                 overrides.emplace_back(chartPart, std::string(kCt) + "drawingml.chart+xml");
-                AddRel(drawingRels.child("Relationships"), "rId" + std::to_string(c),
-                       RelType("chart"), "../charts/" + chartPart.substr(chartPart.rfind('/') + 1));
+                std::string relId;
+                do
+                    relId = "rId" + std::to_string(chartRel++);
+                while (keptIds.count(relId));
+                chartRelIds.push_back(relId);
+                AddRel(drawingRelsRoot, relId, RelType("chart"),
+                       "../charts/" + chartPart.substr(chartPart.rfind('/') + 1));
             }
-            parts[drawing] = CXlsxDrawing::Write(charts);
+            parts[drawing] = CXlsxDrawing::Write(charts, chartRelIds, kept);
             parts[RelsPartOf(drawing)] = CXlsxXml::Write(drawingRels);
             overrides.emplace_back(drawing, std::string(kCt) + "drawing+xml");
             // A fresh id that the sheet's kept relationships do not use.
@@ -445,6 +504,8 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
         pugi::xml_node entry = sheets.append_child("sheet");
         entry.append_attribute("name") = sheet.Name().c_str();
         entry.append_attribute("sheetId") = m_sheetIds[i];
+        if (!m_sheetStates[i].empty()) // hidden sheets stay hidden
+            entry.append_attribute("state") = m_sheetStates[i].c_str();
         entry.append_attribute("r:id") = relId.c_str();
     }
 

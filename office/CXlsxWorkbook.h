@@ -78,6 +78,7 @@ private:
     std::string m_workbookPart = "xl/workbook.xml";
     std::vector<std::unique_ptr<CXlsxWorksheet>> m_sheets;
     std::vector<int> m_sheetIds;
+    std::vector<std::string> m_sheetStates; // "hidden", "veryHidden" or empty
     CXlsxStyles m_styles;
     int m_active = 0;
 };

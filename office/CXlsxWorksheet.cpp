@@ -143,7 +143,8 @@ void CXlsxWorksheet::EraseCell(int row, int column)
     if (r == m_rows.end())
         return;
     r->second.cells.erase(column);
-    if (r->second.cells.empty() && r->second.height == 0)
+    if (r->second.cells.empty() && r->second.height == 0 && r->second.style == 0 &&
+        !r->second.hidden)
         m_rows.erase(r);
 }
 
@@ -413,6 +414,8 @@ void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxShare
             data.height = row.attribute("ht").as_double(0);
         const int rowStyle =
             row.attribute("customFormat").as_bool(false) ? row.attribute("s").as_int(0) : 0;
+        data.style = rowStyle;
+        data.hidden = row.attribute("hidden").as_bool(false);
         int column = 0;
         for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c"))
         {
@@ -465,6 +468,13 @@ void CXlsxWorksheet::WriteCells(pugi::xml_node sheetData, CXlsxSharedStrings& st
             row.append_attribute("ht") = WidthText(data.height).c_str();
             row.append_attribute("customHeight") = 1;
         }
+        if (data.style)
+        {
+            row.append_attribute("s") = data.style;
+            row.append_attribute("customFormat") = 1;
+        }
+        if (data.hidden)
+            row.append_attribute("hidden") = 1;
         for (const auto& [column, cell] : data.cells)
         {
             if (cell.value.IsEmpty() && cell.style == 0 && cell.formula.empty())

@@ -2,6 +2,7 @@
 
 #include "office/CXlsxAddress.h"
 #include "office/CXlsxChart.h"
+#include "office/CXlsxDrawing.h"
 #include "office/CXlsxVariant.h"
 
 #include <map>
@@ -30,6 +31,8 @@ public:
     struct Row
     {
         double height = 0; // 0: the sheet's default
+        int style = 0;     // format of the row's empty cells, 0: none
+        bool hidden = false;
         std::map<int, Cell> cells;
     };
     struct ColumnRange
@@ -100,6 +103,8 @@ public:
     int ChartCount() const { return int(m_charts.size()); }
     CXlsxChart& ChartObjects(int index);
     CXlsxChart& AddChart(std::unique_ptr<CXlsxChart> chart);
+    // Pictures and shapes of the loaded drawing, written back beside the charts.
+    CXlsxDrawing::Kept& DrawingKept() { return m_drawingKept; }
 
     // Package I/O for the workbook.
     void Load(const std::string& xml, const std::string& part, const CXlsxSharedStrings& strings);
@@ -120,6 +125,7 @@ private:
     std::vector<ColumnRange> m_columns;
     std::vector<CXlsxRect> m_merges;
     std::vector<std::unique_ptr<CXlsxChart>> m_charts;
+    CXlsxDrawing::Kept m_drawingKept;
     double m_defaultRowHeight = kDefaultRowHeight;
     double m_defaultColumnWidth = kDefaultColumnWidth;
     CXlsxRect m_selection;

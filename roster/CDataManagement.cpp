@@ -192,16 +192,13 @@ bool RunDeletes(CAdoDatabase& db, const std::vector<std::string>& statements)
     return true;
 }
 
+// Begin and commit go through the database object like the deletes, so a
+// closed or locked database is reported instead of failing in silence.
 bool InTransaction(CAdoDatabase& db, const std::function<bool()>& work)
 {
-    if (!db.IsOpened() || !db.BeginTrans())
+    if (!db.OpenSql2("BEGIN IMMEDIATE"))
         return false;
-    if (!work())
-    {
-        db.Rollback();
-        return false;
-    }
-    if (!db.CommitTrans())
+    if (!work() || !db.OpenSql2("COMMIT"))
     {
         db.Rollback();
         return false;

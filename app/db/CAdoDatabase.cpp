@@ -192,10 +192,13 @@ void CAdoDatabase::Release()
         sqlite3_close_v2(m_pConnection);
     m_pConnection = nullptr;
     m_bOpened = false;
+    m_loadedWorkbook.reset();
 }
 
 bool CAdoDatabase::Open()
 {
+    // Opening again must not drop rows changed in a workbook still open.
+    FlushWorkbook(true);
     Release();
     // SQLite files carry no password; the file is protected by its permissions.
     m_connectTail = ";Persist Security Info=False;";
@@ -222,7 +225,8 @@ bool CAdoDatabase::Open()
         }
         Attach(db);
         std::string error;
-        if (!source->Load(*this, WorkbookRequest(), error))
+        CWorkbookTableSource::Request request = WorkbookRequest();
+        if (!source->Load(*this, request, error))
         {
             Release();
             m_hr = SQLITE_CANTOPEN;
@@ -230,6 +234,7 @@ bool CAdoDatabase::Open()
             return false;
         }
         m_changesAtLoad = sqlite3_total_changes64(m_pConnection);
+        m_loadedWorkbook = request;
         return true;
     }
 
@@ -293,11 +298,11 @@ void CAdoDatabase::Close()
 bool CAdoDatabase::FlushWorkbook(bool showError)
 {
     auto source = WorkbookSource();
-    if (!m_pConnection || !IsWorkbook() || !source ||
+    if (!m_pConnection || !m_loadedWorkbook || !source ||
         sqlite3_total_changes64(m_pConnection) == m_changesAtLoad)
         return true;
     std::string error;
-    if (!source->Save(*this, WorkbookRequest(), error))
+    if (!source->Save(*this, *m_loadedWorkbook, error))
     {
         if (showError)
             ShowError(error);
@@ -479,8 +484,12 @@ int CAdoDatabase::GetBOF(bool& bof)
     return 0;
 }
 
+// A row still pending is written before the next one starts, as the old
+// cursor did; dropping it would lose it without a word.
 void CAdoDatabase::AddNew()
 {
+    if (m_pRecordset && m_pRecordset->HasPendingEdit())
+        Update();
     std::string error;
     if (m_pRecordset)
         m_pRecordset->AddNew(error);

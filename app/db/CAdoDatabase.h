@@ -5,6 +5,7 @@
 #include "app/db/CWorkbookTableSource.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,4 +139,7 @@ private:
     std::string m_databasePath;
     bool m_bEOF = true;
     long long m_changesAtLoad = 0; // workbook: total changes when the sheets were loaded
+    // The workbook the open connection was loaded from; changed rows go back
+    // there even when the data source text has been changed since.
+    std::optional<CWorkbookTableSource::Request> m_loadedWorkbook;
 };

@@ -22,6 +22,8 @@ const char* const kFieldReadOnly = "The field cannot be updated.";
 const char* const kTypeMismatch = "The value does not fit the field's type.";
 const char* const kRowGone =
     "The row cannot be found: it was changed or deleted since it was read.";
+const char* const kRowAmbiguous =
+    "The row cannot be told apart from others of the table: read its key or all its columns.";
 const char* const kOneStatement = "Only one statement can run at a time.";
 const char* const kParameters = "The number of values does not match the statement.";
 
@@ -47,6 +49,26 @@ CDbValue::Kind KindOfDeclared(const char* declared)
     if (d.find("REAL") != std::string::npos || d.find("DOUB") != std::string::npos)
         return CDbValue::Kind::Double;
     return CDbValue::Kind::Text;
+}
+
+// The value exactly as the table holds it, to find the row again.
+CDbValue ReadStored(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i))
+    {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return CDbValue(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return CDbValue(sqlite3_column_double(stmt, i));
+    default:
+    {
+        const unsigned char* text = sqlite3_column_text(stmt, i);
+        return CDbValue(std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                    static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+    }
+    }
 }
 
 CDbValue ReadValue(sqlite3_stmt* stmt, int i, CDbValue::Kind declared)
@@ -230,7 +252,12 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
 
     int columns = sqlite3_column_count(st.stmt);
     std::vector<Column> cols(static_cast<size_t>(columns));
-    std::map<std::pair<std::string, std::string>, std::string> rowKeys; // table -> key column
+    struct TableInfo
+    {
+        std::string keyColumn; // the INTEGER PRIMARY KEY; empty: none
+        size_t columns = 0;
+    };
+    std::map<std::pair<std::string, std::string>, TableInfo> tables;
     for (int i = 0; i < columns; ++i)
     {
         Column& c = cols[static_cast<size_t>(i)];
@@ -243,7 +270,7 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
         c.database = sqlite3_column_database_name(st.stmt, i);
         c.origin = sqlite3_column_origin_name(st.stmt, i);
         auto key = std::make_pair(c.database, c.table);
-        if (!rowKeys.count(key))
+        if (!tables.count(key))
         {
             // The key column is the rowid itself only when it is the one
             // INTEGER PRIMARY KEY of the table.
@@ -256,6 +283,7 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
             {
                 while (sqlite3_step(info.stmt) == SQLITE_ROW)
                 {
+                    ++tables[key].columns;
                     if (sqlite3_column_int(info.stmt, 5) > 0)
                     {
                         ++pkCount;
@@ -266,9 +294,10 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
                     }
                 }
             }
-            rowKeys[key] = pkCount == 1 ? keyColumn : std::string();
+            tables[key].keyColumn = pkCount == 1 ? keyColumn : std::string();
         }
-        c.rowKey = !rowKeys[key].empty() && strcasecmp(rowKeys[key].c_str(), c.origin.c_str()) == 0;
+        const std::string& keyColumn = tables[key].keyColumn;
+        c.rowKey = !keyColumn.empty() && strcasecmp(keyColumn.c_str(), c.origin.c_str()) == 0;
     }
 
     std::vector<Row> rows;
@@ -277,8 +306,12 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
     {
         Row row;
         row.values.reserve(cols.size());
+        row.stored.reserve(cols.size());
         for (int i = 0; i < columns; ++i)
+        {
             row.values.push_back(ReadValue(st.stmt, i, cols[static_cast<size_t>(i)].declared));
+            row.stored.push_back(ReadStored(st.stmt, i));
+        }
         row.original = row.values;
         rows.push_back(std::move(row));
     }
@@ -313,6 +346,20 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
     }
     if (!single)
         m_table.clear();
+    // Rows read with every column of their table are told apart by content
+    // alone; with fewer columns two rows may look alike.
+    m_coversTable = false;
+    if (!m_table.empty())
+    {
+        std::vector<std::string> origins;
+        for (const auto& c : m_columns)
+            if (!c.table.empty() &&
+                std::none_of(origins.begin(), origins.end(),
+                             [&](const std::string& o)
+                             { return strcasecmp(o.c_str(), c.origin.c_str()) == 0; }))
+                origins.push_back(c.origin);
+        m_coversTable = origins.size() >= tables[{m_database, m_table}].columns;
+    }
     m_open = true;
     return true;
 }
@@ -494,6 +541,7 @@ bool CAdoRecordset::AddNew(std::string& error)
     Row row;
     row.values.assign(m_columns.size(), CDbValue());
     row.original = row.values;
+    row.stored = row.values;
     m_rows.push_back(std::move(row));
     m_pos = static_cast<long>(m_rows.size()) - 1;
     m_edit = Edit::Adding;
@@ -528,9 +576,9 @@ std::string CAdoRecordset::MatchClause(const Row& row, std::vector<CDbValue>& pa
 {
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
-        if (m_columns[i].rowKey && !row.original[i].IsNull())
+        if (m_columns[i].rowKey && !row.stored[i].IsNull())
         {
-            params.push_back(row.original[i]);
+            params.push_back(row.stored[i]);
             return CAdoDatabase::QuoteName(m_columns[i].origin) + " = ?";
         }
     }
@@ -544,7 +592,7 @@ std::string CAdoRecordset::MatchClause(const Row& row, std::vector<CDbValue>& pa
         if (!clause.empty())
             clause += " AND ";
         clause += CAdoDatabase::QuoteName(m_columns[i].origin) + " IS ? COLLATE BINARY";
-        params.push_back(row.original[i]);
+        params.push_back(row.stored[i]);
     }
     return clause.empty() ? "1" : clause;
 }
@@ -586,9 +634,49 @@ bool CAdoRecordset::Reread(Row& row, long long rowid, std::string& error)
         return false;
     }
     for (size_t k = 0; k < which.size(); ++k)
+    {
         row.values[which[k]] =
             ReadValue(st.stmt, static_cast<int>(k), m_columns[which[k]].declared);
+        row.stored[which[k]] = ReadStored(st.stmt, static_cast<int>(k));
+    }
     row.original = row.values;
+    return true;
+}
+
+bool CAdoRecordset::Locate(const Row& row, long long& rowid, std::string& error) const
+{
+    std::vector<CDbValue> params;
+    std::string sql =
+        "SELECT rowid FROM " + TableName() + " WHERE " + MatchClause(row, params) + " LIMIT 2";
+    Statement st;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st.stmt, nullptr) != SQLITE_OK ||
+        Bind(st.stmt, params) != SQLITE_OK)
+    {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    int found = 0;
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW)
+        if (found++ == 0)
+            rowid = sqlite3_column_int64(st.stmt, 0);
+    if (rc != SQLITE_DONE)
+    {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    if (found == 0)
+    {
+        error = kRowGone;
+        return false;
+    }
+    // Alike in the columns read but maybe not in the others: changing either
+    // could change the wrong one.
+    if (found > 1 && !m_coversTable)
+    {
+        error = kRowAmbiguous;
+        return false;
+    }
     return true;
 }
 
@@ -632,19 +720,28 @@ bool CAdoRecordset::Update(std::string& error)
                 (set.empty() ? "" : ", ") + CAdoDatabase::QuoteName(m_columns[i].origin) + " = ?";
             params.push_back(row.values[i]);
         }
-        std::string where = MatchClause(row, params);
-        std::string sql = "UPDATE " + TableName() + " SET " + set +
-                          " WHERE rowid = (SELECT rowid FROM " + TableName() + " WHERE " + where +
-                          " LIMIT 1)";
-        int changes = 0;
-        ok = Execute(sql, params, error, &changes);
-        if (ok && changes != 1)
+        long long rowid = 0;
+        ok = Locate(row, rowid, error);
+        if (ok)
         {
-            error = kRowGone;
-            ok = false;
+            params.push_back(rowid);
+            int changes = 0;
+            ok = Execute("UPDATE " + TableName() + " SET " + set + " WHERE rowid = ?", params,
+                         error, &changes);
+            if (ok && changes != 1)
+            {
+                error = kRowGone;
+                ok = false;
+            }
         }
         if (ok)
-            row.original = row.values;
+        {
+            // A changed key moves the row to that number.
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                if (m_dirty[i] && m_columns[i].rowKey && !row.values[i].IsNull())
+                    rowid = row.values[i].AsInteger();
+            ok = Reread(row, rowid, error);
+        }
     }
     if (!ok)
     {
@@ -658,12 +755,11 @@ bool CAdoRecordset::Update(std::string& error)
 
 bool CAdoRecordset::DeleteRow(Row& row, std::string& error)
 {
-    std::vector<CDbValue> params;
-    std::string where = MatchClause(row, params);
-    std::string sql = "DELETE FROM " + TableName() + " WHERE rowid = (SELECT rowid FROM " +
-                      TableName() + " WHERE " + where + " LIMIT 1)";
+    long long rowid = 0;
+    if (!Locate(row, rowid, error))
+        return false;
     int changes = 0;
-    if (!Execute(sql, params, error, &changes))
+    if (!Execute("DELETE FROM " + TableName() + " WHERE rowid = ?", {rowid}, error, &changes))
         return false;
     if (changes != 1)
     {

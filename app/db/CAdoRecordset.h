@@ -70,7 +70,8 @@ private:
     struct Row
     {
         std::vector<CDbValue> values;
-        std::vector<CDbValue> original; // as read, to find the row again
+        std::vector<CDbValue> original; // as read, to undo a dropped change
+        std::vector<CDbValue> stored;   // exactly as the table holds them, to find the row again
         bool deleted = false;
     };
     enum class Edit
@@ -86,6 +87,8 @@ private:
     std::string TableName() const;
     // WHERE clause that finds `row` in the table, with its parameters.
     std::string MatchClause(const Row& row, std::vector<CDbValue>& params) const;
+    // The rowid of `row`; fails when it is gone or cannot be told apart.
+    bool Locate(const Row& row, long long& rowid, std::string& error) const;
     bool Execute(const std::string& sql, const std::vector<CDbValue>& params, std::string& error,
                  int* changes = nullptr);
     bool DeleteRow(Row& row, std::string& error);
@@ -97,6 +100,7 @@ private:
     std::vector<Row> m_rows;
     long m_pos = 0;                  // -1: before the first row; size: past the last
     std::string m_database, m_table; // the one table the query read; empty: read-only
+    bool m_coversTable = false;      // every column of that table was read
     Edit m_edit = Edit::None;
     std::vector<bool> m_dirty;
     std::string m_pendingError;

@@ -288,8 +288,8 @@ TEST(CResponseApp, SecondInstanceHandsOverToTheFirstAndEnds)
         // The first instance: its main window waits to be raised.
         CResponseApp app;
         bool raised = false;
+        // Only the main window's raise is set, as the program's entry does.
         app.m_raiseMainWindow = [&] { raised = true; };
-        app.GetAddinChannel().SetRaiseHandler([&] { raised = true; });
         app.m_runMainDialog = [&]
         {
             auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -70,6 +70,14 @@ struct Window
     CMainDlg* dialog;
 };
 
+// A host port whose search answers what the test says, without probing.
+class SearchResultPort : public CSerialPort
+{
+public:
+    int SearchHost() override { return result; }
+    int result = 0;
+};
+
 } // namespace
 
 TEST(MainDlg, FiveTabsWithTheirImagesAndPages)
@@ -240,4 +248,96 @@ TEST(MainDlg, TitleFollowsTheSimulatedHost)
         EXPECT_TRUE(ui->shown.empty());
     }
     theApp.m_pHostPort = nullptr;
+}
+
+TEST(MainDlg, StartupSearchSetsTheTitleOrAsksForTheSystem)
+{
+    struct Case
+    {
+        int searchResult;
+        const char* title; // null: "Select A System" decides
+        int hostType;      // the code after start-up (-1: left to the search)
+    };
+    const Case cases[] = {
+        {HOST_MT310, "Velm MT310(Connected)", -1},      {HOST_MT620, "Velm MT620(Connected)", -1},
+        {HOST_MI150, "Velm MI150(Connected)", -1},      {HOST_SEARCH_NONE, nullptr, -1},
+        {HOST_SEARCH_MULTIPLE, nullptr, HOST_MULTIPLE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.searchResult);
+        testing_support::ScriptedUi::Guard ui;
+        int modals = 0;
+        ui->onModal = [&](wxDialog&)
+        {
+            ++modals;
+            return wxID_CANCEL;
+        };
+        SearchResultPort port;
+        port.result = c.searchResult;
+        theApp.m_pHostPort = &port;
+        theApp.m_hostType = 0;
+        CMainDlg::Startup startup = Quiet();
+        startup.searchHost = true;
+        {
+            Window window(startup);
+            if (c.title)
+            {
+                // No class has been chosen yet: the model's title alone.
+                EXPECT_EQ(window->GetTitle(), c.title);
+                EXPECT_EQ(modals, 0);
+            }
+            else
+                EXPECT_EQ(modals, 1);
+            if (c.hostType >= 0)
+                EXPECT_EQ(theApp.m_hostType, c.hostType);
+        }
+        theApp.m_pHostPort = nullptr;
+    }
+    theApp.m_hostType = 0;
+}
+
+TEST(MainDlg, ReceiverPluggedInWhileSelectASystemIsUpIsTaken)
+{
+    testing_support::ScriptedUi::Guard ui;
+    SearchResultPort port; // nothing found at start-up
+    theApp.m_pHostPort = &port;
+    theApp.m_hostType = 0;
+    g_quizSession.m_programState = CQuizSession::STATE_IDLE;
+    CMainDlg::Startup startup = Quiet();
+    startup.searchHost = true;
+    startup.watchPorts = true;
+    auto* dialog = new CMainDlg(nullptr, startup);
+
+    bool selectClosed = false;
+    std::unique_ptr<CHostSimulator> sim;
+    ui->onModal = [&](wxDialog& select)
+    {
+        g_quizSession.m_programState = CQuizSession::STATE_SELECT_SYSTEM;
+        select.Bind(wxEVT_CLOSE_WINDOW,
+                    [&](wxCloseEvent& event)
+                    {
+                        selectClosed = true;
+                        event.Skip();
+                    });
+        sim = std::make_unique<CHostSimulator>(CHostSimulator::MT620);
+        EXPECT_TRUE(sim->Open());
+        EXPECT_TRUE(sim->Register(3));
+        sim->Start();
+        EXPECT_TRUE(WaitFor([&] { return selectClosed; }, 5000));
+        return wxID_CANCEL;
+    };
+    dialog->OnInitDialog();
+    EXPECT_TRUE(selectClosed);
+    EXPECT_EQ(theApp.m_hostType, HOST_MT620);
+    EXPECT_EQ(port.GetPortNumber(), 3);
+    // The dialog in front owned the title's class part.
+    EXPECT_EQ(dialog->GetTitle(), "Velm MT620(Connected)");
+
+    dialog->Destroy();
+    wxTheApp->ProcessIdle();
+    sim.reset();
+    theApp.m_pHostPort = nullptr;
+    theApp.m_hostType = 0;
+    g_quizSession.m_programState = CQuizSession::STATE_IDLE;
 }

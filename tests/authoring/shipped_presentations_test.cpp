@@ -70,3 +70,48 @@ TEST(ShippedPresentations, EveryFileOpensWithTheSlidesItsReadersUse)
         EXPECT_TRUE(model->GetSlides().Item(5)->GetShapes().Find(box)) << box;
     app->Quit();
 }
+
+// The slide numbers that the tool bar's Add Template and the paper builder
+// ask for must carry that many options.
+TEST(ShippedPresentations, TemplateSlidesHoldTheOptionCountsTheirReadersAskFor)
+{
+    TempDir dir;
+    CShippedPresentations::WriteAll(dir.Path());
+    auto app = CPptApplication::Connect();
+    struct Case
+    {
+        const char* file;
+        int slide;
+        int options;
+    } cases[] = {
+        {"special_model.potx", 1, 2},  {"special_model.potx", 2, 4},  {"special_model.potx", 5, 5},
+        {"standard_model.potx", 1, 2}, {"standard_model.potx", 2, 2}, {"standard_model.potx", 3, 2},
+        {"standard_model.potx", 4, 3}, {"standard_model.potx", 5, 4}, {"standard_model.potx", 6, 4},
+        {"standard_model.potx", 7, 5}, {"standard_model.potx", 8, 6}, {"standard_model.potx", 9, 6},
+        {"Morva_model.potx", 6, 7},    {"Morva_model.potx", 7, 8},    {"Morva_model.potx", 8, 9},
+        {"Morva_model.potx", 9, 10},
+    };
+    for (const Case& c : cases)
+    {
+        auto pres = app->GetPresentations().Open((dir.Path() / "Systems/module" / c.file).string(),
+                                                 -1, 0, 0);
+        EXPECT_EQ(CountNamed(pres->GetSlides().Item(c.slide)->GetShapes(), "Option"), c.options)
+            << c.file << " slide " << c.slide;
+        pres->Close();
+    }
+
+    // The paper builder's slides n, n + 10 and n + 20 (0 options as 11),
+    // each with the boxes it fills.
+    auto model =
+        app->GetPresentations().Open((dir / "Systems/module/Morva_model2.potx").string(), -1, 0, 0);
+    for (int k = 1; k <= 31; ++k)
+    {
+        CPptShapes shapes = model->GetSlides().Item(k)->GetShapes();
+        int options = k % 10 == 1 && k > 1 ? 0 : (k - 1) % 10 + 1;
+        EXPECT_EQ(CountNamed(shapes, "Option"), options) << "slide " << k;
+        for (const char* box : {"Qu_Title", "answer", "mark", "mode"})
+            EXPECT_TRUE(shapes.Find(box)) << "slide " << k << " " << box;
+    }
+    EXPECT_TRUE(model->GetSlides().Item(32)->GetShapes().Find("Qu_Title"));
+    app->Quit();
+}

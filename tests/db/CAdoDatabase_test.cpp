@@ -454,9 +454,10 @@ public:
         return db.LoadSheet("AnswerSheet", {"ID", "Score", "", "ID"},
                             {{"S1", 3.75, 1, "x"}, {"S2", nullptr, 2}});
     }
-    bool Save(CAdoDatabase& db, const Request&, std::string&) override
+    bool Save(CAdoDatabase& db, const Request& request, std::string&) override
     {
         ++saves;
+        savedPath = request.path;
         db.OpenSql("SELECT Score FROM [AnswerSheet$] WHERE ID='S2'");
         savedScore = db.GetValueText("Score", 0);
         db.CloseRecordset();
@@ -464,7 +465,7 @@ public:
     }
     Request loaded;
     int saves = 0;
-    std::string savedScore;
+    std::string savedScore, savedPath;
 };
 
 } // namespace
@@ -511,4 +512,136 @@ TEST(CAdoDatabaseWorkbook, SheetReadsAsATableThroughTheSource)
     EXPECT_EQ(source->savedScore, "9");
     CAdoDatabase::SetWorkbookSource(nullptr);
     EXPECT_EQ(ui->shown.size(), 2u);
+}
+
+// --- Finding the row a change or delete is for ---------------------------
+
+TEST_F(DbTest, ChangeOrDeleteReachesOnlyTheRowThatWasRead)
+{
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME) "
+                             "VALUES ('S1', 'Ann'), ('S2', 'Ann')"));
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE) "
+                             "VALUES (1, 1, 1, 'A'), (1, 2, 1, 'A')"));
+
+    // Only the name was read: another student of that name must not change.
+    ASSERT_TRUE(m_db.OpenSql("SELECT STUDENT_NAME FROM STUDENT WHERE STUDENT_ID='S2'"));
+    m_db.SetString("STUDENT_NAME", "Anna");
+    m_db.Update();
+    m_db.CloseRecordset();
+    EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_ID='S1' AND STUDENT_NAME='Ann'"), 1);
+
+    // Rows of another activity that look the same in the read columns stay.
+    ASSERT_TRUE(m_db.OpenSql("SELECT ANS_RATE FROM ANSWER WHERE ACT_NO=2"));
+    m_db.DeleteAll();
+    m_db.CloseRecordset();
+    EXPECT_EQ(Count("SELECT * FROM ANSWER WHERE ACT_NO=1"), 1);
+
+    // Reading every column, rows that are wholly alike are interchangeable.
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO GROUPMARK VALUES (3, 1, 0, 0), (3, 1, 0, 0)"));
+    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM GROUPMARK WHERE ACT_NO=3"));
+    m_db.SetInt("MARK", 7);
+    EXPECT_TRUE(m_db.Update());
+    m_db.MoveNext();
+    m_db.DeleteCurrent();
+    m_db.CloseRecordset();
+    EXPECT_EQ(Count("SELECT * FROM GROUPMARK WHERE ACT_NO=3 AND MARK=7"), 1);
+    EXPECT_EQ(Count("SELECT * FROM GROUPMARK"), 1);
+}
+
+TEST_F(DbTest, RowsWrittenByStatementsCanBeChangedThroughASelect)
+{
+    // A real that is no exact single, and a date not in the stored form, as
+    // statements (not the setters) may leave them.
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO STAT_CLASS_MARK (ACT_NO, AVG_MARK) VALUES (1, 0.1)"));
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO STUDENT_PRESENT (ACT_NO, STUDENT_NO, PRESENT_TIME) "
+                             "VALUES (1, 1, '3/5/2009 14:07:09')"));
+    struct Case
+    {
+        const char* select;
+        const char* field;
+        const char* check;
+    } cases[] = {
+        {"SELECT * FROM STAT_CLASS_MARK", "FULL_MARK",
+         "SELECT * FROM STAT_CLASS_MARK WHERE FULL_MARK=9"},
+        {"SELECT * FROM STUDENT_PRESENT", "PRESENT_STATE",
+         "SELECT * FROM STUDENT_PRESENT WHERE PRESENT_STATE=9"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.select);
+        ASSERT_TRUE(m_db.OpenSql(c.select));
+        m_db.SetInt(c.field, 9);
+        EXPECT_TRUE(m_db.Update());
+        EXPECT_EQ(Count(c.check), 1);
+        m_db.DeleteCurrent();
+        m_db.CloseRecordset();
+        EXPECT_EQ(Count(c.select), 0);
+    }
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(DbTest, AnotherAddNewWritesThePendingRowFirst)
+{
+    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM SUBJECT"));
+    m_db.AddNew();
+    m_db.SetString("SUBJECT_NAME", "Maths");
+    m_db.AddNew();
+    m_db.SetString("SUBJECT_NAME", "Physics");
+    EXPECT_TRUE(m_db.Update());
+    EXPECT_EQ(m_db.GetRecordCount(), 2);
+    m_db.CloseRecordset();
+    EXPECT_EQ(Count("SELECT * FROM SUBJECT"), 2);
+}
+
+TEST_F(DbTest, ProgramNumberedKeysStartAtOne)
+{
+    // Last + 1 in the record set that then takes the new row.
+    for (const char* table : {"TEST", "ACTION_TABLE"})
+    {
+        SCOPED_TRACE(table);
+        const std::string key = std::string(table) == "TEST" ? "TEST_NO" : "ACT_NO";
+        for (int expected : {1, 2})
+        {
+            ASSERT_TRUE(m_db.OpenSql(std::string("SELECT * FROM ") + table + " ORDER BY " + key));
+            int next = m_db.MoveLast() ? m_db.GetInt(key) + 1 : 1;
+            EXPECT_EQ(next, expected);
+            m_db.AddNew();
+            m_db.SetInt(key, next);
+            EXPECT_TRUE(m_db.Update());
+            m_db.CloseRecordset();
+        }
+    }
+    // Largest + 1, an empty table reading as 0.
+    for (int expected : {1, 2})
+    {
+        ASSERT_TRUE(m_db.OpenSql("SELECT Max(TitleID) As MaxID FROM [TITLE_ID];"));
+        int next = m_db.GetInt("MaxID") + 1;
+        m_db.CloseRecordset();
+        EXPECT_EQ(next, expected);
+        ASSERT_TRUE(
+            m_db.OpenSql("INSERT INTO TITLE_ID (TitleID, TestTitle) VALUES (?, 't')", {next}));
+    }
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST(CAdoDatabaseWorkbook, ChangedRowsGoBackToTheWorkbookTheyCameFrom)
+{
+    ScriptedUi::Guard ui;
+    auto source = std::make_shared<FakeWorkbook>();
+    CAdoDatabase::SetWorkbookSource(source);
+    {
+        CAdoDatabase db;
+        db.SetExcel12Path("/tmp/first.xlsx;Extended Properties='Excel 12.0;HDR=Yes;IMEX=2;'");
+        ASSERT_TRUE(db.Open());
+        ASSERT_TRUE(db.OpenSql("UPDATE [AnswerSheet$] SET Score=? WHERE ID='S2'", {8}));
+        // Pointed at the next workbook and opened again without a Close.
+        db.SetExcel12Path("/tmp/second.xlsx;Extended Properties='Excel 12.0;HDR=Yes;IMEX=2;'");
+        ASSERT_TRUE(db.Open());
+        EXPECT_EQ(source->saves, 1);
+        EXPECT_EQ(source->savedPath, "/tmp/first.xlsx");
+        EXPECT_EQ(source->savedScore, "8");
+    } // unchanged: nothing written back
+    EXPECT_EQ(source->saves, 1);
+    CAdoDatabase::SetWorkbookSource(nullptr);
+    EXPECT_TRUE(ui->shown.empty());
 }

@@ -233,8 +233,8 @@ TEST(HostProtocol, RecordsAndTeacherDevices)
         {Bytes({0x00, 0x82, 0x00}), CRemoteRecord::Teacher, 0, 0},
         {Bytes({0x28, 0x99, 0x00}), CRemoteRecord::Student, 137, 'B'},
         {Bytes({0x20, 0xE3, 0x00}), CRemoteRecord::Student, 3, 'G'},
-        {Bytes({0x39, 0xFF, 0x00}), CRemoteRecord::Other, 0, 0}, // key byte above EF
-        {Bytes({0x39, 0x7F, 0x00}), CRemoteRecord::Other, 0, 0}, // key byte below 80
+        {Bytes({0x39, 0xFF, 0x00}), CRemoteRecord::Student, 415, 'H'}, // highest device, key H
+        {Bytes({0x39, 0x7F, 0x00}), CRemoteRecord::Other, 0, 0},       // key byte below 80
         {Bytes({0x4C, 0x08, 0x00}), CRemoteRecord::RemoteIdReply, 200, 0},
         {Bytes({0x40, 0x00, 0x00}), CRemoteRecord::RemoteIdReply, 0, 0},
         {Bytes({0x7A, 0x87, 0x00}), CRemoteRecord::Other, 0, 0},

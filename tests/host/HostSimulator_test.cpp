@@ -130,6 +130,18 @@ TEST(HostSimulator, AnswersTheCommandsOfTheDialogs)
         EXPECT_EQ(link.Ask(CHostProtocol::BuildSetChannelFrame(0x7F, 0x0F)),
                   Sealed({FRAME_SET_CHANNEL, 0, 0, 7}));
         EXPECT_EQ(link.sim.GetChannel(), 7);
+        EXPECT_EQ(link.Ask(CHostProtocol::BuildVersionRequest()),
+                  Sealed({FRAME_VERSION, 0, 0x01, 0x07}));
+        // The runner's acknowledgement has no length byte: a probe right
+        // behind it must still be seen.
+        CHostProtocol fields;
+        fields.SetAddressByte(0x05);
+        fields.SetLogRow(40);
+        const uint8_t* ack = fields.BuildAckFrame(0x33);
+        ByteVector both(ack, ack + fields.GetFrameLength());
+        ByteVector probe = CHostProtocol::BuildProbeFrame();
+        both.insert(both.end(), probe.begin(), probe.end());
+        EXPECT_EQ(link.Ask(both), Sealed({FRAME_PROBE, 0, 0, FRAME_PROBE}));
         // 3-byte commands mean nothing to the framed host.
         EXPECT_EQ(link.Ask(CHostProtocol::BuildSetRemoteIdFrame(200)), ByteVector{});
     }
@@ -147,6 +159,7 @@ TEST(HostSimulator, AnswersTheCommandsOfTheDialogs)
         {"channel query", CHostProtocol::BuildRadioChannelQuery(), {0x59, 0x0A, 0x53}},
         {"band 2", CHostProtocol::BuildBandCommand(2), {}},
         {"band query", CHostProtocol::BuildBandQuery(), {0x59, 0xA2, 0xFB}},
+        {"version", CHostProtocol::BuildVersionCommand(), {0x57, 0x03, 0x12}},
         {"model query: an MT310 stays silent", CHostProtocol::BuildModelQuery(), {}},
         // Not a command of this host; its leftover bytes are forgotten.
         {"framed probe", CHostProtocol::BuildProbeFrame(), {}},

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -51,6 +52,11 @@ public:
         return n > 0 ? ByteVector(buffer, buffer + n) : ByteVector{};
     }
     int LineSpeed() const { return GetLineSpeed(m_slave); }
+    bool Exclusive() const
+    {
+        int exclusive = 0;
+        return ioctl(m_slave, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    }
     const std::string& Path() const { return m_path; }
 
 private:
@@ -132,9 +138,14 @@ TEST(SerialPort, OpenCloseAndReopen)
     CSerialPort other;
     EXPECT_EQ(other.Open(8, BAUD_RECORDS), 0);
     EXPECT_EQ(other.IsOpen(), 0);
+    // The failed open leaves the holder's exclusive mark alone.
+    EXPECT_TRUE(line.Exclusive());
 
     port.Close();
     EXPECT_EQ(port.IsOpen(), 0);
+    // The line outlives the port (the host keeps it open): closing must take
+    // the exclusive mark off, or the next open of a normal user is refused.
+    EXPECT_FALSE(line.Exclusive());
     port.SetPortNumber(8);
     port.SetBaudRate(BAUD_FRAMED);
     EXPECT_EQ(port.Reopen(), 1);

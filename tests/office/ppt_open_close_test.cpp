@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace testing_support;
@@ -103,6 +104,31 @@ TEST_F(PptOpenClose, AnsweringNoKeepsTheUsersFileAndCopiesToTheReports)
             copy->Close();
         }
     EXPECT_EQ(copies, 1);
+}
+
+TEST_F(PptOpenClose, YesForAPresentationWithoutItsOwnFileKeepsTheChangesInACopy)
+{
+    // Never saved, and opened read-only: neither can be saved in place.
+    auto untitled = g_pptApp->GetPresentations().Add(-1);
+    untitled->GetSlides().Add(1, 12)->GetShapes().AddTextbox(1, 0, 0, 10, 10)->SetName("new");
+    auto readOnly = g_pptApp->GetPresentations().Open(File("b.pptx"), -1, 0, 0);
+    readOnly->GetSlides().Item(1)->GetShapes().AddTextbox(1, 0, 0, 10, 10)->SetName("change");
+    ui->messageAnswers = {wxYES, wxYES};
+    EXPECT_FALSE(theApp.OpenPresentation(File("a.pptx")));
+    EXPECT_EQ(ui->shown.size(), 2u);
+    ASSERT_EQ(g_pptApp->GetPresentations().GetCount(), 1);
+    EXPECT_EQ(Shapes("b.pptx"), 1);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(theApp.GetReportsDir()))
+        if (entry.path().filename().string().rfind("Tmpppt", 0) == 0)
+        {
+            auto copy = g_pptApp->GetPresentations().Open(entry.path().string(), -1, 0, 0);
+            CPptShapes shapes = copy->GetSlides().Item(1)->GetShapes();
+            kept.push_back(shapes.Item(shapes.GetCount())->GetName());
+            copy->Close();
+        }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"change", "new"}));
 }
 
 TEST_F(PptOpenClose, CloseFindsItsPresentationOnly)

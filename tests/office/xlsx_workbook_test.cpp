@@ -138,6 +138,19 @@ TEST(XlsxStyles, ColoursAndDateFormats)
     };
     for (const auto& c : codes)
         EXPECT_EQ(CXlsxStyles::IsDateCode(c.code), c.date) << c.code;
+
+    // Formats by id: built-in dates, East Asian date ids, and a custom code
+    // under an id that would otherwise be a date.
+    CXlsxStyles styles;
+    styles.Load("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                "<numFmts count=\"1\"><numFmt numFmtId=\"30\" formatCode=\"0.0\"/></numFmts>"
+                "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                "<xf numFmtId=\"31\"/><xf numFmtId=\"57\"/><xf numFmtId=\"30\"/>"
+                "<xf numFmtId=\"40\"/></cellXfs></styleSheet>",
+                "xl/styles.xml");
+    const bool dates[] = {false, true, true, true, false, false};
+    for (int xf = 0; xf < 6; ++xf)
+        EXPECT_EQ(styles.IsDateFormat(xf), dates[xf]) << xf;
 }
 
 TEST(XlsxWorkbook, NewWorkbookRoundTripsValuesFormatsAndLayout)
@@ -231,9 +244,16 @@ TEST(XlsxWorkbook, UnknownMarkupAndPartsSurviveASave)
     TempDir dir;
     CXlsxWorkbook book;
     book.Worksheets(1).Cells(1, 1).SetValue("x");
+    book.Worksheets(1).Range("B1").Interior().SetColor(0xFF);
     book.SaveAs(dir / "a.xlsx");
     CZipPackage package = CZipPackage::Open(dir / "a.xlsx");
     std::string sheet = package.ReadPart("xl/worksheets/sheet1.xml");
+    // A hidden row, a formatted empty row and a hidden sheet.
+    sheet.replace(sheet.find("<row r=\"1\""), 10, "<row r=\"1\" hidden=\"1\"");
+    sheet.replace(sheet.find("</sheetData>"), 0, "<row r=\"3\" s=\"1\" customFormat=\"1\"/>");
+    std::string workbook = package.ReadPart("xl/workbook.xml");
+    workbook.replace(workbook.find("name=\"Sheet3\""), 13, "name=\"Sheet3\" state=\"hidden\"");
+    package.SetPart("xl/workbook.xml", workbook);
     sheet.replace(sheet.find("</worksheet>"), 12,
                   "<pageSetup orientation=\"landscape\"/><headerFooter><oddHeader>Kept</oddHeader>"
                   "</headerFooter></worksheet>");
@@ -253,8 +273,106 @@ TEST(XlsxWorkbook, UnknownMarkupAndPartsSurviveASave)
     // Elements stay in the order readers require.
     EXPECT_LT(written.find("<sheetData"), written.find("<pageSetup"));
     EXPECT_LT(written.find("<pageSetup"), written.find("<headerFooter"));
+    EXPECT_NE(written.find("hidden=\"1\""), std::string::npos);
+    EXPECT_NE(written.find("<row r=\"3\" s=\"1\" customFormat=\"1\"/>"), std::string::npos);
+    EXPECT_NE(after.ReadPart("xl/workbook.xml").find("state=\"hidden\""), std::string::npos);
     auto again = CXlsxWorkbook::Open(dir / "a.xlsx");
     EXPECT_EQ(again->Worksheets(1).Value(2, 2), CXlsxVariant(7.0));
+}
+
+TEST(XlsxWorkbook, PicturesInDrawingsSurviveASave)
+{
+    // A picture beside a chart (its relationship holding the id the chart
+    // would otherwise take) and a picture alone on the second sheet.
+    TempDir dir;
+    {
+        CXlsxWorkbook book;
+        CXlsxWorksheet& s = book.Worksheets(1);
+        s.Cells(1, 1).SetValue(3.0);
+        s.AddChart(std::make_unique<CXlsxChart>()).SetSourceData(s.Name(), {1, 1, 1, 1});
+        book.SaveAs(dir / "p.xlsx");
+    }
+    const std::string pic =
+        "<xdr:oneCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff>"
+        "<xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+        "<xdr:ext cx=\"952500\" cy=\"952500\"/><xdr:pic><xdr:nvPicPr>"
+        "<xdr:cNvPr id=\"7\" name=\"Logo\"/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill>"
+        "<a:blip r:embed=\"rId1\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+        "<xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+        "<xdr:clientData/></xdr:oneCellAnchor>";
+    const std::string drawingOpen =
+        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
+        "spreadsheetDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    auto rels = [&](const std::string& body)
+    {
+        return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+               "relationships\">" +
+               body + "</Relationships>";
+    };
+    const std::string imageRel =
+        "<Relationship Id=\"rId1\" Type=\"" + rel + "image\" Target=\"../media/image1.png\"/>";
+    {
+        CZipPackage package = CZipPackage::Open(dir / "p.xlsx");
+        std::string drawing = package.ReadPart("xl/drawings/drawing1.xml");
+        drawing.replace(drawing.find("r:id=\"rId1\""), 11, "r:id=\"rId2\"");
+        drawing.replace(drawing.find("<xdr:twoCellAnchor"), 0, pic);
+        drawing.replace(0, drawing.find("<xdr:wsDr"), "");
+        drawing.replace(0, drawing.find('>') + 1, drawingOpen);
+        package.SetPart("xl/drawings/drawing1.xml", drawing);
+        package.SetPart("xl/drawings/_rels/drawing1.xml.rels",
+                        rels(imageRel + "<Relationship Id=\"rId2\" Type=\"" + rel +
+                             "chart\" Target=\"../charts/chart1.xml\"/>"));
+        package.SetPart("xl/drawings/drawing2.xml", drawingOpen + pic + "</xdr:wsDr>");
+        package.SetPart("xl/drawings/_rels/drawing2.xml.rels", rels(imageRel));
+        package.SetPart("xl/media/image1.png", "PNG bytes");
+        std::string sheet = package.ReadPart("xl/worksheets/sheet2.xml");
+        sheet.replace(sheet.find("</worksheet>"), 0, "<drawing r:id=\"rId1\"/>");
+        package.SetPart("xl/worksheets/sheet2.xml", sheet);
+        package.SetPart("xl/worksheets/_rels/sheet2.xml.rels",
+                        rels("<Relationship Id=\"rId1\" Type=\"" + rel +
+                             "drawing\" Target=\"../drawings/drawing2.xml\"/>"));
+        std::string types = package.ReadPart("[Content_Types].xml");
+        types.replace(types.find("</Types>"), 0,
+                      "<Default Extension=\"png\" ContentType=\"image/png\"/>");
+        package.SetPart("[Content_Types].xml", types);
+        package.Save(dir / "p.xlsx");
+    }
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto book = CXlsxWorkbook::Open(dir / "p.xlsx");
+        ASSERT_EQ(book->Worksheets(1).ChartCount(), 1);
+        book->Worksheets(2).Cells(5, 5).SetValue(double(round));
+        book->Save();
+    }
+    CZipPackage after = CZipPackage::Open(dir / "p.xlsx");
+    EXPECT_EQ(after.ReadPart("xl/media/image1.png"), "PNG bytes");
+    for (const char* sheet : {"sheet1", "sheet2"})
+    {
+        SCOPED_TRACE(sheet);
+        const std::string sheetRels =
+            after.ReadPart(std::string("xl/worksheets/_rels/") + sheet + ".xml.rels");
+        const size_t at = sheetRels.find("../drawings/drawing");
+        ASSERT_NE(at, std::string::npos);
+        const std::string drawing = sheetRels.substr(at + 3, sheetRels.find('"', at) - at - 3);
+        const std::string xml = after.ReadPart("xl/" + drawing);
+        EXPECT_NE(xml.find("name=\"Logo\""), std::string::npos);
+        EXPECT_NE(xml.find("r:embed=\"rId1\""), std::string::npos);
+        const std::string drawingRels =
+            after.ReadPart("xl/drawings/_rels/" + drawing.substr(drawing.rfind('/') + 1) + ".rels");
+        EXPECT_NE(drawingRels.find("Id=\"rId1\" Type=\"" + rel +
+                                   "image\" Target=\"../media/image1.png\""),
+                  std::string::npos);
+    }
+    // The chart took another relationship and an object id of its own.
+    const std::string drawing1 = after.ReadPart("xl/drawings/drawing1.xml");
+    EXPECT_EQ(drawing1.find("r:id=\"rId1\""), std::string::npos);
+    EXPECT_NE(drawing1.find("<xdr:cNvPr id=\"8\""), std::string::npos);
+    auto back = CXlsxWorkbook::Open(dir / "p.xlsx");
+    EXPECT_EQ(back->Worksheets(1).ChartCount(), 1);
+    EXPECT_EQ(back->Worksheets(1).ChartObjects(1).SeriesCount(), 1);
 }
 
 TEST(XlsxWorkbook, TemplateBecomesAnUnnamedWorkbookAndSavesAsWorkbook)

@@ -187,6 +187,49 @@ TEST(WorkbookTable, SheetReadAsTableAndRowUpdateSaved)
     EXPECT_EQ(s.Range("B1").Interior().Color(), 0xC0C0C0u); // formats kept
 }
 
+TEST(WorkbookTable, RowUpdateLeavesOtherCellsAsTheyWere)
+{
+    Registered registered;
+    TempDir dir;
+    const std::string path = (dir / "marks.xlsx").string();
+    {
+        CXlsxWorkbook book(nullptr, 1);
+        CXlsxWorksheet& s = book.Worksheets(1);
+        const char* head[] = {"Name", "Mark", "Double", "Seen", "Passed", "Check"};
+        for (int c = 0; c < 6; ++c)
+            s.Cells(1, c + 1).SetValue(head[c]);
+        for (int r = 2; r <= 3; ++r)
+        {
+            s.Cells(r, 1).SetValue(r == 2 ? "Ann" : "Bob");
+            s.Cells(r, 2).SetValue(double(r));
+            s.CellAt(r, 3) = {CXlsxVariant(2.0 * r), 0, "B" + std::to_string(r) + "*2"};
+            s.Cells(r, 4).SetValue(CXlsxVariant::Date(39908.75)); // 5 April 2009, 18:00
+            s.Cells(r, 5).SetValue(CXlsxVariant::Bool(true));
+            s.Cells(r, 6).SetValue(CXlsxVariant::Error("#N/A"));
+        }
+        book.SaveAs(path);
+    }
+    {
+        CAdoDatabase db;
+        db.SetExcel12Path(path + ";Extended Properties='Excel 12.0;HDR=Yes;IMEX=2;'");
+        ASSERT_TRUE(db.Open());
+        ASSERT_TRUE(db.OpenSql("UPDATE [Sheet1$] SET Mark = ? WHERE Name = ?", {9, "Bob"}));
+        db.Close();
+    }
+    auto back = CXlsxWorkbook::Open(path);
+    CXlsxWorksheet& s = back->Worksheets(1);
+    EXPECT_EQ(s.Value(3, 2), CXlsxVariant(9.0));
+    for (int r = 2; r <= 3; ++r)
+    {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(s.FindCell(r, 3)->formula, "B" + std::to_string(r) + "*2");
+        EXPECT_EQ(s.Value2(r, 4), CXlsxVariant(39908.75));
+        EXPECT_TRUE(s.Value(r, 4).IsDate());
+        EXPECT_EQ(s.Value(r, 5), CXlsxVariant::Bool(true));
+        EXPECT_EQ(s.Value(r, 6), CXlsxVariant::Error("#N/A"));
+    }
+}
+
 TEST(CWorkbookTemplates, OneTableForEveryTemplateName)
 {
     // The spellings the program used map to the shipped file names.

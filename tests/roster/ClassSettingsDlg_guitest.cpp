@@ -246,3 +246,80 @@ TEST_F(ClassSettingsDlgTest, NoDatabase)
     EXPECT_EQ(m_ui->shown.at(1).text, "Can not open record set.");
     EXPECT_EQ(dialog.GetReturnCode(), 0);
 }
+
+TEST_F(ClassSettingsDlgTest, EachButtonOpensItsToolBehindItsGate)
+{
+    using D = CClassSettingsDlg;
+    const struct
+    {
+        int id;
+        int tool; // -1: the button has no action
+        bool gated;
+    } cases[] = {
+        {D::IDC_EDIT_CLASS, D::TOOL_EDIT_CLASS, true},
+        {D::IDC_EDIT_CLASS_SPARE, -1, false},
+        {D::IDC_MANAGE_STUDENTS, D::TOOL_MANAGE_STUDENTS, true},
+        {D::IDC_GROUPING, D::TOOL_GROUPING, false},
+        {D::IDC_IMPORT_STUDENTS, D::TOOL_IMPORT_STUDENTS, true},
+        {D::IDC_EXPORT_STUDENTS, D::TOOL_EXPORT_STUDENTS, true},
+        {D::IDC_EDIT_SUBJECT, D::TOOL_EDIT_SUBJECT, true},
+        {D::IDC_EDIT_TEACHER, D::TOOL_EDIT_TEACHER, true},
+        {D::IDC_IMPORT_TEACHERS, D::TOOL_IMPORT_TEACHERS, true},
+        {D::IDC_EXPORT_TEACHERS, D::TOOL_EXPORT_TEACHERS, false},
+        {D::IDC_ADMINISTRATOR_SMALL, -1, false},
+    };
+    int logins = 0;
+    m_ui->onModal = [&](wxDialog&)
+    {
+        ++logins; // the login is cancelled
+        return wxID_CANCEL;
+    };
+    for (bool loggedIn : {false, true})
+    {
+        theApp.SetAdminLoggedIn(loggedIn);
+        CClassSettingsDlg dialog;
+        dialog.OnInitDialog();
+        for (const auto& c : cases)
+        {
+            logins = 0;
+            m_opened.clear();
+            CFormsButton* button = dialog.GetButton(c.id);
+            ASSERT_NE(button, nullptr) << c.id;
+            button->Click();
+            const bool opens = c.tool >= 0 && (loggedIn || !c.gated);
+            EXPECT_EQ(m_opened, opens ? std::vector<std::string>{std::to_string(c.tool)}
+                                      : std::vector<std::string>{})
+                << c.id << (loggedIn ? " logged in" : " logged out");
+            EXPECT_EQ(logins, !loggedIn && c.gated ? 1 : 0) << c.id;
+        }
+        // The roster command's dialogs: a new student opens without the
+        // gate, the student import behind it.
+        logins = 0;
+        m_opened.clear();
+        SendAppMessage(&dialog, WM_ROSTER_COMMAND, 5, 1);
+        SendAppMessage(&dialog, WM_ROSTER_COMMAND, 5, 2);
+        std::vector<std::string> expected{std::to_string(D::TOOL_STUDENT_PROFILE)};
+        if (loggedIn)
+            expected.push_back(std::to_string(D::TOOL_IMPORT_STUDENTS));
+        EXPECT_EQ(m_opened, expected);
+        EXPECT_EQ(logins, loggedIn ? 0 : 1);
+    }
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(ClassSettingsDlgTest, HeaderClicksSortDescendingFirst)
+{
+    CClassSettingsDlg dialog;
+    dialog.OnInitDialog();
+    Choose(dialog, 1);
+    wxListCtrl* list = dialog.GetStudentList();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    dialog.OnColumnClick(0);
+    EXPECT_EQ(list->GetItemText(0, 0), "Form 3-004");
+    EXPECT_EQ(list->GetItemText(3, 0), "Form 3-001");
+    dialog.OnColumnClick(0);
+    EXPECT_EQ(list->GetItemText(0, 0), "Form 3-001");
+    // The device column of the same rows sorts the same way round.
+    dialog.OnColumnClick(2);
+    EXPECT_EQ(list->GetItemText(0, 2), "4");
+}

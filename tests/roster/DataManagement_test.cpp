@@ -141,4 +141,10 @@ TEST_F(RosterTest, FailedPurgeLeavesEverything)
     // The connection is usable again afterwards.
     EXPECT_TRUE(CDataManagement::PurgeRosterRecords(m_db));
     EXPECT_EQ(Count("SELECT * FROM CLASS"), 0);
+
+    // A purge that cannot even begin says so rather than doing nothing silently.
+    m_db.Close();
+    EXPECT_FALSE(CDataManagement::PurgeActivity(m_db));
+    EXPECT_EQ(m_ui->shown.size(), 1u) << "a closed database is reported";
+    m_ui->shown.clear();
 }
