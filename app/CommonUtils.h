@@ -4,6 +4,7 @@
 // permutation, folder creation, opening files in their program, and closing
 // this program's own windows by title.
 
+#include <cstddef>
 #include <string>
 
 class wxWindow;
@@ -29,6 +30,10 @@ bool MakeDirectory(const std::string& path);
 
 // The file name without folder and extension.
 std::string GetFileTitleOnly(const std::string& path);
+
+// The longest start of UTF-8 `text` that fits in `maxBytes` without splitting
+// a character (fixed fields and remote displays count bytes).
+std::string CutUtf8(const std::string& text, std::size_t maxBytes);
 
 // Starts the desktop's program for `path` with an argument vector (never a
 // shell); the program is the config value "DocumentOpener", by default

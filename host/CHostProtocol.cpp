@@ -1,5 +1,7 @@
 #include "host/CHostProtocol.h"
 
+#include "app/CommonUtils.h"
+
 #include "host/HostConstants.h"
 
 #include <algorithm>
@@ -83,11 +85,7 @@ std::string CHostProtocol::CutText(const std::string& text, size_t limit)
 {
     if (text.size() < limit)
         return text;
-    size_t cut = limit;
-    // Never split a UTF-8 sequence: back up over continuation bytes.
-    while (cut > 0 && cut < text.size() && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut) + "..";
+    return CutUtf8(text, limit) + "..";
 }
 
 void CHostProtocol::SetPayloadByte(int index, uint8_t value)

@@ -1,5 +1,7 @@
 #include "ui/CListRowRecord.h"
 
+#include "app/CommonUtils.h"
+
 bool g_sortDescending = false;
 
 namespace
@@ -13,12 +15,7 @@ void CListRowRecord::SetKey(int column, const std::string& text)
 {
     if (column < 0 || column >= kColumns)
         return;
-    std::size_t length = std::min(text.size(), kMaxKeyBytes);
-    // Never end inside a UTF-8 sequence: back off over continuation bytes.
-    if (length < text.size())
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    m_sortKeys[column] = text.substr(0, length);
+    m_sortKeys[column] = CutUtf8(text, kMaxKeyBytes);
 }
 
 const std::string& CListRowRecord::GetKey(int column) const

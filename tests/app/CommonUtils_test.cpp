@@ -142,3 +142,28 @@ TEST(AppCommonUtils, DocumentsOpenWithAnArgumentVector)
     EXPECT_FALSE(OpenInExcel(path));
     CAppConfig::WriteString("DocumentOpener", "true");
 }
+
+TEST(CommonUtils, CutUtf8NeverSplitsACharacter)
+{
+    struct Case
+    {
+        std::string text;
+        std::size_t limit;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},       // fits: unchanged
+        {"abc", 3, "abc"},       // exactly full
+        {"abcdef", 4, "abcd"},   // plain cut
+        {"ab\xC3\xA9", 3, "ab"}, // 2-byte character would be split
+        {"a\xE2\x82\xAC"
+         "b",
+         3, "a"}, // 3-byte euro sign would be split
+        {"a\xE2\x82\xAC"
+         "b",
+         4, "a\xE2\x82\xAC"},
+        {"\xF0\x9F\x98\x80", 2, ""}, // 4-byte character, nothing fits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutUtf8(c.text, c.limit), c.expected) << c.text << " / " << c.limit;
+}
