@@ -71,23 +71,14 @@ std::string CWorkbookTemplates::FolderName(Folder folder)
 
 const std::vector<CWorkbookTemplates::Id>& CWorkbookTemplates::ReportTemplates()
 {
-    static const std::vector<Id> ids = {kParticipantsResponses,
-                                        kParticipantsScores,
-                                        kQuestionReportNGNS,
-                                        kQuestionReportNGS,
-                                        kQuestionReportNS,
-                                        kQuestionReportS,
-                                        kElimination,
-                                        kGrade,
-                                        kHandRaise,
-                                        kRushScores,
-                                        kRush,
-                                        kVote,
-                                        kGroupMode,
-                                        kRollCall,
-                                        kClass,
-                                        kStudents,
-                                        kSurvey};
+    // The report templates lead the list of ids, up to the survey's.
+    static const std::vector<Id> ids = []
+    {
+        std::vector<Id> list;
+        for (int id = kParticipantsResponses; id <= kSurvey; ++id)
+            list.push_back(static_cast<Id>(id));
+        return list;
+    }();
     return ids;
 }
 

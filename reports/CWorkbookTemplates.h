@@ -10,6 +10,8 @@
 class CWorkbookTemplates
 {
 public:
+    // The report templates come first and end with kSurvey: ReportTemplates
+    // is that run of ids.
     enum Id
     {
         kParticipantsResponses,
