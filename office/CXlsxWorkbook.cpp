@@ -240,13 +240,23 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
     m_sheets.clear();
     m_sheetIds.clear();
     m_sheetStates.clear();
+    m_tabs.clear();
+    m_keptSheets.reset();
+    pugi::xml_node keptSheets = m_keptSheets.append_child("sheets");
     for (pugi::xml_node entry = m_workbook.child("workbook").child("sheets").child("sheet"); entry;
          entry = entry.next_sibling("sheet"))
     {
         const std::string sheetName = entry.attribute("name").value();
         pugi::xml_node rel = FindRel(rels, entry.attribute("r:id").value());
-        if (!rel || std::string(rel.attribute("Type").value()) != RelType("worksheet"))
-            throw CXlsxError(name + ": sheet \"" + sheetName + "\" is not a worksheet");
+        if (!rel)
+            throw CXlsxError(name + ": sheet \"" + sheetName + "\" has no part");
+        if (std::string(rel.attribute("Type").value()) != RelType("worksheet"))
+        {
+            // Chart, dialog and macro sheets: the entry, the relationship and
+            // every part behind it stay as they are and are written back.
+            m_tabs.push_back({-1, keptSheets.append_copy(entry)});
+            continue;
+        }
         const std::string part = ResolveTarget(folder, rel.attribute("Target").value());
         rels.remove_child(rel);
         auto sheet = std::make_unique<CXlsxWorksheet>(*this, sheetName);
@@ -304,6 +314,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
         }
         m_sheetIds.push_back(entry.attribute("sheetId").as_int(int(m_sheets.size()) + 1));
         m_sheetStates.push_back(entry.attribute("state").value());
+        m_tabs.push_back({int(m_sheets.size()), {}});
         m_sheets.push_back(std::move(sheet));
     }
     if (m_sheets.empty())
@@ -314,7 +325,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
                               .child("workbookView")
                               .attribute("activeTab")
                               .as_int(0),
-                          0, int(m_sheets.size()) - 1);
+                          0, int(m_tabs.size()) - 1);
 
     for (const std::string& part : dropped)
         package.RemovePart(part);
@@ -344,6 +355,37 @@ int CXlsxWorkbook::IndexOf(const std::string& name) const
     return 0;
 }
 
+const CXlsxWorkbook::Tab& CXlsxWorkbook::TabAt(int index) const
+{
+    if (index < 1 || index > SheetCount())
+        throw CXlsxError("the workbook has no sheet " + std::to_string(index));
+    return m_tabs[size_t(index - 1)];
+}
+
+std::string CXlsxWorkbook::SheetName(int index) const
+{
+    const Tab& tab = TabAt(index);
+    return tab.worksheet >= 0 ? m_sheets[size_t(tab.worksheet)]->Name()
+                              : tab.kept.attribute("name").value();
+}
+
+bool CXlsxWorkbook::IsWorksheet(int index) const
+{
+    return TabAt(index).worksheet >= 0;
+}
+
+bool CXlsxWorkbook::NameInUse(const std::string& name, const CXlsxWorksheet* except) const
+{
+    for (int i = 1; i <= SheetCount(); ++i)
+    {
+        const int worksheet = m_tabs[size_t(i - 1)].worksheet;
+        if ((worksheet < 0 || m_sheets[size_t(worksheet)].get() != except) &&
+            SameName(SheetName(i), name))
+            return true;
+    }
+    return false;
+}
+
 bool CXlsxWorkbook::SameName(const std::string& a, const std::string& b)
 {
     return Lower(a) == Lower(b);
@@ -352,7 +394,7 @@ bool CXlsxWorkbook::SameName(const std::string& a, const std::string& b)
 CXlsxWorksheet& CXlsxWorkbook::AddWorksheet(const std::string& name)
 {
     std::string sheetName = name;
-    for (int n = Count() + 1; sheetName.empty() || IndexOf(sheetName); ++n)
+    for (int n = Count() + 1; sheetName.empty() || NameInUse(sheetName); ++n)
     {
         if (!name.empty())
             throw CXlsxError("a sheet named \"" + name + "\" exists already");
@@ -363,21 +405,27 @@ CXlsxWorksheet& CXlsxWorkbook::AddWorksheet(const std::string& name)
     int id = 1;
     for (int used : m_sheetIds)
         id = std::max(id, used + 1);
+    for (const Tab& tab : m_tabs)
+        if (tab.kept)
+            id = std::max(id, tab.kept.attribute("sheetId").as_int() + 1);
     m_sheetIds.push_back(id);
     m_sheetStates.emplace_back();
+    m_tabs.push_back({int(m_sheets.size()), {}});
     m_sheets.push_back(std::make_unique<CXlsxWorksheet>(*this, sheetName));
     return *m_sheets.back();
 }
 
 CXlsxWorksheet& CXlsxWorkbook::ActiveSheet()
 {
-    return Worksheets(m_active + 1);
+    const int worksheet =
+        size_t(m_active) < m_tabs.size() ? m_tabs[size_t(m_active)].worksheet : -1;
+    return Worksheets(worksheet >= 0 ? worksheet + 1 : 1);
 }
 
 void CXlsxWorkbook::SetActiveSheet(const CXlsxWorksheet& sheet)
 {
-    for (size_t i = 0; i < m_sheets.size(); ++i)
-        if (m_sheets[i].get() == &sheet)
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        if (m_tabs[i].worksheet >= 0 && m_sheets[size_t(m_tabs[i].worksheet)].get() == &sheet)
             m_active = int(i);
 }
 
@@ -433,19 +481,36 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
     view.remove_attribute("activeTab");
     view.append_attribute("activeTab") = m_active;
 
+    // Parts written afresh take numbers that parts kept from the file (those
+    // of chart sheets, say) do not use.
+    auto freePart = [this](const std::string& stem, int& number)
+    {
+        std::string part;
+        do
+            part = stem + std::to_string(number++) + ".xml";
+        while (m_package.HasPart(part));
+        return part;
+    };
     CXlsxSharedStrings strings;
+    int sheetNumber = 1;
     int chartNumber = 1;
     int drawingNumber = 1;
-    for (size_t i = 0; i < m_sheets.size(); ++i)
+    for (size_t tab = 0; tab < m_tabs.size(); ++tab)
     {
+        if (m_tabs[tab].worksheet < 0)
+        {
+            sheets.append_copy(m_tabs[tab].kept);
+            continue;
+        }
+        const size_t i = size_t(m_tabs[tab].worksheet);
         CXlsxWorksheet& sheet = *m_sheets[i];
-        const std::string part = folder + "worksheets/sheet" + std::to_string(i + 1) + ".xml";
+        const std::string part = freePart(folder + "worksheets/sheet", sheetNumber);
+        std::string drawing;
         std::string drawingRelId;
         const CXlsxDrawing::Kept& kept = sheet.DrawingKept();
         if (sheet.ChartCount() || !kept.Empty())
         {
-            const std::string drawing =
-                folder + "drawings/drawing" + std::to_string(drawingNumber++) + ".xml";
+            drawing = freePart(folder + "drawings/drawing", drawingNumber);
             std::vector<const CXlsxChart*> charts;
             std::vector<std::string> chartRelIds;
             pugi::xml_document drawingRels;
@@ -465,8 +530,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
             {
                 CXlsxChart& chart = sheet.ChartObjects(c);
                 charts.push_back(&chart);
-                const std::string chartPart =
-                    folder + "charts/chart" + std::to_string(chartNumber++) + ".xml";
+                const std::string chartPart = freePart(folder + "charts/chart", chartNumber);
                 parts[chartPart] = chart.Save([this](const std::string& f, auto& values)
                                               { return ReadReference(f, values); });
                 overrides.emplace_back(chartPart, std::string(kCt) + "drawingml.chart+xml");
@@ -476,7 +540,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
                 while (keptIds.count(relId));
                 chartRelIds.push_back(relId);
                 AddRel(drawingRelsRoot, relId, RelType("chart"),
-                       "../charts/" + chartPart.substr(chartPart.rfind('/') + 1));
+                       RelativeTarget(Folder(drawing), chartPart));
             }
             parts[drawing] = CXlsxDrawing::Write(charts, chartRelIds, kept);
             parts[RelsPartOf(drawing)] = CXlsxXml::Write(drawingRels);
@@ -491,10 +555,10 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
                 drawingRelId = "rId" + std::to_string(n++);
             while (sheetIds.count(drawingRelId));
         }
-        parts[part] = sheet.Save(strings, int(i) == m_active, drawingRelId);
+        parts[part] = sheet.Save(strings, int(tab) == m_active, drawingRelId);
         if (!drawingRelId.empty())
             AddRel(sheet.Relationships().child("Relationships"), drawingRelId, RelType("drawing"),
-                   "../drawings/drawing" + std::to_string(drawingNumber - 1) + ".xml");
+                   RelativeTarget(Folder(part), drawing));
         if (sheet.Relationships().child("Relationships").first_child())
             parts[RelsPartOf(part)] = CXlsxXml::Write(sheet.Relationships());
         overrides.emplace_back(part, std::string(kCt) + "spreadsheetml.worksheet+xml");

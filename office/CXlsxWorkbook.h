@@ -45,16 +45,31 @@ public:
     const std::filesystem::path& FullName() const { return m_path; }
     CXlsxApplication* Application() const { return m_application; }
 
+    // The worksheets, in tab order. Sheets of other kinds (chart sheets,
+    // dialog and macro sheets) are not among them: they are kept as loaded,
+    // in their place in the tab order, and only SheetCount, SheetName and
+    // IsWorksheet see them.
     int Count() const { return int(m_sheets.size()); }
     // 1-based; throws CXlsxError when out of range.
     CXlsxWorksheet& Worksheets(int index);
     // By name, without regard to case; throws CXlsxError when there is none.
     CXlsxWorksheet& Worksheets(const std::string& name);
-    // 1-based index of a sheet by name without regard to case, 0 when none.
+    // 1-based index of a worksheet by name without regard to case, 0 when none.
     int IndexOf(const std::string& name) const;
-    // Adds a sheet after the last; an empty name gives the next "SheetN".
+    // Adds a worksheet after the last sheet; an empty name gives the next
+    // free "SheetN".
     CXlsxWorksheet& AddWorksheet(const std::string& name = "");
 
+    // Every sheet of whatever kind, in tab order; the index is 1-based and
+    // SheetName and IsWorksheet throw CXlsxError when it is out of range.
+    int SheetCount() const { return int(m_tabs.size()); }
+    std::string SheetName(int index) const;
+    bool IsWorksheet(int index) const;
+    // Whether a sheet of any kind other than `except` has this name.
+    bool NameInUse(const std::string& name, const CXlsxWorksheet* except = nullptr) const;
+
+    // The active worksheet; the first worksheet when the active tab is a
+    // sheet of another kind.
     CXlsxWorksheet& ActiveSheet();
     void SetActiveSheet(const CXlsxWorksheet& sheet);
     CXlsxStyles& Styles() { return m_styles; }
@@ -65,7 +80,16 @@ public:
     bool ReadReference(const std::string& formula, std::vector<CXlsxVariant>& values);
 
 private:
+    // A place in the tab order: a worksheet (index into m_sheets) or the
+    // entry of a sheet of another kind, held in m_keptSheets.
+    struct Tab
+    {
+        int worksheet = -1;
+        pugi::xml_node kept;
+    };
+
     void LoadPackage(CZipPackage package, const std::string& name);
+    const Tab& TabAt(int index) const;
     std::map<std::string, std::string> BuildParts(bool asTemplate);
 
     CXlsxApplication* m_application;
@@ -79,6 +103,8 @@ private:
     std::vector<std::unique_ptr<CXlsxWorksheet>> m_sheets;
     std::vector<int> m_sheetIds;
     std::vector<std::string> m_sheetStates; // "hidden", "veryHidden" or empty
+    std::vector<Tab> m_tabs;
+    pugi::xml_document m_keptSheets;
     CXlsxStyles m_styles;
-    int m_active = 0;
+    int m_active = 0; // index into m_tabs
 };

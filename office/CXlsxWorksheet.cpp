@@ -111,12 +111,8 @@ void CXlsxWorksheet::SetName(const std::string& name)
 {
     if (!IsValidName(name))
         throw CXlsxError("invalid sheet name \"" + name + "\"");
-    for (int i = 1; i <= m_workbook->Count(); ++i)
-    {
-        CXlsxWorksheet& other = m_workbook->Worksheets(i);
-        if (&other != this && CXlsxWorkbook::SameName(other.Name(), name))
-            throw CXlsxError("a sheet named \"" + name + "\" exists already");
-    }
+    if (m_workbook->NameInUse(name, this))
+        throw CXlsxError("a sheet named \"" + name + "\" exists already");
     m_name = name;
 }
 
