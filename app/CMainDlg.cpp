@@ -377,9 +377,7 @@ void CMainDlg::ShowQuizPresentation()
             auto other = presentations.Item(i);
             if (other != found && SameNoCase(other->GetFullName(), path))
             {
-                CUiService::Message(
-                    path + " " + "is in use, please close first or select another file" + "!", wxOK,
-                    this);
+                CUiService::Message(CResponseApp::FileInUseText(path), wxOK, this);
                 return;
             }
         }

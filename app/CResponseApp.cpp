@@ -10,8 +10,8 @@
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
-#include "office/CPptXml.h"
 #include "office/CXlsxTableSource.h"
+#include "office/TextCase.h"
 #include "res/StringTable.h"
 #include "ui/CUiService.h"
 
@@ -280,6 +280,11 @@ bool CResponseApp::CheckFileOpens(const std::string& path) const
     return false;
 }
 
+std::string CResponseApp::FileInUseText(const std::string& path)
+{
+    return path + " " + "is in use, please close first or select another file" + "!";
+}
+
 bool CResponseApp::IsFileInUse(const std::string& path) const
 {
     // Whether the file could be written, found without changing it: an
@@ -318,8 +323,7 @@ bool CResponseApp::IsFileInUse(const std::string& path) const
     }
     if (writable)
         return false;
-    CUiService::Message(path + " " + "is in use, please close first or select another file" + "!",
-                        wxOK | wxICON_INFORMATION, m_pMainWnd);
+    CUiService::Message(FileInUseText(path), wxOK | wxICON_INFORMATION, m_pMainWnd);
     return true;
 }
 
@@ -376,7 +380,7 @@ std::string CResponseApp::GetOfficeVersionName() const
 
 bool CResponseApp::IsOffice2007() const
 {
-    return CPptXml::EqualNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
+    return EqualNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
 }
 
 void CResponseApp::SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation)
@@ -414,7 +418,7 @@ bool CResponseApp::OpenPresentation(const std::string& path)
     for (int n = 0; n < count && ppt.GetPresentations().GetCount() > kept; ++n)
     {
         std::shared_ptr<CPptPresentation> presentation = ppt.GetPresentations().Item(kept + 1);
-        if (CPptXml::EqualNoCase(presentation->GetFullName(), path))
+        if (EqualNoCase(presentation->GetFullName(), path))
         {
             ppt.SetWindowState(2);
             ppt.SetWindowState(3);
@@ -442,13 +446,13 @@ bool CResponseApp::ClosePresentation(const std::string& fullName)
     for (int n = 1; n <= presentations.GetCount(); ++n)
     {
         std::shared_ptr<CPptPresentation> presentation = presentations.Item(n);
-        if (!CPptXml::EqualNoCase(presentation->GetFullName(), fullName))
+        if (!EqualNoCase(presentation->GetFullName(), fullName))
             continue;
         g_quizSession.m_closingByProgram = 1;
         presentation->Close();
         const std::string& mode = g_quizSession.m_activityMode;
-        if (CPptXml::EqualNoCase(mode, "Testing ---> Homework") ||
-            CPptXml::EqualNoCase(mode, "Testing ---> Paper Quiz"))
+        if (EqualNoCase(mode, "Testing ---> Homework") ||
+            EqualNoCase(mode, "Testing ---> Paper Quiz"))
         {
             if (m_secondPresentation && !m_secondPresentation->IsClosed())
                 m_secondPresentation->Close();

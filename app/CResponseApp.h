@@ -99,6 +99,8 @@ public:
     // File checks; the failures are reported to the user here.
     bool CheckFileOpens(const std::string& path) const;
     bool IsFileInUse(const std::string& path) const;
+    // The message shown for a file that cannot be written because it is held.
+    static std::string FileInUseText(const std::string& path);
     static bool FileExists(const std::string& path);
 
     void WriteLog(int level, const std::string& text) const;

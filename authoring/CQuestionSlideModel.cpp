@@ -40,7 +40,7 @@ const char kTeachingPlan[] = "Teaching Plan";
 
 bool Same(const std::string& a, const std::string& b)
 {
-    return CPptXml::EqualNoCase(a, b);
+    return EqualNoCase(a, b);
 }
 
 bool StartsWith(const std::string& name, const char* prefix)

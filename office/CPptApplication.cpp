@@ -166,7 +166,7 @@ bool CPptApplication::IsFileHeld(const std::filesystem::path& path) const
     {
         if (presentation->IsClosed() || presentation->GetPath().empty())
             continue;
-        if (CPptXml::EqualNoCase(Canonical(presentation->GetFullName()).string(), wanted.string()))
+        if (EqualNoCase(Canonical(presentation->GetFullName()).string(), wanted.string()))
             return true;
     }
     return false;

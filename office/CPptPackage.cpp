@@ -304,7 +304,7 @@ void CPptPackage::SetDefault(const std::string& extension, const std::string& co
 {
     pugi::xml_node types = Doc(kContentTypes).child("Types");
     for (pugi::xml_node d : types.children("Default"))
-        if (CPptXml::EqualNoCase(extension, d.attribute("Extension").value()))
+        if (EqualNoCase(extension, d.attribute("Extension").value()))
             return;
     pugi::xml_node d = types.prepend_child("Default");
     d.append_attribute("Extension") = extension.c_str();
@@ -320,7 +320,7 @@ std::string CPptPackage::ContentType(const std::string& part)
     size_t dot = part.rfind('.');
     std::string ext = dot == std::string::npos ? "" : part.substr(dot + 1);
     for (pugi::xml_node d : types.children("Default"))
-        if (CPptXml::EqualNoCase(ext, d.attribute("Extension").value()))
+        if (EqualNoCase(ext, d.attribute("Extension").value()))
             return d.attribute("ContentType").value();
     return {};
 }

@@ -383,7 +383,7 @@ std::shared_ptr<CPptSlide> CPptPresentation::CopySlide(CPptPackage& source,
             {
                 pugi::xml_node mine = m_package.Doc(candidate).child("p:sldLayout");
                 if (chosen.empty() && !name.empty() &&
-                    CPptXml::EqualNoCase(name, mine.child("p:cSld").attribute("name").value()))
+                    EqualNoCase(name, mine.child("p:cSld").attribute("name").value()))
                     chosen = candidate;
             }
             for (const std::string& candidate : layouts)
@@ -485,7 +485,7 @@ std::string CPptPresentation::UniqueSlideName() const
 bool CPptPresentation::SlideNameUsed(const std::string& name, const CPptSlide* except) const
 {
     for (const auto& slide : m_slides)
-        if (slide.get() != except && CPptXml::EqualNoCase(slide->GetName(), name))
+        if (slide.get() != except && EqualNoCase(slide->GetName(), name))
             return true;
     return false;
 }
@@ -515,7 +515,7 @@ void CPptPresentation::RemoveUnusedMedia()
 
 void CPptPresentation::WriteTo(const std::filesystem::path& path)
 {
-    bool isTemplate = CPptXml::EqualNoCase(path.extension().string(), ".potx");
+    bool isTemplate = EqualNoCase(path.extension().string(), ".potx");
     m_package.SetOverride(m_mainPart,
                           isTemplate ? CPptXml::kTypeTemplate : CPptXml::kTypePresentation);
     RemoveUnusedMedia();
@@ -539,7 +539,7 @@ void CPptPresentation::SaveAs(const std::string& fileName, int /*fileFormat*/, i
     std::error_code error;
     std::filesystem::path target =
         std::filesystem::absolute(std::filesystem::path(fileName), error).lexically_normal();
-    bool own = !m_file.empty() && CPptXml::EqualNoCase(target.string(), m_file.string());
+    bool own = !m_file.empty() && EqualNoCase(target.string(), m_file.string());
     if (!own)
         if (auto app = m_app.lock(); app && app->IsFileHeld(target))
             throw CPptError(target.string() + " is in use by another presentation.");

@@ -25,8 +25,8 @@ std::shared_ptr<CPptPresentation> CPptPresentations::Item(const std::string& nam
 {
     m_app->CheckRunning();
     for (const auto& presentation : m_app->Presentations())
-        if (CPptXml::EqualNoCase(presentation->GetName(), name) ||
-            CPptXml::EqualNoCase(presentation->GetFullName(), name))
+        if (EqualNoCase(presentation->GetName(), name) ||
+            EqualNoCase(presentation->GetFullName(), name))
             return presentation;
     throw CPptError("Presentations.Item: no presentation named " + name);
 }

@@ -68,10 +68,7 @@ std::string ImageContentType(const std::string& ext)
 std::string LowerExtension(const std::string& file)
 {
     size_t dot = file.rfind('.');
-    std::string ext = dot == std::string::npos ? "bin" : file.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return ToLowerAscii(dot == std::string::npos ? "bin" : file.substr(dot + 1));
 }
 
 // Adds picture bytes to the package and relates them to the slide.
@@ -107,7 +104,7 @@ std::shared_ptr<CPptShape> CPptShapes::Find(const std::string& name) const
     for (pugi::xml_node node : m_slide->ShapeNodes())
     {
         std::shared_ptr<CPptShape> shape = m_slide->ShapeFor(node);
-        if (CPptXml::EqualNoCase(shape->GetName(), name))
+        if (EqualNoCase(shape->GetName(), name))
             return shape;
     }
     return nullptr;

@@ -24,7 +24,7 @@ std::shared_ptr<CPptSlide> CPptSlides::Item(const std::string& name) const
 {
     m_presentation->CheckOpen();
     for (const auto& slide : m_presentation->SlideList())
-        if (CPptXml::EqualNoCase(slide->GetName(), name))
+        if (EqualNoCase(slide->GetName(), name))
             return slide;
     throw CPptError("Slides.Item: no slide named " + name);
 }

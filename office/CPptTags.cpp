@@ -44,7 +44,7 @@ std::string CPptTags::Item(const std::string& name) const
 {
     m_slide->CheckAlive();
     for (pugi::xml_node tag : m_slide->TagList(false).children("p:tag"))
-        if (CPptXml::EqualNoCase(name, tag.attribute("name").value()))
+        if (EqualNoCase(name, tag.attribute("name").value()))
             return tag.attribute("val").value();
     return {};
 }
@@ -57,12 +57,12 @@ void CPptTags::Add(const std::string& name, const std::string& value) const
     pugi::xml_node list = m_slide->TagList(true);
     pugi::xml_node found;
     for (pugi::xml_node tag : list.children("p:tag"))
-        if (CPptXml::EqualNoCase(name, tag.attribute("name").value()))
+        if (EqualNoCase(name, tag.attribute("name").value()))
             found = tag;
     if (!found)
     {
         found = list.append_child("p:tag");
-        found.append_attribute("name") = CPptXml::Upper(name).c_str();
+        found.append_attribute("name") = ToUpperAscii(name).c_str();
         found.append_attribute("val");
     }
     found.attribute("val").set_value(value.c_str());
@@ -74,7 +74,7 @@ void CPptTags::Delete(const std::string& name) const
     m_slide->CheckAlive();
     pugi::xml_node list = m_slide->TagList(false);
     for (pugi::xml_node tag : list.children("p:tag"))
-        if (CPptXml::EqualNoCase(name, tag.attribute("name").value()))
+        if (EqualNoCase(name, tag.attribute("name").value()))
         {
             list.remove_child(tag);
             m_slide->Touch();

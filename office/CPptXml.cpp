@@ -51,24 +51,6 @@ pugi::xml_node CPptXml::Child(pugi::xml_node parent, const char* name, bool fron
     return child;
 }
 
-bool CPptXml::EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string CPptXml::Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 size_t CPptXml::CharCount(const std::string& text)
 {
     size_t count = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/TextCase.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -32,8 +34,6 @@ public:
     // First child element, created when missing (placed first when `front`).
     static pugi::xml_node Child(pugi::xml_node parent, const char* name, bool front = false);
 
-    static bool EqualNoCase(const std::string& a, const std::string& b);
-    static std::string Upper(std::string text);
     // Number of characters (code points) of UTF-8 text, and the byte offset
     // of character `index` (0-based).
     static size_t CharCount(const std::string& text);

@@ -1,4 +1,5 @@
 #include "office/CXlsxWorkbook.h"
+#include "office/TextCase.h"
 
 #include "office/CXlsxDrawing.h"
 #include "office/CXlsxError.h"
@@ -144,13 +145,6 @@ pugi::xml_node FindRel(const pugi::xml_node& rels, const std::string& id)
         if (id == rel.attribute("Id").value())
             return rel;
     return {};
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -388,7 +382,7 @@ bool CXlsxWorkbook::NameInUse(const std::string& name, const CXlsxWorksheet* exc
 
 bool CXlsxWorkbook::SameName(const std::string& a, const std::string& b)
 {
-    return Lower(a) == Lower(b);
+    return EqualNoCase(a, b);
 }
 
 CXlsxWorksheet& CXlsxWorkbook::AddWorksheet(const std::string& name)
@@ -606,7 +600,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
     {
         bool found = false;
         for (pugi::xml_node d = types.child("Default"); d; d = d.next_sibling("Default"))
-            found |= Lower(d.attribute("Extension").value()) == ext;
+            found |= ToLowerAscii(d.attribute("Extension").value()) == ext;
         if (found)
             continue;
         pugi::xml_node d = types.prepend_child("Default");
@@ -628,7 +622,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
 
 void CXlsxWorkbook::SaveAs(const std::filesystem::path& path)
 {
-    const std::string ext = Lower(path.extension().string());
+    const std::string ext = ToLowerAscii(path.extension().string());
     try
     {
         CZipPackage::Write(path, BuildParts(ext == ".xltx" || ext == ".xlt"));

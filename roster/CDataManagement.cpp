@@ -1,4 +1,5 @@
 #include "roster/CDataManagement.h"
+#include "office/TextCase.h"
 
 #include "app/db/CAdoDatabase.h"
 
@@ -44,13 +45,6 @@ const char* const kCoreTables[] = {"CLASS",   "STUDENT",  "TEACHER",
 
 // Tables and views by upper-case name, with their upper-case column names.
 using SchemaMap = std::map<std::string, std::set<std::string>>;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 class Connection
 {
@@ -123,7 +117,7 @@ bool ReadSchema(const std::string& path, SchemaMap& schema, std::string& error)
         return false;
     for (const std::string& name : names)
     {
-        auto& columns = schema[Upper(name)];
+        auto& columns = schema[ToUpperAscii(name)];
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(conn.Get(), "SELECT name FROM pragma_table_info(?)", -1, &stmt,
                                nullptr) != SQLITE_OK)
@@ -133,7 +127,8 @@ bool ReadSchema(const std::string& path, SchemaMap& schema, std::string& error)
         }
         sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            columns.insert(Upper(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+            columns.insert(
+                ToUpperAscii(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
         sqlite3_finalize(stmt);
     }
     return true;

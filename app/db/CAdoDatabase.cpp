@@ -1,4 +1,5 @@
 #include "app/db/CAdoDatabase.h"
+#include "office/TextCase.h"
 
 #include "app/db/CWorkbookTableSource.h"
 #include "ui/CUiService.h"
@@ -35,17 +36,10 @@ std::shared_ptr<CWorkbookTableSource>& WorkbookSource()
     return source;
 }
 
-std::string Lower(std::string s)
-{
-    for (auto& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Splits a data source text into the file path and its extended properties.
 void SplitSource(const std::string& source, std::string& path, std::string& properties)
 {
-    size_t at = Lower(source).find(kPropertiesMarker);
+    size_t at = ToLowerAscii(source).find(kPropertiesMarker);
     if (at == std::string::npos)
     {
         path = source;
@@ -61,8 +55,8 @@ void SplitSource(const std::string& source, std::string& path, std::string& prop
 // The value of KEY=value in an extended-properties text ("" when absent).
 std::string Property(const std::string& properties, const std::string& key)
 {
-    std::string lower = Lower(properties);
-    std::string wanted = Lower(key) + "=";
+    std::string lower = ToLowerAscii(properties);
+    std::string wanted = ToLowerAscii(key) + "=";
     size_t at = 0;
     while ((at = lower.find(wanted, at)) != std::string::npos)
     {
@@ -180,7 +174,8 @@ bool CAdoDatabase::IsWorkbook() const
 {
     std::string path, properties;
     SplitSource(m_databasePath, path, properties);
-    return m_provider == kWorkbookProvider || Lower(properties).find("excel") != std::string::npos;
+    return m_provider == kWorkbookProvider ||
+           ToLowerAscii(properties).find("excel") != std::string::npos;
 }
 
 void CAdoDatabase::Release()

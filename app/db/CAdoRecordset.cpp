@@ -1,4 +1,5 @@
 #include "app/db/CAdoRecordset.h"
+#include "office/TextCase.h"
 
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDbDate.h"
@@ -27,17 +28,9 @@ const char* const kRowAmbiguous =
 const char* const kOneStatement = "Only one statement can run at a time.";
 const char* const kParameters = "The number of values does not match the statement.";
 
-std::string Upper(const char* text)
-{
-    std::string s = text ? text : "";
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 CDbValue::Kind KindOfDeclared(const char* declared)
 {
-    std::string d = Upper(declared);
+    std::string d = ToUpperAscii(declared ? declared : "");
     if (d.empty())
         return CDbValue::Kind::Null;
     if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos)
@@ -287,8 +280,9 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
                     if (sqlite3_column_int(info.stmt, 5) > 0)
                     {
                         ++pkCount;
-                        if (Upper(reinterpret_cast<const char*>(
-                                sqlite3_column_text(info.stmt, 2))) == "INTEGER")
+                        const auto* type =
+                            reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
+                        if (EqualNoCase(type ? type : "", "INTEGER"))
                             keyColumn =
                                 reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1));
                     }

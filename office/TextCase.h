@@ -1,0 +1,33 @@
+#pragma once
+
+// ASCII case helpers for names the program compares without regard to case
+// (table and field names, shape and tag names, file extensions, paths).
+// Header-only, so every library can use them without a link dependency.
+
+#include <cctype>
+#include <string>
+
+inline std::string ToLowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+inline std::string ToUpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+inline bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
