@@ -32,6 +32,27 @@ wxBitmap Finish(wxBitmap bitmap, wxMemoryDC& dc, bool masked)
     return bitmap;
 }
 
+// A gear with a screwdriver across it.
+wxBitmap DrawPagePicture()
+{
+    wxMemoryDC dc;
+    wxBitmap bitmap = Canvas(32, 32, kMask, dc);
+    dc.SetPen(wxPen(wxColour(40, 40, 90)));
+    dc.SetBrush(wxBrush(wxColour(120, 130, 160)));
+    for (int i = 0; i < 8; ++i)
+    {
+        static const int dx[] = {0, 7, 10, 7, 0, -7, -10, -7};
+        static const int dy[] = {-10, -7, 0, 7, 10, 7, 0, -7};
+        dc.DrawRectangle(16 + dx[i] - 2, 16 + dy[i] - 2, 5, 5);
+    }
+    dc.DrawCircle(16, 16, 9);
+    dc.SetBrush(wxBrush(ColorFromRef(kDialogBackColor)));
+    dc.DrawCircle(16, 16, 3);
+    dc.SetPen(wxPen(wxColour(200, 40, 20), 3));
+    dc.DrawLine(4, 28, 26, 6);
+    return Finish(bitmap, dc, true);
+}
+
 wxBitmap DrawAppIcon()
 {
     wxMemoryDC dc;
@@ -188,6 +209,8 @@ wxBitmap Draw(unsigned id)
     case IDB_TAB_SETTINGS:
     case IDB_TAB_TEMPLATE:
         return DrawTabImage(id);
+    case IDB_SETUP_PAGE:
+        return DrawPagePicture();
     case IDB_PADLOCK:
         return DrawPadlock();
     case IDB_SPLASH:
@@ -218,4 +241,14 @@ wxIcon CResBitmaps::AppIcon()
     wxIcon icon;
     icon.CopyFromBitmap(Load(IDI_APPLICATION_ICON));
     return icon;
+}
+
+wxBitmap CResBitmaps::Canvas(int width, int height, wxMemoryDC& dc)
+{
+    return ::Canvas(width, height, kMask, dc);
+}
+
+wxBitmap CResBitmaps::Finish(wxBitmap bitmap, wxMemoryDC& dc)
+{
+    return ::Finish(bitmap, dc, true);
 }

@@ -21,50 +21,13 @@
 namespace
 {
 
-// The page's picture (bitmap 284) and the buttons' pictures are drawn here,
-// so the program ships no picture files for them.
-
-wxBitmap StartPicture(int size, wxMemoryDC& dc)
-{
-    wxBitmap bitmap(size, size, 24);
-    dc.SelectObject(bitmap);
-    dc.SetBackground(wxBrush(ColorFromRef(kDialogBackColor)));
-    dc.Clear();
-    return bitmap;
-}
-
-wxBitmap EndPicture(wxBitmap bitmap, wxMemoryDC& dc)
-{
-    dc.SelectObject(wxNullBitmap);
-    bitmap.SetMask(new wxMask(bitmap, ColorFromRef(kDialogBackColor)));
-    return bitmap;
-}
-
-// A gear with a screwdriver across it.
-wxBitmap DrawPagePicture()
-{
-    wxMemoryDC dc;
-    wxBitmap bitmap = StartPicture(32, dc);
-    dc.SetPen(wxPen(wxColour(40, 40, 90)));
-    dc.SetBrush(wxBrush(wxColour(120, 130, 160)));
-    for (int i = 0; i < 8; ++i)
-    {
-        static const int dx[] = {0, 7, 10, 7, 0, -7, -10, -7};
-        static const int dy[] = {-10, -7, 0, 7, 10, 7, 0, -7};
-        dc.DrawRectangle(16 + dx[i] - 2, 16 + dy[i] - 2, 5, 5);
-    }
-    dc.DrawCircle(16, 16, 9);
-    dc.SetBrush(wxBrush(ColorFromRef(kDialogBackColor)));
-    dc.DrawCircle(16, 16, 3);
-    dc.SetPen(wxPen(wxColour(200, 40, 20), 3));
-    dc.DrawLine(4, 28, 26, 6);
-    return EndPicture(bitmap, dc);
-}
+// The buttons' pictures are drawn here, so the program ships no picture
+// files for them.
 
 wxBitmap DrawButtonPicture(int id)
 {
     wxMemoryDC dc;
-    wxBitmap bitmap = StartPicture(16, dc);
+    wxBitmap bitmap = CResBitmaps::Canvas(16, 16, dc);
     dc.SetUserScale(0.8, 0.8); // drawn on a 20 x 20 grid
     const wxColour ink(0, 0, 128);
     dc.SetPen(wxPen(ink));
@@ -120,7 +83,7 @@ wxBitmap DrawButtonPicture(int id)
         dc.DrawPoint(10, 6);
         break;
     }
-    return EndPicture(bitmap, dc);
+    return CResBitmaps::Finish(bitmap, dc);
 }
 
 } // namespace
@@ -146,7 +109,7 @@ CSystemSetupBar::CSystemSetupBar(wxWindow* parent)
 void CSystemSetupBar::BuildControls()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(this, wxID_ANY, DrawPagePicture()), 0,
+    row->Add(new wxStaticBitmap(this, wxID_ANY, CResBitmaps::Load(IDB_SETUP_PAGE)), 0,
              wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, ConvertDialogToPixels(wxSize(4, 0)).x);
 
     const wxSize buttonSize = ConvertDialogToPixels(wxSize(50, 22));
