@@ -116,7 +116,7 @@ public:
 private:
     void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                    const std::string& part);
-    void WriteCells(pugi::xml_node sheetData, CXlsxSharedStrings& strings) const;
+    std::string CellsText(CXlsxSharedStrings& strings) const;
 
     CXlsxWorkbook* m_workbook;
     std::string m_name;
