@@ -61,3 +61,6 @@ private:
 
     std::shared_ptr<CPptSlide> m_slide;
 };
+
+// Callers of GetSoundEffect need the whole type.
+#include "office/CPptSoundEffect.h"
