@@ -26,6 +26,7 @@ namespace
 constexpr unsigned IDS_TITLE_TOO_LONG = 44;
 constexpr unsigned IDS_NO_RECORDSET = 105;
 constexpr unsigned IDS_SETUP_FAILED = 132;
+constexpr size_t kMemoLimit = 50;
 
 // The name of row `no` of a teacher or subject table, "" when it has none.
 std::string NameOf(const char* table, const char* key, const char* field, int no)
@@ -106,8 +107,9 @@ void CTestTitleDlg::ShowMembers()
 
 void CTestTitleDlg::ReadMembers()
 {
+    // The title is the quiz file's name, shown read-only (and cut to the
+    // edit's length): the member keeps it whole.
     m_testIdText = m_edits[0]->GetValue().utf8_string();
-    m_testTitleText = m_edits[3]->GetValue().utf8_string();
     m_memoText = m_edits[4]->GetValue().utf8_string();
 }
 
@@ -129,7 +131,14 @@ void CTestTitleDlg::OnInitDialog()
     if (CAdoDatabase* db = theApp.GetDatabase(); db && !db->IsOpened())
         db->Open();
     m_edits[3]->SetMaxLength(50);
-    m_edits[4]->SetMaxLength(50);
+    // A multi-line edit has no length limit of its own here.
+    m_edits[4]->Bind(wxEVT_TEXT,
+                     [edit = m_edits[4]](wxCommandEvent& event)
+                     {
+                         event.Skip();
+                         if (edit->GetValue().length() > kMemoLimit)
+                             edit->ChangeValue(edit->GetValue().Left(kMemoLimit));
+                     });
     m_edits[0]->SetMaxLength(4);
     m_teacherNameText = NameOf("TEACHER", "TEACHER_NO", "TEACHER_NAME", g_quizSession.m_teacherNo);
     m_subjectNameText = NameOf("SUBJECT", "SUBJECT_NO", "SUBJECT_NAME", g_quizSession.m_subjectNo);
