@@ -144,12 +144,14 @@ CActivityPanelDlg::CActivityPanelDlg(wxWindow* parent) : wxPanel(parent, IDD), m
     for (int i = 0; i < 4; ++i)
     {
         m_buttons[i] = new CFormsButton(this, buttons[i].id, buttons[i].caption, wxDefaultPosition,
-                                        ConvertDialogToPixels(wxSize(34, 24)));
+                                        ConvertDialogToPixels(wxSize(28, 22)));
         m_buttons[i]->SetToolTip(buttons[i].tip);
     }
-    m_participation = new wxChoice(this, IDC_PARTICIPATION);
+    // The page is 357 dialog units wide: every control has a fixed share.
+    m_participation = new wxChoice(this, IDC_PARTICIPATION, wxDefaultPosition,
+                                   ConvertDialogToPixels(wxSize(56, 12)));
     m_modeList =
-        new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(110, 12)));
+        new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(104, 12)));
     m_improv = new wxCheckBox(this, IDC_IMPROV, "Improv");
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
