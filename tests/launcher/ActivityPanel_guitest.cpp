@@ -12,7 +12,10 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "host/HostConstants.h"
+#include "office/CXlsxRange.h"
 #include "office/CXlsxTableSource.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
 #include "roster/CClassSettingsDlg.h"
 #include "ui/CFormsButton.h"
 
@@ -23,6 +26,7 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -500,4 +504,130 @@ TEST_F(ActivityPanelTest, ExamTimeDialogs)
             EXPECT_EQ(dialog->SwallowsKey(WXK_ESCAPE), which == 1);
         }
     }
+}
+
+TEST_F(ActivityPanelTest, LoadRoutes)
+{
+    using M = CActivityModes;
+    CAppConfig::WriteString("DocumentOpener", "true");
+    // A small answer sheet and a paper document beside it.
+    const std::string sheet = (m_dir / "paper.sep").string();
+    {
+        CXlsxWorkbook book(nullptr, 2);
+        book.Worksheets(1).SetName("MAIN");
+        book.Worksheets(1).Cells(1, 2).SetValue("TestID");
+        book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
+        book.Worksheets(1).Cells(2, 2).SetValue("5");
+        book.Worksheets(1).Cells(2, 3).SetValue("Paper");
+        CXlsxWorksheet& rows = book.Worksheets(2);
+        rows.SetName("AnswerSheet");
+        rows.Cells(1, 1).SetValue("Title");
+        rows.Cells(1, 2).SetValue("Answer");
+        rows.Cells(2, 1).SetValue("Q1");
+        rows.Cells(2, 2).SetValue("A");
+        book.SaveAs(sheet);
+    }
+    const std::string document = (m_dir / "paper.pdf").string();
+    std::ofstream(document) << "%PDF-1.4";
+    const std::string deck = SaveDeck({Question("Q")}, "deck.pptx");
+
+    struct Case
+    {
+        const char* mode;
+        bool improv;
+        std::vector<std::string> files; // answers to the file dialogs in order
+        int loaded, kind;
+        std::string filePath, fileName;
+        const char* why;
+    };
+    const Case cases[] = {
+        {M::kVote, false, {sheet}, 0, 1, "", "", "Vote offers no answer sheets"},
+        {M::kNormalQuiz, false, {document, ""}, 0, 1, "", "", "a document, its sheet cancelled"},
+        {M::kNormalQuiz,
+         false,
+         {document, sheet},
+         1,
+         2,
+         document,
+         sheet,
+         "a document with its sheet"},
+        {M::kPaperQuiz, false, {sheet}, 1, 2, sheet, sheet, "Paper Quiz takes a sheet alone"},
+        {M::kNormalQuiz, true, {sheet}, 1, 2, sheet, sheet, "Improv takes only sheets"},
+        {M::kVote, false, {deck}, 1, 1, "", "", "a presentation"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        MakePanel();
+        theApp.m_quizLoaded = 0;
+        theApp.m_quizKind = 1;
+        theApp.m_quizFilePath.clear();
+        theApp.m_quizFileName.clear();
+        PickMode(c.mode);
+        if (c.improv)
+        {
+            m_panel->GetImprov()->SetValue(true);
+            m_panel->OnImprov();
+        }
+        for (const std::string& file : c.files)
+            m_ui->fileAnswers.push_back(file); // "" cancels
+        m_ui->fileRequests.clear();
+        m_panel->OnClickLoad();
+        EXPECT_EQ(m_ui->fileRequests.size(), c.files.size());
+        EXPECT_EQ(theApp.m_quizLoaded, c.loaded);
+        EXPECT_EQ(theApp.m_quizKind, c.kind);
+        EXPECT_EQ(Colour(CActivityPanelDlg::IDC_LOAD), c.loaded ? kStateOnColor : kDialogBackColor);
+        if (c.kind == 2)
+        {
+            EXPECT_EQ(theApp.m_quizFilePath, c.filePath);
+            EXPECT_EQ(theApp.m_quizFileName, c.fileName);
+            EXPECT_EQ(m_panel->m_answerSheetLoaded, 1);
+            EXPECT_EQ(g_quizSession.m_quizName, c.improv ? "" : c.filePath);
+            EXPECT_EQ(g_quizSession.m_correctAnswers[1], "A");
+        }
+        if (c.improv)
+        {
+            m_panel->GetImprov()->SetValue(false);
+            m_panel->OnImprov();
+        }
+    }
+
+    // An answer sheet loaded over a presentation quiz closes the presentation.
+    MakePanel();
+    PickMode(M::kPaperQuiz);
+    Load(deck);
+    ASSERT_EQ(CPptApplication::Connect()->GetPresentations().GetCount(), 1);
+    Load(sheet);
+    EXPECT_EQ(CPptApplication::Connect()->GetPresentations().GetCount(), 0);
+    EXPECT_EQ(theApp.m_quizKind, 2);
+
+    // A failed import keeps the loaded quiz and its questions.
+    const std::string broken = (m_dir / "broken.sep").string();
+    std::ofstream(broken) << "not a workbook";
+    m_ui->shown.clear();
+    Load(broken);
+    EXPECT_EQ(theApp.m_quizLoaded, 1);
+    EXPECT_EQ(theApp.m_quizFileName, sheet);
+    EXPECT_EQ(g_quizSession.m_correctAnswers[1], "A");
+    CAppConfig::WriteString("DocumentOpener", "xdg-open");
+}
+
+TEST_F(ActivityPanelTest, QuestionBankAsksBeforeReplacingAPresentation)
+{
+    const std::string xml = (m_dir / "unit1.xml").string();
+    std::ofstream(xml) << "<examview/>";
+    SaveDeck({Question("Q")}, "unit1.pptx");
+    // No: nothing is replaced or loaded.
+    m_ui->messageAnswers.push_back(wxNO);
+    Load(xml);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_NE(m_ui->shown[0].text.find("unit1.pptx already exists."), std::string::npos);
+    EXPECT_EQ(theApp.m_quizLoaded, 0);
+    // Yes: the bank goes to the builder.
+    m_ui->shown.clear();
+    m_ui->messageAnswers.push_back(wxYES);
+    Load(xml);
+    ASSERT_EQ(m_ui->shown.size(), 2u);
+    EXPECT_EQ(m_ui->shown[1].text, "Question banks cannot be imported here.");
+    EXPECT_EQ(theApp.m_quizLoaded, 0);
 }

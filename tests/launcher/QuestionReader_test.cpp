@@ -192,12 +192,14 @@ TEST_F(QuestionReaderTest, AQuizReExportedByLibreOfficeReadsTheSame)
         GTEST_SKIP() << "libreoffice is not installed";
     testing_support::TempDir dir;
     auto pres = MakeDeck({Question("Sky colour?", "Single Answer", "B"),
-                          {{"Qu_Title", "Pick"}, {"Option", "red\rgreen\rblue"},
-                           {"mode", "Multiple Answer"}, {"answer", "AC"}, {"mark", "8"}}});
+                          {{"Qu_Title", "Pick"},
+                           {"Option", "red\rgreen\rblue"},
+                           {"mode", "Multiple Answer"},
+                           {"answer", "AC"},
+                           {"mark", "8"}}});
     pres->SaveAs((dir / "quiz.pptx").string());
     pres->Close();
-    const auto again =
-        testing_support::ConvertWithLibreOffice({dir / "quiz.pptx"}, "pptx", dir)[0];
+    const auto again = testing_support::ConvertWithLibreOffice({dir / "quiz.pptx"}, "pptx", dir)[0];
     ASSERT_FALSE(again.empty());
     auto back = CPptApplication::Connect()->GetPresentations().Open(again.string(), -1, 0, 0);
     Read(back);
