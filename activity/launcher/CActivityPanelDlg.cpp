@@ -481,6 +481,15 @@ void CActivityPanelDlg::OnAppMessage(CAppMessageEvent& event)
     {
     case WM_HOST_CHANGED:
         RefreshForHost();
+        // A running poll takes the pace of the host now in use.
+        if (m_pollTimer.IsRunning())
+        {
+            const int host = theApp.GetHostType();
+            if (CActivityModes::IsMT620Family(host))
+                m_pollTimer.Start(FRAME_POLL_MS);
+            else if (CActivityModes::IsMT310Family(host))
+                m_pollTimer.Start(IDLE_POLL_MS);
+        }
         event.SetResult(0);
         break;
     case WM_SHOW_ACTIVITY_BAR:
@@ -499,7 +508,8 @@ void CActivityPanelDlg::OnAppMessage(CAppMessageEvent& event)
 
 void CActivityPanelDlg::OnPollTimer(wxTimerEvent&)
 {
-    if (m_hostFamily == 2)
+    // The host in use decides how it is read, also after a model switch.
+    if (CActivityModes::IsMT620Family(theApp.GetHostType()))
         OnHostPoll();
     else
         OnTimer();
