@@ -1233,6 +1233,23 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
         ++m_answeredCount;
         UpdateAnsweredLabel();
     }
+    else if (c == Strip::COLOR_GREY)
+    {
+        // The host already reported this remote: its answer is kept through
+        // the answered colour, which Stop reads, so it is never turned into
+        // "None".
+        uint32_t a = m_strip.GetAnsweredColor(device);
+        if (a == Strip::COLOR_NONE)
+        {
+            m_strip.SetAnsweredColor(device, Strip::COLOR_ANSWERED);
+            ++m_answeredCount;
+            UpdateAnsweredLabel();
+        }
+        else if (a == Strip::COLOR_ANSWERED || a == Strip::COLOR_ANSWERED_AGAIN)
+            m_strip.SetAnsweredColor(device, a == Strip::COLOR_ANSWERED
+                                                 ? Strip::COLOR_ANSWERED_AGAIN
+                                                 : Strip::COLOR_ANSWERED);
+    }
     else
         m_strip.ToggleAnswered(device);
     int limit = m_adLibQuestion ? AD_LIB_TIME : m_slideTime;
