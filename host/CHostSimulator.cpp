@@ -520,6 +520,17 @@ bool CHostSimulator::LoadScript(std::istream& in, std::string* error)
             }
             step.action = [this, bytes] { SendRaw(bytes); };
         }
+        else if ((command == "login" && args.empty()) || (command == "hand" && args.size() == 1))
+        {
+            // Steps of the simulated class (SetRemotes).
+            int remote = args.empty() ? 0 : std::atoi(args[0].c_str()) - 1;
+            bool login = command == "login";
+            step.action = [this, remote, login]
+            {
+                if (m_remotes)
+                    SendRaw(login ? m_remotes->LoginAll() : m_remotes->RaiseHand(remote));
+            };
+        }
         else if (command == "random" && args.size() == 3)
         {
             int remotes = std::atoi(args[0].c_str());

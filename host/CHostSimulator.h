@@ -61,7 +61,8 @@ public:
     // second; 0 sends them back to back at the full line rate.
     void StartRandom(int remotes, double perSecond, long count);
     // Steps: "wait MS", "answer DEVICE KEYS", "teacher KEY", "pointer CODE",
-    // "raw HEX...", "random REMOTES RATE COUNT", "teacher-device HEX"; "#" starts
+    // "raw HEX...", "random REMOTES RATE COUNT", "teacher-device HEX", and with
+    // a simulated class "login" and "hand N" (remote N, from 1); "#" starts
     // a comment. False (with `error`) on a line it cannot read.
     bool LoadScript(std::istream& in, std::string* error = nullptr);
 

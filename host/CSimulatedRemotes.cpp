@@ -25,11 +25,23 @@ int CSimulatedRemotes::GetLoggedIn() const
 
 ByteVector CSimulatedRemotes::LoginAll() const
 {
+    return Logins(false);
+}
+
+ByteVector CSimulatedRemotes::PendingLogins() const
+{
+    return Logins(true);
+}
+
+ByteVector CSimulatedRemotes::Logins(bool pendingOnly) const
+{
     ByteVector out;
     if (!m_framed)
         return out;
     for (const Remote& r : m_remotes)
     {
+        if (pendingOnly && r.slot > 0)
+            continue;
         auto f = CHostProtocol::BuildLongFrame(FRAME_LOGIN, r.device,
                                                ByteVector(r.typedId.begin(), r.typedId.end()));
         out.insert(out.end(), f.begin(), f.end());

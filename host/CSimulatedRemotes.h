@@ -43,6 +43,9 @@ public:
 
     // Login frames of every remote (MT620); nothing on the other hosts.
     ByteVector LoginAll() const;
+    // Login frames of the remotes the program has not answered yet: a remote
+    // tries again until it gets its slot.
+    ByteVector PendingLogins() const;
     // Hand-up frames (MT620 register sub-code 64) or hand-key records.
     ByteVector RaiseHand(int remoteIndex) const;
 
@@ -55,6 +58,7 @@ public:
     int GetLoggedIn() const;
 
 private:
+    ByteVector Logins(bool pendingOnly) const;
     std::string AnswerOf(const Remote& r);
     ByteVector AnswerBytes(const Remote& r, const std::string& keys) const;
 
