@@ -117,6 +117,10 @@ const std::map<unsigned, const char*>& Table()
         {57357, "Incorrect format!"},
         {57358, "Contents have been changed, do you want to save?"},
         {57359, "The quiz file you loaded is empty, please load another file"},
+        // Activity runner
+        {61201, "The slide has no \"mode\" box, so it cannot be started as a question."},
+        {61202, "No more questions can be asked in this activity."},
+        {61203, "host link lost"},
     };
     return table;
 }

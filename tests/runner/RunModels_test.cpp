@@ -217,3 +217,47 @@ TEST_F(EventSounds, OnlySwitchedOnRowsWithExactNamesAndExistingFiles)
 }
 
 } // namespace
+
+namespace
+{
+
+class Roster : public DbTest
+{
+};
+
+TEST_F(Roster, ReadInTheOrderOfEachHostFamily)
+{
+    // Three students of class 7: IDs and device numbers in different orders.
+    struct Row
+    {
+        const char* id;
+        const char* name;
+        int device;
+    };
+    const Row rows[] = {{"S3", "Cid", 5}, {"S1", "Ann", 40}, {"S2", "Bob", 2}};
+    int no = 0;
+    for (const Row& r : rows)
+    {
+        ++no;
+        ASSERT_TRUE(m_db.OpenSql("INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME) VALUES (?, ?)",
+                                 {r.id, r.name}));
+        ASSERT_TRUE(m_db.OpenSql("INSERT INTO CLASSSET_STUDENTANDCLASS VALUES (?, 7, ?, 1)",
+                                 {no, r.device}));
+    }
+    CQuizSession session;
+    session.m_classNo = 7;
+    session.m_studentCount = 3;
+    CFakeHostPort port;
+    FakeRunUi ui;
+    FakeShow show;
+    FakeClock clock;
+    CActivityRunCore core(port, ui, show, clock, session);
+    ASSERT_TRUE(core.LoadRoster(m_db, CActivityRunCore::HOSTFAM_MT620));
+    EXPECT_EQ(core.m_rosterIds[0], "S1");
+    EXPECT_EQ(core.m_rosterNames[2], "Cid");
+    ASSERT_TRUE(core.LoadRoster(m_db, CActivityRunCore::HOSTFAM_MT310));
+    EXPECT_EQ(core.m_rosterDevices, (std::vector<int>{0, 2, 5, 40}));
+    EXPECT_EQ(core.m_rosterStudentNames[3], "Ann");
+}
+
+} // namespace
