@@ -123,6 +123,10 @@ const std::map<unsigned, const char*>& Table()
         {57412, "Question banks cannot be imported here."},
         {57413, "%s already exists.\nDo you want to replace it?"},
         {57414, "Please choose an activity mode."},
+        // Activity runner
+        {61201, "The slide has no \"mode\" box, so it cannot be started as a question."},
+        {61202, "No more questions can be asked in this activity."},
+        {61203, "host link lost"},
     };
     return table;
 }
