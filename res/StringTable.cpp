@@ -117,6 +117,10 @@ const std::map<unsigned, const char*>& Table()
         {57357, "Incorrect format!"},
         {57358, "Contents have been changed, do you want to save?"},
         {57359, "The quiz file you loaded is empty, please load another file"},
+        // Saving an activity
+        {61401, "The activity could not be saved:\n%s\nNothing of it was stored. Please try "
+                "again."},
+        {61402, "The pictures could not be exported:\n%s"},
     };
     return table;
 }
