@@ -118,7 +118,7 @@ private:
 } // namespace
 
 CActivityResultsWriter::CActivityResultsWriter(CAdoDatabase& db, CQuizSession& session,
-                                               const CSaveActivityInput& input)
+                                               const CRunResultsInput& input)
     : m_db(db), m_session(session), m_input(input), m_now(&FormatNowTimestamp)
 {
 }
@@ -148,7 +148,7 @@ std::string CActivityResultsWriter::CutChars(const std::string& text, std::size_
 int CActivityResultsWriter::FindHandRaiseQuestion(int item) const
 {
     for (int s = 1; s <= m_session.m_loadedQuestions; ++s)
-        if (CSaveActivityInput::At(m_input.m_itemOfSlide, s) == item)
+        if (CRunResultsInput::At(m_input.m_itemOfSlide, s) == item)
             return s;
     return 1;
 }
@@ -312,8 +312,7 @@ bool CActivityResultsWriter::AddStudentPresent(const std::vector<RosterEntry>& r
     for (std::size_t k = 1; k <= roster.size(); ++k)
     {
         // 0 is absent, as the attendance reports read it.
-        int present =
-            CSaveActivityInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ? 0 : 1;
+        int present = CRunResultsInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ? 0 : 1;
         if (!rows.Add({m_actNo, m_session.m_classNo, roster[k - 1].studentNo, present, m_time},
                       m_error))
             return false;
@@ -387,7 +386,7 @@ CActivityResultsWriter::PlanQuestions(std::vector<std::string>& titles) const
     for (int n = 1; n <= items; ++n)
     {
         bool done = DoneFlag(n) == 1;
-        int slide = handRaise ? 0 : CSaveActivityInput::At(m_input.m_askedItems, n);
+        int slide = handRaise ? 0 : CRunResultsInput::At(m_input.m_askedItems, n);
         if (!handRaise && slide == kOnlineSlide)
         {
             titles.push_back(kOnlineTitle);
@@ -397,7 +396,7 @@ CActivityResultsWriter::PlanQuestions(std::vector<std::string>& titles) const
             row.title = kOnlineTitle;
             row.mark = kOnlineMark;
             row.type = kOnlineType;
-            row.rightAnswer = CSaveActivityInput::At(m_input.m_onlineAnswers, ++online);
+            row.rightAnswer = CRunResultsInput::At(m_input.m_onlineAnswers, ++online);
             rows.push_back(std::move(row));
             continue;
         }
@@ -515,10 +514,10 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
     {
         RowInserter grade(m_db, "GRADE", {"ACT_NO", "CANDIDATE_NAME", "ITEM_NAME", "SCORE"});
         for (int k = 1; k <= m_session.m_itemCount; ++k)
-            if (!grade.Add(
-                    {m_actNo, CSaveActivityInput::At(m_input.m_surveyItemNames, k), std::string(),
-                     CDbValue::Single(CSaveActivityInput::At(m_input.m_surveyItemScores, k))},
-                    m_error))
+            if (!grade.Add({m_actNo, CRunResultsInput::At(m_input.m_surveyItemNames, k),
+                            std::string(),
+                            CDbValue::Single(CRunResultsInput::At(m_input.m_surveyItemScores, k))},
+                           m_error))
                 return RollBack();
         if (!grade.Flush(m_error) || !Commit())
             return RollBack();
@@ -607,11 +606,11 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
         for (const RosterEntry& e : roster)
         {
             int r = rowOf(e.index);
-            if (!marks.Add(
-                    {titleId, e.studentNo, m_session.m_classNo, m_actNo, m_session.m_subjectNo,
-                     CSaveActivityInput::At(m_session.m_totalPoints, r), 1,
-                     CSaveActivityInput::At(m_session.m_totalTimes, r), group ? e.groupNo : 0},
-                    m_error))
+            if (!marks.Add({titleId, e.studentNo, m_session.m_classNo, m_actNo,
+                            m_session.m_subjectNo, CRunResultsInput::At(m_session.m_totalPoints, r),
+                            1, CRunResultsInput::At(m_session.m_totalTimes, r),
+                            group ? e.groupNo : 0},
+                           m_error))
                 return RollBack();
         }
         if (!marks.Flush(m_error))
@@ -628,7 +627,7 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
         m_db.CloseRecordset();
         RowInserter groupMarks(m_db, "GROUPMARK", {"ACT_NO", "GROUP_NO", "MARK", "APPEND_MARK"});
         auto whole = [](const std::vector<float>& list, int g)
-        { return static_cast<int>(std::trunc(CSaveActivityInput::At(list, g, 0.0f))); };
+        { return static_cast<int>(std::trunc(CRunResultsInput::At(list, g, 0.0f))); };
         for (int g = 1; g <= groups; ++g)
             if (!groupMarks.Add({m_actNo, g, whole(m_session.m_groupFinalPoints, g),
                                  whole(m_session.m_groupAddedPoints, g)},
@@ -687,7 +686,7 @@ bool CActivityResultsWriter::SaveGrouping()
     for (std::size_t i = 1; i <= students.size(); ++i)
     {
         // A remote that chose no group joins group 1.
-        int g = CSaveActivityInput::At(m_session.m_groupChoice, static_cast<int>(i));
+        int g = CRunResultsInput::At(m_session.m_groupChoice, static_cast<int>(i));
         chosen[i - 1] = g == 0 ? 1 : g;
         if (!Run("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO = ? WHERE CLASS_NO = ? AND "
                  "STUDENT_NO = ?",

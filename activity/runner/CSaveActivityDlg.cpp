@@ -35,7 +35,7 @@ std::string Format(unsigned id, const std::string& detail)
 }
 } // namespace
 
-CSaveActivityDlg::CSaveActivityDlg(wxWindow* parent, const CSaveActivityInput& input,
+CSaveActivityDlg::CSaveActivityDlg(wxWindow* parent, const CRunResultsInput& input,
                                    CAdoDatabase* database, CQuizSession* session, CHostPort* port)
     : CIconDialog(IDD, parent, "Save Activity Name"), m_input(input),
       m_database(database ? database : theApp.GetDatabase()),
@@ -151,7 +151,7 @@ void CSaveActivityDlg::OnClickOk()
     }
     TransferDataFromWindow();
     m_timer.Stop();
-    CSaveActivityInput input = m_input;
+    CRunResultsInput input = m_input;
     input.m_nameFromTitle = m_nameFromTitle;
     CActivityResultsWriter writer(*m_database, m_session, input);
     bool saved;

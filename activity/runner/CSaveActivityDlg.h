@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity/runner/CSaveActivityInput.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "ui/CIconDialog.h"
 
 #include <functional>
@@ -38,7 +38,7 @@ public:
 
     // `input` is what the run window left; null database or port: the
     // application's.
-    CSaveActivityDlg(wxWindow* parent, const CSaveActivityInput& input,
+    CSaveActivityDlg(wxWindow* parent, const CRunResultsInput& input,
                      CAdoDatabase* database = nullptr, CQuizSession* session = nullptr,
                      CHostPort* port = nullptr);
     ~CSaveActivityDlg() override;
@@ -74,7 +74,7 @@ private:
     void StartPolling();
     void End(int code);
 
-    CSaveActivityInput m_input;
+    CRunResultsInput m_input;
     CAdoDatabase* m_database;
     CQuizSession& m_session;
     CHostPort* m_port;

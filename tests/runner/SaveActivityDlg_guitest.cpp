@@ -11,6 +11,7 @@
 #include "office/CPptTextFrame.h"
 #include "office/CPptTextRange.h"
 #include "tests/runner/RunnerDbFixture.h"
+#include "tests/runner/WindowShot.h"
 #include "tests/ui/BmpWriter.h"
 #include "ui/CFormsButton.h"
 
@@ -65,6 +66,7 @@ TEST_F(SaveActivityDlgTest, OkSavesUnderTheTypedName)
     EXPECT_EQ(dlg.GetNameEdit()->GetValue(), "/home/teacher/quiz.pptx");
     EXPECT_FALSE(dlg.GetExportButton()->IsEnabled());
     EXPECT_TRUE(dlg.IsPolling());
+    Shot(dlg, "save-activity");
     dlg.GetNameEdit()->ChangeValue("Week 1");
     Button(CSaveActivityDlg::IDC_OK)->Click();
     EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);

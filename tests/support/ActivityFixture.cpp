@@ -89,7 +89,7 @@ void ActivityFixture::Prepare(const Activity& a)
 {
     m_activity = a;
     m_session = std::make_unique<CQuizSession>();
-    m_input = CSaveActivityInput();
+    m_input = CRunResultsInput();
     CQuizSession& s = *m_session;
     const bool mt620 = a.hostType == 2 || a.hostType == 6;
     const bool group = EqualNoCase(a.participation, "Group");
@@ -255,7 +255,7 @@ void ActivityFixture::FillAnswers(int columns, const std::vector<int>& questionO
             int q = questionOf[static_cast<std::size_t>(n)];
             std::string right =
                 q > 0 ? RightAnswer(q)
-                      : CSaveActivityInput::At(m_input.m_onlineAnswers,
+                      : CRunResultsInput::At(m_input.m_onlineAnswers,
                                                n - (s.m_itemCount - m_activity.onlineQuestions));
             int points = answer == right ? (q > 0 ? Points(q) : 5) : 0;
             int seconds = answer == "None" ? 0 : Seconds(r, n);

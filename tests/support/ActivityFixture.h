@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity/runner/CSaveActivityInput.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "app/CQuizSession.h"
 
 #include <map>
@@ -47,7 +47,7 @@ public:
     // Builds the session and input of `activity` (AddClass first).
     void Prepare(const Activity& activity);
     CQuizSession& Session() { return *m_session; }
-    CSaveActivityInput& Input() { return m_input; }
+    CRunResultsInput& Input() { return m_input; }
 
     // Saves what Prepare built through the writer, with the save time
     // Time(n) for the n-th save of this fixture; returns the ACT_NO, 0 when
@@ -85,7 +85,7 @@ private:
 
     CAdoDatabase& m_db;
     std::unique_ptr<CQuizSession> m_session;
-    CSaveActivityInput m_input;
+    CRunResultsInput m_input;
     Activity m_activity;
     std::string m_error;
     int m_saves = 0;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-// What the save of an activity needs besides g_quizSession: members of the
-// run window, its device strip and the save dialog, and the activity values
-// the run window keeps until the session holds them. The run window fills it
-// when the activity ends; tests fill it by hand. Lists named "by item",
-// "by slide" or "by position" are indexed from 1 (entry 0 unused).
-struct CSaveActivityInput
+// What the save of an activity and the result windows need besides
+// g_quizSession: members of the run window, its device strip and the save
+// dialog, and the activity values the run window keeps until the session
+// holds them. The run window fills it; tests fill it by hand. Lists named
+// "by item", "by slide" or "by position" are indexed from 1 (entry 0 unused).
+struct CRunResultsInput
 {
     // Host and loaded quiz at save time.
     int m_hostType = 0;   // CResponseApp::GetHostType
@@ -21,13 +21,17 @@ struct CSaveActivityInput
 
     // Run window.
     int m_groupMode = 0;                        // 1: questions move by number
+    int m_currentSlide = 0;                     // number of the slide shown (m_slideNoText)
+    int m_adLibQuestionNo = 0;                  // question asked from the teacher remote, 0 none
     int m_handQuestionCount = 0;                // Hand-raise question numbers given
     std::vector<std::string> m_surveyItemNames; // by item
     std::vector<float> m_surveyItemScores;      // by item
 
     // Device strip: the participants by login position.
     int m_loginCount = 0;
-    std::vector<std::string> m_loginIds; // by position
+    std::vector<std::string> m_loginIds;  // by position
+    std::vector<std::string> m_slotNames; // by position: the names shown
+    std::vector<unsigned> m_buttonColors; // by position: strip colour (COLORREF)
 
     // Activity values of the run window.
     std::vector<int> m_askedItems;            // by item: slide number, -1 an online question

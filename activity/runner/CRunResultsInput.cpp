@@ -1,4 +1,4 @@
-#include "activity/runner/CSaveActivityInput.h"
+#include "activity/runner/CRunResultsInput.h"
 
 #include "office/TextCase.h"
 
@@ -7,7 +7,7 @@ namespace
 constexpr int kTeachingPlan = 4;
 }
 
-int CSaveActivityInput::CountScoredQuestions(int slideNo) const
+int CRunResultsInput::CountScoredQuestions(int slideNo) const
 {
     int count = 0;
     for (int s = 1; s <= slideNo; ++s)
@@ -16,7 +16,7 @@ int CSaveActivityInput::CountScoredQuestions(int slideNo) const
     return count;
 }
 
-int CSaveActivityInput::FindLoggedInStudent(const std::string& studentId) const
+int CRunResultsInput::FindLoggedInStudent(const std::string& studentId) const
 {
     for (int i = 1; i <= m_loginCount; ++i)
         if (EqualNoCase(At(m_loginIds, i), studentId))
