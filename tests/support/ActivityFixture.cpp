@@ -63,6 +63,7 @@ int ActivityFixture::AddClass(int students, int groups, const std::string& name)
     }
     m_students = students;
     m_groups = groups;
+    m_className = name;
     return m_classNo;
 }
 
@@ -98,7 +99,7 @@ void ActivityFixture::Prepare(const Activity& a)
     s.m_classNo = m_classNo;
     s.m_teacherNo = m_teacherNo;
     s.m_subjectNo = m_subjectNo;
-    s.m_className = "Class A";
+    s.m_className = m_className;
     s.m_activityMode = a.mode;
     s.m_participation = a.participation;
     s.m_multiModeMT620 = am::Is(a.mode, am::kMultipleMode) && mt620;
@@ -186,7 +187,7 @@ void ActivityFixture::Prepare(const Activity& a)
         for (int k = m_students; k >= 2; --k)
         {
             char id[64];
-            std::snprintf(id, sizeof id, "Class A-%03d", k);
+            std::snprintf(id, sizeof id, "%s-%03d", m_className.c_str(), k);
             m_input.m_loginIds.push_back(id);
         }
         m_input.m_loginCount = m_students - 1;
@@ -197,7 +198,7 @@ void ActivityFixture::Prepare(const Activity& a)
         for (int k = 1; k <= m_students; ++k)
         {
             char id[64];
-            std::snprintf(id, sizeof id, "Class A-%03d", k);
+            std::snprintf(id, sizeof id, "%s-%03d", m_className.c_str(), k);
             m_input.m_loginIds.push_back(id);
         }
         m_input.m_loginCount = m_students;
@@ -256,7 +257,7 @@ void ActivityFixture::FillAnswers(int columns, const std::vector<int>& questionO
             std::string right =
                 q > 0 ? RightAnswer(q)
                       : CRunResultsInput::At(m_input.m_onlineAnswers,
-                                               n - (s.m_itemCount - m_activity.onlineQuestions));
+                                             n - (s.m_itemCount - m_activity.onlineQuestions));
             int points = answer == right ? (q > 0 ? Points(q) : 5) : 0;
             int seconds = answer == "None" ? 0 : Seconds(r, n);
             s.m_answers[static_cast<std::size_t>(r)][n] = answer;
