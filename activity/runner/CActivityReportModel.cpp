@@ -1,7 +1,8 @@
 #include "activity/runner/CActivityReportModel.h"
 
-#include "activity/runner/ActivityModeText.h"
+#include "activity/runner/CActivityResultsWriter.h"
 #include "activity/runner/CRunResultsInput.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/db/CAdoDatabase.h"
 #include "authoring/CQuestionSlideModel.h"
@@ -9,8 +10,6 @@
 
 #include <cctype>
 #include <cstdio>
-
-namespace am = activity_mode;
 
 namespace
 {
@@ -20,7 +19,7 @@ constexpr unsigned kIdsCannotOpen = 105;
 
 bool IsTestMode(const std::string& mode)
 {
-    return am::Is(mode, am::kPaperQuiz) || am::Is(mode, am::kHomework);
+    return RunModes::Is(mode, RunModes::PaperQuiz) || RunModes::Is(mode, RunModes::Homework);
 }
 
 std::string Average(int total, int divisor)
@@ -67,9 +66,9 @@ bool CActivityReportModel::HistogramEnabled() const
         if (type != 0)
             return false;
     }
-    else if (am::Is(mode, am::kPaperQuiz))
+    else if (RunModes::Is(mode, RunModes::PaperQuiz))
         return false;
-    if (am::Is(mode, am::kHandRaise) || IsTestMode(mode))
+    if (RunModes::Is(mode, RunModes::HandRaise) || IsTestMode(mode))
         return false;
     return CRunResultsInput::At(m_input.m_slideTypes, slide) != kTeachingPlan;
 }
@@ -155,9 +154,9 @@ bool CActivityReportModel::BuildGrid(const std::vector<int>& loginGroups, Grid& 
 
     int item = CurrentItem();
     int markItem = item, timeItem = item;
-    if (am::Is(s.m_activityMode, am::kHandRaise))
+    if (RunModes::Is(s.m_activityMode, RunModes::HandRaise))
         markItem = timeItem = CRunResultsInput::At(m_input.m_itemOfSlide, m_input.m_currentSlide);
-    else if (am::Is(s.m_activityMode, am::kAdOralQuiz))
+    else if (RunModes::Is(s.m_activityMode, CActivityResultsWriter::kAdOralQuizMode))
         markItem = s.m_displayQuestionNo;
     auto total = [&](int i) { return CRunResultsInput::At(s.m_totalPoints, i); };
     auto mark = [&](int i)
@@ -250,7 +249,7 @@ CActivityReportModel::AnswerHistogram CActivityReportModel::BuildAnswerHistogram
     }
     h.totalPoints = s.m_classTotalPoints;
     h.participants = m_input.m_hostFamily == 2 ? m_input.m_loginCount : s.m_studentCount;
-    if (am::Is(s.m_activityMode, am::kElimination) && q >= 2)
+    if (RunModes::Is(s.m_activityMode, RunModes::Elimination) && q >= 2)
         h.participants = CRunResultsInput::At(s.m_itemParticipants, q - 1);
     if (CQuizSession::IsQuestionIndex(question) && s.m_correctAnswers[question].size() == 1)
     {

@@ -1,6 +1,6 @@
 #include "activity/runner/CActivityResultsWriter.h"
 
-#include "activity/runner/ActivityModeText.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/db/CAdoDatabase.h"
 #include "res/StringTable.h"
@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-
-namespace am = activity_mode;
 
 namespace
 {
@@ -156,17 +154,18 @@ int CActivityResultsWriter::FindHandRaiseQuestion(int item) const
 bool CActivityResultsWriter::IsAnyOrderMode() const
 {
     const std::string& mode = m_session.m_activityMode;
-    return am::Is(mode, am::kNormalQuiz) || am::Is(mode, am::kRushQuiz) ||
-           am::Is(mode, am::kElimination) || am::Is(mode, am::kHandRaise) ||
-           am::Is(mode, am::kVote) || am::Is(mode, am::kMultipleMode);
+    return RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
+           RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
+           RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode);
 }
 
 bool CActivityResultsWriter::IsGroupQuiz() const
 {
     const std::string& mode = m_session.m_activityMode;
     return m_input.m_groupMode == 1 &&
-           (am::Is(mode, am::kNormalQuiz) || am::Is(mode, am::kRushQuiz) ||
-            am::Is(mode, am::kElimination) || am::Is(mode, am::kMultipleMode));
+           (RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
+            RunModes::Is(mode, RunModes::Elimination) ||
+            RunModes::Is(mode, RunModes::MultipleMode));
 }
 
 bool CActivityResultsWriter::IsGroupParticipation() const
@@ -380,7 +379,7 @@ CActivityResultsWriter::PlanQuestions(std::vector<std::string>& titles) const
         }
         return rows;
     }
-    bool handRaise = am::Is(m_session.m_activityMode, am::kHandRaise);
+    bool handRaise = RunModes::Is(m_session.m_activityMode, RunModes::HandRaise);
     int items = handRaise ? m_input.m_handQuestionCount : m_session.m_itemCount;
     int online = 0;
     for (int n = 1; n <= items; ++n)
@@ -447,9 +446,9 @@ std::vector<std::pair<int, int>> CActivityResultsWriter::AnswerColumns() const
     int count;
     if (IsGroupQuiz())
         count = m_session.m_itemCount; // the questions SaveQuestions numbered
-    else if (am::Is(mode, am::kAdOralQuiz))
+    else if (RunModes::Is(mode, CActivityResultsWriter::kAdOralQuizMode))
         count = m_session.m_oralItemCount;
-    else if (am::Is(mode, am::kHandRaise))
+    else if (RunModes::Is(mode, RunModes::HandRaise))
         count = m_input.m_handQuestionCount;
     else if (IsAnyOrderMode())
         count = m_session.m_itemCount; // the rows are indexed by item in these modes
@@ -510,7 +509,8 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
         return RollBack();
 
     const std::string& mode = m_session.m_activityMode;
-    if (am::Is(mode, am::kSurvey) && !m_session.m_multiModeMT620 && !m_session.m_multiModeMT310)
+    if (RunModes::Is(mode, RunModes::Survey) && !m_session.m_multiModeMT620 &&
+        !m_session.m_multiModeMT310)
     {
         RowInserter grade(m_db, "GRADE", {"ACT_NO", "CANDIDATE_NAME", "ITEM_NAME", "SCORE"});
         for (int k = 1; k <= m_session.m_itemCount; ++k)

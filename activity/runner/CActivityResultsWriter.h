@@ -20,6 +20,9 @@ class CDbValue;
 class CActivityResultsWriter
 {
 public:
+    // Stored oral questioning: a kind of result, not a mode the panel offers.
+    static constexpr const char* kAdOralQuizMode = "Ad-hoc ---> Ad Oral Quiz";
+
     CActivityResultsWriter(CAdoDatabase& db, CQuizSession& session, const CRunResultsInput& input);
 
     // The save time text; tests fix it.

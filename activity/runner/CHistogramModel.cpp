@@ -1,12 +1,11 @@
 #include "activity/runner/CHistogramModel.h"
 
-#include "activity/runner/ActivityModeText.h"
+#include "activity/runner/CActivityResultsWriter.h"
 #include "activity/runner/CRunResultsInput.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 
 #include <cstdio>
-
-namespace am = activity_mode;
 
 namespace
 {
@@ -47,7 +46,7 @@ void CHistogramModel::ComputeQuestionStatistics(CQuizSession& s, const CRunResul
     auto seconds = [&](int i) { return s.IsStudentRow(i) ? s.m_answerTimes[i][q] : 0; };
     double sum = 0;
     int divisor = 0;
-    if (am::Is(s.m_activityMode, am::kElimination))
+    if (RunModes::Is(s.m_activityMode, RunModes::Elimination))
     {
         for (int i = 1; i <= n; ++i)
         {
@@ -120,7 +119,7 @@ CHistogramModel::View CHistogramModel::Build(CQuizSession& s, const CRunResultsI
         s.m_currentQuestion = input.m_adLibQuestionNo;
 
     const int q = s.m_currentQuestion;
-    const bool oral = am::Is(s.m_activityMode, am::kAdOralQuiz);
+    const bool oral = RunModes::Is(s.m_activityMode, CActivityResultsWriter::kAdOralQuizMode);
     const int timeAt = oral ? s.m_displayQuestionNo : q;
     v.averageTime = Printf("%0.2f", CRunResultsInput::At(s.m_itemAverageTimes, timeAt, 0.0f));
     if (!oral)
@@ -128,7 +127,7 @@ CHistogramModel::View CHistogramModel::Build(CQuizSession& s, const CRunResultsI
         v.retained = std::to_string(CRunResultsInput::At(s.m_itemParticipants, q));
         v.eliminated = std::to_string(CRunResultsInput::At(s.m_itemEliminated, q));
     }
-    v.showElimination = am::Is(s.m_activityMode, am::kElimination);
+    v.showElimination = RunModes::Is(s.m_activityMode, RunModes::Elimination);
 
     auto bar = [&](const CQuizSession::PerQuestion<float>& rates,
                    const CQuizSession::PerQuestion<int>& counts)

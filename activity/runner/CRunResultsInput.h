@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class CActivityRunCore;
+
 // What the save of an activity and the result windows need besides
 // g_quizSession: members of the run window, its device strip and the save
 // dialog, and the activity values the run window keeps until the session
@@ -40,6 +42,12 @@ struct CRunResultsInput
     std::vector<std::string> m_onlineAnswers; // by online question: the keyed right answer
     std::vector<int> m_absentFlags;           // by roster position: 1 absent at the roll call
     int m_absentCount = 0;
+
+    // What the run core holds at the end of an activity, with the loaded
+    // quiz of the application object. The run window adds what only it
+    // keeps (Hand-raise numbers, online answers, roll-call absentees, survey
+    // results).
+    static CRunResultsInput FromRunCore(const CActivityRunCore& core);
 
     // Number of the question on slide `slideNo`: slides 1 to it that are
     // questions; 0 for a slide number of 0 or less.

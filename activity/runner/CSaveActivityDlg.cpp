@@ -1,11 +1,12 @@
 #include "activity/runner/CSaveActivityDlg.h"
 
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CActivityResultsWriter.h"
 #include "activity/runner/CPictureExport.h"
 #include "activity/runner/CSaveActivityModel.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "host/CRemoteInputEmulator.h"
 #include "host/CSerialPort.h"
 #include "res/StringTable.h"
 #include "roster/RosterDialogEnd.h"
@@ -20,8 +21,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-namespace am = activity_mode;
 
 namespace
 {
@@ -40,7 +39,8 @@ CSaveActivityDlg::CSaveActivityDlg(wxWindow* parent, const CRunResultsInput& inp
     : CIconDialog(IDD, parent, "Save Activity Name"), m_input(input),
       m_database(database ? database : theApp.GetDatabase()),
       m_session(session ? *session : g_quizSession),
-      m_port(port ? port : static_cast<CHostPort*>(theApp.GetHostPort())), m_timer(this)
+      m_port(port ? port : static_cast<CHostPort*>(theApp.GetHostPort())), m_timer(this),
+      m_pointerKey([](int code) { g_remoteInput.HandleKey(static_cast<unsigned>(code)); })
 {
     auto* prompt =
         new wxStaticText(this, IDC_PROMPT, "This activity has finished, do you want to save it?");
@@ -158,9 +158,9 @@ void CSaveActivityDlg::OnClickOk()
     {
         wxBusyCursor wait;
         const std::string& mode = m_session.m_activityMode;
-        if (am::Is(mode, am::kQuickGrouping))
+        if (RunModes::Is(mode, RunModes::QuickGrouping))
             saved = writer.SaveGrouping();
-        else if (am::Is(mode, am::kRollCall))
+        else if (RunModes::Is(mode, RunModes::RollCall))
             saved = writer.SaveRollCall(m_name);
         else
             saved = writer.SaveResults(m_name);

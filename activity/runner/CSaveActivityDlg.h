@@ -52,7 +52,8 @@ public:
     void OnTimer();
     void ClearActivityTitle();
 
-    // The teacher remote's pointer keys go here (the remote as mouse).
+    // The teacher remote's pointer keys go here (the remote as mouse); by
+    // default to the program's remote input.
     void SetPointerKeyHandler(std::function<void(int)> handler)
     {
         m_pointerKey = std::move(handler);

@@ -1,14 +1,12 @@
 #include "activity/runner/CSaveActivityModel.h"
 
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CActivityResultsWriter.h"
+#include "activity/runner/RunModes.h"
 #include "authoring/CQuestionSlideModel.h"
 #include "host/CHostPort.h"
 #include "host/HostConstants.h"
 
 #include <vector>
-
-namespace am = activity_mode;
 
 namespace
 {
@@ -33,8 +31,8 @@ CSaveActivityModel::Proposal CSaveActivityModel::ProposeName(const std::string& 
                                                              const std::string& title)
 {
     Proposal p;
-    const bool paper = am::Is(mode, am::kPaperQuiz);
-    if ((paper || am::Is(mode, am::kHomework)) && groupMode == 1)
+    const bool paper = RunModes::Is(mode, RunModes::PaperQuiz);
+    if ((paper || RunModes::Is(mode, RunModes::Homework)) && groupMode == 1)
     {
         p.name = title;
         p.nameFromTitle = 1;
@@ -44,15 +42,15 @@ CSaveActivityModel::Proposal CSaveActivityModel::ProposeName(const std::string& 
     else if (groupMode == 1)
     {
         // Case matters here, as it always did for this one test.
-        if (mode == am::kNormalQuiz && quizKind == 2)
+        if (mode == RunModes::NormalQuiz && quizKind == 2)
         {
             p.name = quizFilePath;
             p.nameFromTitle = 1;
         }
     }
-    else if (!am::Is(mode, am::kRollCall))
+    else if (!RunModes::Is(mode, RunModes::RollCall))
         p.name = quizFilePath;
-    if (am::Is(mode, am::kQuickGrouping))
+    if (RunModes::Is(mode, RunModes::QuickGrouping))
     {
         p.name.clear();
         p.nameEnabled = false;

@@ -1,9 +1,8 @@
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CActivityReportModel.h"
 #include "activity/runner/CHistogramModel.h"
+#include "activity/runner/RunModes.h"
 #include "tests/runner/RunnerDbFixture.h"
 
-namespace am = activity_mode;
 using testing_support::ActivityFixture;
 using Layout = CActivityReportModel::Layout;
 
@@ -15,7 +14,7 @@ struct Stopped
 {
     CQuizSession s;
     CRunResultsInput in;
-    explicit Stopped(int n, const char* mode = am::kNormalQuiz)
+    explicit Stopped(int n, const char* mode = RunModes::NormalQuiz)
     {
         s.m_studentCount = n;
         s.PrepareStudents();
@@ -68,7 +67,7 @@ TEST(HistogramModel, RightWrongAndMissing)
 TEST(HistogramModel, EliminationCountsStripColours)
 {
     // 12 of 20 blue or light blue, 5 red, 3 magenta; 16 were still in the game.
-    Stopped q(20, am::kElimination);
+    Stopped q(20, RunModes::Elimination);
     q.s.m_activeStudents = 16;
     for (int i = 1; i <= 20; ++i)
         q.in.m_buttonColors[static_cast<std::size_t>(i)] = i <= 6    ? 0xFF0000
@@ -105,7 +104,7 @@ TEST(HistogramModel, NoDivisorGivesZeroRates)
     EXPECT_FLOAT_EQ(q.s.m_rightRates[1], 1.0f / 3);
     EXPECT_FLOAT_EQ(q.s.m_itemAverageTimes[1], 3.0f);
     // No participants at all.
-    Stopped none(0, am::kElimination);
+    Stopped none(0, RunModes::Elimination);
     none.s.m_activeStudents = 0;
     CHistogramModel::ComputeQuestionStatistics(none.s, none.in);
     EXPECT_EQ(none.s.m_rightRates[1], 0.0f);
@@ -124,10 +123,10 @@ TEST_F(ActivityReportModelTest, LayoutsAndHistogramGate)
         Layout layout;
     };
     const Case cases[] = {
-        {am::kPaperQuiz, 7, 1, Layout::TestByDevice},
-        {am::kHomework, 2, 2, Layout::TestByLogin},
-        {am::kNormalQuiz, 1, 1, Layout::QuestionByDevice},
-        {am::kVote, 2, 2, Layout::QuestionByLogin},
+        {RunModes::PaperQuiz, 7, 1, Layout::TestByDevice},
+        {RunModes::Homework, 2, 2, Layout::TestByLogin},
+        {RunModes::NormalQuiz, 1, 1, Layout::QuestionByDevice},
+        {RunModes::Vote, 2, 2, Layout::QuestionByLogin},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CActivityReportModel::LayoutFor(c.mode, c.hostType, c.family), c.layout)
@@ -141,15 +140,15 @@ TEST_F(ActivityReportModelTest, LayoutsAndHistogramGate)
         bool enabled;
     };
     const Gate gates[] = {
-        {am::kNormalQuiz, 1, 0, true},
-        {am::kNormalQuiz, 2, 0, true},
+        {RunModes::NormalQuiz, 1, 0, true},
+        {RunModes::NormalQuiz, 2, 0, true},
         // a Multiple Answer question on MT620 has no answer histogram
-        {am::kNormalQuiz, 2, 1, false},
-        {am::kNormalQuiz, 1, 1, true},
-        {am::kPaperQuiz, 8, 0, false},
-        {am::kHomework, 2, 0, false},
-        {am::kHandRaise, 1, 0, false},
-        {am::kRushQuiz, 1, 4, false},
+        {RunModes::NormalQuiz, 2, 1, false},
+        {RunModes::NormalQuiz, 1, 1, true},
+        {RunModes::PaperQuiz, 8, 0, false},
+        {RunModes::Homework, 2, 0, false},
+        {RunModes::HandRaise, 1, 0, false},
+        {RunModes::RushQuiz, 1, 4, false},
     };
     for (const Gate& g : gates)
     {
@@ -169,7 +168,7 @@ TEST_F(ActivityReportModelTest, LayoutsAndHistogramGate)
 TEST_F(ActivityReportModelTest, QuestionByDeviceShowsTheCurrentItem)
 {
     ActivityFixture::Activity a;
-    a.mode = am::kNormalQuiz;
+    a.mode = RunModes::NormalQuiz;
     Fixture().Prepare(a);
     CQuizSession& s = Fixture().Session();
     CRunResultsInput& in = Fixture().Input();
@@ -205,7 +204,7 @@ TEST_F(ActivityReportModelTest, QuestionByDeviceShowsTheCurrentItem)
 TEST_F(ActivityReportModelTest, LoginLayoutListsOnlyLoggedInStudents)
 {
     ActivityFixture::Activity a;
-    a.mode = am::kHomework;
+    a.mode = RunModes::Homework;
     a.hostType = 2;
     Fixture().Prepare(a);
     CQuizSession& s = Fixture().Session();
@@ -236,7 +235,7 @@ TEST_F(ActivityReportModelTest, LoginLayoutListsOnlyLoggedInStudents)
 TEST_F(ActivityReportModelTest, AnswerHistogramCountsTheHostsLetters)
 {
     ActivityFixture::Activity a;
-    a.mode = am::kNormalQuiz;
+    a.mode = RunModes::NormalQuiz;
     Fixture().Prepare(a);
     CQuizSession& s = Fixture().Session();
     CRunResultsInput& in = Fixture().Input();

@@ -1,7 +1,7 @@
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CHistogramChart.h"
 #include "activity/runner/CHistogramDlg.h"
+#include "activity/runner/RunModes.h"
 #include "tests/runner/RunnerDbFixture.h"
 #include "tests/runner/WindowShot.h"
 #include "ui/CFormsButton.h"
@@ -10,7 +10,6 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
-namespace am = activity_mode;
 using testing_support::ActivityFixture;
 
 class ResultWindowsTest : public RunnerDbTest
@@ -39,7 +38,7 @@ protected:
 
 TEST_F(ResultWindowsTest, ReportShowsTheClassForTheCurrentQuestion)
 {
-    Prepare(am::kNormalQuiz, 1);
+    Prepare(RunModes::NormalQuiz, 1);
     Fixture().Input().m_currentSlide = 4; // item 2
     auto& dlg =
         Keep(new CActivityReportDlg(nullptr, Fixture().Input(), &m_db, &Fixture().Session()));
@@ -86,7 +85,7 @@ TEST_F(ResultWindowsTest, ReportShowsTheClassForTheCurrentQuestion)
 
 TEST_F(ResultWindowsTest, PaperQuizReportHasNoHistogram)
 {
-    Prepare(am::kPaperQuiz, 7);
+    Prepare(RunModes::PaperQuiz, 7);
     auto& dlg =
         Keep(new CActivityReportDlg(nullptr, Fixture().Input(), &m_db, &Fixture().Session()));
     dlg.OnInitDialog();
@@ -98,7 +97,7 @@ TEST_F(ResultWindowsTest, PaperQuizReportHasNoHistogram)
 
 TEST_F(ResultWindowsTest, HistogramShowsTheStoppedQuestion)
 {
-    Prepare(am::kElimination, 1);
+    Prepare(RunModes::Elimination, 1);
     CQuizSession& s = Fixture().Session();
     CRunResultsInput& in = Fixture().Input();
     s.m_currentQuestion = 2;
@@ -133,7 +132,7 @@ TEST_F(ResultWindowsTest, HistogramShowsTheStoppedQuestion)
     EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
 
     // Outside Elimination the retained and eliminated counts are hidden.
-    s.m_activityMode = am::kNormalQuiz;
+    s.m_activityMode = RunModes::NormalQuiz;
     auto& normal = Keep(new CHistogramDlg(nullptr, in, &s));
     normal.OnInitDialog();
     EXPECT_FALSE(normal.FindWindow(CHistogramDlg::IDC_RETAINED)->IsShown());

@@ -1,5 +1,5 @@
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CSaveActivityDlg.h"
+#include "activity/runner/RunModes.h"
 #include "app/CResponseApp.h"
 #include "host/CFakeHostPort.h"
 #include "office/CPptApplication.h"
@@ -18,7 +18,6 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
-namespace am = activity_mode;
 using testing_support::ActivityFixture;
 
 class SaveActivityDlgTest : public RunnerDbTest
@@ -62,7 +61,7 @@ protected:
 
 TEST_F(SaveActivityDlgTest, OkSavesUnderTheTypedName)
 {
-    CSaveActivityDlg& dlg = Open(am::kNormalQuiz);
+    CSaveActivityDlg& dlg = Open(RunModes::NormalQuiz);
     EXPECT_EQ(dlg.GetNameEdit()->GetValue(), "/home/teacher/quiz.pptx");
     EXPECT_FALSE(dlg.GetExportButton()->IsEnabled());
     EXPECT_TRUE(dlg.IsPolling());
@@ -83,7 +82,7 @@ TEST_F(SaveActivityDlgTest, OkSavesUnderTheTypedName)
 
 TEST_F(SaveActivityDlgTest, FailedSaveKeepsTheDialogForAnotherTry)
 {
-    CSaveActivityDlg& dlg = Open(am::kRushQuiz, 2);
+    CSaveActivityDlg& dlg = Open(RunModes::RushQuiz, 2);
     Exec("CREATE TRIGGER fail BEFORE INSERT ON ANSWER BEGIN SELECT RAISE(ABORT, 'disk full'); "
          "END");
     // Enter in the name box is OK.
@@ -108,7 +107,7 @@ TEST_F(SaveActivityDlgTest, FailedSaveKeepsTheDialogForAnotherTry)
 
 TEST_F(SaveActivityDlgTest, CancelAsksFirst)
 {
-    CSaveActivityDlg& dlg = Open(am::kRollCall);
+    CSaveActivityDlg& dlg = Open(RunModes::RollCall);
     EXPECT_EQ(dlg.GetNameEdit()->GetValue(), "");
     std::vector<std::string> questions;
     m_ui->onModal = [&](wxDialog& d)
@@ -132,7 +131,7 @@ TEST_F(SaveActivityDlgTest, CancelAsksFirst)
 
 TEST_F(SaveActivityDlgTest, TeacherRemoteAnswersTheLeaveQuestion)
 {
-    CSaveActivityDlg& dlg = Open(am::kPaperQuiz, 2);
+    CSaveActivityDlg& dlg = Open(RunModes::PaperQuiz, 2);
     // Cancel then Cancel: back to the dialog.
     m_ui->onModal = [&](wxDialog&)
     {
@@ -155,7 +154,7 @@ TEST_F(SaveActivityDlgTest, TeacherRemoteAnswersTheLeaveQuestion)
 
 TEST_F(SaveActivityDlgTest, QuickGroupingSavesWithoutAName)
 {
-    CSaveActivityDlg& dlg = Open(am::kQuickGrouping);
+    CSaveActivityDlg& dlg = Open(RunModes::QuickGrouping);
     EXPECT_FALSE(dlg.GetNameEdit()->IsEnabled());
     EXPECT_EQ(dlg.GetNameEdit()->GetValue(), "");
     m_port.Feed({0x00, 0x88, 0x00}); // OK of an MT310 teacher remote
@@ -174,7 +173,7 @@ TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
     bmp_test::WriteBmp(std::filesystem::path(theApp.GetCaptureDir()) / "pic_2.bmp", 8, 6);
 
     ActivityFixture::Activity a;
-    a.mode = am::kNormalQuiz;
+    a.mode = RunModes::NormalQuiz;
     a.hostType = 2;
     a.groupMode = true;
     a.freeStyle = true;

@@ -1,10 +1,9 @@
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CSaveActivityModel.h"
+#include "activity/runner/RunModes.h"
 #include "host/CFakeHostPort.h"
 
 #include <gtest/gtest.h>
 
-namespace am = activity_mode;
 using Key = CSaveActivityModel::Key;
 
 TEST(SaveActivityModel, ProposedNames)
@@ -20,21 +19,21 @@ TEST(SaveActivityModel, ProposedNames)
     };
     const Case cases[] = {
         // an individual quiz proposes the presentation's full path
-        {am::kNormalQuiz, 0, 1, 1, path, 0, true},
-        {am::kRushQuiz, 0, 2, 1, path, 0, true},
+        {RunModes::NormalQuiz, 0, 1, 1, path, 0, true},
+        {RunModes::RushQuiz, 0, 2, 1, path, 0, true},
         // test modes in group participation take the test title
-        {am::kPaperQuiz, 1, 2, 2, title, 1, true},
-        {am::kHomework, 1, 2, 2, title, 1, true},
+        {RunModes::PaperQuiz, 1, 2, 2, title, 1, true},
+        {RunModes::Homework, 1, 2, 2, title, 1, true},
         // a paper quiz on a six-option host too, without recording the sheet
-        {am::kPaperQuiz, 0, 7, 2, title, 0, true},
-        {am::kPaperQuiz, 0, 2, 2, path, 0, true},
+        {RunModes::PaperQuiz, 0, 7, 2, title, 0, true},
+        {RunModes::PaperQuiz, 0, 2, 2, path, 0, true},
         // group quizzes: the answer-sheet path, else nothing
-        {am::kNormalQuiz, 1, 2, 2, path, 1, true},
-        {am::kNormalQuiz, 1, 2, 1, "", 0, true},
-        {am::kRushQuiz, 1, 2, 2, "", 0, true},
-        {am::kRollCall, 0, 1, 1, "", 0, true},
+        {RunModes::NormalQuiz, 1, 2, 2, path, 1, true},
+        {RunModes::NormalQuiz, 1, 2, 1, "", 0, true},
+        {RunModes::RushQuiz, 1, 2, 2, "", 0, true},
+        {RunModes::RollCall, 0, 1, 1, "", 0, true},
         // a quick grouping saves without a name
-        {am::kQuickGrouping, 0, 1, 1, "", 0, false},
+        {RunModes::QuickGrouping, 0, 1, 1, "", 0, false},
     };
     for (const Case& c : cases)
     {
@@ -46,7 +45,7 @@ TEST(SaveActivityModel, ProposedNames)
     }
     // A long path is cut to 50 characters, never inside one.
     std::string longPath = "/" + std::string(48, 'd') + "\xC3\xA9\xC3\xA9.pptx";
-    EXPECT_EQ(CSaveActivityModel::ProposeName(am::kVote, 0, 1, 1, longPath, "").name,
+    EXPECT_EQ(CSaveActivityModel::ProposeName(RunModes::Vote, 0, 1, 1, longPath, "").name,
               "/" + std::string(48, 'd') + "\xC3\xA9");
 }
 
