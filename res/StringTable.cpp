@@ -127,6 +127,10 @@ const std::map<unsigned, const char*>& Table()
         {61201, "The slide has no \"mode\" box, so it cannot be started as a question."},
         {61202, "No more questions can be asked in this activity."},
         {61203, "host link lost"},
+        // Saving an activity
+        {61401, "The activity could not be saved:\n%s\nNothing of it was stored. Please try "
+                "again."},
+        {61402, "The pictures could not be exported:\n%s"},
     };
     return table;
 }
