@@ -233,6 +233,87 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
         EXPECT_EQ(read.m_properties[i].m_mark, quiz[i].point);
         EXPECT_EQ(read.m_properties[i].m_mode, modes[i]);
     }
+    reopened->Close();
+
+    // LibreOffice reads the file: its own export keeps the texts and names.
+    if (!testing_support::HasLibreOffice())
+        return;
+    std::filesystem::path again = testing_support::ConvertWithLibreOffice({saved}, "pptx", dir)[0];
+    ASSERT_FALSE(again.empty());
+    CQuestionSlideModel outside(2);
+    outside.m_presentation = app->GetPresentations().Open(again.string(), -1, 0, 0);
+    outside.BuildQuestionModel();
+    ASSERT_EQ(outside.m_questionCount, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outside.m_questionTitles[i], quiz[i].title);
+        EXPECT_EQ(outside.m_optionTexts[i][1], quiz[i].options[1]);
+        EXPECT_EQ(outside.m_properties[i].m_answer, answers[i]);
+        EXPECT_EQ(outside.m_properties[i].m_mark, quiz[i].point);
+        EXPECT_EQ(outside.m_shapeFlags[i].m_hasMark, 1);
+    }
+}
+
+TEST_F(Authoring, EditingThePresentationOpenAtStart)
+{
+    auto pres = app->GetPresentations().Add(-1);
+    pres->GetSlides().InsertFromFile(theApp.GetTemplateDir() + "System_Template.potx", 0, 1, 2);
+    pres->GetSlides().Item(2)->Select();
+    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 1);
+    EXPECT_EQ(dlg->m_loaded, 1);
+    ASSERT_EQ(dlg->QuestionCount(), 2);
+    EXPECT_EQ(dlg->CurrentQuestion(), 2) << "the slide selected at start";
+    EXPECT_EQ(dlg->Edit(M::kTitle)->GetValue(), "Statement");
+    EXPECT_FALSE(dlg->IsModified());
+
+    // No template chosen: a blank slide right after the current one.
+    dlg->Choice(M::kTemplateList)->SetSelection(wxNOT_FOUND);
+    dlg->Button(M::kAddSlide)->Click();
+    ASSERT_EQ(pres->GetSlides().GetCount(), 3);
+    EXPECT_EQ(dlg->CurrentQuestion(), 3);
+    EXPECT_EQ(pres->GetSlides().Item(3)->GetShapes().Find("OptionA"), nullptr);
+
+    // Saving it as a file another open presentation holds writes nothing.
+    auto other = app->GetPresentations().Add(0);
+    std::string held = (dir / "held.pptx").string();
+    other->SaveAs(held);
+    ui->fileAnswers.push_back(held);
+    dlg->m_saveCancelled = 0;
+    dlg->OnFileSave();
+    EXPECT_EQ(dlg->m_saveCancelled, 1);
+    EXPECT_EQ(ui->shown.back().text, CResponseApp::FileInUseText(held));
+    EXPECT_TRUE(dlg->IsModified());
+
+    std::string mine = (dir / "mine.pptx").string();
+    ui->fileAnswers.push_back(mine);
+    dlg->OnFileSave();
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_EQ(pres->GetFullName(), mine) << "the start presentation is saved in place";
+    EXPECT_EQ(theApp.GetOpenPresentation(), mine);
+
+    // Files the editor opens are worked on as numbered copies.
+    std::filesystem::copy_file(mine, dir / "unit1.pptx");
+    for (int n : {1, 2})
+    {
+        ui->fileAnswers.push_back((dir / "unit1.pptx").string());
+        dlg->OnFileOpen();
+        EXPECT_EQ(dlg->m_workingCopyPath, (std::filesystem::path(CResponseApp::GetTempDir()) /
+                                           ("unit1" + std::to_string(n) + ".pptx"))
+                                              .string());
+        EXPECT_EQ(dlg->m_presentationPath, (dir / "unit1.pptx").string());
+        EXPECT_EQ(dlg->QuestionCount(), 3);
+    }
+    EXPECT_FALSE(pres->IsClosed()) << "the presentation open at start stays open";
+
+    // A change, then Exit and No: closed, nothing written.
+    auto before = std::filesystem::last_write_time(dir / "unit1.pptx");
+    Type(dlg->Edit(M::kPoint), "99");
+    ui->messageAnswers = {wxNO};
+    dlg->Button(M::kExit)->Click();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "unit1.pptx"), before);
+    EXPECT_EQ(app->GetPresentations().GetCount(), 2) << "working copy and templates closed";
 }
 
 TEST_F(Authoring, EditorRulesOnTheRealControls)
