@@ -3,6 +3,7 @@
 #include "office/CSlideRenderer.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <memory>
 
@@ -31,8 +32,10 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnClick(wxMouseEvent& event);
     void ShowChanged();
+    void OnAdvanceTimer(wxTimerEvent& event);
 
     std::shared_ptr<CPptSlideShowWindow> m_show;
     CSlideRenderer m_renderer;
     bool m_closing = false;
+    wxTimer m_advanceTimer;
 };
