@@ -1,6 +1,8 @@
 // Making a quiz as a teacher does: the slide window and the question-setting
 // editor side by side, driven through their real controls and bindings.
+#include "activity/launcher/CQuestionReader.h"
 #include "app/CAppConfig.h"
+#include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CQuestionSlideModel.h"
@@ -232,6 +234,26 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
         EXPECT_EQ(read.m_properties[i].m_answer, answers[i]);
         EXPECT_EQ(read.m_properties[i].m_mark, quiz[i].point);
         EXPECT_EQ(read.m_properties[i].m_mode, modes[i]);
+    }
+
+    // The activity panel loads the same questions, answers and points.
+    CQuizSession session;
+    session.Reset(2);
+    session.m_activityMode = "Testing ---> Normal Quiz";
+    CQuestionReader::Result result = CQuestionReader::ReadQuestions(*reopened, session);
+    ASSERT_EQ(result.questionCounter, 3);
+    for (int q = 1; q <= 3; ++q)
+    {
+        SCOPED_TRACE(q);
+        const Question& asked = quiz[q - 1];
+        EXPECT_EQ(session.m_questionTitles[q], std::string(asked.title) + "\n");
+        EXPECT_EQ(session.m_optionCount[q], static_cast<int>(asked.options.size()));
+        for (size_t k = 0; k < asked.options.size(); ++k)
+            EXPECT_EQ(session.m_optionTexts[q][k],
+                      std::string(1, char('A' + k)) + "." + asked.options[k] + "\n");
+        EXPECT_EQ(session.m_correctAnswers[q], answers[q - 1]);
+        EXPECT_EQ(session.m_questionPoints[q], std::atoi(asked.point));
+        EXPECT_EQ(session.m_questionTypes[q], q == 3 ? 1 : 0);
     }
     reopened->Close();
 
