@@ -1694,7 +1694,11 @@ void CQuestionSettingDlg::OnMenu(wxCommandEvent& event)
         OnFileNew();
         break;
     case ID_FILE_OPEN:
+    case ID_FILE_OPEN_OLD:
         OnFileOpen();
+        break;
+    case ID_FILE_ADD:
+        OnClickAddQuestion();
         break;
     case ID_FILE_NEW_SHEET:
         NewAnswerSheet();

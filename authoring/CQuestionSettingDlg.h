@@ -32,6 +32,8 @@ public:
     {
         ID_FILE_MENU = 1999, // the button that opens the "&File" menu
         ID_FILE_EXIT = 32781,
+        ID_FILE_OPEN_OLD = 32850, // an older Open, routed to the same command
+        ID_FILE_ADD = 32857,
         ID_FILE_IMPORT = 32851,
         ID_FILE_EXPORT = 32852,
         ID_FILE_SAVE = 32853,

@@ -15,6 +15,7 @@ namespace
 {
 
 const int kHandle = 8;         // pixels of the resize handle
+const int kMargin = 12;        // pixels of grey around the slide
 const double kSmallest = 10.0; // points a resized shape keeps at least
 
 // Text as the engine holds it ("\r" between paragraphs, "\v" line breaks)
@@ -55,11 +56,10 @@ void CSlideCanvas::ShowSlide(std::shared_ptr<CPptSlide> slide)
 CSlideRenderer::Placement CSlideCanvas::Placement() const
 {
     wxSize size = GetClientSize();
-    const int margin = 12;
     CSlideRenderer::Placement at =
-        CSlideRenderer::Fit(m_slide->GetParent(), wxSize(std::max(1, size.x - 2 * margin),
-                                                         std::max(1, size.y - 2 * margin)));
-    at.origin += wxPoint(margin, margin);
+        CSlideRenderer::Fit(m_slide->GetParent(), wxSize(std::max(1, size.x - 2 * kMargin),
+                                                         std::max(1, size.y - 2 * kMargin)));
+    at.origin += wxPoint(kMargin, kMargin);
     return at;
 }
 
@@ -114,13 +114,14 @@ void CSlideCanvas::OnPaint(wxPaintEvent&)
         return;
     try
     {
-        CSlideRenderer::Placement at = Placement();
+        // The renderer fits the slide into a size from the origin: draw into
+        // the area inside the margin, where Placement() puts it too.
         wxSize area = GetClientSize();
-        // The renderer fits into a size from the origin; draw into the
-        // margin-less area and keep the same placement as the hit tests.
         wxPoint before = dc.GetDeviceOrigin();
-        dc.SetDeviceOrigin(before.x + 12, before.y + 12);
-        m_renderer.Draw(dc, m_slide, wxSize(std::max(1, area.x - 24), std::max(1, area.y - 24)));
+        dc.SetDeviceOrigin(before.x + kMargin, before.y + kMargin);
+        m_renderer.Draw(
+            dc, m_slide,
+            wxSize(std::max(1, area.x - 2 * kMargin), std::max(1, area.y - 2 * kMargin)));
         dc.SetDeviceOrigin(before.x, before.y);
         // Text boxes are outlined faintly, so an empty one can be found.
         CPptShapes shapes = m_slide->GetShapes();
@@ -141,7 +142,6 @@ void CSlideCanvas::OnPaint(wxPaintEvent&)
             dc.SetPen(wxPen(wxColour(0x20, 0x60, 0xE0)));
             dc.DrawRectangle(HandleRect(shape));
         }
-        (void)at;
     }
     catch (const CPptError&)
     {
@@ -302,6 +302,7 @@ bool CSlideCanvas::BeginTextEdit(const std::shared_ptr<CPptShape>& shape)
         return false;
     }
     m_editedShape = shape;
+    ++m_editCount;
     wxRect box = ShapeRect(shape);
     box.height = std::max(box.height, 28);
     box.width = std::max(box.width, 80);
@@ -322,18 +323,30 @@ bool CSlideCanvas::BeginTextEdit(const std::shared_ptr<CPptShape>& shape)
 void CSlideCanvas::OnEditorKey(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_ESCAPE)
-        CallAfter([this] { CancelTextEdit(); });
+        EndTextEditLater(false);
     else if (event.GetKeyCode() == WXK_RETURN && event.ControlDown())
-        CallAfter([this] { CommitTextEdit(); });
+        EndTextEditLater(true);
     else
         event.Skip();
 }
 
 void CSlideCanvas::OnEditorFocusLost(wxFocusEvent& event)
 {
-    // The edit cannot be destroyed inside its own focus handler.
-    CallAfter([this] { CommitTextEdit(); });
+    EndTextEditLater(true);
     event.Skip();
+}
+
+void CSlideCanvas::EndTextEditLater(bool keep)
+{
+    // The edit cannot be destroyed inside its own handlers; and by the time
+    // this runs another edit may have started, which must stay open.
+    const unsigned edit = m_editCount;
+    CallAfter(
+        [this, edit, keep]
+        {
+            if (m_editor && m_editCount == edit)
+                EndTextEdit(keep);
+        });
 }
 
 void CSlideCanvas::CommitTextEdit()

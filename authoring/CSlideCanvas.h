@@ -69,6 +69,7 @@ private:
     void OnEditorKey(wxKeyEvent& event);
     void OnEditorFocusLost(wxFocusEvent& event);
     void EndTextEdit(bool keep);
+    void EndTextEditLater(bool keep);
     CSlideRenderer::Placement Placement() const;
     wxRect HandleRect(const std::shared_ptr<CPptShape>& shape) const;
     void EndDrag();
@@ -78,6 +79,7 @@ private:
     CSlideRenderer m_renderer;
     wxTextCtrl* m_editor = nullptr;
     std::shared_ptr<CPptShape> m_editedShape;
+    unsigned m_editCount = 0; // which in-place edit is open
     Drag m_drag = Drag::None;
     std::shared_ptr<CPptShape> m_dragShape;
     wxPoint m_dragLast;
