@@ -60,6 +60,7 @@ public:
     std::shared_ptr<CPptSlide> AddSlide(int index, int layout);
     int InsertSlidesFrom(const std::filesystem::path& file, int index, int first, int last);
     void DeleteSlide(const std::shared_ptr<CPptSlide>& slide);
+    void MoveSlide(const std::shared_ptr<CPptSlide>& slide, int toPos);
     std::string UniqueSlideName() const;
     bool SlideNameUsed(const std::string& name, const CPptSlide* except) const;
     // The layout parts of the first master, in master order.
