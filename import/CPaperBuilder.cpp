@@ -199,8 +199,9 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
 bool CPaperBuilder::AddPlainQuestionSlide(int, const std::string& title, int question)
 {
     m_optionCount = 0;
-    AddTemplateSlide(1, 0);
-    FillQuestionSlide(title, {}, question);
+    // Without its own slide the question would overwrite the one before.
+    if (AddTemplateSlide(1, 0))
+        FillQuestionSlide(title, {}, question);
     return true;
 }
 
@@ -210,8 +211,8 @@ bool CPaperBuilder::AddChoiceQuestionSlide(int, const std::string& title,
     if (options.size() > 10)
         return false;
     m_optionCount = static_cast<int>(options.size());
-    AddTemplateSlide(1, m_optionCount);
-    FillQuestionSlide(title, options, question);
+    if (AddTemplateSlide(1, m_optionCount))
+        FillQuestionSlide(title, options, question);
     return true;
 }
 
