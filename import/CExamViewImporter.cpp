@@ -153,6 +153,7 @@ bool CExamViewImporter::Parse(pugi::xml_parse_result result)
 {
     m_root = pugi::xml_node();
     m_rootChildren.clear();
+    m_questionIndexes.clear();
     pugi::xml_node root = result ? m_document->document_element() : pugi::xml_node();
     if (!root || !EqualNoCase(root.name(), "examview"))
     {
@@ -161,26 +162,24 @@ bool CExamViewImporter::Parse(pugi::xml_parse_result result)
     }
     m_root = root;
     for (pugi::xml_node child : root.children())
+    {
+        if (EqualNoCase(NameOf(child), "question"))
+            m_questionIndexes.push_back(static_cast<int>(m_rootChildren.size()));
         m_rootChildren.push_back(child);
+    }
     return true;
 }
 
 int CExamViewImporter::GetQuestionCount() const
 {
-    int count = 0;
-    for (pugi::xml_node child : m_rootChildren)
-        if (EqualNoCase(NameOf(child), "question"))
-            ++count;
-    return count;
+    return static_cast<int>(m_questionIndexes.size());
 }
 
 int CExamViewImporter::SelectQuestion(int n) const
 {
-    int count = 0;
-    for (size_t i = 0; i < m_rootChildren.size(); ++i)
-        if (EqualNoCase(NameOf(m_rootChildren[i]), "question") && ++count == n)
-            return static_cast<int>(i);
-    return 0;
+    if (n < 1 || n > GetQuestionCount())
+        return 0;
+    return m_questionIndexes[n - 1];
 }
 
 int CExamViewImporter::GetFollowingItemIndex(int n) const

@@ -139,6 +139,8 @@ private:
     std::unique_ptr<pugi::xml_document> m_document;
     pugi::xml_node m_root;
     std::vector<pugi::xml_node> m_rootChildren;
+    // Child index of each question, in order.
+    std::vector<int> m_questionIndexes;
     std::string m_outputFolder;
 
     int m_tableCount = 0;
