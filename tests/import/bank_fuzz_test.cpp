@@ -106,7 +106,8 @@ TEST_F(BankFuzz, TruncatedBanks)
 TEST_F(BankFuzz, MutatedBanks)
 {
     const std::string bank = SampleBank();
-    const char noise[] = "<>/=\"'&;#0123456789-+ \n\t\xC3\xA9\xFF" "abcxyzAZ=";
+    const char noise[] = "<>/=\"'&;#0123456789-+ \n\t\xC3\xA9\xFF"
+                         "abcxyzAZ=";
     for (int round = 0; round < 1500; ++round)
     {
         std::string bytes = bank;
