@@ -7,6 +7,8 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
+#include "office/CPptTextLayout.h"
+#include "office/CPptXml.h"
 #include "office/TextCase.h"
 #include "ui/CUiService.h"
 
@@ -834,6 +836,7 @@ void CPaperBuilder::AddTable(int question, int optionCount, int slideNumber)
                 MergeRowCells(r, 1, columns, name);
         }
         SetTableFontSize(12, name);
+        FitRowsToText(name);
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= m_reader.GetRowCellCount(t, r); ++c)
             {
@@ -861,6 +864,36 @@ void CPaperBuilder::AddTable(int question, int optionCount, int slideNumber)
                 AddPicture(LastSlide(),
                            m_pictureFolder + CExamViewImporter::TablePictureName(t, r, c), place);
             }
+    }
+}
+
+void CPaperBuilder::FitRowsToText(const std::string& name)
+{
+    // A row grows to hold its text, as office programs draw it; the cells'
+    // places, and so the pictures laid over them, follow the grown rows.
+    // Measured with the engine's fixed text metrics and the default cell
+    // margins (7.2 points left and right, 3.6 above and below).
+    std::shared_ptr<CPptShape> shape = TableShape(name);
+    if (!shape)
+        return;
+    CPptTable table = shape->GetTable();
+    for (int r = 1; r <= table.GetRowCount(); ++r)
+    {
+        double need = 0;
+        for (int c = 1; c <= table.GetColumnCount(); ++c)
+        {
+            if (table.IsMergedAway(r, c))
+                continue;
+            CPptTextRange text = table.CellTextRange(r, c);
+            double size = text.GetFontSize();
+            size_t lines = CPptTextLayout::Layout({{CPptXml::Decode(text.GetText()), size}},
+                                                  table.GetColumnWidth(c) - 14.4, true)
+                               .size();
+            need =
+                std::max(need, static_cast<double>(lines) * CPptTextLayout::LineHeight(size) + 7.2);
+        }
+        if (need > table.GetRowHeight(r))
+            table.SetRowHeight(r, need);
     }
 }
 

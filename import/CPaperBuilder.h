@@ -85,6 +85,7 @@ public:
     void MergeRowCells(int row, int firstColumn, int lastColumn, const std::string& name);
     void GetCellPosition(int row, int column, double& left, double& top, const std::string& name);
     void SetTableFontSize(double size, const std::string& name);
+    void FitRowsToText(const std::string& name);
 
     // The template slide for a question: n options (0 counts as 11), P
     // pictures in its text, a table in its text, the height of the first

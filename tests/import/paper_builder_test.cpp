@@ -1,7 +1,9 @@
 // Building quiz presentations from question banks: template slide choice,
 // filled boxes and tags, pictures, tables and Teaching Plan slides, read back
 // from the built presentation.
-#include "authoring/CQuestionSlideModel.h"
+#include "activity/launcher/CActivityModes.h"
+#include "activity/launcher/CQuestionReader.h"
+#include "app/CQuizSession.h"
 #include "authoring/CShippedPresentations.h"
 #include "import/CPaperBuilder.h"
 #include "office/CPptApplication.h"
@@ -341,6 +343,8 @@ TEST_F(PaperBuilder, TablesKeepTheirRowsMergesAndPictures)
     EXPECT_EQ(t1.IsMergedAway(2, 2), -1);
     EXPECT_EQ(t1.GetCellText(3, 2), "e");
     EXPECT_EQ(t1.CellTextRange(1, 1).GetFontSize(), 12);
+    // Rows grow to hold a line of 12-point text and the cell margins.
+    EXPECT_DOUBLE_EQ(t1.GetRowHeight(1), 12 * 1.2 + 7.2);
 
     auto table2 = shapes.Item("Table2");
     CPptTable t2 = table2->GetTable();
@@ -404,7 +408,7 @@ TEST_F(PaperBuilder, FailuresEndTheBuildOrOnlyTheirStep)
         EXPECT_EQ(entry.path().filename().string().rfind("bunto-import-", 0), std::string::npos);
 }
 
-TEST_F(PaperBuilder, BuiltQuizReadsBackAsQuestionSlidesAndOpensInLibreOffice)
+TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
 {
     Question q1{
         .type = "mc", .text = "Capital?", .choices = Letters(4), .answer = "B", .points = "8"};
@@ -420,17 +424,20 @@ TEST_F(PaperBuilder, BuiltQuizReadsBackAsQuestionSlidesAndOpensInLibreOffice)
     pres->Close();
 
     pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
-    CQuestionSlideModel model(2);
-    model.m_presentation = pres;
-    model.BuildQuestionModel();
-    ASSERT_EQ(model.m_questionCount, 3);
-    EXPECT_EQ(model.m_properties[0].m_answer, "B");
-    EXPECT_EQ(model.m_properties[0].m_mark, "8");
-    EXPECT_EQ(model.m_optionCounts[0], 4);
-    EXPECT_EQ(model.m_properties[1].m_answer, "AC");
-    EXPECT_EQ(model.m_properties[1].m_mode, "Multiple Answer");
-    EXPECT_EQ(model.m_properties[2].m_mark, "10");
-    EXPECT_EQ(model.m_properties[2].m_mode, "Short Answer");
+    CQuizSession session;
+    session.Reset(2);
+    session.m_activityMode = CActivityModes::kNormalQuiz;
+    CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, session);
+    ASSERT_EQ(read.questionCounter, 3);
+    EXPECT_EQ(session.m_questionTitles[1], "1. Capital?\n");
+    EXPECT_EQ(session.m_loadedAnswers[1].substr(0, 1), "B");
+    EXPECT_EQ(session.m_questionPoints[1], 8);
+    EXPECT_EQ(session.m_optionCount[1], 4);
+    EXPECT_EQ(session.m_questionTypes[2], 1);
+    EXPECT_EQ(session.m_loadedAnswers[2].substr(0, 2), "AC");
+    EXPECT_EQ(session.m_questionPoints[2], 3);
+    EXPECT_EQ(session.m_questionTypes[3], 3);
+    EXPECT_EQ(session.m_questionPoints[3], 10);
     pres->Close();
 
     if (!testing_support::HasLibreOffice())
