@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -399,6 +400,10 @@ bool CExamViewImporter::SaveChoicePictures(int n, const std::string& shapeName)
 bool CExamViewImporter::WriteBitmap(pugi::xml_node node, const std::string& name)
 {
     m_lastPictureWidth = m_lastPictureHeight = 0;
+    // A picture of an earlier question under the same name must not stand
+    // in for one that cannot be written.
+    std::error_code ignored;
+    std::filesystem::remove(m_outputFolder + name, ignored);
     if (!HasChildNodes(node))
         return true;
     pugi::xml_node header = Descendant(node, "pict-header");

@@ -283,8 +283,13 @@ TEST_F(ExamReader, PicturesThatCannotBeWrittenLeaveNoFile)
         {"<picture>" + PictureData(2, 2, 8) + "</picture>", false, 2, "no palette"},
     };
     Load(QuestionXml({.text = "x"}));
+    pugi::xml_document good;
+    good.load_string(("<picture>" + PictureData(2, 2) + "</picture>").c_str());
     for (const Case& c : cases)
     {
+        // A picture written before under the same name goes too.
+        ASSERT_TRUE(reader.WriteBitmap(good.first_child(), "bad.bmp"));
+        ASSERT_TRUE(Exists("bad.bmp"));
         pugi::xml_document doc;
         doc.load_string(c.xml.c_str());
         EXPECT_EQ(reader.WriteBitmap(doc.first_child(), "bad.bmp"), c.result) << c.why;
