@@ -403,7 +403,8 @@ bool CExamViewImporter::WriteBitmap(pugi::xml_node node, const std::string& name
     // A picture of an earlier question under the same name must not stand
     // in for one that cannot be written.
     std::error_code ignored;
-    std::filesystem::remove(m_outputFolder + name, ignored);
+    if (!m_outputFolder.empty())
+        std::filesystem::remove(m_outputFolder + name, ignored);
     if (!HasChildNodes(node))
         return true;
     pugi::xml_node header = Descendant(node, "pict-header");
@@ -447,7 +448,8 @@ bool CExamViewImporter::WriteBitmap(pugi::xml_node node, const std::string& name
                 (HexPair(text, 1) << 16) | (HexPair(text, 3) << 8) | HexPair(text, 5)));
         }
     }
-    return CBmpWriter::Write(m_outputFolder + name, picture);
+    // Without an output folder no picture is written.
+    return !m_outputFolder.empty() && CBmpWriter::Write(m_outputFolder + name, picture);
 }
 
 bool CExamViewImporter::SavePicture(pugi::xml_node node, const std::string& name, int slot)

@@ -43,7 +43,8 @@ public:
     CExamViewImporter(const CExamViewImporter&) = delete;
     CExamViewImporter& operator=(const CExamViewImporter&) = delete;
 
-    // The folder (ending in a separator) that receives the picture files.
+    // The folder (ending in a separator) that receives the picture files;
+    // with none, pictures are measured but not written.
     void SetOutputFolder(const std::string& folder) { m_outputFolder = folder; }
     const std::string& GetOutputFolder() const { return m_outputFolder; }
 

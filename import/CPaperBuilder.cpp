@@ -134,8 +134,7 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
     try
     {
         // Without a folder of our own no picture is written.
-        SetPictureFolder(privateFolder.empty() ? base + "bunto-import-unavailable/"
-                                               : privateFolder + "/");
+        SetPictureFolder(privateFolder.empty() ? std::string() : privateFolder + "/");
         if (!m_hasApplication)
         {
             m_application.Connect();
@@ -605,7 +604,8 @@ void CPaperBuilder::AddPicture(const std::shared_ptr<CPptSlide>& slide, const st
     // A picture the reader could not write has no file: it is left out
     // rather than failing the whole import.
     std::error_code ec;
-    if (place.width <= 0 || place.height <= 0 || !std::filesystem::is_regular_file(file, ec))
+    if (m_pictureFolder.empty() || place.width <= 0 || place.height <= 0 ||
+        !std::filesystem::is_regular_file(file, ec))
         return;
     slide->GetShapes().AddPicture(file, 0, -1, place.left, place.top, place.width, place.height);
 }

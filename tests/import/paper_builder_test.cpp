@@ -36,14 +36,16 @@ protected:
     void TearDown() override { app->Quit(); }
 
     // Builds `body` as a bank; the built presentation becomes `pres`.
-    int Build(const std::string& body, const std::filesystem::path& templateFile = {})
+    int Build(const std::string& body, const std::filesystem::path& templateFile = {},
+              const std::filesystem::path& pictureFolder = {})
     {
         std::ofstream(dir / "bank.xml") << Bank(body);
         CPaperBuilder builder;
         builder.SetPresentation(app);
         EXPECT_TRUE(builder.LoadPaper((dir / "bank.xml").string()));
         int result = builder.BuildPresentation(
-            dir.Path().string(), (templateFile.empty() ? templatePath : templateFile).string());
+            (pictureFolder.empty() ? dir.Path() : pictureFolder).string(),
+            (templateFile.empty() ? templatePath : templateFile).string());
         pres = app->GetActivePresentation();
         return result;
     }
@@ -403,6 +405,11 @@ TEST_F(PaperBuilder, FailuresEndTheBuildOrOnlyTheirStep)
     EXPECT_NE(result, 0);
     EXPECT_EQ(pres->GetSlides().GetCount(), 2);
     EXPECT_TRUE(ui->shown.empty());
+    // A picture folder that cannot be used: the questions come without
+    // their pictures.
+    EXPECT_EQ(Build(QuestionXml({.text = "<p>See</p>" + Picture(50, 50, 4)}), {}, dir / "none"), 0);
+    EXPECT_EQ(Box(1, "Qu_Title"), "1.  See  ");
+    EXPECT_TRUE(Pictures(1).empty());
     // No picture folder is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().rfind("bunto-import-", 0), std::string::npos);
