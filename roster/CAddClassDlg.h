@@ -1,13 +1,10 @@
 #pragma once
 
-#include <wx/panel.h>
-
-class CFormsButton;
-class wxTextCtrl;
+#include "roster/CNameEntryPage.h"
 
 // "Add" page of Edit Class: a new class by name, which becomes the current
 // class; Class Settings then offers to give it students.
-class CAddClassDlg : public wxPanel
+class CAddClassDlg : public CNameEntryPage
 {
 public:
     enum
@@ -19,13 +16,7 @@ public:
     };
     explicit CAddClassDlg(wxWindow* parent);
 
-    void OnChangeClassName();
+    void OnCommand() override { OnClickAdd(); }
     void OnClickAdd();
-    void FocusName();
-    wxTextCtrl* GetNameEdit() const { return m_name; }
-    CFormsButton* GetAddButton() const { return m_add; }
-
-private:
-    wxTextCtrl* m_name;
-    CFormsButton* m_add;
+    CFormsButton* GetAddButton() const { return GetCommandButton(); }
 };

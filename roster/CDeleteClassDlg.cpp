@@ -16,24 +16,15 @@ CDeleteClassDlg::CDeleteClassDlg(wxWindow* parent) : wxPanel(parent, IDD)
 {
     m_classes = new wxComboBox(this, IDC_CLASS, wxString(), wxDefaultPosition,
                                ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
-    m_delete = MakeButton(this, IDC_DELETE, "Delete");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Class Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
              5);
     row->Add(m_classes);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(m_delete, 0, wxRIGHT, 5);
-    buttons->Add(MakeButton(this, IDC_CANCEL, "Cancel"));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(row, 0, wxALL, 8);
-    sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
-    SetSizerAndFit(sizer);
+    m_delete = FinishPage(this, row, IDC_DELETE, "Delete", IDC_CANCEL, false);
 
     m_classes->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeClass(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickDelete(); }, IDC_DELETE);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { CloseToolDialog(this); }, IDC_CANCEL);
 }
 
 void CDeleteClassDlg::FillClassCombo()

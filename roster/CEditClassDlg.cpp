@@ -5,6 +5,8 @@
 #include "roster/CRenameClassDlg.h"
 #include "ui/CFormsButton.h"
 
+#include <wx/textctrl.h>
+
 CEditClassDlg::CEditClassDlg(wxWindow* parent) : CRosterTabDlg(IDD, parent, "Edit Class", IDC_TAB)
 {
     m_add = new CAddClassDlg(GetPageParent());
@@ -15,7 +17,7 @@ CEditClassDlg::CEditClassDlg(wxWindow* parent) : CRosterTabDlg(IDD, parent, "Edi
     AddPage(m_rename, "Modify");
     FinishPages(50);
     ShowPage(0);
-    CallAfter([this] { m_add->FocusName(); });
+    CallAfter([this] { m_add->GetNameEdit()->SetFocus(); });
 }
 
 void CEditClassDlg::OnPageShown(int index)
@@ -26,8 +28,8 @@ void CEditClassDlg::OnPageShown(int index)
     {
         m_rename->FillClassCombo();
         m_rename->GetUpdateButton()->Disable();
-        m_rename->FocusNewName();
+        m_rename->GetNewNameEdit()->SetFocus();
     }
     else
-        m_add->FocusName();
+        m_add->GetNameEdit()->SetFocus();
 }

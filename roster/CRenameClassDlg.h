@@ -1,13 +1,9 @@
 #pragma once
 
-#include <wx/panel.h>
-
-class CFormsButton;
-class wxComboBox;
-class wxTextCtrl;
+#include "roster/CNameEntryPage.h"
 
 // "Modify" page of Edit Class: gives the chosen class a new name.
-class CRenameClassDlg : public wxPanel
+class CRenameClassDlg : public CNameEntryPage
 {
 public:
     enum
@@ -22,15 +18,9 @@ public:
 
     void FillClassCombo();
     void OnSelchangeClass();
-    void OnChangeNewName();
+    void OnCommand() override { OnClickUpdate(); }
     void OnClickUpdate();
-    void FocusNewName();
-    wxComboBox* GetClassCombo() const { return m_classes; }
-    wxTextCtrl* GetNewNameEdit() const { return m_newName; }
-    CFormsButton* GetUpdateButton() const { return m_update; }
-
-private:
-    wxComboBox* m_classes;
-    wxTextCtrl* m_newName;
-    CFormsButton* m_update;
+    wxComboBox* GetClassCombo() const { return GetList(); }
+    wxTextCtrl* GetNewNameEdit() const { return GetNameEdit(); }
+    CFormsButton* GetUpdateButton() const { return GetCommandButton(); }
 };

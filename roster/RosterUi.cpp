@@ -4,6 +4,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
+#include "host/HostConstants.h"
 #include "res/StringTable.h"
 #include "roster/CClassSettingsDlg.h"
 #include "roster/CRosterDb.h"
@@ -11,6 +12,7 @@
 #include "roster/RosterDialogEnd.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
+#include "ui/CListRowRecord.h"
 #include "ui/CUiService.h"
 
 #include <wx/combobox.h>
@@ -114,7 +116,19 @@ wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* grid, const char* label, int id, 
                             : parent->ConvertDialogToPixels(wxSize(widthDlu, 12));
     grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, size, style);
-    if (maxLength > 0)
+    if (maxLength > 0 && (style & wxTE_MULTILINE))
+    {
+        // A multi-line box has no length limit of its own here: cut what
+        // goes beyond it.
+        edit->Bind(wxEVT_TEXT,
+                   [edit, maxLength](wxCommandEvent& e)
+                   {
+                       if (edit->GetValue().length() > static_cast<std::size_t>(maxLength))
+                           edit->ChangeValue(edit->GetValue().Left(maxLength));
+                       e.Skip();
+                   });
+    }
+    else if (maxLength > 0)
         edit->SetMaxLength(maxLength);
     grid->Add(edit, 0, wxEXPAND);
     return edit;
@@ -150,6 +164,23 @@ CFormsButton* MakeButton(wxWindow* parent, int id, const char* caption)
                             parent->ConvertDialogToPixels(wxSize(40, 14)));
 }
 
+CFormsButton* FinishPage(wxWindow* page, wxSizer* fields, int commandId, const char* command,
+                         int cancelId, bool disabled)
+{
+    CFormsButton* button = MakeButton(page, commandId, command);
+    button->Enable(!disabled);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(button, 0, wxRIGHT, 5);
+    buttons->Add(MakeButton(page, cancelId, "Cancel"));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(fields, 0, wxALL, 8);
+    sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    page->SetSizerAndFit(sizer);
+    page->Bind(
+        wxEVT_BUTTON, [page](wxCommandEvent&) { CloseToolDialog(page); }, cancelId);
+    return button;
+}
+
 wxListCtrl* MakeList(wxWindow* parent, int id, const std::vector<const char*>& columns,
                      int widthDlu, int heightDlu, bool singleSelection)
 {
@@ -161,6 +192,48 @@ wxListCtrl* MakeList(wxWindow* parent, int id, const std::vector<const char*>& c
     for (std::size_t i = 0; i < columns.size(); ++i)
         list->InsertColumn(static_cast<long>(i), columns[i], wxLIST_FORMAT_LEFT, width - 2);
     return list;
+}
+
+void FillRows(wxListCtrl* list, std::vector<CListRowRecord*>& records,
+              const std::vector<std::vector<std::string>>& rows)
+{
+    list->DeleteAllItems();
+    FreeStringPtrArray(records);
+    for (const auto& row : rows)
+    {
+        auto* record = new CListRowRecord();
+        records.push_back(record);
+        const long item = list->InsertItem(list->GetItemCount(), Wx(row.empty() ? "" : row[0]));
+        for (std::size_t c = 0; c < row.size(); ++c)
+        {
+            record->SetKey(static_cast<int>(c), row[c]);
+            if (c > 0 && static_cast<int>(c) < list->GetColumnCount())
+                list->SetItem(item, static_cast<int>(c), Wx(row[c]));
+        }
+        list->SetItemPtrData(item, reinterpret_cast<wxUIntPtr>(record));
+    }
+}
+
+void SortByColumn(wxListCtrl* list, bool& descending, int column)
+{
+    descending = !descending;
+    g_sortDescending = descending;
+    list->SortItems(CompareRowColumnsCallback, column);
+}
+
+std::vector<std::string> SelectedKeys(const wxListCtrl* list)
+{
+    std::vector<std::string> keys;
+    for (long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
+         item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        keys.emplace_back(list->GetItemText(item, 0).utf8_str());
+    return keys;
+}
+
+bool ShowsDeviceNumbers(int hostType)
+{
+    return hostType == HOST_MT310 || hostType == HOST_MT310_NONE || hostType == HOST_MI150 ||
+           hostType == HOST_MI150_NONE;
 }
 
 std::string Text(const wxTextCtrl* edit)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CAdoDatabase;
+class CListRowRecord;
 class CFormsButton;
 class wxListCtrl;
 class wxSizer;
@@ -50,8 +51,24 @@ void FilterChars(wxTextCtrl* edit, int (*filter)(int));
 // Enter moves the focus on, as Tab does.
 void EnterAsTab(wxWindow* control);
 CFormsButton* MakeButton(wxWindow* parent, int id, const char* caption);
+// Lays a tool page out: `fields` above, the command button and Cancel
+// (which closes the tool dialog) below at the right. Returns the command
+// button, disabled when `disabled`.
+CFormsButton* FinishPage(wxWindow* page, wxSizer* fields, int commandId, const char* command,
+                         int cancelId, bool disabled);
 wxListCtrl* MakeList(wxWindow* parent, int id, const std::vector<const char*>& columns,
                      int widthDlu, int heightDlu, bool singleSelection);
+
+// Replaces the rows of a sortable list: each row keeps a record of its texts
+// as item data, freed with the next fill.
+void FillRows(wxListCtrl* list, std::vector<CListRowRecord*>& records,
+              const std::vector<std::vector<std::string>>& rows);
+// A header click: flips `descending` and sorts by the column.
+void SortByColumn(wxListCtrl* list, bool& descending, int column);
+// The texts of column 0 of the selected rows, in list order.
+std::vector<std::string> SelectedKeys(const wxListCtrl* list);
+// MT310 and MI150 hosts number their remotes by hand.
+bool ShowsDeviceNumbers(int hostType);
 
 std::string Text(const wxTextCtrl* edit);
 void SetText(wxTextCtrl* edit, const std::string& text);
