@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace
@@ -90,7 +91,8 @@ public:
         const std::string text = CRosterDb::Trim(v.ToString());
         if (text.empty())
             return whenEmpty;
-        return std::atoi(text.substr(0, 10).c_str());
+        const long long value = std::strtoll(text.c_str(), nullptr, 10);
+        return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
     }
 
     // A date cell or serial as year-month-day; other cells as their text.
