@@ -237,6 +237,7 @@ void CHostSimulator::OnFramed(const ByteVector& f)
         }
         break;
     default:
+        OnToolFrame(f);
         break;
     }
 }

@@ -78,6 +78,11 @@ public:
     int GetBand() const { return m_band; }
     int GetToken() const { return m_token; }
 
+    // Host tools (remote IDs, channels, hardware test): remotes reporting
+    // their student IDs, and the entry numbers the program answered.
+    void SendStudentId(int device, const std::string& text);
+    std::vector<ByteVector> GetStudentIdReplies();
+
 private:
     struct Step
     {
@@ -89,6 +94,7 @@ private:
     void ParseFramed();
     void ParseRecords();
     void OnFramed(const ByteVector& frame);
+    void OnToolFrame(const ByteVector& frame);
     void Reply(const ByteVector& bytes);
     void Queue(const ByteVector& bytes, bool remote);
     void FlushOutput();
@@ -132,4 +138,5 @@ private:
     int m_channel = 1;
     int m_band = 0;
     int m_token = 0;
+    std::vector<ByteVector> m_studentIdReplies;
 };

@@ -36,6 +36,15 @@ void CIconDialog::FinishLayout(wxSizer* sizer)
     CentreOnParent();
 }
 
+void CIconDialog::EndDialog(int code)
+{
+    SetReturnCode(code);
+    if (IsModal())
+        EndModal(code);
+    else
+        Hide();
+}
+
 bool CIconDialog::SwallowsKey(int keyCode) const
 {
     const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;

@@ -38,6 +38,10 @@ public:
     wxSize Dlu(int x, int y) const;
     wxPoint DluPoint(int x, int y) const;
 
+    // Ends the dialog with `code`: the modal run when there is one, else
+    // (a dialog driven without being shown) it is hidden.
+    void EndDialog(int code);
+
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.
     void FinishLayout(wxSizer* sizer);
