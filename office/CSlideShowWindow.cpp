@@ -62,12 +62,22 @@ CSlideShowWindow::CSlideShowWindow(std::shared_ptr<CPptSlideShowWindow> show)
     Bind(wxEVT_CHAR_HOOK, &CSlideShowWindow::OnKey, this);
     Bind(wxEVT_LEFT_UP, &CSlideShowWindow::OnClick, this);
     m_show->SetDisplayWatcher([this] { ShowChanged(); });
-    ShowFullScreen(true);
+    m_advanceTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &CSlideShowWindow::OnAdvanceTimer, this, m_advanceTimer.GetId());
+    if (m_show->GetOptions().inWindow)
+    {
+        SetSize(wxSize(800, 600));
+        Centre();
+        Show();
+    }
+    else
+        ShowFullScreen(true);
     Raise();
 }
 
 CSlideShowWindow::~CSlideShowWindow()
 {
+    m_advanceTimer.Stop();
     m_show->SetDisplayWatcher(nullptr);
 }
 
@@ -83,6 +93,7 @@ void CSlideShowWindow::Install()
 
 void CSlideShowWindow::ShowChanged()
 {
+    m_advanceTimer.Stop();
     if (m_show->GetView()->GetState() != CPptSlideShowView::kRunning)
     {
         if (!m_closing)
@@ -94,6 +105,17 @@ void CSlideShowWindow::ShowChanged()
         return;
     }
     Refresh(false);
+    // A slide with a time of its own moves on by itself.
+    const int advanceMs = m_show->GetView()->GetAdvanceMs();
+    if (advanceMs >= 0)
+        m_advanceTimer.StartOnce(std::max(advanceMs, 1));
+}
+
+void CSlideShowWindow::OnAdvanceTimer(wxTimerEvent&)
+{
+    std::shared_ptr<CPptSlideShowView> view = m_show->GetView();
+    if (view->GetState() == CPptSlideShowView::kRunning)
+        view->Next();
 }
 
 bool CSlideShowWindow::HandleKey(int keyCode)
@@ -143,7 +165,8 @@ void CSlideShowWindow::OnKey(wxKeyEvent& event)
 
 void CSlideShowWindow::OnClick(wxMouseEvent&)
 {
-    HandleKey(WXK_RIGHT);
+    if (m_show->GetView()->AdvancesOnClick())
+        HandleKey(WXK_RIGHT);
 }
 
 void CSlideShowWindow::OnPaint(wxPaintEvent&)

@@ -2,6 +2,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnClick(wxMouseEvent& event);
     void ShowChanged();
+    void OnAdvanceTimer(wxTimerEvent& event);
     void DrawShape(wxDC& dc, const std::shared_ptr<CPptShape>& shape, double scale,
                    const wxPoint& origin);
     wxBitmap PictureOf(const std::shared_ptr<CPptSlide>& slide, const std::string& relId);
@@ -42,4 +44,5 @@ private:
     std::shared_ptr<CPptSlideShowWindow> m_show;
     std::map<std::string, wxImage> m_pictures;
     bool m_closing = false;
+    wxTimer m_advanceTimer;
 };

@@ -111,8 +111,6 @@ CXlsxChart::CXlsxChart(const CXlsxChart& other) : m_anchor(other.m_anchor), m_na
 void CXlsxChart::Load(const std::string& xml, const std::string& part)
 {
     CXlsxXml::Parse(m_doc, xml, part);
-    // FIXME: charts written with another prefix for the chart namespace are
-    // not recognised; every producer seen so far writes "c:".
     if (!m_doc.child("c:chartSpace").child("c:chart"))
         throw CXlsxError(part + ": not a chart part");
 }
@@ -345,6 +343,18 @@ CXlsxSeries CXlsxChart::SeriesCollection(int index)
 void CXlsxChart::SetVaryByCategories(bool vary)
 {
     SetVal(TypeNode(), "c:varyColors", vary ? "1" : "0", kTypeOrder);
+}
+
+CXlsxChartArea CXlsxChart::ChartArea()
+{
+    return CXlsxChartArea(*this);
+}
+
+CXlsxChartGroup CXlsxChart::ChartGroups(int index)
+{
+    if (index != 1)
+        throw CXlsxError("the chart has no chart group " + std::to_string(index));
+    return CXlsxChartGroup(*this);
 }
 
 bool CXlsxChart::VaryByCategories() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "office/CXlsxAddress.h"
+#include "office/CXlsxChartArea.h"
+#include "office/CXlsxChartGroup.h"
 #include "office/CXlsxVariant.h"
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 class CXlsxSeries;
+class CXlsxWorksheet;
 
 // One embedded chart: its chart part (kept as loaded, edited in place) and
 // where it sits on the sheet. The chart kinds the reports use are column,
@@ -70,6 +73,12 @@ public:
     CXlsxSeries SeriesCollection(int index);
     void SetVaryByCategories(bool vary);
     bool VaryByCategories() const;
+    CXlsxChartArea ChartArea();
+    // 1-based; throws CXlsxError for any group but the first.
+    CXlsxChartGroup ChartGroups(int index);
+    // The sheet the chart sits on (none for a chart not yet placed or copied).
+    CXlsxWorksheet* Parent() const { return m_sheet; }
+    void SetParent(CXlsxWorksheet* sheet) { m_sheet = sheet; }
 
     // Series access for CXlsxSeries (index from 0).
     std::string SeriesFormula(int index, const char* what) const;
@@ -88,4 +97,5 @@ private:
     pugi::xml_document m_doc;
     Anchor m_anchor;
     std::string m_name = "Chart";
+    CXlsxWorksheet* m_sheet = nullptr;
 };

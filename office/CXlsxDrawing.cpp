@@ -24,24 +24,32 @@ pugi::xml_node Local(const pugi::xml_node& parent, const char* local)
     return {};
 }
 
+// Walked without recursion: a drawing may nest group shapes to any depth.
 pugi::xml_node FindLocal(const pugi::xml_node& root, const char* local)
 {
-    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-    {
-        if (std::strcmp(LocalName(n.name()), local) == 0)
-            return n;
-        if (pugi::xml_node found = FindLocal(n, local))
-            return found;
-    }
-    return {};
+    pugi::xml_node found;
+    CXlsxXml::ForEachElement(root,
+                             [&](pugi::xml_node n)
+                             {
+                                 if (std::strcmp(LocalName(n.name()), local) != 0)
+                                     return true;
+                                 found = n;
+                                 return false;
+                             });
+    return found;
 }
 
 // The largest object id (cNvPr) at or below a node, group shapes included.
 int MaxObjectId(const pugi::xml_node& node)
 {
     int id = std::strcmp(LocalName(node.name()), "cNvPr") == 0 ? node.attribute("id").as_int(0) : 0;
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-        id = std::max(id, MaxObjectId(n));
+    CXlsxXml::ForEachElement(node,
+                             [&](pugi::xml_node n)
+                             {
+                                 if (std::strcmp(LocalName(n.name()), "cNvPr") == 0)
+                                     id = std::max(id, n.attribute("id").as_int(0));
+                                 return true;
+                             });
     return id;
 }
 

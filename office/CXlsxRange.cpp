@@ -2,6 +2,7 @@
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
+#include "office/CXlsxFormula.h"
 #include "office/CXlsxFont.h"
 #include "office/CXlsxInterior.h"
 #include "office/CXlsxStyles.h"
@@ -172,7 +173,8 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
         CXlsxWorksheet::Cell& out = target.CellAt(r + dr, c + dc);
         out = cell;
         out.style = mapStyle(cell.style);
-        // FIXME: formulas are copied as written, their relative references unmoved.
+        if (!out.formula.empty())
+            out.formula = CXlsxFormula::Shift(out.formula, dr, dc);
     }
     target.UnmergeOverlapping(to);
     for (const CXlsxRect& m : merges)

@@ -522,7 +522,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
             int chartRel = 1;
             for (int c = 1; c <= sheet.ChartCount(); ++c)
             {
-                CXlsxChart& chart = sheet.ChartObjects(c);
+                CXlsxChart& chart = sheet.ChartObjects(c).Chart();
                 charts.push_back(&chart);
                 const std::string chartPart = freePart(folder + "charts/chart", chartNumber);
                 parts[chartPart] = chart.Save([this](const std::string& f, auto& values)

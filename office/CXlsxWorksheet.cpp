@@ -338,16 +338,17 @@ void CXlsxWorksheet::Paste()
     AddChart(std::move(chart));
 }
 
-CXlsxChart& CXlsxWorksheet::ChartObjects(int index)
+CXlsxChartObject CXlsxWorksheet::ChartObjects(int index)
 {
     if (index < 1 || index > ChartCount())
         throw CXlsxError("sheet \"" + m_name + "\" has no chart " + std::to_string(index));
-    return *m_charts[size_t(index - 1)];
+    return CXlsxChartObject(*m_charts[size_t(index - 1)]);
 }
 
 CXlsxChart& CXlsxWorksheet::AddChart(std::unique_ptr<CXlsxChart> chart)
 {
     chart->SetName("Chart " + std::to_string(m_charts.size() + 1));
+    chart->SetParent(this);
     m_charts.push_back(std::move(chart));
     return *m_charts.back();
 }

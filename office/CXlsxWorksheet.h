@@ -2,6 +2,7 @@
 
 #include "office/CXlsxAddress.h"
 #include "office/CXlsxChart.h"
+#include "office/CXlsxChartObject.h"
 #include "office/CXlsxDrawing.h"
 #include "office/CXlsxVariant.h"
 
@@ -101,7 +102,7 @@ public:
 
     // Charts, numbered from 1 in the order they were added.
     int ChartCount() const { return int(m_charts.size()); }
-    CXlsxChart& ChartObjects(int index);
+    CXlsxChartObject ChartObjects(int index);
     CXlsxChart& AddChart(std::unique_ptr<CXlsxChart> chart);
     // Pictures and shapes of the loaded drawing, written back beside the charts.
     CXlsxDrawing::Kept& DrawingKept() { return m_drawingKept; }

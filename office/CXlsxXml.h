@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <pugixml.hpp>
 #include <string>
@@ -11,7 +12,21 @@ class CXlsxXml
 {
 public:
     // Parses a part; throws CXlsxError naming the part and the byte offset.
+    // The namespaces the engine reads are given their usual prefixes (see
+    // NormaliseNamespaces), so the engine finds its elements whatever
+    // prefixes the producer chose.
     static void Parse(pugi::xml_document& doc, const std::string& text, const std::string& part);
+    // Renames the elements and attributes of the package, spreadsheet,
+    // relationship, chart and drawing namespaces, found by their URIs, to the
+    // prefixes the engine uses ("" for the part's main namespace, "r", "c",
+    // "a", "xdr"), and declares those once on the root. A document that binds
+    // one of these prefixes to another namespace is left as it is.
+    static void NormaliseNamespaces(pugi::xml_document& doc);
+    // Calls `visit` for every element below `root` (not `root` itself) in
+    // document order, without recursion, so any depth is safe; `visit`
+    // returns false to stop.
+    static void ForEachElement(const pugi::xml_node& root,
+                               const std::function<bool(pugi::xml_node)>& visit);
     // The document as UTF-8 with an XML declaration, without indentation.
     static std::string Write(const pugi::xml_document& doc);
     // A node (and its children) as text, for comparing style records.

@@ -198,7 +198,7 @@ TEST(XlsxChartSheet, KeptInPlaceThroughAnEditAndASave)
     EXPECT_EQ(back->Worksheets("Data").Value(3, 1).Text(), "Bob");
     ASSERT_EQ(back->Worksheets("Data").ChartCount(), 1);
     ASSERT_EQ(back->Worksheets("Notes").ChartCount(), 1);
-    EXPECT_EQ(back->Worksheets("Notes").ChartObjects(1).SeriesCount(), 1);
+    EXPECT_EQ(back->Worksheets("Notes").ChartObjects(1).Chart().SeriesCount(), 1);
 
     // A second round through the engine changes nothing of it either.
     back->SaveAs(dir / "again.xlsx");

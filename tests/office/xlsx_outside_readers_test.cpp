@@ -148,9 +148,48 @@ TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
     ASSERT_FALSE(again.empty());
     auto read = CXlsxWorkbook::Open(again);
     ASSERT_EQ(read->Worksheets(1).ChartCount(), 1);
-    CXlsxChart& back = read->Worksheets(1).ChartObjects(1);
+    CXlsxChart& back = read->Worksheets(1).ChartObjects(1).Chart();
     ASSERT_GE(back.SeriesCount(), 1);
     EXPECT_NE(back.SeriesCollection(1).Values().find("$I$3:$I$6"), std::string::npos)
         << back.SeriesCollection(1).Values();
     EXPECT_EQ(read->Worksheets(1).MergedAreas().size(), 1u);
+}
+
+// Workbooks other programs wrote, edited and saved by the engine, must open
+// again in both readers (openpyxl declares the relationship prefix on each
+// sheet entry, LibreOffice on the root).
+TEST(XlsxOutsideReaders, ForeignWorkbooksSavedByTheEngineOpenEverywhere)
+{
+    if (!HasOpenpyxl() || !HasLibreOffice())
+        GTEST_SKIP() << "python3-openpyxl or LibreOffice is not installed";
+    TempDir dir;
+    std::vector<std::filesystem::path> saved;
+    for (const char* name : {"openpyxl.xlsx", "libreoffice.xlsx"})
+    {
+        auto book = CXlsxWorkbook::Open(testing_support::TestData() / "xlsx" / name);
+        ASSERT_EQ(book->Count(), 2) << name;
+        book->Worksheets(1).Range("A5").SetValue("Added");
+        book->AddWorksheet("Added sheet").Range("A1").SetValue(1.0);
+        saved.push_back(dir / (std::string("saved-") + name));
+        book->SaveAs(saved.back());
+        const std::string view = OpenpyxlView(saved.back());
+        EXPECT_NE(view.find("sheet Marks\n"), std::string::npos) << name << "\n" << view;
+        EXPECT_NE(view.find("A5 text Added"), std::string::npos) << name << "\n" << view;
+        EXPECT_NE(view.find("merge A6:C6"), std::string::npos) << name << "\n" << view;
+        EXPECT_NE(view.find("sheet Added sheet\n"), std::string::npos) << name << "\n" << view;
+        // The chart (one-cell anchored by openpyxl) survives, as openpyxl reads it.
+        std::string charts;
+        EXPECT_EQ(
+            RunProgram({"/usr/bin/python3", "-c",
+                        "import sys, openpyxl\n"
+                        "print(len(openpyxl.load_workbook(sys.argv[1]).worksheets[0]._charts))",
+                        saved.back().string()},
+                       charts),
+            0);
+        EXPECT_EQ(charts, "1\n") << name;
+        EXPECT_EQ(CXlsxWorkbook::Open(saved.back())->Count(), 3);
+    }
+    const auto pdfs = ConvertWithLibreOffice(saved, "pdf", dir);
+    for (size_t i = 0; i < pdfs.size(); ++i)
+        EXPECT_FALSE(pdfs[i].empty()) << saved[i];
 }

@@ -372,7 +372,7 @@ TEST(XlsxWorkbook, PicturesInDrawingsSurviveASave)
     EXPECT_NE(drawing1.find("<xdr:cNvPr id=\"8\""), std::string::npos);
     auto back = CXlsxWorkbook::Open(dir / "p.xlsx");
     EXPECT_EQ(back->Worksheets(1).ChartCount(), 1);
-    EXPECT_EQ(back->Worksheets(1).ChartObjects(1).SeriesCount(), 1);
+    EXPECT_EQ(back->Worksheets(1).ChartObjects(1).Chart().SeriesCount(), 1);
 }
 
 TEST(XlsxWorkbook, TemplateBecomesAnUnnamedWorkbookAndSavesAsWorkbook)
@@ -504,23 +504,24 @@ TEST(XlsxChart, TemplateChartPastedAndPointedAtTheReport)
         o.Cells(10 + i, 9).SetValue(i * 2.5);
     }
     ASSERT_EQ(templ.Worksheets(1).ChartCount(), 1);
-    app.SetClipboardChart(templ.Worksheets(1).ChartObjects(1));
+    templ.Worksheets(1).ChartObjects(1).Chart().ChartArea().Copy();
     o.Activate();
     o.Range("J8").Select();
     o.Paste();
-    CXlsxChart& chart = o.ChartObjects(1);
+    CXlsxChart& chart = o.ChartObjects(1).Chart();
     chart.SetChartType(CXlsxChart::kColumn3DClustered);
     chart.SetHasTitle(false);
     chart.SetSourceData(o.Name(), {10, 9, 13, 9}, 2);
     chart.SeriesCollection(1).SetHasDataLabels(false);
     chart.SeriesCollection(1).SetXValues(o.Range("A10:A13"));
-    chart.SetVaryByCategories(true);
+    chart.ChartGroups(1).SetVaryByCategories(true);
     EXPECT_THROW(chart.SeriesCollection(2), CXlsxError);
+    EXPECT_THROW(chart.ChartGroups(2), CXlsxError);
 
     auto back = SaveAndReopen(out, dir);
     CXlsxWorksheet& r = back->Worksheets(1);
     ASSERT_EQ(r.ChartCount(), 1);
-    CXlsxChart& read = r.ChartObjects(1);
+    CXlsxChart& read = r.ChartObjects(1).Chart();
     EXPECT_EQ(read.ChartType(), CXlsxChart::kColumn3DClustered);
     EXPECT_FALSE(read.HasTitle());
     EXPECT_TRUE(read.VaryByCategories());

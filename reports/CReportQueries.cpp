@@ -1,0 +1,1060 @@
+#include "reports/CReportQueries.h"
+
+#include "app/db/CAdoDatabase.h"
+#include "office/TextCase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+
+namespace
+{
+
+using Params = std::vector<CDbValue>;
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string TrimLeft(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+// A stored question title ends with the save time; the title is the rest.
+std::string TitleOf(const std::string& stored)
+{
+    return stored.size() > CReportQueries::kStampLength
+               ? stored.substr(0, stored.size() - CReportQueries::kStampLength)
+               : std::string();
+}
+
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool IsTrueWord(const std::string& t)
+{
+    return EqualNoCase(t, "TRUE") || EqualNoCase(t, "YES") || EqualNoCase(t, "T") ||
+           EqualNoCase(t, "Y");
+}
+
+bool IsFalseWord(const std::string& t)
+{
+    return EqualNoCase(t, "FALSE") || EqualNoCase(t, "NO") || EqualNoCase(t, "F") ||
+           EqualNoCase(t, "N");
+}
+
+// The class list of a class: one row per member.
+const char* const kClassList = "(SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=?)";
+
+} // namespace
+
+const std::string& CReportQueries::Activity() const
+{
+    static const std::string none;
+    return m_activity ? *m_activity : none;
+}
+
+std::string CReportQueries::NamePart(const std::string& fullName)
+{
+    return TitleOf(fullName);
+}
+
+std::string CReportQueries::StampPart(const std::string& fullName)
+{
+    return fullName.size() > kStampLength ? fullName.substr(fullName.size() - kStampLength)
+                                          : fullName;
+}
+
+namespace
+{
+
+// Runs a query and calls `row` for each record until it returns false;
+// false when the query did not open. The record set is closed before
+// returning, so `row` must not run queries of its own.
+bool EachRow(CAdoDatabase& db, const std::string& sql, const Params& params,
+             const std::function<bool()>& row)
+{
+    if (!db.OpenSql(sql, params))
+        return false;
+    for (bool more = !db.IsEOF(); more; more = db.MoveNext() && !db.IsEOF())
+        if (!row())
+            break;
+    db.CloseRecordset();
+    return true;
+}
+
+// The first record's integer field, or `fallback` with no record.
+int ScalarInt(CAdoDatabase& db, const std::string& sql, const Params& params, const char* field,
+              int fallback)
+{
+    int value = fallback;
+    EachRow(db, sql, params,
+            [&]
+            {
+                value = db.GetLong(field);
+                return false;
+            });
+    return value;
+}
+
+std::optional<std::string> ScalarText(CAdoDatabase& db, const std::string& sql,
+                                      const Params& params, const char* field)
+{
+    std::optional<std::string> value;
+    EachRow(db, sql, params,
+            [&]
+            {
+                value = db.GetString(field);
+                return false;
+            });
+    return value;
+}
+
+} // namespace
+
+std::optional<CReportQueries::ActivityRow> CReportQueries::FindActivity()
+{
+    if (!m_activity)
+        return std::nullopt;
+    std::optional<ActivityRow> found;
+    EachRow(m_db,
+            "SELECT A.*, M.ACT_MODE_NAME AS MODE_NAME FROM ACTION_TABLE A LEFT JOIN ACT_MODE M "
+            "ON A.ACT_MODE=M.ACT_MODE_NO WHERE A.ACT_NAME=? ORDER BY A.ACT_NO;",
+            {*m_activity},
+            [&]
+            {
+                ActivityRow row;
+                row.actNo = m_db.GetLong("ACT_NO");
+                row.testNo = m_db.GetLong("TEST_NO");
+                row.classNo = m_db.GetLong("CLASS_NO");
+                row.subjectNo = m_db.GetLong("SUBJECT_NO");
+                row.mode = m_db.GetLong("ACT_MODE");
+                row.isGrp = m_db.GetLong("IS_GRP");
+                row.machineType = m_db.GetLong("MACHINE_TYPE");
+                row.isFreeStyle = m_db.GetLong("IS_FREESTYLE");
+                row.modeName = m_db.GetString("MODE_NAME");
+                found = row;
+                return false;
+            });
+    return found;
+}
+
+std::string CReportQueries::GetActivityName()
+{
+    return "Name of the activity:" + (m_activity ? NamePart(*m_activity) : std::string());
+}
+
+std::string CReportQueries::GetActivityDate()
+{
+    return "Date of the activity:" + (m_activity ? StampPart(*m_activity) : std::string());
+}
+
+std::string CReportQueries::GetActivityClassName()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return "Class:";
+    return "Class:" + ScalarText(m_db, "SELECT CLASS_NAME FROM CLASS WHERE CLASS_NO=?;",
+                                 {row->classNo}, "CLASS_NAME")
+                          .value_or("");
+}
+
+std::string CReportQueries::GetPresenceTimeRange()
+{
+    const auto row = FindActivity();
+    std::string from, to;
+    if (row)
+        EachRow(m_db,
+                "SELECT MIN(PRESENT_TIME) AS F, MAX(PRESENT_TIME) AS T FROM STUDENT_PRESENT "
+                "WHERE CLASS_NO=?;",
+                {row->classNo},
+                [&]
+                {
+                    from = m_db.GetString("F");
+                    to = m_db.GetString("T");
+                    return false;
+                });
+    return "From " + from + " To " + to;
+}
+
+int CReportQueries::GetMachineType()
+{
+    const auto row = FindActivity();
+    return row ? row->machineType : 2;
+}
+
+bool CReportQueries::IsMt310Family()
+{
+    const int type = GetMachineType();
+    return type == 1 || type == 7;
+}
+
+int CReportQueries::GetQuestionCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM QUESTION WHERE TEST_NO=?;", {row->testNo},
+                     "N", 0);
+}
+
+int CReportQueries::GetMaxAnsweredQuestionNo()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db, "SELECT MAX(QU_NO) AS N FROM ANSWER WHERE ACT_NO=?;", {row->actNo}, "N",
+                     0);
+}
+
+int CReportQueries::GetParticipantCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db,
+                     "SELECT COUNT(DISTINCT S.STUDENT_NO) AS N FROM TEST_MARK T JOIN STUDENT S ON "
+                     "S.STUDENT_NO=T.STUDENT_NO WHERE T.ACT_NO=?;",
+                     {row->actNo}, "N", 0);
+}
+
+int CReportQueries::GetClassMemberCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=?;",
+                     {row->classNo}, "N", 0);
+}
+
+int CReportQueries::GetPresentCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM STUDENT_PRESENT WHERE ACT_NO=?;",
+                     {row->actNo}, "N", 0);
+}
+
+int CReportQueries::GetGroupMemberCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db,
+                     "SELECT COUNT(DISTINCT STUDENT_NO) AS N FROM ACTIVITY_GROUP_INFO WHERE "
+                     "ACT_NO=? AND GROUP_NO<>0;",
+                     {row->actNo}, "N", 0);
+}
+
+int CReportQueries::GetQuestionType(int question)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return -1;
+    return ScalarInt(m_db, "SELECT QU_TYPE FROM QUESTION WHERE TEST_NO=? AND QU_NO=?;",
+                     {row->testNo, question}, "QU_TYPE", -1);
+}
+
+std::string CReportQueries::GetQuestionTitle(int question)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return "";
+    const auto title =
+        ScalarText(m_db, "SELECT QU_TITLE FROM QUESTION WHERE TEST_NO=? AND QU_NO=?;",
+                   {row->testNo, question}, "QU_TITLE");
+    return title ? TrimLeft(TitleOf(*title)) : std::string();
+}
+
+std::string CReportQueries::GetRightAnswer(int question)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return "";
+    return Trim(ScalarText(m_db, "SELECT RIGHT_ANS FROM QUESTION WHERE TEST_NO=? AND QU_NO=?;",
+                           {row->testNo, question}, "RIGHT_ANS")
+                    .value_or(""));
+}
+
+int CReportQueries::GetOptionCount(int question)
+{
+    if (m_isFreeStyle == 1)
+        return (m_machineType == 1 || m_machineType == 7) ? 6 : 10;
+    const int type = GetQuestionType(question);
+    if (type != 0 && type != 1)
+        return 0;
+    const auto row = FindActivity();
+    const int count = ScalarInt(m_db, "SELECT UP_QU_NO FROM QUESTION WHERE TEST_NO=? AND QU_NO=?;",
+                                {row->testNo, question}, "UP_QU_NO", 0);
+    // Ten option columns exist; a larger stored count cannot be shown.
+    return std::clamp(count, 0, 10);
+}
+
+int CReportQueries::GetActivityClassNo(const std::string& activityName)
+{
+    return ScalarInt(m_db, "SELECT CLASS_NO FROM ACTION_TABLE WHERE ACT_NAME=?;", {activityName},
+                     "CLASS_NO", -1);
+}
+
+// ---- Arrays in question order ----
+
+namespace
+{
+
+template <class T, class Read>
+std::vector<T> QuestionColumn(CAdoDatabase& db, int testNo, int n, const char* column, Read read)
+{
+    std::vector<T> out(std::max(n, 0));
+    size_t i = 0;
+    EachRow(db, std::string("SELECT ") + column + " FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO;",
+            {testNo},
+            [&]
+            {
+                if (i >= out.size())
+                    return false;
+                out[i++] = read();
+                return true;
+            });
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> CReportQueries::GetQuestionTitles(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return QuestionColumn<std::string>(m_db, row->testNo, n, "QU_TITLE",
+                                       [&] { return Trim(TitleOf(m_db.GetString("QU_TITLE"))); });
+}
+
+std::vector<int> CReportQueries::GetQuestionTypes(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0));
+    return QuestionColumn<int>(m_db, row->testNo, n, "QU_TYPE",
+                               [&] { return m_db.GetLong("QU_TYPE"); });
+}
+
+std::vector<std::string> CReportQueries::GetRightAnswers(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return QuestionColumn<std::string>(m_db, row->testNo, n, "RIGHT_ANS",
+                                       [&] { return Trim(m_db.GetString("RIGHT_ANS")); });
+}
+
+std::vector<int> CReportQueries::GetQuestionPoints(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0));
+    return QuestionColumn<int>(m_db, row->testNo, n, "QU_MARK",
+                               [&] { return m_db.GetLong("QU_MARK"); });
+}
+
+std::vector<std::vector<std::string>> CReportQueries::GetQuestionRecords(int n)
+{
+    std::vector<std::vector<std::string>> out(std::max(n, 0));
+    const auto row = FindActivity();
+    if (!row)
+        return out;
+    size_t i = 0;
+    EachRow(m_db, "SELECT * FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO;", {row->testNo},
+            [&]
+            {
+                if (i >= out.size())
+                    return false;
+                const int k = std::clamp(m_db.GetLong("UP_QU_NO"), 0, 10);
+                for (int o = 0; o < k; ++o)
+                    out[i].push_back(Trim(m_db.GetString(std::string("Item") + char('A' + o))));
+                ++i;
+                return true;
+            });
+    return out;
+}
+
+namespace
+{
+
+// Fills counts[QU_NO - 1] from rows of (QN, C); numbers outside 1..n are dropped.
+std::vector<int> CountsByQuestion(CAdoDatabase& db, const std::string& sql, const Params& params,
+                                  int n)
+{
+    std::vector<int> counts(std::max(n, 0), 0);
+    EachRow(db, sql, params,
+            [&]
+            {
+                const int q = db.GetLong("QN");
+                if (q >= 1 && q <= n)
+                    counts[q - 1] = db.GetLong("C");
+                return true;
+            });
+    return counts;
+}
+
+} // namespace
+
+std::vector<int> CReportQueries::GetAnswerCounts(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0), 0);
+    return CountsByQuestion(
+        m_db,
+        "SELECT Q.QU_NO AS QN, (SELECT COUNT(*) FROM ANSWER X WHERE X.ACT_NO=? AND "
+        "X.QU_NO=Q.QU_NO AND X.ANS_RATE<>'__') AS C FROM QUESTION Q WHERE Q.TEST_NO=? AND "
+        "EXISTS (SELECT 1 FROM ANSWER A JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO WHERE "
+        "A.ACT_NO=? AND A.QU_NO=Q.QU_NO);",
+        {row->actNo, row->testNo, row->actNo}, n);
+}
+
+std::vector<int> CReportQueries::GetResponseCounts(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0), 0);
+    return CountsByQuestion(
+        m_db,
+        std::string("SELECT Q.QU_NO AS QN, (SELECT COUNT(*) FROM ANSWER X WHERE X.ACT_NO=? AND "
+                    "X.QU_NO=Q.QU_NO AND X.ANS_RATE<>'None') AS C FROM QUESTION Q WHERE "
+                    "Q.TEST_NO=? AND EXISTS (SELECT 1 FROM ANSWER A JOIN ") +
+            kClassList + " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.QU_NO=Q.QU_NO);",
+        {row->actNo, row->testNo, row->classNo, row->actNo}, n);
+}
+
+int CReportQueries::GetQuestionRecord(std::vector<std::string>* options, int k, int question,
+                                      bool keepTexts)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    k = std::clamp(k, 0, 10);
+    std::vector<std::string> items;
+    bool found = false;
+    EachRow(m_db, "SELECT * FROM QUESTION WHERE TEST_NO=? AND QU_NO=?;", {row->testNo, question},
+            [&]
+            {
+                found = true;
+                for (int i = 0; i < k; ++i)
+                    items.push_back(Trim(m_db.GetString(std::string("Item") + char('A' + i))));
+                return false;
+            });
+    if (!found)
+        return 0;
+    int result = 0;
+    for (int i = 0; i < k; ++i)
+    {
+        std::string text = items[i];
+        if (m_isFreeStyle < 1)
+        {
+            // Stored options start with their letter and a full stop.
+            if (!keepTexts)
+                text = text.size() > 2 ? text.substr(2) : std::string();
+            if (k == 2)
+            {
+                if (IsTrueWord(text))
+                    result = (result | (1 << i)) & 0xF;
+                else if (IsFalseWord(text))
+                    result &= 0xF;
+                else
+                    result = -1;
+            }
+            else
+                result = -1;
+        }
+        else
+        {
+            if (keepTexts)
+                text = std::string(1, char('A' + i)) + ".";
+            result = -1;
+        }
+        if (options)
+        {
+            if (options->size() <= size_t(i))
+                options->resize(i + 1);
+            (*options)[i] = text;
+        }
+    }
+    return result;
+}
+
+int CReportQueries::GetAnswers(std::vector<int>& counts, int k, int question, int trueFalseCode)
+{
+    k = std::clamp(k, 0, 10);
+    counts.assign(k, 0);
+    const bool mt310 = IsMt310Family();
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    std::vector<std::string> answers;
+    EachRow(m_db,
+            "SELECT A.ANS_RATE FROM ANSWER A JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO WHERE "
+            "A.ACT_NO=? AND A.QU_NO=? AND A.ANS_RATE<>'__';",
+            {row->actNo, question},
+            [&]
+            {
+                answers.push_back(m_db.GetString("ANS_RATE"));
+                return true;
+            });
+    int other = 0;
+    for (const std::string& a : answers)
+    {
+        if (EqualNoCase(a, "None"))
+            continue;
+        if (a.size() != 1)
+        {
+            ++other;
+            continue;
+        }
+        const char c = a[0];
+        int option = -1;
+        if (!mt310 && k == 2 && (trueFalseCode == 1 || trueFalseCode == 2))
+        {
+            if (c == 'T')
+                option = trueFalseCode == 1 ? 0 : 1;
+            else if (c == 'F')
+                option = trueFalseCode == 1 ? 1 : 0;
+            else if (c == 'A' || c == 'B')
+                option = c - 'A';
+        }
+        else if (c >= 'A' && c < 'A' + k)
+            option = c - 'A';
+        if (option >= 0)
+            ++counts[option];
+        else
+            ++other;
+    }
+    return other;
+}
+
+// ---- Arrays in student order ----
+
+namespace
+{
+
+template <class T>
+std::vector<T> ReadList(CAdoDatabase& db, const std::string& sql, const Params& params, int n,
+                        const std::function<T()>& read)
+{
+    std::vector<T> out(std::max(n, 0));
+    size_t i = 0;
+    EachRow(db, sql, params,
+            [&]
+            {
+                if (i >= out.size())
+                    return false;
+                out[i++] = read();
+                return true;
+            });
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> CReportQueries::GetStudentNames(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return ReadList<std::string>(
+        m_db,
+        "SELECT S.STUDENT_NAME AS NAME FROM ANSWER A JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO "
+        "WHERE A.ACT_NO=? GROUP BY S.STUDENT_NO ORDER BY S.STUDENT_ID, S.STUDENT_NO;",
+        {row->actNo}, n, [&] { return m_db.GetString("NAME"); });
+}
+
+std::vector<std::string> CReportQueries::GetStudentIds(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return ReadList<std::string>(
+        m_db,
+        std::string("SELECT C.STUDENT_ID AS ID FROM ") + kClassList +
+            " C WHERE EXISTS (SELECT 1 FROM ANSWER A WHERE A.ACT_NO=? AND "
+            "A.STUDENT_NO=C.STUDENT_NO) GROUP BY C.STUDENT_NO ORDER BY C.STUDENT_ID, C.STUDENT_NO;",
+        {row->classNo, row->actNo}, n, [&] { return m_db.GetString("ID"); });
+}
+
+std::vector<std::string> CReportQueries::GetClassMembers(std::vector<int>* numbers, int n)
+{
+    std::vector<std::string> names(std::max(n, 0));
+    if (numbers)
+        numbers->assign(names.size(), 0);
+    const auto row = FindActivity();
+    if (!row)
+        return names;
+    size_t i = 0;
+    EachRow(m_db,
+            std::string("SELECT STUDENT_NAME, STUDENT_NO FROM ") + kClassList +
+                " ORDER BY STUDENT_NO;",
+            {row->classNo},
+            [&]
+            {
+                if (i >= names.size())
+                    return false;
+                names[i] = m_db.GetString("STUDENT_NAME");
+                if (numbers)
+                    (*numbers)[i] = m_db.GetLong("STUDENT_NO");
+                ++i;
+                return true;
+            });
+    return names;
+}
+
+std::vector<int> CReportQueries::GetStudentMarks(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0));
+    return ReadList<int>(m_db,
+                         "SELECT DISTINCT S.STUDENT_ID, T.MARK FROM TEST_MARK T JOIN STUDENT S ON "
+                         "S.STUDENT_NO=T.STUDENT_NO WHERE T.ACT_NO=? ORDER BY S.STUDENT_ID;",
+                         {row->actNo}, n, [&] { return m_db.GetLong("MARK"); });
+}
+
+std::vector<int> CReportQueries::GetAnsweredQuestionCounts(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0), 0);
+    const bool mt310 = row->machineType == 1 || row->machineType == 7;
+    const std::string skip = mt310 ? "None" : "__";
+    return ReadList<int>(
+        m_db,
+        std::string("SELECT C.STUDENT_ID, SUM(CASE WHEN A.ANS_RATE<>? THEN 1 ELSE 0 END) AS N "
+                    "FROM ANSWER A JOIN ") +
+            kClassList +
+            " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? GROUP BY C.STUDENT_NO ORDER BY "
+            "C.STUDENT_ID, C.STUDENT_NO;",
+        {skip, row->classNo, row->actNo}, n, [&] { return m_db.GetLong("N"); });
+}
+
+std::vector<int> CReportQueries::GetFirstAnsweredQuestions(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0), 0);
+    return ReadList<int>(
+        m_db,
+        std::string("SELECT C.STUDENT_ID, MIN(CASE WHEN A.ANS_RATE<>'__' THEN A.QU_NO END) AS Q "
+                    "FROM ANSWER A JOIN ") +
+            kClassList +
+            " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? GROUP BY C.STUDENT_NO ORDER BY "
+            "C.STUDENT_ID, C.STUDENT_NO;",
+        {row->classNo, row->actNo}, n, [&] { return m_db.GetLong("Q"); });
+}
+
+std::vector<std::string> CReportQueries::GetAnswerNames(int n, int question)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return ReadList<std::string>(
+        m_db,
+        "SELECT S.STUDENT_NAME AS NAME FROM ANSWER A JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO "
+        "WHERE A.ACT_NO=? AND A.QU_NO=? AND A.ANS_RATE<>'__' ORDER BY S.STUDENT_ID, S.STUDENT_NO;",
+        {row->actNo, question}, n, [&] { return m_db.GetString("NAME"); });
+}
+
+std::vector<int> CReportQueries::GetAnswerMarksByStudent(int a, int b)
+{
+    const auto row = FindActivity();
+    const int n = std::max(a, 0) * std::max(b, 0);
+    if (!row)
+        return std::vector<int>(n, 0);
+    return ReadList<int>(m_db,
+                         "SELECT A.ANS_MARK FROM ANSWER A JOIN STUDENT S ON "
+                         "S.STUDENT_ID=A.STUDENT_ID WHERE A.ACT_NO=? ORDER BY A.STUDENT_ID, "
+                         "A.QU_NO;",
+                         {row->actNo}, n, [&] { return m_db.GetLong("ANS_MARK"); });
+}
+
+// ---- Marking ----
+
+int CReportQueries::MarkAnswer(const std::string& answer, int question, int type, MarkRule rule)
+{
+    const std::string a = Trim(answer);
+    const std::string right = GetRightAnswer(question);
+    if (right.empty() || EqualNoCase(right, "nocorrect") || EqualNoCase(a, "None"))
+        return 0;
+    if (rule == MarkRule::ByStudentId)
+    {
+        if (a == "__" && m_machineType == 2)
+            return -1;
+        if (EqualNoCase(a, "__"))
+            return 0;
+    }
+    if (rule == MarkRule::ByStudentName && EqualNoCase(a, "__N"))
+        return -1;
+    if (type == 1)
+    {
+        std::string r = ToUpperAscii(right), x = ToUpperAscii(a);
+        std::sort(r.begin(), r.end());
+        std::sort(x.begin(), x.end());
+        return r == x ? 1 : 0;
+    }
+    if (!IsMt310Family() && (rule == MarkRule::ByStudentName || type == 0) &&
+        GetOptionCount(question) == 2)
+    {
+        const int code = GetQuestionRecord(nullptr, 2, question, false);
+        if (code == 1 || code == 2)
+        {
+            if (a.size() != 1)
+                return 0;
+            const char c = Upper(a[0]);
+            const char first = Upper(right[0]);
+            if (c == 'T' || c == 'F')
+            {
+                const bool isA = (c == 'T') == (code == 1);
+                const char option = isA ? 'A' : 'B';
+                return (option == first || c == first) ? 1 : 0;
+            }
+            return (c >= 'A' && c < 'A' + 2 && c == first) ? 1 : 0;
+        }
+    }
+    if (rule == MarkRule::ByStudentNo && type == 2)
+        return a == right ? 1 : 0;
+    return EqualNoCase(a, right) ? 1 : 0;
+}
+
+std::vector<CReportQueries::MarkedAnswer> CReportQueries::ReadAnswers(const std::string& select,
+                                                                      const std::string& where,
+                                                                      int question, size_t limit,
+                                                                      MarkRule rule, int type)
+{
+    std::vector<MarkedAnswer> out;
+    const auto row = FindActivity();
+    if (!row || limit == 0)
+        return out;
+    EachRow(m_db,
+            select + " FROM ANSWER A JOIN " + kClassList +
+                " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.QU_NO=? " + where,
+            {row->classNo, row->actNo, question},
+            [&]
+            {
+                out.push_back({m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
+                               m_db.GetString("ANS"), 0});
+                return out.size() < limit;
+            });
+    for (MarkedAnswer& m : out)
+        m.mark = MarkAnswer(m.answer, question, type, rule);
+    return out;
+}
+
+std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(int n, int question)
+{
+    return ReadAnswers("SELECT C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, C.STUDENT_NAME AS NAME, "
+                       "A.ANS_RATE AS ANS",
+                       "AND A.ANS_RATE<>'__' ORDER BY C.STUDENT_ID, C.STUDENT_NO;", question,
+                       size_t(std::max(n, 0)), MarkRule::ByStudentNo, GetQuestionType(question));
+}
+
+std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentId(int n, int question)
+{
+    return ReadAnswers("SELECT MIN(C.STUDENT_NO) AS NO, C.STUDENT_ID AS ID, MIN(C.STUDENT_NAME) "
+                       "AS NAME, A.ANS_RATE AS ANS",
+                       "GROUP BY C.STUDENT_ID, A.ANS_RATE ORDER BY C.STUDENT_ID;", question,
+                       size_t(std::max(n, 0)), MarkRule::ByStudentId, GetQuestionType(question));
+}
+
+std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentName(int k)
+{
+    std::vector<MarkedAnswer> out(std::max(k, 0));
+    const std::vector<int> types = GetQuestionTypes(k);
+    for (int q = 1; q <= k; ++q)
+    {
+        // Two rows are enough to know there is not exactly one.
+        const auto rows = ReadAnswers("SELECT C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, "
+                                      "C.STUDENT_NAME AS NAME, A.ANS_RATE AS ANS",
+                                      "AND A.ANS_RATE<>'None' AND A.ANS_RATE<>'__';", q, 2,
+                                      MarkRule::ByStudentName, types[q - 1]);
+        if (rows.size() == 1)
+            out[q - 1] = rows[0];
+    }
+    return out;
+}
+
+void CReportQueries::GetQuestionAnswerMarks(std::vector<int>& marks, std::vector<int>& owners,
+                                            int k)
+{
+    marks.assign(std::max(k, 0), 0);
+    owners.assign(std::max(k, 0), -1);
+    const auto row = FindActivity();
+    if (!row)
+        return;
+    std::vector<std::string> ownerIds(marks.size());
+    for (int q = 1; q <= k; ++q)
+    {
+        int count = 0, mark = 0;
+        std::string id;
+        EachRow(m_db,
+                std::string("SELECT A.ANS_MARK, C.STUDENT_ID FROM ANSWER A JOIN ") + kClassList +
+                    " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.QU_NO=? AND "
+                    "A.ANS_RATE<>'NONE' AND A.ANS_RATE<>'__';",
+                {row->classNo, row->actNo, q},
+                [&]
+                {
+                    ++count;
+                    mark = m_db.GetLong("ANS_MARK");
+                    id = m_db.GetString("STUDENT_ID");
+                    return count < 2;
+                });
+        if (count == 1)
+        {
+            marks[q - 1] = mark;
+            ownerIds[q - 1] = id;
+        }
+    }
+    const std::vector<std::string> ids = GetStudentIds(GetParticipantCount());
+    for (int q = 0; q < k; ++q)
+    {
+        if (ownerIds[q].empty())
+            continue;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (EqualNoCase(ids[i], ownerIds[q]))
+                owners[q] = int(i); // the last match counts
+    }
+}
+
+bool CReportQueries::GetAnswerMarks(std::vector<std::string>& ids, std::vector<std::string>& names,
+                                    std::vector<int>& marks, int k)
+{
+    ids.assign(std::max(k, 0), "");
+    names.assign(std::max(k, 0), "");
+    marks.assign(std::max(k, 0), 0);
+    const auto row = FindActivity();
+    if (!row || k <= 0)
+        return false;
+    std::vector<MarkedAnswer> rows;
+    EachRow(m_db,
+            std::string("SELECT DISTINCT A.QU_NO, C.STUDENT_ID AS ID, C.STUDENT_NAME AS NAME, "
+                        "A.ANS_MARK AS MARK FROM ANSWER A JOIN ") +
+                kClassList +
+                " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.ANS_RATE<>'NONE' "
+                "ORDER BY A.QU_NO, C.STUDENT_ID;",
+            {row->classNo, row->actNo},
+            [&]
+            {
+                rows.push_back(
+                    {0, m_db.GetString("ID"), m_db.GetString("NAME"), "", m_db.GetLong("MARK")});
+                return int(rows.size()) <= k;
+            });
+    if (int(rows.size()) != k)
+        return false;
+    for (int i = 0; i < k; ++i)
+    {
+        ids[i] = rows[i].studentId;
+        names[i] = rows[i].name;
+        marks[i] = rows[i].mark;
+    }
+    return true;
+}
+
+// ---- Roll call ----
+
+std::vector<std::string> CReportQueries::GetPresentStudentNames(int& absent, int& present)
+{
+    std::vector<std::string> names;
+    const auto row = FindActivity();
+    if (!row)
+        return names;
+    auto read = [&](const char* condition, int& count)
+    {
+        const size_t before = names.size();
+        if (EachRow(m_db,
+                    std::string("SELECT C.STUDENT_NAME FROM STUDENT_PRESENT P JOIN ") + kClassList +
+                        " C ON C.STUDENT_NO=P.STUDENT_NO WHERE P.ACT_NO=? AND " + condition +
+                        " ORDER BY P.STUDENT_NO;",
+                    {row->classNo, row->actNo},
+                    [&]
+                    {
+                        names.push_back(m_db.GetString("STUDENT_NAME"));
+                        return true;
+                    }))
+            count = int(names.size() - before);
+    };
+    read("P.PRESENT_STATE=0", absent);
+    read("P.PRESENT_STATE<>0", present);
+    return names;
+}
+
+void CReportQueries::GetPresenceCount(int studentNo, int& absent, int& present)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return;
+    const std::string sql = "SELECT COUNT(*) AS N FROM STUDENT_PRESENT WHERE STUDENT_NO=? AND "
+                            "CLASS_NO=? AND PRESENT_STATE";
+    absent = ScalarInt(m_db, sql + "=0;", {studentNo, row->classNo}, "N", absent);
+    present = ScalarInt(m_db, sql + "<>0;", {studentNo, row->classNo}, "N", present);
+}
+
+// ---- Grade items ----
+
+int CReportQueries::GetGradeCandidateCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db, "SELECT COUNT(DISTINCT CANDIDATE_NAME) AS N FROM GRADE WHERE ACT_NO=?;",
+                     {row->actNo}, "N", 0);
+}
+
+std::vector<std::string> CReportQueries::GetGradeCandidates(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return ReadList<std::string>(m_db,
+                                 "SELECT DISTINCT CANDIDATE_NAME FROM GRADE WHERE ACT_NO=? ORDER "
+                                 "BY CANDIDATE_NAME;",
+                                 {row->actNo}, n, [&] { return m_db.GetString("CANDIDATE_NAME"); });
+}
+
+int CReportQueries::GetGradeMaxItemCount()
+{
+    const auto row = FindActivity();
+    if (!row)
+        return 0;
+    return ScalarInt(m_db,
+                     "SELECT MAX(N) AS N FROM (SELECT COUNT(*) AS N FROM GRADE WHERE ACT_NO=? "
+                     "GROUP BY CANDIDATE_NAME);",
+                     {row->actNo}, "N", 0);
+}
+
+std::vector<int> CReportQueries::GetGradeItemCounts(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<int>(std::max(n, 0));
+    return ReadList<int>(m_db,
+                         "SELECT COUNT(*) AS N FROM GRADE WHERE ACT_NO=? GROUP BY CANDIDATE_NAME "
+                         "ORDER BY CANDIDATE_NAME;",
+                         {row->actNo}, n, [&] { return m_db.GetLong("N"); });
+}
+
+std::vector<std::string> CReportQueries::GetGradeItems(int n)
+{
+    const auto row = FindActivity();
+    if (!row)
+        return std::vector<std::string>(std::max(n, 0));
+    return ReadList<std::string>(
+        m_db, "SELECT DISTINCT ITEM_NAME FROM GRADE WHERE ACT_NO=? ORDER BY ITEM_NAME;",
+        {row->actNo}, n,
+        [&]
+        {
+            std::string item = m_db.GetString("ITEM_NAME");
+            item.erase(item.find_last_not_of(' ') + 1);
+            return item;
+        });
+}
+
+std::vector<float> CReportQueries::GetGradeScores()
+{
+    std::vector<float> scores;
+    const auto row = FindActivity();
+    if (!row)
+        return scores;
+    EachRow(m_db, "SELECT SCORE FROM GRADE WHERE ACT_NO=? ORDER BY CANDIDATE_NAME, ITEM_NAME;",
+            {row->actNo},
+            [&]
+            {
+                scores.push_back(float(m_db.GetDouble("SCORE")));
+                return true;
+            });
+    return scores;
+}
+
+// ---- History lists ----
+
+namespace
+{
+
+// One value per activity number, read by a query taking that number.
+std::vector<int> PerActivity(CAdoDatabase& db, const std::vector<int>& actNos,
+                             const std::string& sql)
+{
+    std::vector<int> out;
+    out.reserve(actNos.size());
+    for (int actNo : actNos)
+        out.push_back(ScalarInt(db, sql, {actNo}, "N", 0));
+    return out;
+}
+
+} // namespace
+
+std::vector<int> CReportQueries::GetTotalPoints(const std::vector<int>& actNos)
+{
+    return PerActivity(m_db, actNos,
+                       "SELECT TOTAL(Q.QU_MARK) AS N FROM ACTION_TABLE A JOIN QUESTION Q ON "
+                       "Q.TEST_NO=A.TEST_NO WHERE A.ACT_NO=?;");
+}
+
+std::vector<int> CReportQueries::GetAnswerStudentCounts(const std::vector<int>& actNos)
+{
+    return PerActivity(m_db, actNos,
+                       "SELECT MAX(C) AS N FROM (SELECT COUNT(*) AS C FROM ANSWER WHERE ACT_NO=? "
+                       "AND ANS_RATE<>'__' GROUP BY QU_NO);");
+}
+
+std::vector<int> CReportQueries::GetFullMarks(const std::vector<int>& actNos)
+{
+    return PerActivity(m_db, actNos,
+                       "SELECT FULL_MARK AS N FROM STAT_CLASS_MARK WHERE ACT_NO=? LIMIT 1;");
+}
+
+bool CReportQueries::GetStudentNoById(const std::string& studentId, int classNo, int& studentNo)
+{
+    bool found = false;
+    EachRow(m_db,
+            "SELECT CS.STUDENT_NO FROM CLASSSET_STUDENTANDCLASS CS JOIN STUDENT S ON "
+            "S.STUDENT_NO=CS.STUDENT_NO WHERE CS.CLASS_NO=? AND S.STUDENT_ID=?;",
+            {classNo, studentId},
+            [&]
+            {
+                studentNo = m_db.GetLong("STUDENT_NO");
+                found = true;
+                return false;
+            });
+    return found;
+}
+
+void CReportQueries::GetStudentTestMarks(int studentNo, const std::vector<int>& actNos,
+                                         std::vector<int>& full, std::vector<int>& marks)
+{
+    full = GetFullMarks(actNos);
+    marks.clear();
+    for (int actNo : actNos)
+        marks.push_back(ScalarInt(m_db,
+                                  "SELECT MARK AS N FROM TEST_MARK WHERE ACT_NO=? AND "
+                                  "STUDENT_NO=? LIMIT 1;",
+                                  {actNo, studentNo}, "N", 0));
+}
+
+std::vector<int> CReportQueries::GetStudentQuestionCounts(const std::string& studentId,
+                                                          const std::vector<int>& actNos)
+{
+    std::vector<int> out;
+    for (int actNo : actNos)
+        out.push_back(ScalarInt(m_db,
+                                "SELECT COUNT(*) AS N FROM (SELECT DISTINCT QU_NO, ANS_RATE FROM "
+                                "ANSWER WHERE ACT_NO=? AND STUDENT_ID=? AND ANS_RATE<>'__');",
+                                {actNo, studentId}, "N", 0));
+    return out;
+}

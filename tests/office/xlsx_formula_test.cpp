@@ -1,0 +1,41 @@
+#include "office/CXlsxFormula.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+
+#include <gtest/gtest.h>
+
+TEST(XlsxFormula, CopiedFormulasMoveTheirRelativeReferences)
+{
+    struct Case
+    {
+        const char* formula;
+        int rows, columns;
+        const char* moved;
+    } cases[] = {
+        {"A1+B2", 1, 1, "B2+C3"},
+        {"$A$1+A$1+$A1", 2, 2, "$A$1+C$1+$A3"},                       // absolute parts stay
+        {"SUM(A1:B3)/COUNT(A1:B3)", 1, 0, "SUM(A2:B4)/COUNT(A2:B4)"}, //
+        {"\"A1\"&A1", 1, 0, "\"A1\"&A2"},                             // text is not a reference
+        {"'It''s A1'!A1+Sheet2!B1", 1, 0, "'It''s A1'!A2+Sheet2!B2"}, // nor a sheet name
+        {"LOG10(A1)", 0, 1, "LOG10(B1)"},                             // nor a function name
+        {"SUM(A:A)+SUM(1:2)", 1, 1, "SUM(B:B)+SUM(2:3)"},             // whole columns and rows
+        {"1.5E+3*A1", 1, 0, "1.5E+3*A2"},                             // nor a number
+        {"TRUE", 5, 5, "TRUE"},                                       //
+        {"A1*2", -1, 0, "#REF!*2"},                                   // moved off the sheet
+        {"XFD1", 0, 1, "#REF!"},                                      //
+        {"Table1[Col]+A1", 1, 0, "Table1[Col]+A2"}, // structured reference left alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CXlsxFormula::Shift(c.formula, c.rows, c.columns), c.moved) << c.formula;
+}
+
+TEST(XlsxFormula, RangeCopyShiftsFormulasAcrossWorkbooks)
+{
+    CXlsxWorkbook from(nullptr, 1), to(nullptr, 1);
+    CXlsxWorksheet& s = from.Worksheets(1);
+    s.SetValue(1, 1, 2.0);
+    s.CellAt(1, 2).formula = "A1*$A$1";
+    from.Worksheets(1).Range("A1:B1").Copy(to.Worksheets(1).Range("C5"));
+    ASSERT_NE(to.Worksheets(1).FindCell(5, 4), nullptr);
+    EXPECT_EQ(to.Worksheets(1).FindCell(5, 4)->formula, "C5*$A$1");
+}

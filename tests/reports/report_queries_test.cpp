@@ -1,0 +1,181 @@
+#include "reports/CReportQueries.h"
+#include "tests/reports/ReportsFixture.h"
+
+class ReportQueriesTest : public ReportsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDbTest::SetUp();
+        q.SetActivity(kActivity);
+        q.m_machineType = 2;
+    }
+    CReportQueries q{m_db};
+};
+
+TEST_F(ReportQueriesTest, HeaderTextsSplitTheStoredName)
+{
+    EXPECT_EQ(q.GetActivityName(), "Name of the activity:Quiz 1");
+    EXPECT_EQ(q.GetActivityDate(), "Date of the activity:2013-05-06 09:10:11");
+    EXPECT_EQ(q.GetActivityClassName(), "Class:7A");
+    // A name no longer than the stamp has no name part.
+    EXPECT_EQ(CReportQueries::NamePart("2013-05-06 09:10:11"), "");
+    q.SetActivity("missing2013-05-06 09:10:11");
+    EXPECT_EQ(q.GetActivityClassName(), "Class:");
+    EXPECT_EQ(q.GetMachineType(), 2);
+    EXPECT_EQ(q.GetQuestionCount(), 0);
+}
+
+TEST_F(ReportQueriesTest, QuestionValues)
+{
+    EXPECT_EQ(q.GetQuestionCount(), 5);
+    EXPECT_EQ(q.GetParticipantCount(), 3);
+    EXPECT_EQ(q.GetQuestionTitle(1), "Capital of France?");
+    EXPECT_EQ(q.GetQuestionTitle(2), "Sky is blue");
+    EXPECT_EQ(q.GetQuestionTitle(9), "");
+    EXPECT_EQ(q.GetRightAnswer(3), "AC");
+    EXPECT_EQ(q.GetQuestionType(4), 2);
+    EXPECT_EQ(q.GetQuestionType(9), -1);
+    EXPECT_EQ(q.GetOptionCount(1), 4);
+    EXPECT_EQ(q.GetOptionCount(4), 0);
+    EXPECT_EQ(q.GetQuestionTypes(6), (std::vector<int>{0, 0, 1, 2, 0, 0}));
+    // Free-style activities have the host's whole key range, read from nowhere.
+    q.m_isFreeStyle = 1;
+    EXPECT_EQ(q.GetOptionCount(4), 10);
+    q.m_machineType = 7;
+    EXPECT_EQ(q.GetOptionCount(4), 6);
+}
+
+TEST_F(ReportQueriesTest, TrueFalseCodeOfTwoOptionQuestions)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int code;
+    } cases[] = {
+        {"A.True", "B.False", 1}, {"A.False", "B.True", 2}, {"A.Yes", "B.Y", 3},
+        {"A.Red", "B.Blue", -1},  {"A.Red", "B.True", 15}, // an unknown A, then a true B
+    };
+    for (const Case& c : cases)
+    {
+        Exec("UPDATE QUESTION SET ItemA='" + std::string(c.a) + "', ItemB='" + c.b +
+             "' WHERE QU_NO=2;");
+        std::vector<std::string> texts;
+        EXPECT_EQ(q.GetQuestionRecord(&texts, 2, 2, false), c.code) << c.a << " " << c.b;
+        EXPECT_EQ(texts[0], std::string(c.a).substr(2));
+    }
+    EXPECT_EQ(q.GetQuestionRecord(nullptr, 4, 1, false), -1);
+    EXPECT_EQ(q.GetQuestionRecord(nullptr, 2, 99, false), 0);
+}
+
+TEST_F(ReportQueriesTest, MarkingRules)
+{
+    struct Case
+    {
+        int question, type;
+        const char* answer;
+        int machineType;
+        int mark;
+    } cases[] = {
+        {2, 0, "T", 2, 1},     // true word is option A, the right answer
+        {2, 0, "F", 2, 0},     //
+        {2, 0, "T", 1, 0},     // MT310 compares the letter unchanged
+        {3, 1, "CA", 2, 1},    // multiple choice: order does not matter
+        {3, 1, "ca", 2, 1},    // nor case
+        {3, 1, "A", 2, 0},     //
+        {4, 2, "Paris", 2, 1}, // cloze compared exactly
+        {4, 2, "paris", 2, 0}, //
+        {5, 0, "A", 2, 0},     // "nocorrect" marks every answer 0
+        {1, 0, "None", 2, 0},  //
+    };
+    for (const Case& c : cases)
+    {
+        Exec("UPDATE ACTION_TABLE SET MACHINE_TYPE=" + std::to_string(c.machineType) + ";");
+        EXPECT_EQ(q.MarkAnswer(c.answer, c.question, c.type, CReportQueries::MarkRule::ByStudentNo),
+                  c.mark)
+            << "question " << c.question << " answer " << c.answer;
+    }
+    // Only the student-name rule compares cloze answers without regard to case.
+    EXPECT_EQ(q.MarkAnswer("paris", 4, 2, CReportQueries::MarkRule::ByStudentName), 1);
+    EXPECT_EQ(q.MarkAnswer("__", 1, 0, CReportQueries::MarkRule::ByStudentId), -1);
+}
+
+TEST_F(ReportQueriesTest, OptionCountsAndOtherAnswers)
+{
+    Exec("INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE) VALUES (4, 100, 1, 'E'),"
+         " (4, 100, 1, 'AB'), (4, 100, 1, 'b'), (4, 100, 1, 'NONE'), (4, 100, 1, 'D');");
+    std::vector<int> counts;
+    EXPECT_EQ(q.GetAnswers(counts, 4, 1, -1), 3);
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 1, 1}));
+    // True/false keys count for the option that reads as that word.
+    EXPECT_EQ(q.GetAnswers(counts, 2, 2, 1), 0);
+    EXPECT_EQ(counts, (std::vector<int>{1, 1}));
+}
+
+TEST_F(ReportQueriesTest, CountsAreKeptByQuestionNumber)
+{
+    // Question 4 has no answer of a known student: it keeps 0 and question 5
+    // does not move up into its place.
+    Exec("UPDATE ANSWER SET STUDENT_NO=99 WHERE QU_NO=4;");
+    EXPECT_EQ(q.GetAnswerCounts(6), (std::vector<int>{2, 3, 3, 0, 1, 0}));
+    EXPECT_EQ(q.GetResponseCounts(5), (std::vector<int>{3, 2, 3, 0, 3}));
+}
+
+TEST_F(ReportQueriesTest, AnswerListsKeyedByStudent)
+{
+    const auto answers = q.GetAnswersByStudentNo(10, 3);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].name, "Ann"); // by student ID, not by number
+    EXPECT_EQ(answers[0].answer, "CA");
+    EXPECT_EQ(answers[0].mark, 1);
+    EXPECT_EQ(answers[2].name, "Cid");
+    EXPECT_EQ(answers[2].mark, 0);
+    EXPECT_EQ(q.GetAnswersByStudentNo(1, 3).size(), 1u);
+    EXPECT_EQ(q.GetAnswerNames(5, 1), (std::vector<std::string>{"Ann", "Bob", "", "", ""}));
+    EXPECT_EQ(q.GetStudentIds(4), (std::vector<std::string>{"001", "002", "003", ""}));
+    EXPECT_EQ(q.GetStudentMarks(3), (std::vector<int>{20, 0, 0}));
+    EXPECT_EQ(q.GetFirstAnsweredQuestions(3), (std::vector<int>{1, 1, 2}));
+}
+
+TEST_F(ReportQueriesTest, SingleAnswerOwners)
+{
+    std::vector<int> marks, owners;
+    q.GetQuestionAnswerMarks(marks, owners, 5);
+    // Only question 5 has exactly one answer: Ann's, the first participant.
+    EXPECT_EQ(marks, (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(owners, (std::vector<int>{-1, -1, -1, -1, 0}));
+    std::vector<std::string> ids, names;
+    EXPECT_FALSE(q.GetAnswerMarks(ids, names, marks, 3)); // more rows than asked for
+    EXPECT_EQ(names, (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(ReportQueriesTest, PresenceSpansEveryRollCallOfTheClass)
+{
+    Exec("INSERT INTO STUDENT_PRESENT (ACT_NO, CLASS_NO, STUDENT_NO, PRESENT_STATE, PRESENT_TIME)"
+         " VALUES (100, 1, 2, 1, '2013-05-06 09:10:11'), (100, 1, 1, 0, '2013-05-06 09:10:11'),"
+         " (100, 1, 3, 1, '2013-05-06 09:10:11'), (200, 1, 2, 0, '2013-06-01 08:00:00'),"
+         " (300, 2, 4, 1, '2014-01-01 08:00:00');");
+    EXPECT_EQ(q.GetPresenceTimeRange(), "From 2013-05-06 09:10:11 To 2013-06-01 08:00:00");
+    int absent = -1, present = -1;
+    EXPECT_EQ(q.GetPresentStudentNames(absent, present),
+              (std::vector<std::string>{"Cid", "Ann", "Bob"}));
+    EXPECT_EQ(absent, 1);
+    EXPECT_EQ(present, 2);
+    q.GetPresenceCount(2, absent, present);
+    EXPECT_EQ(absent, 1);
+    EXPECT_EQ(present, 1);
+}
+
+TEST_F(ReportQueriesTest, HistoryValuesFollowTheirActivity)
+{
+    Exec("INSERT INTO ACTION_TABLE (ACT_NO, ACT_NAME, ACT_MODE, TEST_NO, CLASS_NO) VALUES"
+         " (101, 'Empty2013-05-07 09:10:11', 0, 11, 1);");
+    EXPECT_EQ(q.GetTotalPoints({101, 100}), (std::vector<int>{0, 20}));
+    EXPECT_EQ(q.GetAnswerStudentCounts({101, 100}), (std::vector<int>{0, 3}));
+    EXPECT_EQ(q.GetFullMarks({100, 101}), (std::vector<int>{20, 0}));
+    int no = 0;
+    EXPECT_TRUE(q.GetStudentNoById("002", 1, no));
+    EXPECT_EQ(no, 3);
+    EXPECT_FALSE(q.GetStudentNoById("002", 2, no));
+}
