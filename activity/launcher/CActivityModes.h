@@ -1,26 +1,28 @@
 #pragma once
 
+#include "activity/runner/ActivityModeText.h"
+
 #include <string>
 #include <vector>
 
-// The activity modes as the panel offers them: their display texts, the six
-// lists per host family, participation and Improv, and the mode code the
-// remotes are told. Every other part of the program compares
-// CQuizSession::m_activityMode with these texts, without regard to case.
+// The activity modes as the panel offers them: the six lists per host
+// family, participation and Improv (of the mode texts every subsystem
+// shares), and the mode code the idle panel tells the teacher remote. Every other part of the
+// program compares CQuizSession::m_activityMode with these texts, without regard to case.
 class CActivityModes
 {
 public:
-    static constexpr const char* kNormalQuiz = "Testing ---> Normal Quiz";
-    static constexpr const char* kPaperQuiz = "Testing ---> Paper Quiz";
-    static constexpr const char* kHomework = "Testing ---> Homework";
-    static constexpr const char* kRushQuiz = "Gaming ---> Rush Quiz";
-    static constexpr const char* kElimination = "Gaming ---> Elimination";
-    static constexpr const char* kMultipleMode = "Gaming ---> Multiple Mode";
-    static constexpr const char* kHandRaise = "Ad-hoc ---> Hand-raise";
-    static constexpr const char* kVote = "Ad-hoc ---> Vote";
-    static constexpr const char* kRollCall = "Ad-hoc ---> Roll Call";
-    static constexpr const char* kSurvey = "Ad-hoc ---> Survey";
-    static constexpr const char* kQuickGrouping = "Ad-hoc ---> Quick Grouping";
+    static constexpr const char* kNormalQuiz = activity_mode::kNormalQuiz;
+    static constexpr const char* kPaperQuiz = activity_mode::kPaperQuiz;
+    static constexpr const char* kHomework = activity_mode::kHomework;
+    static constexpr const char* kRushQuiz = activity_mode::kRushQuiz;
+    static constexpr const char* kElimination = activity_mode::kElimination;
+    static constexpr const char* kMultipleMode = activity_mode::kMultipleMode;
+    static constexpr const char* kHandRaise = activity_mode::kHandRaise;
+    static constexpr const char* kVote = activity_mode::kVote;
+    static constexpr const char* kRollCall = activity_mode::kRollCall;
+    static constexpr const char* kSurvey = activity_mode::kSurvey;
+    static constexpr const char* kQuickGrouping = activity_mode::kQuickGrouping;
     static constexpr const char* kGrade2 = "Ad-hoc ---> Grade(2)";
 
     static constexpr const char* kIndividual = "Individual";
