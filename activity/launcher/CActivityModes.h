@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity/runner/ActivityModeText.h"
+#include "activity/runner/RunModes.h"
 
 #include <string>
 #include <vector>
@@ -12,17 +12,17 @@
 class CActivityModes
 {
 public:
-    static constexpr const char* kNormalQuiz = activity_mode::kNormalQuiz;
-    static constexpr const char* kPaperQuiz = activity_mode::kPaperQuiz;
-    static constexpr const char* kHomework = activity_mode::kHomework;
-    static constexpr const char* kRushQuiz = activity_mode::kRushQuiz;
-    static constexpr const char* kElimination = activity_mode::kElimination;
-    static constexpr const char* kMultipleMode = activity_mode::kMultipleMode;
-    static constexpr const char* kHandRaise = activity_mode::kHandRaise;
-    static constexpr const char* kVote = activity_mode::kVote;
-    static constexpr const char* kRollCall = activity_mode::kRollCall;
-    static constexpr const char* kSurvey = activity_mode::kSurvey;
-    static constexpr const char* kQuickGrouping = activity_mode::kQuickGrouping;
+    static constexpr const char* kNormalQuiz = RunModes::NormalQuiz;
+    static constexpr const char* kPaperQuiz = RunModes::PaperQuiz;
+    static constexpr const char* kHomework = RunModes::Homework;
+    static constexpr const char* kRushQuiz = RunModes::RushQuiz;
+    static constexpr const char* kElimination = RunModes::Elimination;
+    static constexpr const char* kMultipleMode = RunModes::MultipleMode;
+    static constexpr const char* kHandRaise = RunModes::HandRaise;
+    static constexpr const char* kVote = RunModes::Vote;
+    static constexpr const char* kRollCall = RunModes::RollCall;
+    static constexpr const char* kSurvey = RunModes::Survey;
+    static constexpr const char* kQuickGrouping = RunModes::QuickGrouping;
     static constexpr const char* kGrade2 = "Ad-hoc ---> Grade(2)";
 
     static constexpr const char* kIndividual = "Individual";
