@@ -5,6 +5,7 @@
 #include "app/CMainDlg.h"
 #include "app/CResponseApp.h"
 #include "office/CSlideShowWindow.h"
+#include "ui/CWxSoundPlayer.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -70,6 +71,7 @@ public:
                 dialog.ShowModal();
                 theApp.m_pMainWnd = nullptr;
             };
+        CSoundPlayer::Set(std::make_unique<CWxSoundPlayer>());
         // Slide shows of the engine appear in the program's full-screen window.
         CSlideShowWindow::Install();
         theApp.InitInstance();

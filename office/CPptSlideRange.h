@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/CPptSlideShowTransition.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@ public:
     std::shared_ptr<CPptSlide> Item(int index) const;
     int GetSlideIndex() const;
     std::string GetName() const;
+    // The transition of the range's first slide (the callers' ranges hold
+    // one slide each).
+    CPptSlideShowTransition GetSlideShowTransition() const
+    {
+        return CPptSlideShowTransition(Item(1));
+    }
     // Deletes every slide of the range.
     void Delete() const;
 

@@ -6,6 +6,8 @@
 #include "office/CPptSlideShowView.h"
 #include "office/CPptSlideShowWindow.h"
 
+#include <algorithm>
+
 std::shared_ptr<CPptSlideShowWindow> CPptSlideShowSettings::Run()
 {
     std::shared_ptr<CPptPresentation> presentation = m_presentation.lock();
@@ -15,8 +17,21 @@ std::shared_ptr<CPptSlideShowWindow> CPptSlideShowSettings::Run()
     if (presentation->SlideList().empty())
         throw CPptError("A slide show needs at least one slide.");
     std::shared_ptr<CPptApplication> app = presentation->GetApplication();
+    const int count = static_cast<int>(presentation->SlideList().size());
+    CPptSlideShowWindow::Options options;
+    options.first = 1;
+    options.last = count;
+    if (RangeType == 2)
+    {
+        options.first = std::clamp(StartingSlide, 1, count);
+        options.last = std::clamp(EndingSlide, options.first, count);
+    }
+    options.kiosk = ShowType == 3;
+    options.loop = LoopUntilStopped != 0 || options.kiosk;
+    options.useTimings = AdvanceMode != 1 || options.kiosk;
+    options.inWindow = ShowType == 2;
     std::shared_ptr<CPptSlideShowWindow> window =
-        CPptSlideShowWindow::Create(app, presentation, LoopUntilStopped != 0);
+        CPptSlideShowWindow::Create(app, presentation, options);
     app->ShowWindows().push_back(window);
     app->StartShowDisplay(window);
     window->GetView()->Start();

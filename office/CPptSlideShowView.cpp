@@ -4,6 +4,7 @@
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptSlide.h"
+#include "office/CPptSlideShowTransition.h"
 #include "office/CPptSlideShowWindow.h"
 
 #include <algorithm>
@@ -19,9 +20,40 @@ std::shared_ptr<CPptSlide> CPptSlideShowView::GetSlide() const
     return slides[m_position - 1];
 }
 
+void CPptSlideShowView::Range(int& first, int& last) const
+{
+    std::shared_ptr<CPptSlideShowWindow> window = m_window.lock();
+    const int count = window ? static_cast<int>(window->GetPresentation()->SlideList().size()) : 0;
+    first = window ? window->GetOptions().first : 1;
+    last = window ? std::min(window->GetOptions().last, count) : count;
+    // Slides deleted while the show runs shrink the range.
+    first = std::min(first, std::max(last, 1));
+}
+
 void CPptSlideShowView::Start()
 {
-    Show(1);
+    int first, last;
+    Range(first, last);
+    Show(first);
+}
+
+int CPptSlideShowView::GetAdvanceMs() const
+{
+    std::shared_ptr<CPptSlideShowWindow> window = m_window.lock();
+    if (m_state != kRunning || !window || !window->GetOptions().useTimings)
+        return -1;
+    CPptSlideShowTransition transition(GetSlide());
+    if (!transition.GetAdvanceOnTime())
+        return -1;
+    return static_cast<int>(transition.GetAdvanceTime() * 1000);
+}
+
+bool CPptSlideShowView::AdvancesOnClick() const
+{
+    std::shared_ptr<CPptSlideShowWindow> window = m_window.lock();
+    if (m_state != kRunning || !window || window->GetOptions().kiosk)
+        return false;
+    return CPptSlideShowTransition(GetSlide()).GetAdvanceOnClick() != 0;
 }
 
 void CPptSlideShowView::Show(int position)
@@ -39,12 +71,12 @@ void CPptSlideShowView::Next()
 {
     if (m_state != kRunning)
         throw CPptError("The slide show has ended.");
-    std::shared_ptr<CPptSlideShowWindow> window = m_window.lock();
-    int count = static_cast<int>(window->GetPresentation()->SlideList().size());
-    if (m_position < count)
+    int first, last;
+    Range(first, last);
+    if (m_position < last)
         Show(m_position + 1);
-    else if (m_loop && count > 0)
-        Show(1);
+    else if (m_loop && last > 0)
+        Show(first);
     else
         Exit();
 }
@@ -53,7 +85,9 @@ void CPptSlideShowView::Previous()
 {
     if (m_state != kRunning)
         throw CPptError("The slide show has ended.");
-    if (m_position > 1)
+    int first, last;
+    Range(first, last);
+    if (m_position > first)
         Show(m_position - 1);
 }
 

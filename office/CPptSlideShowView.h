@@ -22,7 +22,13 @@ public:
     std::shared_ptr<CPptSlide> GetSlide() const;
     int GetCurrentShowPosition() const { return m_position; }
     int GetState() const { return m_state; }
-    // Past the last slide the show ends (or starts again when it loops).
+    // Milliseconds after which the shown slide moves on by itself, -1 when
+    // it waits (it does not advance on time, or the show ignores timings).
+    int GetAdvanceMs() const;
+    // Whether a click on the show moves it on from the shown slide.
+    bool AdvancesOnClick() const;
+    // Past the last slide of the range the show ends (or starts again at the
+    // range's first when it loops).
     void Next();
     void Previous();
     void GotoSlide(int index, int resetSlide = -1);
@@ -33,6 +39,7 @@ public:
 
 private:
     void Show(int position);
+    void Range(int& first, int& last) const;
 
     std::weak_ptr<CPptSlideShowWindow> m_window;
     int m_position = 0;

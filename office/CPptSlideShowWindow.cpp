@@ -4,12 +4,13 @@
 
 std::shared_ptr<CPptSlideShowWindow>
 CPptSlideShowWindow::Create(std::shared_ptr<CPptApplication> app,
-                            std::shared_ptr<CPptPresentation> pres, bool loop)
+                            std::shared_ptr<CPptPresentation> pres, const Options& options)
 {
     std::shared_ptr<CPptSlideShowWindow> window(new CPptSlideShowWindow());
     window->m_app = app;
     window->m_presentation = std::move(pres);
-    window->m_view = std::make_shared<CPptSlideShowView>(window, loop);
+    window->m_options = options;
+    window->m_view = std::make_shared<CPptSlideShowView>(window, options.loop);
     return window;
 }
 

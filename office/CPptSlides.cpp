@@ -3,6 +3,7 @@
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptSlide.h"
+#include "office/CPptSlideRange.h"
 #include "office/CPptXml.h"
 
 int CPptSlides::GetCount() const
@@ -27,6 +28,11 @@ std::shared_ptr<CPptSlide> CPptSlides::Item(const std::string& name) const
         if (EqualNoCase(slide->GetName(), name))
             return slide;
     throw CPptError("Slides.Item: no slide named " + name);
+}
+
+CPptSlideRange CPptSlides::Range(int index) const
+{
+    return CPptSlideRange({Item(index)});
 }
 
 std::shared_ptr<CPptSlide> CPptSlides::Add(int index, int layout) const

@@ -5,6 +5,7 @@
 
 class CPptPresentation;
 class CPptSlide;
+class CPptSlideRange;
 
 // The slides of a presentation, numbered from 1 in show order.
 class CPptSlides
@@ -19,6 +20,9 @@ public:
     std::shared_ptr<CPptSlide> Item(int index) const;
     // By slide name, without regard to case.
     std::shared_ptr<CPptSlide> Item(const std::string& name) const;
+    // The slide at `index` as a range of one; raises CPptError outside
+    // 1..Count.
+    CPptSlideRange Range(int index) const;
     // A new slide at `index` (1 .. Count + 1). layout: 1 title, 2 title and
     // content, 11 title only, 12 blank.
     std::shared_ptr<CPptSlide> Add(int index, int layout) const;

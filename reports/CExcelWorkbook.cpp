@@ -72,9 +72,18 @@ bool CExcelWorkbook::Open(const std::string& path)
     m_sheet = nullptr;
     m_workbook = nullptr;
     m_bOpen = false;
-    m_workbook = &m_excel->Workbooks().Add(path);
-    m_sheet = &m_workbook->Worksheets(1);
-    m_bOpen = true;
+    try
+    {
+        CXlsxWorkbook& workbook = m_excel->Workbooks().Add(path);
+        m_sheet = &workbook.Worksheets(1);
+        m_workbook = &workbook;
+        m_bOpen = true;
+    }
+    catch (const std::exception&)
+    {
+        m_sheet = nullptr;
+        m_workbook = nullptr;
+    }
     return m_bOpen;
 }
 
@@ -134,22 +143,45 @@ bool CExcelWorkbook::GetCellValue(int row, int column, CXlsxVariant& value)
 {
     if (!m_sheet)
         return false;
-    value = m_sheet->Cells(row, column).Value2();
-    return true;
+    try
+    {
+        value = m_sheet->Cells(row, column).Value2();
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
 bool CExcelWorkbook::SetCellText(int row, int column, const std::string& text)
 {
-    m_sheet->Cells(row, column).SetValue(text);
-    return true;
+    if (!m_sheet)
+        return false;
+    try
+    {
+        m_sheet->Cells(row, column).SetValue(text);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
 CXlsxVariant CExcelWorkbook::UsedValue(int row, int column, bool value2)
 {
     if (!m_sheet)
         return {};
-    CXlsxRange cell = m_sheet->UsedRange().Item(row, column);
-    return value2 ? cell.Value2() : cell.Value();
+    try
+    {
+        CXlsxRange cell = m_sheet->UsedRange().Item(row, column);
+        return value2 ? cell.Value2() : cell.Value();
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
 }
 
 std::string CExcelWorkbook::GetCellText(int row, int column)
@@ -221,15 +253,35 @@ std::string CExcelWorkbook::GetCellDate(int row, int column)
 
 bool CExcelWorkbook::Save()
 {
-    m_workbook->Save();
-    return true;
+    if (!m_workbook)
+        return false;
+    try
+    {
+        m_workbook->Save();
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
-void CExcelWorkbook::SaveAs(const std::string& path)
+bool CExcelWorkbook::SaveAs(const std::string& path)
 {
+    if (!m_workbook)
+        return false;
     // The engine writes the newer format whatever the version; an existing
     // file is replaced without a question.
     m_excel->SetDisplayAlerts(false);
-    m_workbook->SaveAs(path);
+    bool saved = true;
+    try
+    {
+        m_workbook->SaveAs(path);
+    }
+    catch (const std::exception&)
+    {
+        saved = false;
+    }
     m_excel->SetDisplayAlerts(true);
+    return saved;
 }

@@ -12,9 +12,10 @@ class CXlsxWorksheet;
 // A small reader and writer of one workbook: one spreadsheet application of
 // its own, one workbook made from a file and one current worksheet. The
 // roster import reads student and teacher workbooks with it, the test-title
-// dialog edits the answer-sheet file. Errors of the workbook engine (a file
-// that cannot be read, a cell out of range, a failed save) reach the caller
-// as CXlsxError.
+// dialog edits the answer-sheet file. No error of the workbook engine leaves
+// it: a file that cannot be read makes Open return false, and every member
+// called while no workbook is open (or on a cell out of range, or a failed
+// save) returns 0, empty or false.
 class CExcelWorkbook
 {
 public:
@@ -24,7 +25,7 @@ public:
     CExcelWorkbook& operator=(const CExcelWorkbook&) = delete;
 
     // A new workbook from the file (the file is only read); its first sheet
-    // becomes current.
+    // becomes current. False when the file cannot be read.
     bool Open(const std::string& path);
     bool NewFromTemplate(const std::string& path);
     bool IsOpen() const { return m_bOpen; }
@@ -52,8 +53,10 @@ public:
     double GetCellDouble(int row, int column);
     std::string GetCellDate(int row, int column);
 
+    // False for a workbook made from a file (it has no name of its own yet)
+    // or when the file cannot be written.
     bool Save();
-    void SaveAs(const std::string& path);
+    bool SaveAs(const std::string& path);
 
 private:
     CXlsxVariant UsedValue(int row, int column, bool value2);

@@ -1,8 +1,13 @@
 #include "ui/CSystemSetupBar.h"
 
+#include "host/CHardwareTestDlg.h"
+#include "host/CSetChannelDlg.h"
+#include "host/CSetRemoteIdDlg.h"
 #include "roster/CChangePasswordDlg.h"
 #include "roster/CDataManagementDlg.h"
 #include "roster/CLoginDlg.h"
+#include "ui/CAudioSettingsDlg.h"
+#include "ui/CSystemInfoDlg.h"
 #include "ui/CUiService.h"
 
 #include "app/CAppMessageEvent.h"
@@ -297,18 +302,29 @@ void CSystemSetupBar::OpenTool(SetupTool tool)
     switch (tool)
     {
     case SetupTool::AudioSettings:
-        // FIXME: the audio settings dialog is not built yet: CAudioSettingsDlg.
+    {
+        CAudioSettingsDlg dlg(this);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::SetRemoteId:
-        // FIXME: the Set Remote ID dialog (342) is not built yet.
+    {
+        CSetRemoteIdDlg dlg(this);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::SetChannel:
-        // FIXME: the Set Channel dialog (266) is not built yet: CSetChannelDlg.
+    {
+        CSetChannelDlg dlg(this);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::HardwareTest:
-        // FIXME: the Hardware Test dialog (277) is not built yet; open it in
-        // its ordinary mode, not the remote-ID mode.
+    {
+        CHardwareTestDlg dlg(this, CHardwareTestModel::ModeTest);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::DataManagement:
     {
         CDataManagementDlg dlg(this);
@@ -322,8 +338,11 @@ void CSystemSetupBar::OpenTool(SetupTool tool)
         break;
     }
     case SetupTool::SystemInfo:
-        // FIXME: the system information dialog is not built yet: CSystemInfoDlg.
+    {
+        CSystemInfoDlg dlg(this);
+        CUiService::RunModal(dlg);
         break;
+    }
     case SetupTool::None:
         break;
     }

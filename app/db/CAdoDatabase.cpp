@@ -348,6 +348,7 @@ bool CAdoDatabase::RunInto(CAdoRecordset& rs, const std::string& sql,
     std::string error;
     if (rs.Run(m_pConnection, sql, params, error))
         return true;
+    m_lastError = error;
     if (showError)
         ShowError(error, static_cast<unsigned long>(sqlite3_extended_errcode(m_pConnection)));
     return false;

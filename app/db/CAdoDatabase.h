@@ -84,6 +84,9 @@ public:
     void DeleteAll();
     // The number the database gave the last row inserted on this connection.
     long long GetLastInsertNo() const;
+    // Text of the last failed statement of OpenSql/OpenSql2/OpenSql3, so a
+    // caller that reports its own failure can say why.
+    std::string GetLastErrorText() const { return m_lastError; }
 
     // Fields of the current row of the main record set, by name (any case).
     std::string GetString(const std::string& field);
@@ -137,6 +140,7 @@ private:
     int m_hr = 0;
     bool m_bOpened = false;
     std::string m_databasePath;
+    std::string m_lastError;
     bool m_bEOF = true;
     long long m_changesAtLoad = 0; // workbook: total changes when the sheets were loaded
     // The workbook the open connection was loaded from; changed rows go back

@@ -5,9 +5,12 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
+#include "office/CPptSlideRange.h"
 #include "office/CPptSlideShowSettings.h"
+#include "office/CPptSlideShowTransition.h"
 #include "office/CPptSlideShowView.h"
 #include "office/CPptSlideShowWindow.h"
+#include "office/CPptSlides.h"
 #include "office/CSlideShowWindow.h"
 
 #include <gtest/gtest.h>
@@ -107,5 +110,40 @@ TEST(SlideShowWindow, DrawsVisibleShapesAndLeavesHiddenOnesOut)
     show->GetView()->Exit();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(OpenShowWindow(), nullptr);
+    app->Quit();
+}
+
+TEST(SlideShowWindow, ASlideWithATimeMovesOnByItselfAndIgnoresClicksWhenAsked)
+{
+    CSlideShowWindow::Install();
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    for (int i = 1; i <= 2; ++i)
+        pres->GetSlides().Add(i, 12);
+    auto first = pres->GetSlides().Range(1).GetSlideShowTransition();
+    first.SetAdvanceOnClick(0);
+    first.SetAdvanceTime(0.05);
+    ShowEvents events;
+    app->Advise(&events);
+    pres->GetSlideShowSettings()->Run();
+    wxTheApp->ProcessIdle();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    window->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ((std::vector<int>{1}), events.shown);
+    const wxLongLong until = wxGetLocalTimeMillis() + 3000;
+    while (events.shown.size() < 2 && wxGetLocalTimeMillis() < until)
+    {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    EXPECT_EQ((std::vector<int>{1, 2}), events.shown);
+    // The last slide has no time: it waits for the teacher.
+    wxMilliSleep(100);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(events.ends, 0);
+    pres->Close();
+    wxTheApp->ProcessIdle();
     app->Quit();
 }

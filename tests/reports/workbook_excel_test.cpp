@@ -4,6 +4,7 @@
 #include "reports/CExcelWorkbook.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using testing_support::TempDir;
@@ -118,11 +119,12 @@ TEST(CExcelWorkbook, WritesAndSavesUnderANewName)
     {
         CExcelWorkbook wb;
         ASSERT_TRUE(wb.Open(source));
-        EXPECT_THROW(wb.Save(), CXlsxError); // made from the file, so it has no name yet
+        EXPECT_FALSE(wb.Save()); // made from the file, so it has no name yet
         EXPECT_TRUE(wb.SetCellText(2, 2, "0042"));
-        wb.SaveAs(target);
+        EXPECT_TRUE(wb.SaveAs(target));
         wb.SetCellText(3, 1, "second save");
-        wb.SaveAs(target); // replaces without a question
+        EXPECT_TRUE(wb.SaveAs(target)); // replaces without a question
+        EXPECT_FALSE(wb.SaveAs((dir / "no such folder" / "x.xlsx").string()));
     }
     CExcelWorkbook back;
     ASSERT_TRUE(back.Open(target));
@@ -131,10 +133,43 @@ TEST(CExcelWorkbook, WritesAndSavesUnderANewName)
     CExcelWorkbook original;
     ASSERT_TRUE(original.Open(source));
     EXPECT_EQ(original.GetCellText(2, 2), "2009-04-5"); // the source is only read
+}
 
-    CExcelWorkbook missing;
-    EXPECT_THROW(missing.Open((dir / "missing.xlsx").string()), CXlsxError);
-    EXPECT_FALSE(missing.IsOpen());
-    EXPECT_EQ(missing.GetSheetCount(), 0);
-    EXPECT_EQ(missing.GetCellText(1, 1), "");
+TEST(CExcelWorkbook, EveryMemberFailsCleanlyWithoutAnOpenWorkbook)
+{
+    TempDir dir;
+    {
+        std::ofstream(dir / "text.sep") << "not a workbook";
+    }
+    for (const std::string path : {(dir / "missing.xlsx").string(), (dir / "text.sep").string()})
+    {
+        CExcelWorkbook wb;
+        EXPECT_FALSE(wb.Open(path)) << path;
+        EXPECT_FALSE(wb.IsOpen());
+        EXPECT_EQ(wb.GetSheetCount(), 0);
+        EXPECT_EQ(wb.GetSheetIndex("MAIN"), 0);
+        EXPECT_EQ(wb.GetSheetName(1), "");
+        EXPECT_FALSE(wb.SelectSheet(1));
+        EXPECT_EQ(wb.GetUsedRowCount(), 0);
+        EXPECT_EQ(wb.GetUsedColumnCount(), 0);
+        int row = -7, column = -7;
+        EXPECT_FALSE(wb.FindCell("x", row, column));
+        EXPECT_EQ(row, -7);
+        CXlsxVariant value;
+        EXPECT_FALSE(wb.GetCellValue(1, 1, value));
+        EXPECT_FALSE(wb.SetCellText(2, 2, "1"));
+        EXPECT_EQ(wb.GetCellText(2, 2), "");
+        EXPECT_EQ(wb.GetCellNumberText(2, 2), "");
+        EXPECT_EQ(wb.GetCellInt(2, 2), 0);
+        EXPECT_EQ(wb.GetCellDouble(2, 2), 0.0);
+        EXPECT_EQ(wb.GetCellDate(2, 2), "");
+        EXPECT_FALSE(wb.Save());
+        EXPECT_FALSE(wb.SaveAs((dir / "out.xlsx").string()));
+    }
+    // A cell outside the sheet is a clean failure too.
+    const std::string source = MakeBook(dir);
+    CExcelWorkbook wb;
+    ASSERT_TRUE(wb.Open(source));
+    EXPECT_EQ(wb.GetCellText(0, 0), "");
+    EXPECT_FALSE(wb.SetCellText(0, 3, "x"));
 }

@@ -1,0 +1,196 @@
+#include "activity/runner/CHostTrafficMT310.h"
+
+#include "activity/runner/CActivityRunCore.h"
+#include "activity/runner/CRunClock.h"
+#include "activity/runner/CRunWindowUi.h"
+#include "activity/runner/RunModes.h"
+#include "app/CQuizSession.h"
+#include "host/CHostProtocol.h"
+
+CHostTrafficMT310::CHostTrafficMT310(CActivityRunCore& core) : m_core(core) {}
+
+void CHostTrafficMT310::OnHostRecords()
+{
+    int handled = 0;
+    for (const CRecordReader::Record& r : m_reader.Poll(m_core.m_port))
+    {
+        ProcessRemoteRecord(r);
+        ++handled;
+        if (handled >= RECORDS_PER_POLL)
+            break;
+    }
+}
+
+void CHostTrafficMT310::ProcessRemoteRecord(const CRecordReader::Record& record)
+{
+    CRemoteRecord r = CHostProtocol::DecodeRecord(record.data());
+    ++m_recordsHandled;
+    if (r.kind == CRemoteRecord::Teacher)
+        OnTeacherRecord(r.key);
+    else if (r.kind == CRemoteRecord::Student && r.key <= 0xEF)
+        OnStudentRecord(r.device, r.letter);
+}
+
+void CHostTrafficMT310::OnStudentRecord(int device, char letter)
+{
+    CActivityRunCore& c = m_core;
+    int index = c.FindDeviceIndex(device);
+    if (index < 1)
+        return;
+    const std::string& mode = c.m_session.m_activityMode;
+    bool answerKey = letter >= 'A' && letter <= 'F';
+    // FIXME: Paper Quiz, Rush hands, Hand-raise, Survey and group recorders
+    // come with their modes.
+    if (!answerKey)
+    {
+        if (letter == 'G' && RunModes::Is(mode, RunModes::QuickGrouping))
+            c.RecordAnswer(index, 'G');
+        return;
+    }
+    if (RunModes::Is(mode, RunModes::NormalQuiz) && c.m_groupMode != 1)
+        c.RecordAnswer(index, letter);
+    else if (RunModes::Is(mode, RunModes::Elimination) && c.m_groupMode != 1)
+    {
+        if (c.m_strip.GetButtonColor(index) != CDeviceStripModel::COLOR_OUT)
+            c.RecordAnswer(index, letter);
+    }
+    else if (RunModes::Is(mode, RunModes::RollCall) || RunModes::Is(mode, RunModes::Vote) ||
+             RunModes::Is(mode, RunModes::QuickGrouping))
+        c.RecordAnswer(index, letter);
+}
+
+void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
+{
+    CActivityRunCore& c = m_core;
+    CRunWindowUi& ui = c.m_ui;
+    int state = c.m_popupState;
+    if (state != CActivityRunCore::POPUP_NONE)
+    {
+        if (!ui.IsPopupOpen(state))
+        {
+            c.m_popupState = CActivityRunCore::POPUP_NONE;
+            return;
+        }
+        auto close = [&] { c.CloseCurrentPopup(); };
+        switch (state)
+        {
+        case CActivityRunCore::POPUP_REPORT:
+        case 9:
+        case CActivityRunCore::POPUP_VOTE_REPORT:
+            if (key == 0x88 && !c.IsMode(RunModes::HandRaise) && !c.IsMode(RunModes::Vote) &&
+                !c.IsMode(RunModes::Survey))
+            {
+                c.SwitchPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
+            }
+            else
+                close();
+            break;
+        case CActivityRunCore::POPUP_GROUP_REPORT:
+            if (key == 0x88)
+            {
+                c.SwitchPopup(CActivityRunCore::POPUP_REPORT);
+            }
+            else
+                close();
+            break;
+        case CActivityRunCore::POPUP_HISTOGRAM:
+        case 10:
+            if (key == 0x88)
+            {
+                c.SwitchPopup(CActivityRunCore::POPUP_DETAILS);
+            }
+            else
+                close();
+            break;
+        case CActivityRunCore::POPUP_ROLL_CALL_RESULTS:
+            if (key != 0x88)
+                close();
+            break;
+        case CActivityRunCore::POPUP_DETAILS:
+            if (key == 0x80)
+                ui.PostToPopup(state, CActivityRunCore::WM_DETAILS_KEY1, 0);
+            else if (key == 0x87)
+                ui.PostToPopup(state, CActivityRunCore::WM_DETAILS_KEY2, 0);
+            else if (key == 0x88)
+                ui.PostToPopup(state, CActivityRunCore::WM_DETAILS_KEY3, 0);
+            else
+                close();
+            break;
+        case CActivityRunCore::POPUP_ORAL_SETTING:
+            if (key == 0x80)
+                ui.PostToPopup(state, CActivityRunCore::WM_ORAL_UP, 0);
+            else if (key == 0x87)
+                ui.PostToPopup(state, CActivityRunCore::WM_ORAL_DOWN, 0);
+            else if (key == 0x81)
+                close();
+            break;
+        case CActivityRunCore::POPUP_EXIT_CONFIRM:
+            if (key == 0x88)
+                ui.PostToPopup(state, CActivityRunCore::WM_EXIT_CONFIRM_KEY, 1);
+            else if (key == 0x89)
+                ui.PostToPopup(state, CActivityRunCore::WM_EXIT_CONFIRM_KEY, 2);
+            break;
+        case CActivityRunCore::POPUP_SURVEY_RESULT:
+            if (key == 0x82 || key == 0x89)
+                close();
+            break;
+        default:
+            close();
+            break;
+        }
+        return;
+    }
+
+    const std::string& mode = c.m_session.m_activityMode;
+    bool quiz = RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::Survey);
+    bool slides = quiz || RunModes::Is(mode, RunModes::RushQuiz) ||
+                  RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::Vote);
+    bool rollCall = RunModes::Is(mode, RunModes::RollCall);
+    bool grouping = RunModes::Is(mode, RunModes::QuickGrouping);
+    // FIXME: Hand-raise (with its Mark dialog) and Paper Quiz come with those modes.
+    if (!(slides || rollCall || grouping))
+        return;
+    switch (key)
+    {
+    case 0x80:
+        if (slides)
+            c.OnQuizPrevPage();
+        break;
+    case 0x82:
+        if (!rollCall || c.m_groupMode == 0)
+            c.OnQuizExit();
+        break;
+    case 0x83:
+        if (slides || grouping || (rollCall && c.m_groupMode == 0))
+        {
+            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
+        }
+        break;
+    case 0x84:
+        if (slides)
+        {
+            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+        }
+        break;
+    case 0x85:
+        c.OnQuizStart();
+        break;
+    case 0x86:
+        c.OnQuizStop();
+        break;
+    case 0x87:
+        if (slides)
+            c.OnQuizNextPage();
+        break;
+    case 0x88:
+        if (slides)
+            c.OnToggleDeviceStrip();
+        break;
+    case 0x89:
+        if (slides && !RunModes::Is(mode, RunModes::Survey))
+            c.OnCycleDeviceLabels();
+        break;
+    default:
+        break;
+    }
+}

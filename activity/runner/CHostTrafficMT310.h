@@ -1,0 +1,33 @@
+#pragma once
+
+#include "activity/runner/CRecordReader.h"
+
+#include <cstdint>
+
+class CActivityRunCore;
+
+// The 3-byte records of MT310 and MI150 hosts during an activity: teacher
+// keys routed by mode and by the pop-up that owns the remote, student keys
+// routed to the mode's recorder.
+class CHostTrafficMT310
+{
+public:
+    // Records handled per poll at most: a class answering at once is taken in
+    // one tick rather than one record every 10 ms.
+    static constexpr int RECORDS_PER_POLL = 256;
+
+    explicit CHostTrafficMT310(CActivityRunCore& core);
+
+    void Reset() { m_reader.Reset(); }
+    // WM_HOST_RECORD_POLL (10 ms).
+    void OnHostRecords();
+    void ProcessRemoteRecord(const CRecordReader::Record& record);
+    void OnTeacherRecord(uint8_t key);
+    void OnStudentRecord(int device, char letter);
+
+    long m_recordsHandled = 0;
+
+private:
+    CActivityRunCore& m_core;
+    CRecordReader m_reader;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+// What the activity-run core asks of the run window. The window implements it
+// on the user-interface thread: it shows the labels, the strip, the pop-ups
+// and the message boxes, and keeps its own registry of the pop-ups it opened
+// (found by their state number, never by caption). Every call returns at once
+// except ConfirmExit, which runs the exit confirmation modally.
+class CRunWindowUi
+{
+public:
+    virtual ~CRunWindowUi() = default;
+
+    // Label 1183 ("answered/total"), label 1169 ("slide/count").
+    virtual void SetAnsweredLabel(const std::string& /*text*/) {}
+    virtual void SetPageLabel(const std::string& /*text*/) {}
+    // Static 1543; `shown` false hides it.
+    virtual void SetStatusLine(const std::string& /*text*/, bool /*shown*/) {}
+    // The answer timer's title button (mode title, "Teaching Plan").
+    virtual void SetModeTitle(const std::string& /*title*/) {}
+    // Gives the Command button the menu resource `menuId` (163, 170, ...).
+    virtual void SetCommandMenu(int /*menuId*/) {}
+    // Labels 1114, 1115 and 1184: the count of devices waiting to be named;
+    // `alert` paints them red, else they take their start-up colour.
+    virtual void SetRegistrationLabel(int /*count*/, bool /*alert*/) {}
+
+    // The device strip: shown or hidden, and repainted from the strip model.
+    virtual void ShowDeviceStrip(bool /*show*/) {}
+    virtual void RefreshDeviceStrip() {}
+    // The answer timer window (its state and seconds are the timer model's).
+    virtual void ShowAnswerTimer(bool /*show*/) {}
+    virtual void RefreshAnswerTimer() {}
+
+    // An information box (caption string 58) that the core closes itself after
+    // three seconds or on a teacher key (pop-up state 12).
+    virtual void ShowTimedInfo(const std::string& /*text*/) {}
+    // A plain message box (caption string 58), e.g. a slide without its boxes.
+    virtual void ShowMessage(const std::string& /*text*/) {}
+    // The exit confirmation, modal; true on OK. Pop-up state 14 meanwhile.
+    virtual bool ConfirmExit() { return true; }
+
+    // Pop-ups by their state number (1 Report, 3 Histogram, 6 Details, ...).
+    virtual bool IsPopupOpen(int /*state*/) { return false; }
+    virtual void ClosePopup(int /*state*/) {}
+    // Posts a window message (WM_DETAILS_KEY1, WM_EXIT_CONFIRM_KEY, ...).
+    virtual void PostToPopup(int /*state*/, int /*message*/, int /*wParam*/) {}
+    // Opens the pop-up of `state` modally (Report, Histogram, Details ...).
+    virtual void OpenPopup(int /*state*/) {}
+
+    // The oral prompt of a Rush hand.
+    virtual void ShowOralPrompt(int /*device*/) {}
+    virtual void HideOralPrompt() {}
+    // A pointer key of the teacher's remote: the remote as mouse and keyboard.
+    virtual void HandlePointerKey(int /*key*/) {}
+    // The media player dialog of a slide's video.
+    virtual void CloseMediaPlayer() {}
+    // The link to the host failed: the strip says "host link lost" until
+    // `lost` is false again.
+    virtual void ShowHostLinkLost(bool /*lost*/) {}
+    // Ends the modal run of the window (after the end-of-activity frames).
+    virtual void EndActivity() {}
+};

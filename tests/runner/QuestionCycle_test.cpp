@@ -1,0 +1,419 @@
+#include "RunnerFixture.h"
+
+#include "activity/runner/RunModes.h"
+#include "res/StringTable.h"
+
+namespace
+{
+
+using Strip = CDeviceStripModel;
+
+ByteVector Login(int device, const std::string& id)
+{
+    return CHostProtocol::BuildLongFrame(FRAME_LOGIN, device, ByteVector(id.begin(), id.end()));
+}
+
+ByteVector Answer(int slot, int token, const std::string& keys)
+{
+    ByteVector payload = {static_cast<uint8_t>(token & 0xFF), static_cast<uint8_t>(token >> 8)};
+    payload.insert(payload.end(), keys.begin(), keys.end());
+    return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, payload);
+}
+
+class Mt620Cycle : public RunnerTest
+{
+protected:
+    void SetUp() override
+    {
+        SetUpSession(3, RunModes::NormalQuiz);
+        core.m_rosterIds = {"S1", "S2", "S3"};
+        core.m_rosterNames = {"Ann", "Bob", "Cid"};
+        const char* answers[] = {"A", "B", "C", "D", "A"};
+        for (const char* a : answers)
+            show.AddQuestion("Single Answer", a, 10, 30);
+        LoadQuestions({0, 0, 0, 0, 0}, {4, 4, 4, 4, 4});
+        core.BeginActivity(HOST_MT620, 0, false);
+    }
+};
+
+TEST_F(Mt620Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
+{
+    // Building the screen closes answering and starts the poll.
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 2, 0, 0, 4, 1));
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_HOST_POLL));
+
+    // Two students log in by typed ID (any case); an unknown ID is refused.
+    port.Feed(Login(0x0501, "s1"));
+    port.Feed(Login(0x0502, "S2"));
+    port.Feed(Login(0x0503, "S9"));
+    traffic.OnHostPoll();
+    ByteVector expected = CHostProtocol::BuildLoginAcceptedReply(0x0501, 1, 1, 0x1234, "s1");
+    auto s2 = CHostProtocol::BuildLoginAcceptedReply(0x0502, 2, 1, 0x1234, "S2");
+    auto s9 = CHostProtocol::BuildLoginUnknownReply(0x0503, 7, 0x1234, "S9");
+    expected.insert(expected.end(), s2.begin(), s2.end());
+    expected.insert(expected.end(), s9.begin(), s9.end());
+    EXPECT_EQ(port.TakeWritten(), expected);
+    EXPECT_EQ(core.m_deviceCount, 2);
+    EXPECT_EQ(core.m_strip.m_loginCount, 2);
+    EXPECT_EQ(ui.answered, "0/2");
+
+    for (int q = 1; q <= 5; ++q)
+    {
+        SCOPED_TRACE(q);
+        core.OnQuizStart();
+        EXPECT_EQ(port.TakeWritten(),
+                  CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, q, 0, 4, 1));
+        EXPECT_EQ(core.m_startCaption, "Pause Timing");
+        EXPECT_EQ(core.m_timer.GetSeconds(), 30);
+        EXPECT_EQ(core.m_flags.m_enableQuizNext, 0);
+        for (int t = 0; t < 4; ++t)
+            core.OnAnswerTimerTick();
+        // Student 1 answers right (lower case counts), student 2 wrong.
+        std::string right = show.GetShapes(q)[3].text;
+        port.Feed(Answer(1, 0x1234, q == 2 ? "b" : right));
+        port.Feed(Answer(2, 0x1234, right == "A" ? "C" : "A"));
+        traffic.OnHostPoll();
+        EXPECT_EQ(ui.answered, "2/2");
+        core.OnQuizStop();
+        EXPECT_EQ(port.TakeWritten(),
+                  CHostProtocol::BuildRunnerSessionFrame(0x1234, 2, q, 0, 4, 1));
+        EXPECT_EQ(session.m_points[1][q], 10);
+        EXPECT_EQ(session.m_points[2][q], 0);
+        EXPECT_EQ(session.m_answerTimes[1][q], 4);
+        EXPECT_EQ(session.m_questionMarks[q], 1);
+        EXPECT_EQ(session.m_rightCounts[q], 1);
+        EXPECT_EQ(session.m_wrongCounts[q], 1);
+        EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
+        EXPECT_EQ(ui.status, q == 5 ? "Qu: 5(All Done)" : "Qu: " + std::to_string(q) + "(Done)");
+        EXPECT_EQ(core.m_flags.m_enableQuizNext, 1);
+        core.OnQuizNextPage();
+    }
+    EXPECT_EQ(session.m_totalPoints[1], 50);
+    EXPECT_EQ(session.m_totalPoints[2], 0);
+    EXPECT_EQ(session.m_totalTimes[1], 20);
+    EXPECT_EQ(show.current, 1) << "Next on the last slide goes to slide 1";
+
+    core.OnQuizExit();
+    auto written = port.Writes();
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[written.size() - 1],
+              CHostProtocol::BuildRunnerSessionFrame(0x1234, 1, 1, 0, 4, 1));
+    EXPECT_EQ(written[written.size() - 2][3], 0xE3);
+    EXPECT_TRUE(ui.ended);
+    EXPECT_EQ(session.m_classTotalPoints, 50);
+}
+
+TEST_F(Mt620Cycle, SilentDevicesGetNoneAndTheirTimeAtTimeUp)
+{
+    port.Feed(Login(0x0501, "S1"));
+    port.Feed(Login(0x0502, "S2"));
+    traffic.OnHostPoll();
+    core.OnQuizStart();
+    port.Feed(Answer(1, 0x1234, "A"));
+    traffic.OnHostPoll();
+    port.TakeWritten();
+    for (int t = 0; t < 30; ++t)
+        core.OnAnswerTimerTick();
+    // Time-up stops like Stop: command 2, a stopped (red) timer.
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 2, 1, 0, 4, 1));
+    EXPECT_EQ(core.m_timer.GetState(), CAnswerTimerModel::STOPPED);
+    EXPECT_EQ(session.m_answers[2][1], "None");
+    EXPECT_EQ(session.m_answerTimes[2][1], 30);
+    EXPECT_EQ(session.m_noAnswerCounts[1], 1);
+}
+
+TEST_F(Mt620Cycle, PauseResendsOpenAndASecondAnswerFlipsTheButton)
+{
+    port.Feed(Login(0x0501, "S1"));
+    traffic.OnHostPoll();
+    core.OnQuizStart();
+    port.TakeWritten();
+    core.OnQuizStart(); // pause
+    EXPECT_EQ(core.m_timer.GetState(), CAnswerTimerModel::PAUSED);
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 1, 0, 4, 1));
+    port.Feed(Answer(1, 0x1234, "B"));
+    port.Feed(Answer(1, 0x1234, "A"));
+    traffic.OnHostPoll();
+    EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED_AGAIN);
+    EXPECT_EQ(core.m_answeredCount, 1);
+    EXPECT_EQ(session.m_points[1][1], 10);
+}
+
+TEST_F(Mt620Cycle, TeachingPlanSlideIsRefusedWithTheTimedBox)
+{
+    show.slides[1][2].text = "Teaching Plan";
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(ui.timedInfo, "Currently in teaching plan mode.  Can not start testing.");
+    EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_INFO_BOX);
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_INFO_BOX));
+    EXPECT_TRUE(port.TakeWritten().empty());
+    core.OnInfoBoxTimer();
+    EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_NONE);
+    EXPECT_FALSE(ui.open[12]);
+}
+
+// Scoring a slide question, case by case.
+TEST_F(Mt620Cycle, ScoringByQuestionType)
+{
+    struct Case
+    {
+        const char* what;
+        const char* mode;
+        const char* answer;
+        int optionCount;
+        const char* optionA;
+        const char* optionB;
+        std::vector<std::string> keys; // answers in arrival order
+        int mark;
+    };
+    const Case cases[] = {
+        {"single, right", "Single Answer", "B", 4, "A. x", "B. y", {"B"}, 10},
+        {"single, two keys", "Single Answer", "B", 4, "A. x", "B. y", {"BA"}, 0},
+        {"multiple, any order", "Multiple Answer", "AC", 4, "A. x", "B. y", {"CA"}, 10},
+        {"multiple, missing a letter", "Multiple Answer", "AC", 4, "A. x", "B. y", {"A"}, 0},
+        {"cloze, exact text", "Colze Test", "Paris", 0, "", "", {"Paris"}, 10},
+        {"cloze, other case", "Colze Test", "Paris", 0, "", "", {"PARIS"}, 0},
+        {"true/false, T on the true option",
+         "Single Answer",
+         "A",
+         2,
+         "A. True",
+         "B. False",
+         {"T"},
+         10},
+        {"true/false, F on the false option",
+         "Single Answer",
+         "B",
+         2,
+         "A. Yes",
+         "B. No",
+         {"F"},
+         10},
+        {"true/false, letter", "Single Answer", "B", 2, "A. T", "B. F", {"B"}, 10},
+        // A changed wrong answer does not keep the points of the right one.
+        {"true/false, right then wrong",
+         "Single Answer",
+         "A",
+         2,
+         "A. True",
+         "B. False",
+         {"T", "F"},
+         0},
+        {"true/false, right then other key",
+         "Single Answer",
+         "A",
+         2,
+         "A. True",
+         "B. False",
+         {"T", "X"},
+         0},
+        {"single, right then wrong", "Single Answer", "A", 4, "A. x", "B. y", {"A", "B"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CQuizSession s;
+        s.m_studentCount = 1;
+        s.m_activityMode = RunModes::NormalQuiz;
+        s.Reset(HOST_MT620);
+        s.PrepareStudents();
+        FakeShow sh;
+        sh.AddQuestion(c.mode, c.answer, 10, 30);
+        s.m_questionTypeList = {0, std::string(c.mode) == "Multiple Answer" ? 1 : 0};
+        s.m_questionTypes[1] = s.m_questionTypeList[1];
+        s.m_optionCount[1] = c.optionCount;
+        s.m_optionTexts[1][0] = c.optionA;
+        s.m_optionTexts[1][1] = c.optionB;
+        CFakeHostPort p;
+        p.Open(1, BAUD_FRAMED);
+        CActivityRunCore k(p, ui, sh, clock, s);
+        k.BeginActivity(HOST_MT620, 0, false);
+        k.m_strip.AddLogin("S1", 0);
+        k.m_deviceCount = 1;
+        k.OnQuizStart();
+        for (const std::string& key : c.keys)
+            k.ScoreAnswerMT620(1, key);
+        EXPECT_EQ(s.m_points[1][1], c.mark);
+        EXPECT_EQ(s.m_totalPoints[1], c.mark);
+    }
+}
+
+TEST_F(Mt620Cycle, WireTypesOfShortAnswerAndAdLibTrueFalse)
+{
+    show.slides[2][2].text = "Short Answer";
+    session.m_questionTypeList[2] = 3;
+    show.current = 2;
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 1, 2, 26, 1));
+    core.OnQuizStop();
+    port.TakeWritten();
+
+    // A true/false question asked from the teacher's remote (type 6).
+    int teacher = TEACHER_DEVICE_BASE + 0x21;
+    port.Feed(Sealed(Frame({0xF7, teacher & 0xFF, teacher >> 8, 3, 6, 2, 'T'})));
+    traffic.OnHostPoll();
+    auto writes = port.Writes();
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[writes.size() - 2], CHostProtocol::BuildDeviceCommand(teacher, 0xE0));
+    EXPECT_EQ(writes.back(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 2, 0, 2, 1));
+    EXPECT_EQ(core.m_askedItems.back(), -1);
+}
+
+TEST_F(Mt620Cycle, DeadLinkIsShownAndNotRunSilently)
+{
+    port.m_failOpen = true;
+    port.Close();
+    core.OnQuizStart();
+    EXPECT_TRUE(ui.linkLost);
+    port.m_failOpen = false;
+    core.OnQuizStart(); // the next write reopens the port
+    EXPECT_FALSE(ui.linkLost);
+}
+
+// ---------------------------------------------------------------------------
+
+class Mt310Cycle : public RunnerTest
+{
+protected:
+    void SetUp() override
+    {
+        SetUpSession(3, RunModes::NormalQuiz);
+        session.Reset(HOST_MT310);
+        core.m_rosterDevices = {0, 12, 40, 415};
+        const char* answers[] = {"A", "B", "C", "D", "E"};
+        for (const char* a : answers)
+            show.AddQuestion("Single Answer", a, 5, 20);
+        LoadQuestions({0, 0, 0, 0, 0}, {6, 6, 6, 6, 6});
+        core.BeginActivity(HOST_MT310, 0, false);
+    }
+
+    static ByteVector Key(int device, char letter)
+    {
+        int nibble = letter - 0x39;
+        ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
+                        static_cast<uint8_t>((nibble << 4) | (device & 0x0F))};
+        r.push_back(static_cast<uint8_t>(r[0] ^ r[1]));
+        return r;
+    }
+};
+
+TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
+{
+    EXPECT_EQ(port.TakeWritten(), Frame({0x5B, 0x80, 0xDB}));
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_RECORD_POLL));
+    EXPECT_EQ(core.m_strip.m_loginCount, 3);
+    for (int q = 1; q <= 5; ++q)
+    {
+        SCOPED_TRACE(q);
+        port.Feed(Frame({0x00, 0x85, 0x85})); // the teacher's Start
+        records.OnHostRecords();
+        EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+        core.OnAnswerTimerTick();
+        core.OnAnswerTimerTick();
+        char right = static_cast<char>('A' + q - 1);
+        port.Feed(Key(12, right));
+        port.Feed(Key(40, 'F'));
+        port.Feed(Key(40, right)); // changed to the right answer
+        port.Feed(Key(99, right)); // not in the class
+        records.OnHostRecords();
+        EXPECT_EQ(ui.answered, "2/3");
+        port.Feed(Frame({0x00, 0x86, 0x86})); // Stop
+        records.OnHostRecords();
+        EXPECT_EQ(port.TakeWritten(), Frame({0x5B, 0x80, 0xDB}));
+        EXPECT_EQ(session.m_points[1][q], 5);
+        EXPECT_EQ(session.m_points[2][q], 5);
+        EXPECT_EQ(session.m_answers[3][q], "None");
+        EXPECT_EQ(session.m_answerTimes[3][q], 2);
+        EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_ANSWERED_AGAIN);
+        EXPECT_EQ(core.m_answerLog[2][static_cast<size_t>(q)], Strip::COLOR_ANSWERED_AGAIN);
+        port.Feed(Frame({0x00, 0x87, 0x87})); // Next
+        records.OnHostRecords();
+    }
+    EXPECT_EQ(session.m_totalPoints[1], 25);
+    EXPECT_EQ(session.m_totalTimes[1], 10);
+    EXPECT_EQ(session.m_itemCount, 5);
+    port.Feed(Frame({0x00, 0x82, 0x82})); // Exit
+    records.OnHostRecords();
+    EXPECT_TRUE(ui.ended);
+}
+
+TEST_F(Mt310Cycle, MultipleAnswerSlideIsRefusedOnTheseHosts)
+{
+    show.slides[1][2].text = "Multiple Answer";
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_FALSE(ui.timedInfo.empty());
+    EXPECT_TRUE(port.TakeWritten().empty());
+}
+
+TEST_F(Mt310Cycle, FindDeviceIndexOnTheRoster)
+{
+    EXPECT_EQ(core.FindDeviceIndex(12), 1);
+    EXPECT_EQ(core.FindDeviceIndex(415), 3);
+    EXPECT_EQ(core.FindDeviceIndex(13), -1);
+    session.m_studentCount = 0;
+    EXPECT_EQ(core.FindDeviceIndex(12), -1);
+}
+
+} // namespace
+
+namespace
+{
+
+class RunEdges : public Mt620Cycle
+{
+};
+
+TEST_F(RunEdges, SlideWithoutModeBoxIsReportedNotStarted)
+{
+    show.slides[1].erase(show.slides[1].begin() + 2);
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(ui.message, LoadResString(CActivityRunCore::STR_NO_MODE_BOX));
+    EXPECT_TRUE(port.TakeWritten().empty());
+    EXPECT_EQ(core.m_questionOpen, 0);
+}
+
+TEST_F(RunEdges, AdLibQuestionsBeyondTheSlotsAreRefused)
+{
+    core.m_askedItems.assign(CQuizSession::QUESTION_SLOTS - 1, -1);
+    core.m_adLibQuestion = 1;
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(ui.message, LoadResString(CActivityRunCore::STR_NO_MORE_QUESTIONS));
+    EXPECT_TRUE(port.TakeWritten().empty());
+    EXPECT_EQ(core.m_askedItems.size(), static_cast<size_t>(CQuizSession::QUESTION_SLOTS - 1));
+}
+
+TEST_F(RunEdges, AutoAdvanceRunsEachSlideForItsTimeAndStopsAfterTheLast)
+{
+    core.m_autoAdvance = 1;
+    core.ArmAutoAdvance();
+    EXPECT_EQ(clock.running[CRunClock::TIMER_AUTO_ADVANCE], 30000);
+    show.current = 5;
+    core.OnAutoAdvanceTimer();
+    EXPECT_FALSE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
+    show.current = 2;
+    core.OnAutoAdvanceTimer();
+    EXPECT_EQ(show.current, 3);
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
+}
+
+TEST_F(RunEdges, ExitAskedAndCancelled)
+{
+    ui.confirm = false;
+    core.OnQuizExit();
+    EXPECT_FALSE(ui.ended);
+    EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_NONE);
+    // The strip toggles through shown, shown (MT620) and hidden.
+    core.OnToggleDeviceStrip();
+    EXPECT_TRUE(ui.stripShown);
+    core.OnToggleDeviceStrip();
+    EXPECT_TRUE(ui.stripShown);
+    core.OnToggleDeviceStrip();
+    EXPECT_FALSE(ui.stripShown);
+}
+
+} // namespace

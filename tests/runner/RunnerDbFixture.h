@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/db/DbFixture.h"
+#include "tests/support/ActivityFixture.h"
+
+#include <string>
+#include <vector>
+
+// The shipped database with the activity fixture's class, and a reader of
+// rows as text for comparing with expected tables.
+class RunnerDbTest : public DbTest
+{
+protected:
+    using Rows = std::vector<std::vector<std::string>>;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        m_fixture = std::make_unique<testing_support::ActivityFixture>(m_db);
+        m_fixture->AddClass();
+    }
+
+    testing_support::ActivityFixture& Fixture() { return *m_fixture; }
+
+    void Exec(const std::string& sql, const std::vector<CDbValue>& params = {})
+    {
+        ASSERT_TRUE(m_db.OpenSql2(sql, params)) << sql;
+        m_db.CloseRecordset2();
+    }
+
+    // Every row of `sql` (second record set), each field as text.
+    Rows Query(const std::string& sql, const std::vector<CDbValue>& params = {})
+    {
+        Rows rows;
+        if (!m_db.OpenSql2(sql, params))
+        {
+            ADD_FAILURE() << sql;
+            return rows;
+        }
+        CAdoRecordset* rs = m_db.GetRecordset2();
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+        {
+            std::vector<std::string> row;
+            for (const auto& c : rs->GetColumns())
+            {
+                std::string error;
+                const CDbValue* v = rs->GetField(c.name, error);
+                row.push_back(v ? v->ToText() : "?");
+            }
+            rows.push_back(std::move(row));
+        }
+        m_db.CloseRecordset2();
+        return rows;
+    }
+
+    // The whole content of every table, for "nothing changed" checks.
+    Rows Dump()
+    {
+        Rows all;
+        for (const auto& t :
+             Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        {
+            for (auto row : Query("SELECT * FROM " + CAdoDatabase::QuoteName(t[0])))
+            {
+                row.insert(row.begin(), t[0]);
+                all.push_back(std::move(row));
+            }
+        }
+        return all;
+    }
+
+    std::unique_ptr<testing_support::ActivityFixture> m_fixture;
+};

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "activity/runner/CActivityRunCore.h"
+#include "activity/runner/CHostTrafficMT310.h"
+#include "activity/runner/CHostTrafficMT620.h"
+#include "activity/runner/CRunClock.h"
+#include "activity/runner/CRunWindowUi.h"
+#include "app/CQuizSession.h"
+#include "host/CFakeHostPort.h"
+#include "host/HostConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The run window as the tests see it: what the core showed, and scripted
+// answers for the pop-ups.
+struct FakeRunUi : CRunWindowUi
+{
+    std::string answered, page, status, title, timedInfo, message;
+    bool statusShown = false, stripShown = false, linkLost = false, ended = false;
+    bool confirm = true;
+    int menu = 0;
+    std::map<int, bool> open; // pop-ups by state
+    std::vector<std::string> calls;
+
+    void SetAnsweredLabel(const std::string& t) override { answered = t; }
+    void SetPageLabel(const std::string& t) override { page = t; }
+    void SetStatusLine(const std::string& t, bool shown) override
+    {
+        status = t, statusShown = shown;
+    }
+    void SetModeTitle(const std::string& t) override { title = t; }
+    void SetCommandMenu(int m) override { menu = m; }
+    void ShowDeviceStrip(bool s) override { stripShown = s; }
+    void ShowTimedInfo(const std::string& t) override { timedInfo = t, open[12] = true; }
+    void ShowMessage(const std::string& t) override { message = t; }
+    bool ConfirmExit() override { return confirm; }
+    bool IsPopupOpen(int s) override { return open[s]; }
+    void ClosePopup(int s) override
+    {
+        open[s] = false, calls.push_back("close " + std::to_string(s));
+    }
+    void OpenPopup(int s) override { open[s] = true, calls.push_back("open " + std::to_string(s)); }
+    void PostToPopup(int s, int m, int w) override
+    {
+        calls.push_back("post " + std::to_string(s) + " " + std::to_string(m) + " " +
+                        std::to_string(w));
+    }
+    void ShowHostLinkLost(bool lost) override { linkLost = lost; }
+    void EndActivity() override { ended = true; }
+};
+
+struct FakeShow : CRunSlideShow
+{
+    std::vector<std::vector<CSlideShape>> slides{{}}; // slide 0 unused
+    int current = 1;
+    int GetCurrentSlide() override { return current; }
+    int GetSlideCount() override { return static_cast<int>(slides.size()) - 1; }
+    void GotoSlide(int s) override { current = s; }
+    std::vector<CSlideShape> GetShapes(int s) override
+    {
+        return s >= 1 && s < static_cast<int>(slides.size()) ? slides[static_cast<size_t>(s)]
+                                                             : std::vector<CSlideShape>{};
+    }
+    // A question slide: title, options, then the property boxes.
+    void AddQuestion(const std::string& mode, const std::string& answer, int mark, int time,
+                     int deduce = 0)
+    {
+        slides.push_back({{"Qu_Title", "Question", false},
+                          {"OptionA", "A. one", false},
+                          {"mode", mode, false},
+                          {"answer", answer, false},
+                          {"mark", std::to_string(mark), false},
+                          {"deducemark", std::to_string(deduce), false},
+                          {"time", std::to_string(time), false}});
+    }
+};
+
+struct FakeClock : CRunClock
+{
+    std::map<int, int> running; // timer id to period
+    int paused = 0;
+    void StartTimer(int id, int period) override { running[id] = period; }
+    void KillTimer(int id) override { running.erase(id); }
+    void Pause(int ms) override { paused += ms; }
+};
+
+// A core with fakes around it and a session of `students` students.
+class RunnerTest : public ::testing::Test
+{
+protected:
+    void SetUpSession(int students, const std::string& mode)
+    {
+        session.m_studentCount = students;
+        session.m_classNo = 7;
+        session.m_className = "Class 7";
+        session.m_teacherName = "Teacher";
+        session.m_activityMode = mode;
+        session.m_activityToken = 0x1234;
+        session.m_sessionByte = 0x21;
+        session.Reset(HOST_MT620);
+        session.PrepareStudents();
+        port.SetPortNumber(1);
+        port.Open(1, BAUD_FRAMED);
+    }
+
+    // Loads the show's slides as the launcher would: types and option counts.
+    void LoadQuestions(const std::vector<int>& types, const std::vector<int>& options)
+    {
+        session.m_questionTypeList.assign(types.size() + 1, 0);
+        session.m_questionModes.assign(types.size() + 1, "");
+        int q = 0;
+        for (size_t i = 0; i < types.size(); ++i)
+        {
+            session.m_questionTypeList[i + 1] = types[i];
+            if (types[i] == 4)
+                continue;
+            ++q;
+            session.m_questionTypes[static_cast<size_t>(q)] = types[i];
+            session.m_optionCount[static_cast<size_t>(q)] = options[i];
+        }
+        session.m_questionCount = q;
+        session.m_loadedQuestions = static_cast<int>(types.size());
+    }
+
+    CQuizSession session;
+    CFakeHostPort port;
+    FakeRunUi ui;
+    FakeShow show;
+    FakeClock clock;
+    CActivityRunCore core{port, ui, show, clock, session};
+    CHostTrafficMT620 traffic{core};
+    CHostTrafficMT310 records{core};
+};
+
+inline ByteVector Frame(std::initializer_list<int> bytes)
+{
+    ByteVector out;
+    for (int b : bytes)
+        out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+
+inline ByteVector Sealed(ByteVector body)
+{
+    body.push_back(CHostProtocol::Xor(body));
+    return body;
+}
