@@ -94,6 +94,7 @@ TEST_F(ReportsDlgTest, QueryStepsFillTheViews)
     EXPECT_FALSE(m_dialog->m_generate->IsEnabled());
     m_dialog->SelectFilter(CReportsDlg::IDC_QUERY_MODE, 2);
     EXPECT_EQ(m_dialog->m_classCombo->GetString(0), "7A");
+    m_dialog->SelectFilter(CReportsDlg::IDC_SUBJECT, 1); // "Maths", after the built-in subject
     EXPECT_EQ(m_dialog->m_studentGrid->GetItemCount(), 3);
     m_dialog->ClickStudentRow(1);
     EXPECT_EQ(m_dialog->m_studentTestList->GetItemCount(), 1);

@@ -141,6 +141,8 @@ TEST_F(ReportsModelTest, ByClassAndByStudent)
 
     model.OnFilterChanged(2, 0, 0, 0);
     EXPECT_EQ(model.m_classes, (std::vector<std::string>{"7A", "7B"})); // no "All" entry
+    EXPECT_EQ(model.m_subjects, (std::vector<std::string>{"General", "Maths"}));
+    model.OnFilterChanged(2, 0, 1, 0);
     ASSERT_EQ(model.m_students.size(), 3u);
     EXPECT_EQ(model.m_students[0].id, "001");
     model.OnStudentClicked(1);
