@@ -2,8 +2,10 @@
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxFont.h"
+#include "office/CXlsxInterior.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "office/TextCase.h"
 #include "reports/CWorkbookTemplates.h"
 
 CXlsxWorkbook& CReportContext::OpenTemplate(const std::string& legacyName) const
@@ -44,6 +46,25 @@ void Colour(CXlsxWorksheet& sheet, const char* first, const char* last, int row,
 double Rate(double part, double whole)
 {
     return whole == 0 ? 0.0 : part / whole;
+}
+
+std::array<uint32_t, 3> ReadTemplateColours(CXlsxWorksheet& sheet, const std::string& kind)
+{
+    std::array<uint32_t, 3> colours = {0x008000, 0x000080, 0xC0C0C0};
+    char column = 0;
+    int first = 0;
+    for (const char* k : {"Results of elimination", "Results by participants' responses",
+                          "Results by question and scores in rush"})
+        if (EqualNoCase(kind, k))
+            column = 'A', first = 7;
+    if (EqualNoCase(kind, "Results by question in group mode"))
+        column = 'J', first = 3;
+    if (!column)
+        return colours;
+    for (int i = 0; i < 3; ++i)
+        colours[i] =
+            sheet.Range(std::string(1, column) + std::to_string(first + i)).Interior().Color();
+    return colours;
 }
 
 } // namespace ReportCells

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,4 +49,9 @@ double Get(CXlsxWorksheet& sheet, const char* column, int row);
 void Colour(CXlsxWorksheet& sheet, const char* first, const char* last, int row, uint32_t colorref);
 // A rate that is 0 when there is nothing to divide by.
 double Rate(double part, double whole);
+// The answer colours (correct, wrong, no answer) a report kind's template
+// carries: the fills of A7 to A9 for the responses, rush and elimination
+// reports and of J3 to J5 for the group-mode report; the defaults for every
+// other kind or none.
+std::array<uint32_t, 3> ReadTemplateColours(CXlsxWorksheet& sheet, const std::string& kind);
 } // namespace ReportCells

@@ -2,6 +2,7 @@
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "reports/CReportCatalogue.h"
+#include "reports/CReportContext.h"
 #include "reports/CWorkbookTemplates.h"
 #include "tests/reports/ReportReaders.h"
 
@@ -130,4 +131,15 @@ TEST(ShippedTemplates, OutsideReadersOpenEveryTemplate)
     ASSERT_EQ(pdfs.size(), copies.size());
     for (size_t i = 0; i < pdfs.size(); ++i)
         EXPECT_FALSE(pdfs[i].empty()) << copies[i];
+}
+
+TEST(ShippedTemplates, AnswerColoursComeFromTheTemplateOfTheirKind)
+{
+    auto group = CXlsxWorkbook::Open(PathOf(CWorkbookTemplates::kGroupMode));
+    CXlsxWorksheet& sheet = group->Worksheets(1);
+    sheet.Range("J4").Interior().SetColor(0x123456);
+    EXPECT_EQ(ReportCells::ReadTemplateColours(sheet, "results by question in group mode"),
+              (std::array<uint32_t, 3>{0x008000, 0x123456, 0xC0C0C0}));
+    // Other kinds keep the defaults, whatever the sheet holds.
+    EXPECT_EQ(ReportCells::ReadTemplateColours(sheet, "Results of vote")[1], 0x000080u);
 }
