@@ -115,9 +115,12 @@ void CDataToolsBar::BuildControls()
         if (spec.id == IDC_REPORTS)
             reports = button;
     }
-    // The small XML Import button sits inside the Reports button's rectangle.
-    auto* xml = new CFormsButton(this, IDC_XML_IMPORT, "XML Import", wxDefaultPosition,
-                                 ConvertDialogToPixels(wxSize(15, 10)));
+    // The small XML Import button sits in the top corner of the Reports
+    // button, whose picture moves beside its caption to leave it room.
+    reports->SetPicturePosition(CFormsButton::PictureLeft);
+    auto* xml = new CFormsButton(this, IDC_XML_IMPORT, "XML Import");
+    xml->SetFont(GetFont().Smaller().Smaller());
+    xml->SetSize(xml->GetBestSize());
     xml->SetToolTip("Xml Import");
     row->AddSpacer(ConvertDialogToPixels(wxSize(30, 0)).x);
     row->Add(new wxStaticBitmap(this, wxID_ANY, CResBitmaps::Load(IDB_SETUP_PAGE)), 0,
@@ -128,7 +131,7 @@ void CDataToolsBar::BuildControls()
     outer->AddStretchSpacer();
     SetSizerAndFit(outer);
     Layout();
-    xml->Move(reports->GetPosition() + ConvertDialogToPixels(wxPoint(33, 10)));
+    xml->Move(reports->GetRect().GetTopRight() + wxPoint(-xml->GetSize().x - 2, 2));
     xml->Raise();
 }
 
