@@ -179,6 +179,7 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     target.UnmergeOverlapping(to);
     for (const CXlsxRect& m : merges)
         target.Merge(m);
+    source.CopyConditionalFormats(m_rect, target, dr, dc);
 }
 
 void CXlsxRange::EditFormat(const std::function<int(int)>& edit) const

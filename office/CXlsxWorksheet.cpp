@@ -2,6 +2,7 @@
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
+#include "office/CXlsxFormula.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxSharedStrings.h"
 #include "office/CXlsxStyles.h"
@@ -315,6 +316,112 @@ CXlsxRange CXlsxWorksheet::Cells(int row, int column)
         throw CXlsxError("cell out of range: row " + std::to_string(row) + ", column " +
                          std::to_string(column));
     return CXlsxRange(*this, {row, column, row, column});
+}
+
+namespace
+{
+
+std::vector<CXlsxRect> SqrefRects(const char* sqref)
+{
+    std::vector<CXlsxRect> rects;
+    std::string part;
+    for (const char* p = sqref;; ++p)
+    {
+        if (*p && *p != ' ')
+        {
+            part += *p;
+            continue;
+        }
+        CXlsxRect rect;
+        if (!part.empty() && CXlsxAddress::ParseRect(part, rect))
+            rects.push_back(rect);
+        part.clear();
+        if (!*p)
+            return rects;
+    }
+}
+
+std::string SqrefText(const std::vector<CXlsxRect>& rects)
+{
+    std::string text;
+    for (const CXlsxRect& r : rects)
+        text += (text.empty() ? "" : " ") + CXlsxAddress::RectName(r);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> CXlsxWorksheet::ConditionalFormatRanges() const
+{
+    std::vector<std::string> ranges;
+    for (pugi::xml_node cf = m_doc.child("worksheet").child("conditionalFormatting"); cf;
+         cf = cf.next_sibling("conditionalFormatting"))
+        ranges.push_back(cf.attribute("sqref").value());
+    return ranges;
+}
+
+void CXlsxWorksheet::CopyConditionalFormats(const CXlsxRect& from, CXlsxWorksheet& target, int rows,
+                                            int columns) const
+{
+    const CXlsxRect to{from.row1 + rows, from.col1 + columns, from.row2 + rows,
+                       from.col2 + columns};
+    // Taken first: source and target may be one sheet.
+    std::vector<std::unique_ptr<pugi::xml_document>> sources;
+    for (pugi::xml_node cf = m_doc.child("worksheet").child("conditionalFormatting"); cf;
+         cf = cf.next_sibling("conditionalFormatting"))
+        for (const CXlsxRect& r : SqrefRects(cf.attribute("sqref").value()))
+            if (r.Overlaps(from))
+            {
+                sources.push_back(std::make_unique<pugi::xml_document>());
+                sources.back()->append_copy(cf);
+                break;
+            }
+    if (sources.empty())
+        return;
+    // Formats already on the destination cells give way, as with a paste.
+    pugi::xml_node targetSheet = target.m_doc.child("worksheet");
+    for (pugi::xml_node cf = targetSheet.child("conditionalFormatting"); cf;)
+    {
+        pugi::xml_node next = cf.next_sibling("conditionalFormatting");
+        std::vector<CXlsxRect> kept;
+        for (const CXlsxRect& r : SqrefRects(cf.attribute("sqref").value()))
+            if (!(r.row1 >= to.row1 && r.row2 <= to.row2 && r.col1 >= to.col1 && r.col2 <= to.col2))
+                kept.push_back(r);
+        if (kept.empty())
+            targetSheet.remove_child(cf);
+        else
+            cf.attribute("sqref").set_value(SqrefText(kept).c_str());
+        cf = next;
+    }
+    const bool sameBook = &Parent() == &target.Parent();
+    for (const auto& source : sources)
+    {
+        const pugi::xml_node cf = source->document_element();
+        std::vector<CXlsxRect> moved;
+        for (const CXlsxRect& r : SqrefRects(cf.attribute("sqref").value()))
+            if (r.Overlaps(from))
+            {
+                const CXlsxRect cut{std::max(r.row1, from.row1), std::max(r.col1, from.col1),
+                                    std::min(r.row2, from.row2), std::min(r.col2, from.col2)};
+                moved.push_back(
+                    {cut.row1 + rows, cut.col1 + columns, cut.row2 + rows, cut.col2 + columns});
+            }
+        pugi::xml_node copy =
+            CXlsxXml::InsertInOrder(targetSheet, "conditionalFormatting", kSheetOrder);
+        for (pugi::xml_attribute a = cf.first_attribute(); a; a = a.next_attribute())
+            copy.append_attribute(a.name()) = a.value();
+        copy.attribute("sqref").set_value(SqrefText(moved).c_str());
+        for (pugi::xml_node child = cf.first_child(); child; child = child.next_sibling())
+            copy.append_copy(child);
+        for (pugi::xml_node rule = copy.child("cfRule"); rule; rule = rule.next_sibling("cfRule"))
+        {
+            for (pugi::xml_node f = rule.child("formula"); f; f = f.next_sibling("formula"))
+                f.text().set(CXlsxFormula::Shift(f.text().get(), rows, columns).c_str());
+            if (pugi::xml_attribute dxf = rule.attribute("dxfId"); dxf && !sameBook)
+                dxf.set_value(
+                    target.Parent().Styles().AddDxf(Parent().Styles().DxfText(dxf.as_int(-1))));
+        }
+    }
 }
 
 CXlsxRange CXlsxWorksheet::UsedRange()
