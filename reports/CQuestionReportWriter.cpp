@@ -225,9 +225,9 @@ int CQuestionReportWriter::MultipleBlock(CXlsxWorksheet& out, const Question& qu
 }
 
 int CQuestionReportWriter::OtherBlock(CXlsxWorksheet& out, const Question& question, int G,
-                                      int chart)
+                                      int chart, const char* block)
 {
-    Copy(*m_ns, "A6:I8", out, G);
+    Copy(*m_ns, block, out, G);
     out.Cells(G, 1).SetRowHeight(m_s->Cells(6, 1).RowHeight());
     Copy(*m_ns, "J6:K6", out, G, 10);
     Set(out, "A", G, question.title);
@@ -426,7 +426,7 @@ CXlsxWorkbook& CQuestionReportWriter::WriteQuestionTypeChart()
             else if (sheet == 1)
                 G += TypeSheetMultipleBlock(out, question, G, chart);
             else
-                G += OtherBlock(out, question, G, chart);
+                G += OtherBlock(out, question, G, chart, "A6:I7");
             m_ctx.Progress(++done * 100 / m_n);
         }
     }

@@ -59,7 +59,10 @@ private:
     // Graphics blocks; each returns the rows it takes.
     int SingleBlock(CXlsxWorksheet& out, const Question& question, int G, int chart);
     int MultipleBlock(CXlsxWorksheet& out, const Question& question, int G, int chart);
-    int OtherBlock(CXlsxWorksheet& out, const Question& question, int G, int chart);
+    // `block` is the template block copied first (the type chart's sheet
+    // takes one row less).
+    int OtherBlock(CXlsxWorksheet& out, const Question& question, int G, int chart,
+                   const char* block = "A6:I8");
     int TypeSheetMultipleBlock(CXlsxWorksheet& out, const Question& question, int G, int chart);
     // The summary of correct, wrong and answered rates at row M.
     void RateSummary(CXlsxWorksheet& out, const Question& question, int M);
