@@ -2,8 +2,8 @@
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
-#include "office/CXlsxFormula.h"
 #include "office/CXlsxFont.h"
+#include "office/CXlsxFormula.h"
 #include "office/CXlsxInterior.h"
 #include "office/CXlsxStyles.h"
 #include "office/CXlsxWorkbook.h"
