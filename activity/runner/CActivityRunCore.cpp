@@ -1318,15 +1318,26 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     m_ui.RefreshDeviceStrip();
 }
 
+int CActivityRunCore::PlaySlideMedia()
+{
+    // A slide with both media shapes has its video in the media player.
+    const CSlideShape* video = nullptr;
+    bool pictures = false;
+    for (const CSlideShape& s : m_slideShapes)
+    {
+        pictures = pictures || s.name == "PicturesVideo";
+        if (s.name == "Video")
+            video = &s;
+    }
+    if (!pictures || !video)
+        return 0;
+    theApp.SetMediaFile(video->text);
+    return 1;
+}
+
 void CActivityRunCore::StopQuestionMT620()
 {
-    // A slide with its media boxes has the media player open.
-    auto has = [this](const char* name)
-    {
-        return std::any_of(m_slideShapes.begin(), m_slideShapes.end(),
-                           [name](const CSlideShape& s) { return s.name == name; });
-    };
-    if (!m_adLibQuestion && has("PicturesVideo") && has("Video"))
+    if (!m_adLibQuestion && PlaySlideMedia())
         m_ui.CloseMediaPlayer();
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
     m_questionOpen = 0;

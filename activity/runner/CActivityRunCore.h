@@ -112,6 +112,9 @@ public:
     void StopQuestionMT620();
     void SendQuestionCommand(uint8_t command);
     int ReadSlideTime();
+    // 1 when the started slide has its media shapes ("PicturesVideo" and
+    // "Video"); the video's file becomes the program's media file.
+    int PlaySlideMedia();
     // One accepted answer of login position `device`.
     void ScoreAnswerMT620(int device, const std::string& keys);
 

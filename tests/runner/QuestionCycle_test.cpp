@@ -1,6 +1,7 @@
 #include "RunnerFixture.h"
 
 #include "activity/runner/RunModes.h"
+#include "app/CResponseApp.h"
 #include "res/StringTable.h"
 
 namespace
@@ -525,6 +526,24 @@ TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
     records.OnTeacherRecord(0x85);
     EXPECT_EQ(core.m_popupState, 0);
     EXPECT_EQ(core.m_questionOpen, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
+{
+    // Only a slide with both media shapes has its video played.
+    show.slides[1].push_back({"Video", "/media/clip.mp4", false});
+    core.OnQuizStart();
+    EXPECT_EQ(core.PlaySlideMedia(), 0);
+    show.slides[1].push_back({"PicturesVideo", "", true});
+    core.OnQuizStop();
+    core.OnQuizStart();
+    EXPECT_EQ(core.PlaySlideMedia(), 1);
+    EXPECT_EQ(theApp.GetMediaFile(), "/media/clip.mp4");
 }
 
 } // namespace
