@@ -12,6 +12,7 @@
 #include "office/CPptSlide.h"
 #include "office/TextCase.h"
 #include "ui/CUiService.h"
+#include "ui/ImageHandlers.h"
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -95,6 +96,8 @@ CSlideWindow::CSlideWindow(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, "Slide Editor", wxDefaultPosition, wxSize(1000, 680)),
       m_app(CPptApplication::Connect()), m_fileTimer(this)
 {
+    // Slides carry pictures in every format wxImage reads.
+    EnsureImageHandlers();
     m_cookie = m_app->Advise(this);
     m_thumbnails = new CSlideThumbnails(this, ID_THUMBNAILS);
     CSlideCanvas::Callbacks callbacks;
