@@ -498,10 +498,15 @@ void CPptPresentation::MoveSlide(const std::shared_ptr<CPptSlide>& slide, int to
 
 std::string CPptPresentation::UniqueSlideName() const
 {
+    // The names are read once: asking for each candidate in turn made adding
+    // slides to a large presentation slow.
+    std::set<std::string> used;
+    for (const auto& slide : m_slides)
+        used.insert(ToLowerAscii(slide->GetName()));
     for (int n = 1;; ++n)
     {
         std::string name = "Slide" + std::to_string(n);
-        if (!SlideNameUsed(name, nullptr))
+        if (!used.count(ToLowerAscii(name)))
             return name;
     }
 }

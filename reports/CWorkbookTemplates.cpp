@@ -31,6 +31,8 @@ const std::vector<CWorkbookTemplates::Entry>& CWorkbookTemplates::All()
         {kMerge, "Merge.xls", kPaperBase},
         {kByClass, "byclass.xls", kPaperBase},
         {kByStudent, "bystudent.xls", kPaperBase},
+        {kStudentRoster, "Student.xls", kPaperBase},
+        {kTeacherRoster, "Teacher.xls", kPaperBase},
     };
     return entries;
 }

@@ -40,6 +40,9 @@ public:
         kMerge,
         kByClass,
         kByStudent,
+        // Roster export and import.
+        kStudentRoster,
+        kTeacherRoster,
         kCount
     };
     enum Folder

@@ -257,3 +257,10 @@ INSERT INTO ACT_MODE (ACT_MODE_NO, ACT_MODE_NAME) VALUES
     (12, 'Ad-hoc ---> Roll Call'),
     (13, 'Ad-hoc ---> Quick Grouping'),
     (14, 'Ad-hoc ---> Vote');
+
+-- Built-in rows numbered 0, which purges keep: the class whose participant
+-- count the teacher types (so an activity can start before any class is
+-- entered), and a subject and a teacher to go with it.
+INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (0, 'Free Class');
+INSERT INTO SUBJECT (SUBJECT_NO, SUBJECT_NAME) VALUES (0, 'General');
+INSERT INTO TEACHER (TEACHER_NO, TEACHER_NAME, SEX) VALUES (0, 'Teacher', 0);

@@ -7,6 +7,7 @@
 #include "roster/CClassSettings.h"
 #include "roster/CLoginDlg.h"
 #include "roster/CRosterSelection.h"
+#include "roster/CRosterTools.h"
 #include "roster/RosterDialogEnd.h"
 #include "ui/CFormsButton.h"
 #include "ui/CListRowRecord.h"
@@ -63,6 +64,11 @@ void CClassSettingsDlg::SetToolOpener(RosterTool tool, ToolOpener opener)
     Openers()[tool] = std::move(opener);
 }
 
+void CClassSettingsDlg::SetDefaultToolOpener(RosterTool tool, ToolOpener opener)
+{
+    Openers().try_emplace(tool, std::move(opener));
+}
+
 CClassSettingsDlg* CClassSettingsDlg::FindOpen()
 {
     for (wxWindow* window : wxTopLevelWindows)
@@ -76,6 +82,7 @@ CClassSettingsDlg* CClassSettingsDlg::FindOpen()
 
 CClassSettingsDlg::CClassSettingsDlg(wxWindow* parent) : CIconDialog(IDD, parent, kCaption)
 {
+    CRosterTools::Register();
     // Find the committed choice again in the lists the last fill left.
     g_rosterSelection.SelectClassNo(g_quizSession.m_classNo);
     g_rosterSelection.SelectSubjectNo(g_quizSession.m_subjectNo);

@@ -75,6 +75,8 @@ public:
     };
     using ToolOpener = std::function<void(CClassSettingsDlg& dialog, const std::string& studentId)>;
     static void SetToolOpener(RosterTool tool, ToolOpener opener);
+    // Registers `opener` only when the tool has none registered yet.
+    static void SetDefaultToolOpener(RosterTool tool, ToolOpener opener);
 
     static constexpr const char* kCaption = "Class Settings";
     // The open Class Settings window of this program, or null.

@@ -100,7 +100,7 @@ TEST_F(DbTest, FailingStatementsReturnFalseSilently)
     m_db.DeleteCurrent();
     m_db.DeleteAll();
     EXPECT_TRUE(m_ui->shown.empty());
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 0);
+    EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NO <> 0"), 0);
 }
 
 TEST_F(DbTest, SecondAndThirdRecordSetShowTheirErrors)
@@ -160,7 +160,7 @@ TEST_F(DbTest, WalkingAndMoving)
     EXPECT_TRUE(bof);
     m_db.CloseRecordset();
 
-    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM CLASS"));
+    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM CLASS WHERE CLASS_NO <> 0"));
     EXPECT_TRUE(m_db.IsEmpty());
     EXPECT_FALSE(m_db.MoveFirst());
     m_db.CloseRecordset();
@@ -338,7 +338,7 @@ TEST_F(DbTest, WriteFailuresAreShownAndWriteNothing)
     m_db.SetString("CLASS_NAME", "x");
     EXPECT_TRUE(m_db.Update()); // nothing pending: AddNew was refused
     m_db.CloseRecordset();
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 0);
+    EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NO <> 0"), 0);
 }
 
 TEST_F(DbTest, DeletingWhileWalkingSkipsNoRow)
@@ -378,7 +378,7 @@ TEST_F(DbTest, QuotesInNamesAreStoredFoundAndDeleted)
         EXPECT_EQ(m_db.GetString("CLASS_NAME"), name);
         m_db.CloseRecordset();
         ASSERT_TRUE(m_db.OpenSql("DELETE FROM CLASS WHERE CLASS_NAME=?", {name}));
-        EXPECT_EQ(Count("SELECT * FROM CLASS"), 0);
+        EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NO <> 0"), 0);
     }
     // An export header from data stays one column name.
     std::string header = "Name \"and\" [ID]";
@@ -582,7 +582,7 @@ TEST_F(DbTest, RowsWrittenByStatementsCanBeChangedThroughASelect)
 
 TEST_F(DbTest, AnotherAddNewWritesThePendingRowFirst)
 {
-    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM SUBJECT"));
+    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM SUBJECT WHERE SUBJECT_NO <> 0"));
     m_db.AddNew();
     m_db.SetString("SUBJECT_NAME", "Maths");
     m_db.AddNew();
@@ -590,7 +590,7 @@ TEST_F(DbTest, AnotherAddNewWritesThePendingRowFirst)
     EXPECT_TRUE(m_db.Update());
     EXPECT_EQ(m_db.GetRecordCount(), 2);
     m_db.CloseRecordset();
-    EXPECT_EQ(Count("SELECT * FROM SUBJECT"), 2);
+    EXPECT_EQ(Count("SELECT * FROM SUBJECT WHERE SUBJECT_NO <> 0"), 2);
 }
 
 TEST_F(DbTest, ProgramNumberedKeysStartAtOne)

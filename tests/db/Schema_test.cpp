@@ -84,10 +84,24 @@ void ExpectShippedContent(CAdoDatabase& db, const std::string& adminPassword)
     EXPECT_TRUE(CPasswordHasher::Verify(db.GetString("Password"), adminPassword));
     db.CloseRecordset();
 
-    for (const char* table : {"CLASS", "STUDENT", "TEACHER", "SUBJECT", "ACTION_TABLE", "ANSWER"})
+    for (const char* table : {"STUDENT", "ACTION_TABLE", "ANSWER"})
     {
         ASSERT_TRUE(db.OpenSql(std::string("SELECT * FROM ") + table));
         EXPECT_EQ(db.GetRecordCount(), 0) << table;
+        db.CloseRecordset();
+    }
+    // The built-in class, subject and teacher numbered 0, and nothing else.
+    const std::pair<const char*, const char*> builtIn[] = {
+        {"SELECT CLASS_NO AS N, CLASS_NAME AS NAME FROM CLASS", "Free Class"},
+        {"SELECT SUBJECT_NO AS N, SUBJECT_NAME AS NAME FROM SUBJECT", "General"},
+        {"SELECT TEACHER_NO AS N, TEACHER_NAME AS NAME FROM TEACHER", "Teacher"},
+    };
+    for (const auto& [sql, name] : builtIn)
+    {
+        ASSERT_TRUE(db.OpenSql(sql));
+        ASSERT_EQ(db.GetRecordCount(), 1) << sql;
+        EXPECT_EQ(db.GetLong("N"), 0) << sql;
+        EXPECT_EQ(db.GetString("NAME"), name);
         db.CloseRecordset();
     }
 }

@@ -26,6 +26,9 @@ protected:
         AddClass(3, "Form 3", 4, 1);
         AddClass(5, "Empty", 0);
         Exec("INSERT INTO SUBJECT (SUBJECT_NO, SUBJECT_NAME) VALUES (7, 'Maths'), (8, 'Art')");
+        // These tests want no teachers and only the subjects above.
+        Exec("DELETE FROM TEACHER");
+        Exec("DELETE FROM SUBJECT WHERE SUBJECT_NO=0");
         theApp.m_pDatabase = &m_db;
         theApp.m_hostType = HOST_MT310;
         theApp.SetAdminLoggedIn(false);

@@ -14,11 +14,12 @@ TEST_F(RosterTest, ListsKeepRowOrder)
     Exec("INSERT INTO TEACHER (TEACHER_NO, TEACHER_NAME) VALUES (9, 'Ms Grey')");
     CClassSettings::NameList list;
     ASSERT_TRUE(CClassSettings::ReadList(m_db, CClassSettings::ClassList, list));
-    // Unsorted: the lists follow the table.
-    EXPECT_EQ(list.names, (std::vector<std::string>{"Alpha", "Zeta"}));
-    EXPECT_EQ(list.numbers, (std::vector<int>{2, 5}));
+    // Unsorted: the lists follow the table, the shipped rows numbered 0 first.
+    EXPECT_EQ(list.names, (std::vector<std::string>{"Free Class", "Alpha", "Zeta"}));
+    EXPECT_EQ(list.numbers, (std::vector<int>{0, 2, 5}));
     ASSERT_TRUE(CClassSettings::ReadList(m_db, CClassSettings::TeacherList, list));
-    EXPECT_EQ(list.numbers, std::vector<int>{9});
+    EXPECT_EQ(list.numbers, (std::vector<int>{0, 9}));
+    Exec("DELETE FROM SUBJECT");
     ASSERT_TRUE(CClassSettings::ReadList(m_db, CClassSettings::SubjectList, list));
     EXPECT_TRUE(list.names.empty());
     m_db.Close();

@@ -54,13 +54,13 @@ TEST_F(DataManagementDlgTest, BackupAndRecover)
     m_ui->fileAnswers = {backup + ".bak"};
     m_dialog->OnClickRecover();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Database recover successful."});
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASS"), 2);
 
     m_ui->fileAnswers = {(m_dir / "nothing.bak").string()};
     m_dialog->OnClickRecover();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Database recover unsuccessful."});
     EXPECT_TRUE(m_db.IsOpened());
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASS"), 2);
 }
 
 TEST_F(DataManagementDlgTest, PurgeQuestions)
@@ -78,7 +78,7 @@ TEST_F(DataManagementDlgTest, PurgeQuestions)
     m_dialog->OnClickPurgeActivityRecords();
     EXPECT_EQ(Shown().back(), "Activity records in database purged successfully.");
     EXPECT_EQ(Count("SELECT * FROM TEST"), 0);
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASS"), 2);
     EXPECT_EQ(m_dialog->GetTitle(), "Data Management");
 
     m_ui->messageAnswers = {wxNO, wxYES};
@@ -87,5 +87,9 @@ TEST_F(DataManagementDlgTest, PurgeQuestions)
               (std::vector<std::string>{"Backup database before purging all table records?",
                                         "Are you sure to purge all records?",
                                         "All records in database purged successfully."}));
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 0);
+    // The shipped rows numbered 0 stay.
+    EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NO=0 AND CLASS_NAME='Free Class'"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASS"), 1);
+    EXPECT_EQ(Count("SELECT * FROM SUBJECT WHERE SUBJECT_NO=0"), 1);
+    EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NO=0"), 1);
 }

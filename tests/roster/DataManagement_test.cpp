@@ -96,8 +96,10 @@ TEST_F(RosterTest, PurgesKeepRowsNumberedZero)
     AddClass(3, "Form 3", 2, 1, 3); // students with the legacy class column set
     AddClass(4, "Form 4", 1, 1, 0); // membership only: the student stays
     Exec("INSERT INTO STUDENT (STUDENT_ID, CLASS_NO) VALUES ('blank', '')");
-    Exec("INSERT INTO SUBJECT (SUBJECT_NO, SUBJECT_NAME) VALUES (0, 'General'), (5, 'Maths')");
-    Exec("INSERT INTO TEACHER (TEACHER_NO, TEACHER_NAME) VALUES (0, 'Anyone'), (6, 'Ms Grey')");
+    Exec("INSERT OR REPLACE INTO SUBJECT (SUBJECT_NO, SUBJECT_NAME) VALUES (0, 'General'), (5, "
+         "'Maths')");
+    Exec("INSERT OR REPLACE INTO TEACHER (TEACHER_NO, TEACHER_NAME) VALUES (0, 'Anyone'), (6, 'Ms "
+         "Grey')");
     Exec("INSERT INTO TEST (TEST_NO, TEST_TITLE) VALUES (1, 'Quiz')");
     Exec("INSERT INTO ANSWER (STUDENT_ID) VALUES ('x')");
     Exec("INSERT INTO TITLE_ID (TitleID, TestTitle) VALUES (1, 'Quiz')");
@@ -135,12 +137,12 @@ TEST_F(RosterTest, FailedPurgeLeavesEverything)
     Exec("DROP TABLE STUDENT_PRESENT");
     EXPECT_FALSE(CDataManagement::PurgeAll(m_db));
     EXPECT_EQ(Count("SELECT * FROM TEST"), 1);
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASS"), 2);
     EXPECT_EQ(m_ui->shown.size(), 1u) << "the failing statement is reported";
     m_ui->shown.clear();
     // The connection is usable again afterwards.
     EXPECT_TRUE(CDataManagement::PurgeRosterRecords(m_db));
-    EXPECT_EQ(Count("SELECT * FROM CLASS"), 0);
+    EXPECT_EQ(Count("SELECT * FROM CLASS"), 1) << "the shipped class numbered 0 stays";
 
     // A purge that cannot even begin says so rather than doing nothing silently.
     m_db.Close();

@@ -20,7 +20,8 @@ protected:
     void AddClass(int classNo, const std::string& name, int students, int firstDevice = 1,
                   int legacyClass = 0)
     {
-        Exec("INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (?, ?)", {classNo, name});
+        // Replacing lets a test rename a shipped row numbered 0.
+        Exec("INSERT OR REPLACE INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (?, ?)", {classNo, name});
         if (students <= 0)
             return;
         Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

@@ -1,0 +1,51 @@
+#include "roster/CRosterTabDlg.h"
+
+#include "ui/CBitmapTabCtrl.h"
+#include "ui/CResBitmaps.h"
+
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+CRosterTabDlg::CRosterTabDlg(int templateId, wxWindow* parent, const wxString& title, int tabId)
+    : CIconDialog(templateId, parent, title)
+{
+    SetKeyFilter(FilterEsc);
+    m_tabs = new CBitmapTabCtrl(this, tabId);
+    m_tabs->Bind(wxEVT_TAB_SELCHANGE, [this](wxCommandEvent& e) { ShowPage(e.GetInt()); });
+}
+
+wxWindow* CRosterTabDlg::GetPageParent() const
+{
+    return m_tabs;
+}
+
+void CRosterTabDlg::AddPage(wxWindow* page, const char* text)
+{
+    const int index = m_tabs->InsertItem(GetPageCount(), text);
+    m_pages.push_back(page);
+    m_tabs->AttachPage(index, page);
+}
+
+void CRosterTabDlg::FinishPages(int minTabWidth)
+{
+    m_tabs->SetMinTabWidth(minTabWidth);
+    m_tabs->SetBkBitmap(CResBitmaps::Load(IDB_TAB_BACKGROUND), CBitmapTabCtrl::BkTile);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_tabs, 1, wxEXPAND | wxALL, Dlu(4, 0).x);
+    FinishLayout(sizer);
+}
+
+void CRosterTabDlg::SelectTab(int index)
+{
+    ShowPage(index);
+}
+
+void CRosterTabDlg::ShowPage(int index)
+{
+    if (m_pages.empty())
+        return;
+    index = std::clamp(index, 0, GetPageCount() - 1);
+    m_tabs->SetCurSel(index);
+    OnPageShown(index);
+}

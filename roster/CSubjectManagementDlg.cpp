@@ -1,0 +1,34 @@
+#include "roster/CSubjectManagementDlg.h"
+
+#include "roster/CAddSubjectDlg.h"
+#include "roster/CDeleteSubjectDlg.h"
+#include "roster/CRenameSubjectDlg.h"
+
+#include <wx/textctrl.h>
+
+CSubjectManagementDlg::CSubjectManagementDlg(wxWindow* parent)
+    : CRosterTabDlg(IDD, parent, "Subject Management", IDC_TAB)
+{
+    m_add = new CAddSubjectDlg(GetPageParent());
+    m_delete = new CDeleteSubjectDlg(GetPageParent());
+    m_rename = new CRenameSubjectDlg(GetPageParent());
+    AddPage(m_add, "Add");
+    AddPage(m_delete, "Delete");
+    AddPage(m_rename, "Modify");
+    FinishPages(50);
+    ShowPage(0);
+    CallAfter([this] { m_add->GetNameEdit()->SetFocus(); });
+}
+
+void CSubjectManagementDlg::OnPageShown(int index)
+{
+    if (index == 1)
+        m_delete->Refill();
+    else if (index == 2)
+    {
+        m_rename->Refill();
+        m_rename->GetNewNameEdit()->SetFocus();
+    }
+    else
+        m_add->GetNameEdit()->SetFocus();
+}

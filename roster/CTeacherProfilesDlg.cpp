@@ -1,0 +1,33 @@
+#include "roster/CTeacherProfilesDlg.h"
+
+#include "roster/CAddTeacherDlg.h"
+#include "roster/CDeleteTeacherDlg.h"
+#include "roster/CModifyTeacherDlg.h"
+
+#include <wx/textctrl.h>
+
+CTeacherProfilesDlg::CTeacherProfilesDlg(wxWindow* parent)
+    : CRosterTabDlg(IDD, parent, "Modify Teacher Profiles", IDC_TAB)
+{
+    m_add = new CAddTeacherDlg(GetPageParent());
+    m_delete = new CDeleteTeacherDlg(GetPageParent());
+    m_modify = new CModifyTeacherDlg(GetPageParent());
+    AddPage(m_add, "Add");
+    AddPage(m_delete, "Delete");
+    AddPage(m_modify, "Modify");
+    FinishPages(50);
+    ShowPage(0);
+    CallAfter([this] { m_add->GetNameEdit()->SetFocus(); });
+}
+
+void CTeacherProfilesDlg::OnPageShown(int index)
+{
+    if (index == 1)
+        m_delete->Refill();
+    else if (index == 2)
+        m_modify->Refill();
+    if (index == 0)
+        m_add->GetNameEdit()->SetFocus();
+    else
+        m_modify->GetNewNameEdit()->SetFocus();
+}

@@ -1,0 +1,437 @@
+#include "tests/roster/RosterFixture.h"
+
+#include "app/CQuizSession.h"
+#include "app/CResponseApp.h"
+#include "host/HostConstants.h"
+#include "office/CXlsxApplication.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorkbooks.h"
+#include "office/CXlsxWorksheet.h"
+#include "roster/CAddClassDlg.h"
+#include "roster/CAddFromRosterDlg.h"
+#include "roster/CAddNewStudentDlg.h"
+#include "roster/CAddStudentsDlg.h"
+#include "roster/CAddSubjectDlg.h"
+#include "roster/CAddTeacherDlg.h"
+#include "roster/CClassSettingsDlg.h"
+#include "roster/CDeleteClassDlg.h"
+#include "roster/CDeleteSubjectDlg.h"
+#include "roster/CDeleteTeacherDlg.h"
+#include "roster/CEditClassDlg.h"
+#include "roster/CGenderChoice.h"
+#include "roster/CGroupEditDlg.h"
+#include "roster/CGroupManagementDlg.h"
+#include "roster/CModifyTeacherDlg.h"
+#include "roster/CRenameClassDlg.h"
+#include "roster/CRenameSubjectDlg.h"
+#include "roster/CRosterImportDlg.h"
+#include "roster/CRosterSelection.h"
+#include "roster/CRosterTools.h"
+#include "roster/CStudentProfilesDlg.h"
+#include "roster/CStudentSettingsDlg.h"
+#include "roster/CSubjectManagementDlg.h"
+#include "roster/CTeacherProfilesDlg.h"
+#include "ui/CDragTreeCtrl.h"
+#include "ui/CFormsButton.h"
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+// The roster tools opened from a real Class Settings window on the shipped
+// database, with an administrator logged in; nested dialogs are driven by
+// the script instead of being shown.
+class RosterToolsDlgTest : public RosterTest
+{
+protected:
+    void SetUp() override
+    {
+        RosterTest::SetUp();
+        theApp.m_pDatabase = &m_db;
+        theApp.m_hostType = HOST_MT310;
+        theApp.m_installDir = testing_support::BinDir().string() + "/";
+        theApp.SetAdminLoggedIn(true);
+        g_quizSession = CQuizSession();
+        g_rosterSelection = CRosterSelection();
+        CRosterTools::Register(true);
+        m_ui->onModal = [this](wxDialog& dialog)
+        {
+            for (const auto& [name, step] : m_steps)
+                if (dialog.GetTitle() == name)
+                    return step(dialog);
+            ADD_FAILURE() << "unexpected dialog " << dialog.GetTitle();
+            return int(wxID_CANCEL);
+        };
+    }
+    void TearDown() override
+    {
+        theApp.m_pDatabase = nullptr;
+        theApp.SetAdminLoggedIn(false);
+        wxTheApp->ProcessIdle();
+    }
+
+    template <class Dialog> void On(const char* title, std::function<void(Dialog&)> step)
+    {
+        m_steps[title] = [step](wxDialog& d)
+        {
+            step(dynamic_cast<Dialog&>(d));
+            return d.GetReturnCode();
+        };
+    }
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& s : m_ui->shown)
+            texts.push_back(s.text);
+        m_ui->shown.clear();
+        return texts;
+    }
+
+    std::map<std::string, std::function<int(wxDialog&)>> m_steps;
+};
+
+TEST_F(RosterToolsDlgTest, NewClassGetsStudentsByHandAndImportThenGroupsAndCounts)
+{
+    // Ten students in a workbook.
+    const auto book = m_dir / "ten.xlsx";
+    {
+        CXlsxApplication app;
+        CXlsxWorkbook& wb = app.Workbooks().Add();
+        wb.Worksheets(1).Cells(1, 1).SetValue("Student ID");
+        wb.Worksheets(1).Cells(1, 2).SetValue("Student Name");
+        wb.Worksheets(1).Cells(1, 3).SetValue("Class Name");
+        for (int i = 1; i <= 10; ++i)
+        {
+            wb.Worksheets(1).Cells(i + 1, 1).SetValue(CXlsxVariant(100 + i));
+            wb.Worksheets(1).Cells(i + 1, 2).SetValue("Imported " + std::to_string(i));
+            wb.Worksheets(1).Cells(i + 1, 3).SetValue("Anything");
+        }
+        wb.SaveAs(book);
+    }
+
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    EXPECT_EQ(settings.GetClassCombo()->GetValue(), "Free Class");
+
+    On<CEditClassDlg>("Edit Class",
+                      [](CEditClassDlg& d)
+                      {
+                          d.GetAddPage()->GetNameEdit()->SetValue("  Form 1 ");
+                          EXPECT_TRUE(d.GetAddPage()->GetAddButton()->IsEnabled());
+                          d.GetAddPage()->OnClickAdd();
+                      });
+    On<CStudentSettingsDlg>("Student Settings", [](CStudentSettingsDlg& d) { d.OnClickOk(); });
+    On<CStudentProfilesDlg>(
+        "Student Profiles",
+        [](CStudentProfilesDlg& d)
+        {
+            EXPECT_TRUE(d.GetButton(CStudentProfilesDlg::IDC_SAVE)->IsEnabled());
+            for (int i = 1; i <= 3; ++i)
+            {
+                d.GetEdit(CStudentProfilesDlg::IDC_ID)->SetValue("H" + std::to_string(i));
+                d.GetEdit(CStudentProfilesDlg::IDC_NAME)->SetValue("Hand " + std::to_string(i));
+                d.GetEdit(CStudentProfilesDlg::IDC_DEVICE)->SetValue(std::to_string(i));
+                d.OnClickSave();
+                d.OnClickAdd();
+            }
+            EXPECT_EQ(d.GetList()->GetItemCount(), 3);
+            d.OnClickClose();
+        });
+    settings.OnClickEditClass();
+    EXPECT_EQ(settings.GetClassCombo()->GetValue(), "Form 1") << "the new class is current";
+    // The queued messages: Student Settings, then Student Profiles.
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(settings.GetStudentList()->GetItemCount(), 3);
+
+    m_ui->fileAnswers = {book.string()};
+    On<CRosterImportDlg>("Importing Students",
+                         [](CRosterImportDlg& d) { EXPECT_TRUE(d.RunImport()); });
+    settings.OnClickImportStudents();
+    EXPECT_EQ(m_ui->fileRequests.back().title, "Import Students");
+    EXPECT_EQ(settings.GetStudentList()->GetItemCount(), 13);
+
+    On<CGroupManagementDlg>("Group Management",
+                            [](CGroupManagementDlg& d)
+                            {
+                                EXPECT_EQ(d.GetClassCombo()->GetValue(), "Form 1");
+                                EXPECT_EQ(d.GetParticipantsEdit()->GetValue(), "13");
+                                d.GetSplitEdit()->SetValue("4");
+                                d.OnClickOrder();
+                                EXPECT_EQ(d.GetCurrentGroups(), 4);
+                            });
+    settings.OnClickGrouping();
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE GROUP_NO=4"), 4);
+
+    settings.OnClickOk();
+    EXPECT_EQ(g_quizSession.m_studentCount, 13);
+    EXPECT_EQ(g_quizSession.m_className, "Form 1");
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+}
+
+TEST_F(RosterToolsDlgTest, EditClassPagesRenameAndDelete)
+{
+    AddClass(3, "Form 3", 1);
+    AddClass(4, "Form 4", 0);
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    CEditClassDlg edit(&settings);
+    edit.SelectTab(2);
+    CRenameClassDlg* rename = edit.GetRenamePage();
+    ASSERT_EQ(rename->GetClassCombo()->GetCount(), 3u);
+    rename->GetClassCombo()->SetSelection(1);
+    rename->OnSelchangeClass();
+    EXPECT_EQ(g_quizSession.m_classNo, 3) << "choosing a class makes it the session's";
+    rename->GetNewNameEdit()->SetValue("FORM 4");
+    rename->OnClickUpdate();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The class name: FORM 4 already exists."});
+    rename->GetNewNameEdit()->SetValue("Form 3b");
+    rename->OnClickUpdate();
+    EXPECT_EQ(rename->GetClassCombo()->GetString(1), "Form 3b");
+    EXPECT_FALSE(rename->GetUpdateButton()->IsEnabled());
+
+    edit.SelectTab(1);
+    CDeleteClassDlg* del = edit.GetDeletePage();
+    EXPECT_EQ(del->GetClassCombo()->GetValue(), "Form 3b");
+    del->OnClickDelete();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The class is not empty,deletion not permitted."});
+    del->GetClassCombo()->SetSelection(2);
+    del->OnSelchangeClass();
+    del->OnClickDelete();
+    EXPECT_EQ(del->GetClassCombo()->GetCount(), 2u);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(settings.GetClassCombo()->GetCount(), 2u) << "Class Settings follows";
+}
+
+TEST_F(RosterToolsDlgTest, GroupEditMovesStudentsByNumberAndKeepsUngrouped)
+{
+    AddClass(3, "Form 3", 3);
+    Exec("UPDATE STUDENT SET STUDENT_NAME='Twin'");
+    Exec("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO = STUDENT_NO - 1"); // 0, 1, 2
+    CGroupEditDlg edit(nullptr, "Form 3", 3);
+    ASSERT_EQ(edit.GetGroupCount(), 3);
+    CDragTreeCtrl* tree = edit.GetTree();
+    ASSERT_TRUE(edit.GetUngroupedItem().IsOk());
+    EXPECT_EQ(tree->GetItemText(edit.GetUngroupedItem()), "Ungrouped");
+    EXPECT_EQ(tree->GetChildrenCount(edit.GetGroupItem(3), false), 0u);
+    // Move the student of group 1 into group 3.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId student = tree->GetFirstChild(edit.GetGroupItem(1), cookie);
+    ASSERT_TRUE(tree->DropItem(student, edit.GetGroupItem(3)).IsOk());
+    ASSERT_TRUE(edit.SaveGroups());
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE STUDENT_NO=2 AND GROUP_NO=3"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE STUDENT_NO=3 AND GROUP_NO=2"), 1);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE STUDENT_NO=1 AND GROUP_NO=0"), 1)
+        << "the ungrouped student keeps its number";
+}
+
+TEST_F(RosterToolsDlgTest, GroupManagementChecksAndManualRegroupsFirst)
+{
+    AddClass(3, "Form 3", 10);
+    AddClass(4, "Empty", 0);
+    Exec("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO = 5 WHERE STUDENT_NO = 1");
+    g_rosterSelection.SetClassIndex(1);
+    CGroupManagementDlg groups(nullptr);
+    EXPECT_EQ(groups.GetClassCombo()->GetValue(), "Form 3");
+    EXPECT_EQ(groups.GetSplitEdit()->GetValue(), "5");
+    groups.GetSplitEdit()->SetValue("");
+    EXPECT_EQ(groups.GetSplitEdit()->GetValue(), "1") << "an emptied split becomes 1";
+    groups.GetSplitEdit()->SetValue("11");
+    groups.OnClickRandom();
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "The number of groups can not exceed the number of students."});
+    groups.GetSplitEdit()->SetValue("3");
+    int requested = 0;
+    On<CGroupEditDlg>("Group Edit",
+                      [&](CGroupEditDlg& d)
+                      {
+                          requested = d.GetGroupCount();
+                          d.OnClickSave();
+                      });
+    groups.OnClickManual();
+    EXPECT_EQ(requested, 3) << "group 5 went in the regrouping before the edit";
+    EXPECT_EQ(Count("SELECT MAX(GROUP_NO) AS M FROM CLASSSET_STUDENTANDCLASS WHERE CLASS_NO=3 "
+                    "HAVING M=3"),
+              1);
+    groups.GetClassCombo()->SetSelection(2);
+    groups.RefreshClass();
+    groups.OnClickOrder();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Please add student to this class first."});
+}
+
+TEST_F(RosterToolsDlgTest, SubjectAndTeacherPages)
+{
+    Exec("INSERT INTO ACTION_TABLE (ACT_NO, SUBJECT_NO, TEACHER_NO) VALUES (1, 0, 0)");
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    CSubjectManagementDlg subjects(&settings);
+    subjects.GetAddPage()->GetNameEdit()->SetValue(" Maths ");
+    subjects.GetAddPage()->OnClickAdd();
+    EXPECT_EQ(settings.GetSubjectCombo()->GetCount(), 2u) << "sent to Class Settings at once";
+    subjects.SelectTab(2);
+    CRenameSubjectDlg* rename = subjects.GetRenamePage();
+    EXPECT_EQ(rename->GetSubjectCombo()->GetValue(), "Maths");
+    rename->GetNewNameEdit()->SetValue("general");
+    rename->OnClickUpdate();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The subject name: general already exists."});
+    subjects.SelectTab(1);
+    subjects.GetDeletePage()->GetSubjectCombo()->SetSelection(0);
+    subjects.GetDeletePage()->OnSelchangeSubject();
+    subjects.GetDeletePage()->OnClickDelete();
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "The subject is used by some activities. deletion not permitted."});
+
+    CTeacherProfilesDlg teachers(&settings);
+    CAddTeacherDlg* add = teachers.GetAddPage();
+    add->GetNameEdit()->SetValue("Ms Grey");
+    EXPECT_EQ(add->GetGender().Get(), -1) << "no sex chosen at first";
+    add->OnClickAdd();
+    EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME='Ms Grey' AND SEX=0"), 1);
+    teachers.SelectTab(2);
+    CModifyTeacherDlg* modify = teachers.GetModifyPage();
+    modify->GetTeacherCombo()->SetSelection(1);
+    modify->LoadSelected();
+    EXPECT_EQ(modify->GetGender().Get(), 0) << "a stored 0 shows Male";
+    EXPECT_TRUE(modify->GetUpdateButton()->IsEnabled() == false);
+    modify->GetTitleEdit()->SetValue("Dr");
+    EXPECT_TRUE(modify->GetUpdateButton()->IsEnabled());
+    modify->GetNewNameEdit()->SetValue("teacher");
+    modify->OnClickUpdate();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The teacher name: teacher already exists."});
+    modify->GetNewNameEdit()->SetValue("");
+    modify->OnClickUpdate();
+    EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME='Ms Grey' AND TITLE='Dr' AND SEX=1"),
+              1);
+
+    teachers.SelectTab(1);
+    CDeleteTeacherDlg* del = teachers.GetDeletePage();
+    del->GetTeacherCombo()->SetSelection(0);
+    del->ShowSelected();
+    EXPECT_EQ(g_quizSession.m_teacherNo, 0);
+    del->OnClickDelete();
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "The teacher has activity records. deletion not permitted."});
+}
+
+TEST_F(RosterToolsDlgTest, AddStudentsPages)
+{
+    AddClass(3, "Form 3", 2, 12);
+    AddClass(4, "Other", 3);
+    theApp.m_hostType = HOST_MT620;
+    g_rosterSelection.SetClassIndex(1);
+    CAddStudentsDlg add(nullptr);
+    CAddFromRosterDlg* roster = add.GetFromRosterPage();
+    ASSERT_EQ(roster->GetRosterList()->GetItemCount(), 5);
+    EXPECT_EQ(roster->GetClassCombo()->GetValue(), "Form 3");
+    // Rows 0 to 2 of the roster, sorted by ID: Form 3-001 (a member), 3-002, Other-001.
+    for (long row : {0L, 2L, 3L})
+        roster->GetRosterList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    roster->OnClickAdd();
+    EXPECT_EQ(roster->GetMemberList()->GetItemCount(), 4);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE CLASS_NO=3 AND DEVICE_NO IN "
+                    "(15, 16)"),
+              2);
+    roster->GetMemberList()->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    roster->OnClickRemove();
+    EXPECT_EQ(roster->GetMemberList()->GetItemCount(), 3);
+
+    add.SelectTab(1);
+    CAddNewStudentDlg* addNew = add.GetAddNewPage();
+    EXPECT_FALSE(addNew->GetDeviceEdit()->IsShown()) << "MT620 hosts number remotes themselves";
+    addNew->GetIdEdit()->SetValue("NEW1");
+    addNew->OnClickAdd();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Please enter student name."});
+    addNew->GetNameEdit()->SetValue("Newcomer");
+    addNew->GetGender().Set(1);
+    addNew->OnClickAdd();
+    EXPECT_EQ(addNew->GetMemberList()->GetItemCount(), 4);
+    EXPECT_EQ(addNew->GetIdEdit()->GetValue(), "") << "the form is cleared";
+    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE STUDENT_ID='NEW1' AND SEX=2 AND "
+                    "DEVICE_NO=0 AND AGE='1900-01-01 00:00:00'"),
+              1);
+    // The same ID again: asked, and No writes nothing.
+    addNew->GetIdEdit()->SetValue("new1");
+    addNew->GetNameEdit()->SetValue("Again");
+    m_ui->messageAnswers = {wxNO};
+    addNew->OnClickAdd();
+    EXPECT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_ID='NEW1'"), 1);
+}
+
+TEST_F(RosterToolsDlgTest, StudentProfilesOpenOnTheDoubleClickedStudent)
+{
+    AddClass(3, "F3", 2);
+    Exec("UPDATE STUDENT SET SEX=0");
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    settings.GetClassCombo()->SetSelection(1);
+    settings.OnSelchangeClass();
+    On<CStudentProfilesDlg>(
+        "Student Profiles",
+        [](CStudentProfilesDlg& d)
+        {
+            const long row = d.GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            EXPECT_EQ(d.GetList()->GetItemText(row), "F3-002");
+            EXPECT_EQ(d.GetEdit(CStudentProfilesDlg::IDC_NAME)->GetValue(), "Pupil 2");
+            EXPECT_EQ(d.GetGender().Get(), -1) << "SEX 0 selects neither button";
+            EXPECT_EQ(d.GetModel().GetState(), CStudentProfiles::Modifying);
+            d.GetEdit(CStudentProfilesDlg::IDC_GROUP)->SetValue("");
+            EXPECT_EQ(d.GetEdit(CStudentProfilesDlg::IDC_GROUP)->GetValue(), "0");
+            d.GetEdit(CStudentProfilesDlg::IDC_GROUP)->SetValue("7");
+            d.OnClickSave();
+        });
+    settings.OnDblclkStudentList(1);
+    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE STUDENT_ID='F3-002' AND "
+                    "GROUP_NO=7 AND SEX=0"),
+              1);
+}
+
+TEST_F(RosterToolsDlgTest, ExportsThroughClassSettings)
+{
+    AddClass(3, "Form 3", 2);
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    settings.GetClassCombo()->SetSelection(1);
+    settings.OnSelchangeClass();
+    const auto students = m_dir / "students";
+    m_ui->fileAnswers = {students.string()};
+    settings.OnClickExportStudents();
+    EXPECT_TRUE(Texts().empty());
+    ASSERT_TRUE(std::filesystem::exists(students.string() + ".xlsx"));
+
+    // Teachers: no login needed.
+    theApp.SetAdminLoggedIn(false);
+    CClassSettingsDlg loggedOut;
+    loggedOut.OnInitDialog();
+    const auto teachers = m_dir / "teachers.xlsx";
+    m_ui->fileAnswers = {teachers.string()};
+    loggedOut.OnClickExportTeachers();
+    EXPECT_TRUE(std::filesystem::exists(teachers));
+    Exec("DELETE FROM TEACHER");
+    loggedOut.OnClickExportTeachers();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Not record about teacher in database."});
+}
+
+TEST_F(RosterToolsDlgTest, ImportDialogListsRejectedRows)
+{
+    const auto book = m_dir / "bad.xlsx";
+    {
+        CXlsxApplication app;
+        CXlsxWorkbook& wb = app.Workbooks().Add();
+        wb.Worksheets(1).Cells(1, 1).SetValue("Teacher Name");
+        wb.Worksheets(1).Cells(1, 2).SetValue("Title");
+        wb.Worksheets(1).Cells(2, 1).SetValue("Teacher");
+        wb.Worksheets(1).Cells(2, 2).SetValue("Dr");
+        wb.SaveAs(book);
+    }
+    CRosterImportDlg dialog(nullptr, book.string(), false);
+    EXPECT_EQ(dialog.GetTitle(), "Importing Teachers");
+    dialog.OnTimer();
+    EXPECT_EQ(dialog.GetStatus()->GetLabel(),
+              "Some records are either already in database or invalid.");
+    ASSERT_EQ(dialog.GetRejectedList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.GetRejectedList()->GetItemText(0, 1), "Dr");
+}
