@@ -1,5 +1,6 @@
 #include "app/CMainDlg.h"
 
+#include "activity/launcher/CActivityPanelDlg.h"
 #include "roster/CLoginDlg.h"
 
 #include "app/CAppMessageEvent.h"
@@ -230,7 +231,9 @@ void CMainDlg::CreatePages()
         page->Hide();
         return page;
     };
-    m_activityPanel = make(IDD_ACTIVITY_PANEL);
+    auto* activityPanel = new CActivityPanelDlg(m_tabs);
+    activityPanel->Hide();
+    m_activityPanel = activityPanel;
     m_examEditorBar = make(IDD_EXAM_EDITOR);
     m_templateDesignBar = make(IDD_TEMPLATE_DESIGN);
     m_systemSetupBar = new CSystemSetupBar(m_tabs);
@@ -239,6 +242,14 @@ void CMainDlg::CreatePages()
 
     for (int code = PPA_SETUP_AUDIO; code <= PPA_SETUP_LOGIN; ++code)
         SetPageCommand(code, [this, code] { m_systemSetupBar->PressAddinButton(code); });
+
+    SetPageCommand(PPA_QUIZ_CLASS, [activityPanel] { activityPanel->OnClickClass(); });
+    SetPageCommand(PPA_QUIZ_LOAD, [activityPanel] { activityPanel->OnClickLoad(); });
+    SetPageCommand(PPA_QUIZ_START, [activityPanel] { activityPanel->OnClickStart(); });
+    SetPageCommand(PPA_QUIZ_TITLE, [activityPanel] { activityPanel->OnClickTitle(); });
+    SetListSelectors([activityPanel](int item) { return activityPanel->SelectParticipation(item); },
+                     [activityPanel](int item) { return activityPanel->SelectActivityMode(item); });
+    activityPanel->OnInitDialog();
 }
 
 int CMainDlg::LoadTabImages()

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 CPortWatch::CPortWatch()
@@ -51,10 +52,28 @@ std::map<std::string, int> CPortWatch::PresentPorts()
     return present;
 }
 
+std::map<CPortWatch::DeviceId, CPortWatch::Change> CPortWatch::PresentDevices()
+{
+    std::map<DeviceId, Change> present;
+    for (const auto& [path, port] : PresentPorts())
+    {
+        // stat follows links: a COM name linked to another device is another port.
+        struct stat info
+        {
+        };
+        if (::stat(path.c_str(), &info) != 0)
+            continue;
+        const DeviceId id{static_cast<unsigned long long>(info.st_dev),
+                          static_cast<unsigned long long>(info.st_ino)};
+        present.emplace(id, Change{port, true, path});
+    }
+    return present;
+}
+
 void CPortWatch::Reset()
 {
     DrainEvents();
-    m_present = PresentPorts();
+    m_present = PresentDevices();
 }
 
 bool CPortWatch::DrainEvents()
@@ -78,16 +97,18 @@ std::vector<CPortWatch::Change> CPortWatch::Poll()
     std::vector<Change> changes;
     if (!DrainEvents())
         return changes;
-    // Devices are compared by path: a new adapter may shift the numbers of
-    // the ports after it, which is no arrival of theirs.
-    std::map<std::string, int> now = PresentPorts();
+    // Devices are compared by the node each path resolves to, not by path
+    // or number: a new adapter may shift the numbers of the ports after it,
+    // which is no arrival of theirs, and a name re-pointed to another device
+    // is the old device removed and a new one arrived.
+    std::map<DeviceId, Change> now = PresentDevices();
     std::vector<Change> arrivals;
-    for (const auto& [path, port] : m_present)
-        if (!now.count(path))
-            changes.push_back({port, false, path});
-    for (const auto& [path, port] : now)
-        if (!m_present.count(path))
-            arrivals.push_back({port, true, path});
+    for (const auto& [id, change] : m_present)
+        if (!now.count(id))
+            changes.push_back({change.port, false, change.path});
+    for (const auto& [id, change] : now)
+        if (!m_present.count(id))
+            arrivals.push_back(change);
     auto byPort = [](const Change& a, const Change& b) { return a.port < b.port; };
     std::sort(changes.begin(), changes.end(), byPort);
     std::sort(arrivals.begin(), arrivals.end(), byPort);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CPortWatch
@@ -33,11 +34,16 @@ public:
     // Device path to COM number of the ports that exist now.
     static std::map<std::string, int> PresentPorts();
 
+    // What a port's path resolves to: device number and inode of the node.
+    using DeviceId = std::pair<unsigned long long, unsigned long long>;
+    // The ports that exist now, by the device each path names.
+    static std::map<DeviceId, Change> PresentDevices();
+
 private:
     // True when something watched changed since the last call (always true
     // without inotify).
     bool DrainEvents();
 
     int m_inotify = -1;
-    std::map<std::string, int> m_present;
+    std::map<DeviceId, Change> m_present;
 };

@@ -384,10 +384,43 @@ void CQuestionSlideModel::RepairSlidePropertyBoxes(int slideNo)
     }
     if (!flags.m_hasActivityMode)
         AddPropertyBox(shapes, "activity_mode", props.m_activityMode);
-    if (!flags.m_hasSurveyBoxes)
-        for (int letter = 0; letter < 10; ++letter)
-            AddPropertyBox(shapes, std::string("Survey") + static_cast<char>('A' + letter),
-                           Weight(m_surveyWeights[i][letter]));
+    // Each missing weight box on its own: a slide that lost one box keeps
+    // the others and gets the one back.
+    for (int letter = 0; letter < 10; ++letter)
+    {
+        std::string name = std::string("Survey") + static_cast<char>('A' + letter);
+        if (!shapes.Find(name))
+            AddPropertyBox(shapes, name, Weight(m_surveyWeights[i][letter]));
+    }
+}
+
+void CQuestionSlideModel::ReadSlideTexts(int slideNo)
+{
+    if (slideNo < 1 || slideNo > m_questionCount)
+        return;
+    size_t i = slideNo - 1;
+    CPptShapes shapes = m_presentation->GetSlides().Item(slideNo)->GetShapes();
+    for (int k = 1; k <= shapes.GetCount(); ++k)
+    {
+        std::shared_ptr<CPptShape> shape = shapes.Item(k);
+        if (!shape->GetHasTextFrame())
+            continue;
+        std::string name = shape->GetName();
+        if (Same(name, "Qu_Title"))
+            m_questionTitles[i] = TextOf(shape);
+        else if (Same(name, "Option"))
+        {
+            CPptTextRange text = shape->GetTextFrame().GetTextRange();
+            for (int n = 0; n < m_optionCounts[i]; ++n)
+                m_optionTexts[i][n] = TrimRight(text.Paragraphs(n + 1).GetText());
+        }
+        else if (StartsWith(name, "Option") && name.size() == 7)
+        {
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[6])));
+            if (letter >= 'A' && letter <= 'J')
+                m_optionTexts[i][letter - 'A'] = TextOf(shape);
+        }
+    }
 }
 
 void CQuestionSlideModel::ApplyVisibility(const std::shared_ptr<CPptShape>& shape, int type) const

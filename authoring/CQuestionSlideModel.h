@@ -44,6 +44,9 @@ public:
     // the presentation saved.
     void RepairPropertyBoxes();
     void RepairSlidePropertyBoxes(int slide);
+    // Takes the title and option texts of one slide again (after the teacher
+    // typed into the slide), leaving counts and settings as they are.
+    void ReadSlideTexts(int slide);
     // Writes every question to its slide, then saves the presentation.
     void WriteSlideProperties();
     // Replaces the slide's option boxes and markers by the layout for its

@@ -1,6 +1,8 @@
 #include "host/CHostSimulator.h"
 
+#include "app/CAppConfig.h"
 #include "host/CComPortMap.h"
+#include "host/CSimulatedRemotes.h"
 #include "host/SerialLineSpeed.h"
 
 #include <cerrno>
@@ -40,7 +42,7 @@ CHostSimulator::~CHostSimulator()
 {
     Stop();
     if (m_comPort > 0 && CComPortMap::DevicePath(m_comPort) == m_slavePath)
-        CComPortMap::Unregister(m_comPort);
+        CComPortMap::Register(m_comPort, m_replacedEntry);
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
@@ -76,8 +78,14 @@ bool CHostSimulator::Open()
 
 bool CHostSimulator::Register(int comPort)
 {
-    if (m_slavePath.empty() || !CComPortMap::Register(comPort, m_slavePath))
+    if (m_slavePath.empty())
         return false;
+    // Kept so that a mapping the user had comes back when the simulator ends.
+    std::string replaced = CAppConfig::ReadString(CComPortMap::ValueName(comPort));
+    if (!CComPortMap::Register(comPort, m_slavePath))
+        return false;
+    if (m_comPort != comPort)
+        m_replacedEntry = replaced;
     m_comPort = comPort;
     return true;
 }
@@ -198,8 +206,16 @@ void CHostSimulator::ParseFramed()
     }
 }
 
+void CHostSimulator::SetRemotes(CSimulatedRemotes* remotes)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_remotes = remotes;
+}
+
 void CHostSimulator::OnFramed(const ByteVector& f)
 {
+    if (m_remotes)
+        Queue(m_remotes->OnProgramFrame(f), true);
     switch (f[0])
     {
     case FRAME_PROBE:
@@ -257,6 +273,8 @@ void CHostSimulator::ParseRecords()
         }
         ByteVector c(m_input.begin(), m_input.begin() + static_cast<long>(size));
         m_input.erase(m_input.begin(), m_input.begin() + static_cast<long>(size));
+        if (m_remotes)
+            Queue(m_remotes->OnProgramFrame(c), true);
 
         if (op == FRAME_IDENTIFY && sub == IDENTIFY_SUB_IDENTIFY)
         {
@@ -319,7 +337,7 @@ void CHostSimulator::Queue(const ByteVector& bytes, bool remote)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_output.insert(m_output.end(), bytes.begin(), bytes.end());
-    if (remote)
+    if (remote && !bytes.empty())
         ++m_remoteSent;
 }
 
@@ -502,6 +520,17 @@ bool CHostSimulator::LoadScript(std::istream& in, std::string* error)
                 bytes.push_back(b);
             }
             step.action = [this, bytes] { SendRaw(bytes); };
+        }
+        else if ((command == "login" && args.empty()) || (command == "hand" && args.size() == 1))
+        {
+            // Steps of the simulated class (SetRemotes).
+            int remote = args.empty() ? 0 : std::atoi(args[0].c_str()) - 1;
+            bool login = command == "login";
+            step.action = [this, remote, login]
+            {
+                if (m_remotes)
+                    SendRaw(login ? m_remotes->LoginAll() : m_remotes->RaiseHand(remote));
+            };
         }
         else if (command == "random" && args.size() == 3)
         {

@@ -3,6 +3,8 @@
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
 
+class CSimulatedRemotes;
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -37,7 +39,8 @@ public:
     // Creates the pseudo-terminal; false when the system refuses one.
     bool Open();
     const std::string& GetDevicePath() const { return m_slavePath; }
-    // Makes the device COMn in the settings file (undone by the destructor).
+    // Makes the device COMn in the settings file; the destructor puts back
+    // the entry it replaced.
     bool Register(int comPort);
 
     // Runs the host in a thread of its own until Stop.
@@ -58,7 +61,8 @@ public:
     // second; 0 sends them back to back at the full line rate.
     void StartRandom(int remotes, double perSecond, long count);
     // Steps: "wait MS", "answer DEVICE KEYS", "teacher KEY", "pointer CODE",
-    // "raw HEX...", "random REMOTES RATE COUNT", "teacher-device HEX"; "#" starts
+    // "raw HEX...", "random REMOTES RATE COUNT", "teacher-device HEX", and with
+    // a simulated class "login" and "hand N" (remote N, from 1); "#" starts
     // a comment. False (with `error`) on a line it cannot read.
     bool LoadScript(std::istream& in, std::string* error = nullptr);
 
@@ -71,6 +75,8 @@ public:
     void SetModelReply(bool reply) { m_modelReply = reply; }
     void SetTeacherDevice(int device) { m_teacherDevice = device; }
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+    // Remotes that answer what the program sends (not owned; null for none).
+    void SetRemotes(CSimulatedRemotes* remotes);
 
     // State the program has set, for checks.
     bool IsAnsweringOpen() const { return m_answeringOpen; }
@@ -108,6 +114,8 @@ private:
     int m_slave = -1; // kept open so the line survives the program closing it
     std::string m_slavePath;
     int m_comPort = 0;
+    std::string m_replacedEntry; // COMn's settings value before Register
+    CSimulatedRemotes* m_remotes = nullptr;
 
     std::recursive_mutex m_lock;
     ByteVector m_input;

@@ -40,6 +40,11 @@ CPptPackage CPptPackage::Load(const std::filesystem::path& path)
 CPptPackage CPptPackage::FromParts(std::map<std::string, std::string> parts)
 {
     CPptPackage package;
+    // A part whose name climbs out of the package would go into a saved
+    // file where an unzip tool may write it outside its folder: such parts
+    // are dropped, as nothing in a presentation can refer to them.
+    for (auto it = parts.begin(); it != parts.end();)
+        it = CZipPackage::IsSafePartName(it->first) ? std::next(it) : parts.erase(it);
     package.m_parts = std::move(parts);
     return package;
 }
@@ -62,6 +67,8 @@ std::string CPptPackage::GetBytes(const std::string& name) const
 
 void CPptPackage::SetBytes(const std::string& name, std::string bytes)
 {
+    if (!CZipPackage::IsSafePartName(name))
+        throw CPptError("not a part name: " + name);
     m_docs.erase(name);
     m_parts[name] = std::move(bytes);
 }
@@ -136,10 +143,11 @@ pugi::xml_document& CPptPackage::RelsDoc(const std::string& part)
 
 std::string CPptPackage::ResolveTarget(const std::string& source, const std::string& target)
 {
-    if (!target.empty() && target[0] == '/')
-        return target.substr(1);
     std::vector<std::string> segments;
-    std::string base = Folder(source);
+    // An absolute target starts from the package root; ".." never climbs
+    // above it.
+    bool absolute = !target.empty() && target[0] == '/';
+    std::string base = absolute ? std::string() : Folder(source);
     std::string all = base.empty() ? target : base + "/" + target;
     size_t start = 0;
     while (start <= all.size())

@@ -472,12 +472,41 @@ void CPptPresentation::DeleteSlide(const std::shared_ptr<CPptSlide>& slide)
         m_window->SlideRemoved(slide.get(), index);
 }
 
+void CPptPresentation::MoveSlide(const std::shared_ptr<CPptSlide>& slide, int toPos)
+{
+    CheckOpen();
+    int from = IndexOf(slide.get());
+    if (!from)
+        throw CPptError("The slide has been deleted.");
+    if (toPos < 1 || toPos > static_cast<int>(m_slides.size()))
+        throw CPptError("Slide.MoveTo: no position " + std::to_string(toPos));
+    if (toPos == from)
+        return;
+    m_slides.erase(m_slides.begin() + (from - 1));
+    m_slides.insert(m_slides.begin() + (toPos - 1), slide);
+    // The id list follows the new order.
+    pugi::xml_node list = SlideIdList();
+    for (const auto& each : m_slides)
+        for (pugi::xml_node sldId : list.children("p:sldId"))
+            if (sldId.attribute("id").as_uint() == each->GetSlideID())
+            {
+                list.append_move(sldId);
+                break;
+            }
+    Touch();
+}
+
 std::string CPptPresentation::UniqueSlideName() const
 {
+    // The names are read once: asking for each candidate in turn made adding
+    // slides to a large presentation slow.
+    std::set<std::string> used;
+    for (const auto& slide : m_slides)
+        used.insert(ToLowerAscii(slide->GetName()));
     for (int n = 1;; ++n)
     {
         std::string name = "Slide" + std::to_string(n);
-        if (!SlideNameUsed(name, nullptr))
+        if (!used.count(ToLowerAscii(name)))
             return name;
     }
 }

@@ -48,7 +48,13 @@ public:
     static std::shared_ptr<CPptPresentation> Create(const std::shared_ptr<CPptApplication>& app,
                                                     CPptPackage package);
     void CheckOpen() const;
-    void Touch() { m_saved = false; }
+    void Touch()
+    {
+        m_saved = false;
+        ++m_revision;
+    }
+    // Counts changes, so laid-out text can be kept until the next one.
+    unsigned long long Revision() const { return m_revision; }
     CPptPackage& Package() { return m_package; }
     const std::string& MainPart() const { return m_mainPart; }
     std::vector<std::shared_ptr<CPptSlide>>& SlideList() { return m_slides; }
@@ -60,6 +66,7 @@ public:
     std::shared_ptr<CPptSlide> AddSlide(int index, int layout);
     int InsertSlidesFrom(const std::filesystem::path& file, int index, int first, int last);
     void DeleteSlide(const std::shared_ptr<CPptSlide>& slide);
+    void MoveSlide(const std::shared_ptr<CPptSlide>& slide, int toPos);
     std::string UniqueSlideName() const;
     bool SlideNameUsed(const std::string& name, const CPptSlide* except) const;
     // The layout parts of the first master, in master order.
@@ -87,6 +94,7 @@ private:
     std::shared_ptr<CPptSlideShowSettings> m_showSettings;
     std::filesystem::path m_file;
     std::string m_untitledName;
+    unsigned long long m_revision = 0;
     bool m_readOnly = false;
     bool m_saved = true;
     bool m_closed = false;

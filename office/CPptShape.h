@@ -2,6 +2,7 @@
 
 #include "office/CPptTable.h"
 #include "office/CPptTextFrame.h"
+#include "office/CPptTextLayout.h"
 
 #include <pugixml.hpp>
 
@@ -73,6 +74,8 @@ public:
     pugi::xml_node EffectiveXfrm() const;
     // Text list styles that apply to this shape's text, most specific first.
     std::vector<pugi::xml_node> InheritedListStyles() const;
+    // The laid-out text cache of this shape's text bodies.
+    std::shared_ptr<CPptTextLayout::Cache>& LayoutCache() const { return m_layoutCache; }
 
 private:
     pugi::xml_node NonVisual() const;
@@ -83,5 +86,6 @@ private:
 
     std::weak_ptr<CPptSlide> m_slide;
     mutable pugi::xml_node m_node;
+    mutable std::shared_ptr<CPptTextLayout::Cache> m_layoutCache;
     bool m_deleted = false;
 };

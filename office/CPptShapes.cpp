@@ -170,7 +170,9 @@ std::shared_ptr<CPptShape> CPptShapes::AddPicture(const std::string& fileName, i
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw CPptError("Cannot read the picture " + fileName);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string bytes = std::move(buffer).str();
     int px = 0, py = 0, comp = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                static_cast<int>(bytes.size()), &px, &py, &comp))

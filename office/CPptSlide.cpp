@@ -137,6 +137,12 @@ void CPptSlide::Delete()
     Presentation()->DeleteSlide(shared_from_this());
 }
 
+void CPptSlide::MoveTo(int toPos)
+{
+    CheckAlive();
+    Presentation()->MoveSlide(shared_from_this(), toPos);
+}
+
 std::string CPptSlide::LayoutPart() const
 {
     auto layouts = Presentation()->Package().RelsOfType(m_part, CPptXml::kRelSlideLayout);

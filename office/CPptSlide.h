@@ -28,6 +28,8 @@ public:
     // Makes this the selected slide of its presentation's window.
     void Select();
     void Delete();
+    // Moves the slide to position `toPos` (1 .. Count); the others close up.
+    void MoveTo(int toPos);
     std::shared_ptr<CPptPresentation> GetParent() const;
     bool IsDeleted() const { return m_deleted; }
 

@@ -25,6 +25,18 @@ public:
         std::vector<double> w; // width of each character
     };
 
+    // The text of one text body and its lines, kept by the shape until its
+    // presentation changes, so a text is laid out once per change.
+    struct Cache
+    {
+        unsigned long long revision = 0;
+        const void* body = nullptr;
+        bool hasLines = false;
+        std::u32string text;
+        std::vector<Line> lines;
+        double left = 0, top = 0; // of the text area on the slide
+    };
+
     // Lays out paragraphs in a text area `width` points wide; `wrap` false
     // keeps each paragraph on one line (breaks "\v" still apply).
     static std::vector<Line> Layout(const std::vector<Paragraph>& paragraphs, double width,

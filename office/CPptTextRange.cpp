@@ -1,7 +1,9 @@
 #include "office/CPptTextRange.h"
 
 #include "office/CPptError.h"
+#include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
+#include "office/CPptSlide.h"
 #include "office/CPptTextLayout.h"
 #include "office/CPptXml.h"
 
@@ -46,6 +48,32 @@ std::u32string FullText(pugi::xml_node body)
         first = false;
     }
     return text;
+}
+
+// The shape's cache for this text body, valid for the presentation's
+// current revision; a shape that is gone gets a fresh, unkept one.
+std::shared_ptr<CPptTextLayout::Cache> CacheOf(const CPptShape& shape, pugi::xml_node body)
+{
+    unsigned long long revision = 0;
+    try
+    {
+        revision = shape.Slide()->Presentation()->Revision();
+    }
+    catch (const CPptError&)
+    {
+        auto fresh = std::make_shared<CPptTextLayout::Cache>();
+        fresh->text = FullText(body);
+        return fresh;
+    }
+    std::shared_ptr<CPptTextLayout::Cache>& cache = shape.LayoutCache();
+    if (!cache || cache->revision != revision || cache->body != body.internal_object())
+    {
+        cache = std::make_shared<CPptTextLayout::Cache>();
+        cache->revision = revision;
+        cache->body = body.internal_object();
+        cache->text = FullText(body);
+    }
+    return cache;
 }
 
 // Start (0-based) of every paragraph of the text.
@@ -129,7 +157,7 @@ CPptTextRange::CPptTextRange(std::shared_ptr<CPptShape> shape, pugi::xml_node bo
                              size_t length, bool whole)
     : m_shape(std::move(shape)), m_body(body), m_start(start), m_length(length), m_whole(whole)
 {
-    size_t total = FullText(m_body).size();
+    size_t total = CacheOf(*m_shape, m_body)->text.size();
     if (m_whole)
         m_start = 0, m_length = total;
     m_start = std::min(m_start, total);
@@ -144,7 +172,8 @@ void CPptTextRange::Touch() const
 std::string CPptTextRange::GetText() const
 {
     m_shape->CheckAlive();
-    std::u32string text = FullText(m_body);
+    std::shared_ptr<CPptTextLayout::Cache> cached = CacheOf(*m_shape, m_body);
+    const std::u32string& text = cached->text;
     size_t start = std::min(m_start, text.size());
     size_t length = m_whole ? text.size() : std::min(m_length, text.size() - start);
     return CPptXml::Encode(text.substr(start, length));
@@ -153,7 +182,8 @@ std::string CPptTextRange::GetText() const
 void CPptTextRange::SetText(const std::string& value) const
 {
     m_shape->CheckAlive();
-    std::u32string text = FullText(m_body);
+    std::shared_ptr<CPptTextLayout::Cache> cached = CacheOf(*m_shape, m_body);
+    const std::u32string& text = cached->text;
     std::u32string insert;
     std::u32string raw = CPptXml::Decode(value);
     for (size_t i = 0; i < raw.size(); ++i)
@@ -236,7 +266,8 @@ void CPptTextRange::SetText(const std::string& value) const
 CPptTextRange CPptTextRange::Paragraphs(int start, int length) const
 {
     m_shape->CheckAlive();
-    std::u32string text = FullText(m_body);
+    std::shared_ptr<CPptTextLayout::Cache> cached = CacheOf(*m_shape, m_body);
+    const std::u32string& text = cached->text;
     std::vector<size_t> starts = ParagraphStarts(text);
     size_t end = m_start + m_length;
     std::vector<std::pair<size_t, size_t>> inRange; // start, length without the mark
@@ -258,7 +289,8 @@ CPptTextRange CPptTextRange::Paragraphs(int start, int length) const
 int CPptTextRange::CountParagraphs() const
 {
     m_shape->CheckAlive();
-    std::u32string text = FullText(m_body);
+    std::shared_ptr<CPptTextLayout::Cache> cached = CacheOf(*m_shape, m_body);
+    const std::u32string& text = cached->text;
     std::vector<size_t> starts = ParagraphStarts(text);
     size_t end = m_start + m_length;
     int n = 0;
@@ -284,12 +316,6 @@ CPptTextRange CPptTextRange::Characters(int start, int length) const
 namespace
 {
 
-struct LaidOut
-{
-    std::vector<CPptTextLayout::Line> lines;
-    double left = 0, top = 0;
-};
-
 double ParagraphFontSize(pugi::xml_node p, const std::vector<pugi::xml_node>& styles)
 {
     for (pugi::xml_node run : p.children())
@@ -305,8 +331,12 @@ double ParagraphFontSize(pugi::xml_node p, const std::vector<pugi::xml_node>& st
     return 18;
 }
 
-LaidOut LayoutOf(const CPptShape& shape, pugi::xml_node body)
+// The lines of a text body, laid out once per change of the presentation.
+std::shared_ptr<CPptTextLayout::Cache> LayoutOf(const CPptShape& shape, pugi::xml_node body)
 {
+    std::shared_ptr<CPptTextLayout::Cache> out = CacheOf(shape, body);
+    if (out->hasLines)
+        return out;
     std::vector<pugi::xml_node> styles = shape.InheritedListStyles();
     std::vector<CPptTextLayout::Paragraph> paragraphs;
     for (pugi::xml_node p : ParagraphNodes(body))
@@ -316,11 +346,24 @@ LaidOut LayoutOf(const CPptShape& shape, pugi::xml_node body)
     double rIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "rIns", 91440));
     double tIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "tIns", 45720));
     bool wrap = std::string(bodyPr.attribute("wrap").value()) != "none";
-    LaidOut out;
-    out.lines = CPptTextLayout::Layout(paragraphs, shape.GetWidth() - lIns - rIns, wrap);
-    out.left = shape.GetLeft() + lIns;
-    out.top = shape.GetTop() + tIns;
+    out->lines = CPptTextLayout::Layout(paragraphs, shape.GetWidth() - lIns - rIns, wrap);
+    out->left = shape.GetLeft() + lIns;
+    out->top = shape.GetTop() + tIns;
+    out->hasLines = true;
     return out;
+}
+
+// The laid-out lines that touch the range [start, start + length).
+std::vector<const CPptTextLayout::Line*> LinesIn(const CPptTextLayout::Cache& layout, size_t start,
+                                                 size_t length)
+{
+    std::vector<const CPptTextLayout::Line*> inRange;
+    size_t end = start + length;
+    for (const auto& line : layout.lines)
+        if (line.start + line.length > start && line.start <= end &&
+            !(line.length == 0 && line.start != start && line.start == end && length != 0))
+            inRange.push_back(&line);
+    return inRange;
 }
 
 } // namespace
@@ -328,13 +371,9 @@ LaidOut LayoutOf(const CPptShape& shape, pugi::xml_node body)
 CPptTextRange CPptTextRange::Lines(int start, int length) const
 {
     m_shape->CheckAlive();
-    LaidOut layout = LayoutOf(*m_shape, m_body);
-    std::vector<const CPptTextLayout::Line*> inRange;
+    std::shared_ptr<CPptTextLayout::Cache> layout = LayoutOf(*m_shape, m_body);
+    std::vector<const CPptTextLayout::Line*> inRange = LinesIn(*layout, m_start, m_length);
     size_t end = m_start + m_length;
-    for (const auto& line : layout.lines)
-        if (line.start + line.length > m_start && line.start <= end &&
-            !(line.length == 0 && line.start != m_start && line.start == end && m_length != 0))
-            inRange.push_back(&line);
     if (start < 1 || start > static_cast<int>(inRange.size()) || length < 1)
         return CPptTextRange(m_shape, m_body, end, 0, false);
     size_t last = std::min(inRange.size(), static_cast<size_t>(start - 1 + length)) - 1;
@@ -346,16 +385,25 @@ CPptTextRange CPptTextRange::Lines(int start, int length) const
 int CPptTextRange::CountLines() const
 {
     m_shape->CheckAlive();
+    std::shared_ptr<CPptTextLayout::Cache> layout = LayoutOf(*m_shape, m_body);
     int n = 0;
-    while (Lines(n + 1).GetLength() > 0)
+    for (const CPptTextLayout::Line* line : LinesIn(*layout, m_start, m_length))
+    {
+        // The same lines Lines(n) gives, up to the first empty one.
+        size_t from = std::max(line->start, m_start);
+        size_t to = std::min(line->start + line->length, m_start + m_length);
+        if (to <= from)
+            break;
         ++n;
+    }
     return n;
 }
 
 CPptTextRange::Bounds CPptTextRange::ComputeBounds() const
 {
     m_shape->CheckAlive();
-    LaidOut layout = LayoutOf(*m_shape, m_body);
+    std::shared_ptr<CPptTextLayout::Cache> cached = LayoutOf(*m_shape, m_body);
+    const CPptTextLayout::Cache& layout = *cached;
     Bounds b;
     bool any = false;
     double right = 0, bottom = 0;
@@ -412,7 +460,8 @@ double CPptTextRange::GetBoundHeight() const
 
 std::vector<pugi::xml_node> CPptTextRange::TouchedParagraphs() const
 {
-    std::u32string text = FullText(m_body);
+    std::shared_ptr<CPptTextLayout::Cache> cached = CacheOf(*m_shape, m_body);
+    const std::u32string& text = cached->text;
     std::vector<size_t> starts = ParagraphStarts(text);
     std::vector<pugi::xml_node> nodes = ParagraphNodes(m_body);
     std::vector<pugi::xml_node> out;

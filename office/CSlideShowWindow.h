@@ -1,17 +1,13 @@
 #pragma once
 
-#include <wx/bitmap.h>
+#include "office/CSlideRenderer.h"
+
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include <map>
 #include <memory>
-#include <string>
 
-class CPptShape;
-class CPptSlide;
 class CPptSlideShowWindow;
-class wxDC;
 
 // The full-screen window in which the class sees the running slide show. It
 // draws the shown slide (text boxes, auto shapes, pictures, tables; hidden
@@ -37,12 +33,9 @@ private:
     void OnClick(wxMouseEvent& event);
     void ShowChanged();
     void OnAdvanceTimer(wxTimerEvent& event);
-    void DrawShape(wxDC& dc, const std::shared_ptr<CPptShape>& shape, double scale,
-                   const wxPoint& origin);
-    wxBitmap PictureOf(const std::shared_ptr<CPptSlide>& slide, const std::string& relId);
 
     std::shared_ptr<CPptSlideShowWindow> m_show;
-    std::map<std::string, wxImage> m_pictures;
+    CSlideRenderer m_renderer;
     bool m_closing = false;
     wxTimer m_advanceTimer;
 };

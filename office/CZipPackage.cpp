@@ -117,6 +117,25 @@ CZipPackage CZipPackage::ReadArchive(zip_t* archive, const std::string& name)
     return package;
 }
 
+bool CZipPackage::IsSafePartName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (true)
+    {
+        size_t slash = name.find('/', start);
+        std::string segment =
+            name.substr(start, slash == std::string::npos ? slash : slash - start);
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
 const std::string& CZipPackage::ReadPart(const std::string& name) const
 {
     auto it = m_parts.find(name);

@@ -39,6 +39,9 @@ public:
     void SetPart(const std::string& name, std::string bytes);
     void RemovePart(const std::string& name);
     const std::map<std::string, std::string>& Parts() const { return m_parts; }
+    // False for a name an unzip tool could write outside its folder: empty,
+    // absolute, with a backslash, or with an empty, "." or ".." segment.
+    static bool IsSafePartName(const std::string& name);
 
     // Writes the parts held to `path` (see Write).
     void Save(const std::filesystem::path& path) const;

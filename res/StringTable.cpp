@@ -117,6 +117,20 @@ const std::map<unsigned, const char*>& Table()
         {57357, "Incorrect format!"},
         {57358, "Contents have been changed, do you want to save?"},
         {57359, "The quiz file you loaded is empty, please load another file"},
+        // Activity panel.
+        {57411, "The quiz has more question slides than an activity can hold; only the first "
+                "ones are used."},
+        {57412, "Question banks cannot be imported here."},
+        {57413, "%s already exists.\nDo you want to replace it?"},
+        {57414, "Please choose an activity mode."},
+        // Activity runner
+        {61201, "The slide has no \"mode\" box, so it cannot be started as a question."},
+        {61202, "No more questions can be asked in this activity."},
+        {61203, "host link lost"},
+        // Saving an activity
+        {61401, "The activity could not be saved:\n%s\nNothing of it was stored. Please try "
+                "again."},
+        {61402, "The pictures could not be exported:\n%s"},
     };
     return table;
 }

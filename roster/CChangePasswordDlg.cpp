@@ -33,6 +33,7 @@ CChangePasswordDlg::CChangePasswordDlg(wxWindow* parent)
         auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, Dlu(100, 12),
                                     masked ? wxTE_PASSWORD : 0);
         edit->SetMaxLength(kFieldLimit);
+        edit->Bind(wxEVT_TEXT_MAXLEN, [this](wxCommandEvent&) { ShowLimitMessage(kFieldLimit); });
         edit->Bind(wxEVT_CHAR, &CChangePasswordDlg::OnEditChar, this);
         fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         fields->Add(edit, 1, wxEXPAND);

@@ -1,7 +1,9 @@
 #include "ui/CIconDialog.h"
 
 #include "ui/CResBitmaps.h"
+#include "ui/CUiService.h"
 #include "ui/ColorRef.h"
+#include "ui/FitTitle.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -20,6 +22,48 @@ CIconDialog::CIconDialog(int templateId, wxWindow* parent, const wxString& title
     Bind(wxEVT_CHAR_HOOK, &CIconDialog::OnCharHook, this);
 }
 
+void CIconDialog::SetTitle(const wxString& title)
+{
+    wxDialog::SetTitle(title);
+    if (GetSizer())
+        FitTitle(*this);
+}
+
+bool CIconDialog::Show(bool show)
+{
+    if (!show && IsModal())
+    {
+        EndModal(wxID_CANCEL);
+        return true;
+    }
+    return wxDialog::Show(show);
+}
+
+bool CIconDialog::Destroy()
+{
+    if (!IsModal())
+        return wxDialog::Destroy();
+    // The window goes once its loop has returned, not under it.
+    m_destroyAfterModal = true;
+    EndModal(wxID_CANCEL);
+    return true;
+}
+
+int CIconDialog::ShowModal()
+{
+    const int code = wxDialog::ShowModal();
+    if (m_destroyAfterModal)
+        wxDialog::Destroy();
+    return code;
+}
+
+CIconDialog::~CIconDialog()
+{
+    // Deleted under a running modal loop: the loop must not outlive it.
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+}
+
 wxSize CIconDialog::Dlu(int x, int y) const
 {
     return ConvertDialogToPixels(wxSize(x, y));
@@ -33,6 +77,7 @@ wxPoint CIconDialog::DluPoint(int x, int y) const
 void CIconDialog::FinishLayout(wxSizer* sizer)
 {
     SetSizerAndFit(sizer);
+    FitTitle(*this);
     CentreOnParent();
 }
 
@@ -43,6 +88,12 @@ void CIconDialog::EndDialog(int code)
         EndModal(code);
     else
         Hide();
+}
+
+void CIconDialog::ShowLimitMessage(int limit)
+{
+    CUiService::Message("Please enter no more than " + std::to_string(limit) + " characters.",
+                        wxOK | wxICON_EXCLAMATION, this);
 }
 
 bool CIconDialog::SwallowsKey(int keyCode) const

@@ -25,6 +25,8 @@ public:
     CIconDialog(int templateId, wxWindow* parent, const wxString& title = wxString(),
                 long style = wxDEFAULT_DIALOG_STYLE);
 
+    ~CIconDialog() override;
+
     int GetTemplateId() const { return m_templateId; }
 
     // Esc, unless filtered, sends the wxID_CANCEL command, which ends the
@@ -33,6 +35,18 @@ public:
     int GetKeyFilter() const { return m_keyFilter; }
     // True when a press of `keyCode`, with the current focus, is swallowed.
     bool SwallowsKey(int keyCode) const;
+
+    // A dialog is at least as wide as its title, also after a new title.
+    void SetTitle(const wxString& title) override;
+    // A modal run ends when the dialog is hidden or destroyed by anyone,
+    // so no caller stays waiting in a loop whose window is gone.
+    bool Show(bool show = true) override;
+    bool Destroy() override;
+    int ShowModal() override;
+
+    // Tells the user a typed or pasted text was longer than the `limit`
+    // characters its field takes (a field with SetMaxLength calls it).
+    void ShowLimitMessage(int limit);
 
     // Dialog units to pixels, for layouts given in dialog units.
     wxSize Dlu(int x, int y) const;
@@ -52,4 +66,5 @@ private:
     int m_templateId;
     wxIcon m_hIcon;
     int m_keyFilter = FilterNone;
+    bool m_destroyAfterModal = false;
 };

@@ -64,6 +64,10 @@ void CMenuButton::SetBkColor(COLORREF color)
 
 wxRect CMenuButton::GetFaceRect() const
 {
+    // Without a caption the button is its arrow alone: an empty face would
+    // show as a blank square beside it.
+    if (GetLabel().empty())
+        return wxRect();
     wxRect rect = GetClientRect();
     rect.width = std::max(0, rect.width - kFaceGap);
     return rect;
@@ -91,6 +95,8 @@ wxSize CMenuButton::DoGetBestSize() const
     wxClientDC dc(const_cast<CMenuButton*>(this));
     dc.SetFont(GetFont());
     wxSize text = dc.GetTextExtent(GetLabel().empty() ? wxString("W") : GetLabel());
+    if (GetLabel().empty())
+        return wxSize(kArrowWidth, text.y + 10);
     return wxSize(text.x + 12 + kFaceGap, text.y + 10);
 }
 
@@ -113,7 +119,7 @@ void CMenuButton::OnPaint(wxPaintEvent&)
     dc.DrawRectangle(all);
 
     // The pressed part loses its edge and so looks pushed in.
-    if (m_state != StateFacePressed)
+    if (m_state != StateFacePressed && !face.IsEmpty())
         DrawRaisedEdge(dc, face);
     if (m_state != StateArrowPressed)
         DrawRaisedEdge(dc, arrow);

@@ -1,10 +1,15 @@
 #include "ui/CUiService.h"
 
 #include "res/StringTable.h"
+#include "ui/FitTitle.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 
 namespace
 {
@@ -15,7 +20,33 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, long style,
                    wxWindow* parent) override
     {
-        return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style, parent);
+        // Without a running toolkit (programs without a display) the toolkit
+        // tells the text its own way.
+        if (!wxTheApp)
+            return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style,
+                                parent);
+        // The desktop's own message box shows no icon; ours shows the
+        // information, question or warning icon each message asks for, and
+        // is as wide as its caption.
+        wxGenericMessageDialog dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                      style);
+        dialog.Bind(wxEVT_INIT_DIALOG,
+                    [&dialog](wxInitDialogEvent& event)
+                    {
+                        FitTitle(dialog);
+                        event.Skip();
+                    });
+        switch (dialog.ShowModal())
+        {
+        case wxID_OK:
+            return wxOK;
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        default:
+            return wxCANCEL;
+        }
     }
 
     std::string FileDialog(const CUiService::FileRequest& request, wxWindow* parent) override
@@ -63,7 +94,11 @@ int CUiService::MessageCaption(const std::string& text, const std::string& capti
 
 std::string CUiService::ChooseFile(const FileRequest& request, wxWindow* parent)
 {
-    return GetHandler().FileDialog(request, parent);
+    // A file dialog is never left without a title.
+    FileRequest titled = request;
+    if (titled.title.empty())
+        titled.title = request.save ? "Save As" : "Open";
+    return GetHandler().FileDialog(titled, parent);
 }
 
 int CUiService::RunModal(wxDialog& dialog)

@@ -49,7 +49,7 @@ const char* CActivityModes::ModeAt(int hostType, int participation, bool freeSty
 
 bool CActivityModes::Is(const std::string& mode, const char* text)
 {
-    return EqualNoCase(mode, text);
+    return RunModes::Is(mode, text);
 }
 
 int CActivityModes::ModeCode(const std::string& mode, bool freeStyle, bool answerSheetQuiz,

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "activity/runner/RunModes.h"
+
 #include <string>
 #include <vector>
 
-// The activity modes as the panel offers them: their display texts, the six
-// lists per host family, participation and Improv, and the mode code the
-// remotes are told. Every other part of the program compares
-// CQuizSession::m_activityMode with these texts, without regard to case.
+// The activity modes as the panel offers them: the six lists per host
+// family, participation and Improv (of the mode texts every subsystem
+// shares), and the mode code the idle panel tells the teacher remote. Every other part of the
+// program compares CQuizSession::m_activityMode with these texts, without regard to case.
 class CActivityModes
 {
 public:
-    static constexpr const char* kNormalQuiz = "Testing ---> Normal Quiz";
-    static constexpr const char* kPaperQuiz = "Testing ---> Paper Quiz";
-    static constexpr const char* kHomework = "Testing ---> Homework";
-    static constexpr const char* kRushQuiz = "Gaming ---> Rush Quiz";
-    static constexpr const char* kElimination = "Gaming ---> Elimination";
-    static constexpr const char* kMultipleMode = "Gaming ---> Multiple Mode";
-    static constexpr const char* kHandRaise = "Ad-hoc ---> Hand-raise";
-    static constexpr const char* kVote = "Ad-hoc ---> Vote";
-    static constexpr const char* kRollCall = "Ad-hoc ---> Roll Call";
-    static constexpr const char* kSurvey = "Ad-hoc ---> Survey";
-    static constexpr const char* kQuickGrouping = "Ad-hoc ---> Quick Grouping";
+    static constexpr const char* kNormalQuiz = RunModes::NormalQuiz;
+    static constexpr const char* kPaperQuiz = RunModes::PaperQuiz;
+    static constexpr const char* kHomework = RunModes::Homework;
+    static constexpr const char* kRushQuiz = RunModes::RushQuiz;
+    static constexpr const char* kElimination = RunModes::Elimination;
+    static constexpr const char* kMultipleMode = RunModes::MultipleMode;
+    static constexpr const char* kHandRaise = RunModes::HandRaise;
+    static constexpr const char* kVote = RunModes::Vote;
+    static constexpr const char* kRollCall = RunModes::RollCall;
+    static constexpr const char* kSurvey = RunModes::Survey;
+    static constexpr const char* kQuickGrouping = RunModes::QuickGrouping;
     static constexpr const char* kGrade2 = "Ad-hoc ---> Grade(2)";
 
     static constexpr const char* kIndividual = "Individual";

@@ -35,6 +35,8 @@ public:
     static constexpr uint8_t CLASS_INFO_REQUEST = 0xAA;
 
     CIdleHostPoll(CHostPort* port, CQuizSession& session, Hooks hooks);
+    // The port read from now on (null: the polls do nothing).
+    void SetPort(CHostPort* port) { m_port = port; }
 
     // The 100 ms poll of the 3-byte hosts (MT310, MI150).
     void PollRecords();

@@ -1,6 +1,6 @@
 #include "activity/runner/CActivityResultsWriter.h"
 
-#include "activity/runner/ActivityModeText.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/db/CAdoDatabase.h"
 #include "res/StringTable.h"
@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-
-namespace am = activity_mode;
 
 namespace
 {
@@ -118,7 +116,7 @@ private:
 } // namespace
 
 CActivityResultsWriter::CActivityResultsWriter(CAdoDatabase& db, CQuizSession& session,
-                                               const CSaveActivityInput& input)
+                                               const CRunResultsInput& input)
     : m_db(db), m_session(session), m_input(input), m_now(&FormatNowTimestamp)
 {
 }
@@ -148,7 +146,7 @@ std::string CActivityResultsWriter::CutChars(const std::string& text, std::size_
 int CActivityResultsWriter::FindHandRaiseQuestion(int item) const
 {
     for (int s = 1; s <= m_session.m_loadedQuestions; ++s)
-        if (CSaveActivityInput::At(m_input.m_itemOfSlide, s) == item)
+        if (CRunResultsInput::At(m_input.m_itemOfSlide, s) == item)
             return s;
     return 1;
 }
@@ -156,17 +154,18 @@ int CActivityResultsWriter::FindHandRaiseQuestion(int item) const
 bool CActivityResultsWriter::IsAnyOrderMode() const
 {
     const std::string& mode = m_session.m_activityMode;
-    return am::Is(mode, am::kNormalQuiz) || am::Is(mode, am::kRushQuiz) ||
-           am::Is(mode, am::kElimination) || am::Is(mode, am::kHandRaise) ||
-           am::Is(mode, am::kVote) || am::Is(mode, am::kMultipleMode);
+    return RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
+           RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
+           RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode);
 }
 
 bool CActivityResultsWriter::IsGroupQuiz() const
 {
     const std::string& mode = m_session.m_activityMode;
     return m_input.m_groupMode == 1 &&
-           (am::Is(mode, am::kNormalQuiz) || am::Is(mode, am::kRushQuiz) ||
-            am::Is(mode, am::kElimination) || am::Is(mode, am::kMultipleMode));
+           (RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
+            RunModes::Is(mode, RunModes::Elimination) ||
+            RunModes::Is(mode, RunModes::MultipleMode));
 }
 
 bool CActivityResultsWriter::IsGroupParticipation() const
@@ -312,8 +311,7 @@ bool CActivityResultsWriter::AddStudentPresent(const std::vector<RosterEntry>& r
     for (std::size_t k = 1; k <= roster.size(); ++k)
     {
         // 0 is absent, as the attendance reports read it.
-        int present =
-            CSaveActivityInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ? 0 : 1;
+        int present = CRunResultsInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ? 0 : 1;
         if (!rows.Add({m_actNo, m_session.m_classNo, roster[k - 1].studentNo, present, m_time},
                       m_error))
             return false;
@@ -381,13 +379,13 @@ CActivityResultsWriter::PlanQuestions(std::vector<std::string>& titles) const
         }
         return rows;
     }
-    bool handRaise = am::Is(m_session.m_activityMode, am::kHandRaise);
+    bool handRaise = RunModes::Is(m_session.m_activityMode, RunModes::HandRaise);
     int items = handRaise ? m_input.m_handQuestionCount : m_session.m_itemCount;
     int online = 0;
     for (int n = 1; n <= items; ++n)
     {
         bool done = DoneFlag(n) == 1;
-        int slide = handRaise ? 0 : CSaveActivityInput::At(m_input.m_askedItems, n);
+        int slide = handRaise ? 0 : CRunResultsInput::At(m_input.m_askedItems, n);
         if (!handRaise && slide == kOnlineSlide)
         {
             titles.push_back(kOnlineTitle);
@@ -397,7 +395,7 @@ CActivityResultsWriter::PlanQuestions(std::vector<std::string>& titles) const
             row.title = kOnlineTitle;
             row.mark = kOnlineMark;
             row.type = kOnlineType;
-            row.rightAnswer = CSaveActivityInput::At(m_input.m_onlineAnswers, ++online);
+            row.rightAnswer = CRunResultsInput::At(m_input.m_onlineAnswers, ++online);
             rows.push_back(std::move(row));
             continue;
         }
@@ -448,9 +446,9 @@ std::vector<std::pair<int, int>> CActivityResultsWriter::AnswerColumns() const
     int count;
     if (IsGroupQuiz())
         count = m_session.m_itemCount; // the questions SaveQuestions numbered
-    else if (am::Is(mode, am::kAdOralQuiz))
+    else if (RunModes::Is(mode, CActivityResultsWriter::kAdOralQuizMode))
         count = m_session.m_oralItemCount;
-    else if (am::Is(mode, am::kHandRaise))
+    else if (RunModes::Is(mode, RunModes::HandRaise))
         count = m_input.m_handQuestionCount;
     else if (IsAnyOrderMode())
         count = m_session.m_itemCount; // the rows are indexed by item in these modes
@@ -511,14 +509,15 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
         return RollBack();
 
     const std::string& mode = m_session.m_activityMode;
-    if (am::Is(mode, am::kSurvey) && !m_session.m_multiModeMT620 && !m_session.m_multiModeMT310)
+    if (RunModes::Is(mode, RunModes::Survey) && !m_session.m_multiModeMT620 &&
+        !m_session.m_multiModeMT310)
     {
         RowInserter grade(m_db, "GRADE", {"ACT_NO", "CANDIDATE_NAME", "ITEM_NAME", "SCORE"});
         for (int k = 1; k <= m_session.m_itemCount; ++k)
-            if (!grade.Add(
-                    {m_actNo, CSaveActivityInput::At(m_input.m_surveyItemNames, k), std::string(),
-                     CDbValue::Single(CSaveActivityInput::At(m_input.m_surveyItemScores, k))},
-                    m_error))
+            if (!grade.Add({m_actNo, CRunResultsInput::At(m_input.m_surveyItemNames, k),
+                            std::string(),
+                            CDbValue::Single(CRunResultsInput::At(m_input.m_surveyItemScores, k))},
+                           m_error))
                 return RollBack();
         if (!grade.Flush(m_error) || !Commit())
             return RollBack();
@@ -607,11 +606,11 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
         for (const RosterEntry& e : roster)
         {
             int r = rowOf(e.index);
-            if (!marks.Add(
-                    {titleId, e.studentNo, m_session.m_classNo, m_actNo, m_session.m_subjectNo,
-                     CSaveActivityInput::At(m_session.m_totalPoints, r), 1,
-                     CSaveActivityInput::At(m_session.m_totalTimes, r), group ? e.groupNo : 0},
-                    m_error))
+            if (!marks.Add({titleId, e.studentNo, m_session.m_classNo, m_actNo,
+                            m_session.m_subjectNo, CRunResultsInput::At(m_session.m_totalPoints, r),
+                            1, CRunResultsInput::At(m_session.m_totalTimes, r),
+                            group ? e.groupNo : 0},
+                           m_error))
                 return RollBack();
         }
         if (!marks.Flush(m_error))
@@ -628,7 +627,7 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
         m_db.CloseRecordset();
         RowInserter groupMarks(m_db, "GROUPMARK", {"ACT_NO", "GROUP_NO", "MARK", "APPEND_MARK"});
         auto whole = [](const std::vector<float>& list, int g)
-        { return static_cast<int>(std::trunc(CSaveActivityInput::At(list, g, 0.0f))); };
+        { return static_cast<int>(std::trunc(CRunResultsInput::At(list, g, 0.0f))); };
         for (int g = 1; g <= groups; ++g)
             if (!groupMarks.Add({m_actNo, g, whole(m_session.m_groupFinalPoints, g),
                                  whole(m_session.m_groupAddedPoints, g)},
@@ -687,7 +686,7 @@ bool CActivityResultsWriter::SaveGrouping()
     for (std::size_t i = 1; i <= students.size(); ++i)
     {
         // A remote that chose no group joins group 1.
-        int g = CSaveActivityInput::At(m_session.m_groupChoice, static_cast<int>(i));
+        int g = CRunResultsInput::At(m_session.m_groupChoice, static_cast<int>(i));
         chosen[i - 1] = g == 0 ? 1 : g;
         if (!Run("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO = ? WHERE CLASS_NO = ? AND "
                  "STUDENT_NO = ?",

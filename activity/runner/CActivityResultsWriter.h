@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity/runner/CSaveActivityInput.h"
+#include "activity/runner/CRunResultsInput.h"
 
 #include <array>
 #include <functional>
@@ -20,8 +20,10 @@ class CDbValue;
 class CActivityResultsWriter
 {
 public:
-    CActivityResultsWriter(CAdoDatabase& db, CQuizSession& session,
-                           const CSaveActivityInput& input);
+    // Stored oral questioning: a kind of result, not a mode the panel offers.
+    static constexpr const char* kAdOralQuizMode = "Ad-hoc ---> Ad Oral Quiz";
+
+    CActivityResultsWriter(CAdoDatabase& db, CQuizSession& session, const CRunResultsInput& input);
 
     // The save time text; tests fix it.
     void SetClock(std::function<std::string()> now) { m_now = std::move(now); }
@@ -99,7 +101,7 @@ private:
 
     CAdoDatabase& m_db;
     CQuizSession& m_session;
-    const CSaveActivityInput& m_input;
+    const CRunResultsInput& m_input;
     std::function<std::string()> m_now;
     std::string m_time; // the save time of the save in progress
     std::string m_error;

@@ -526,11 +526,7 @@ void CActivityRunCore::NextGroupQuestionMT310()
 
 void CActivityRunCore::OnQuizStart()
 {
-    bool allowed = IsMode(RunModes::RushQuiz)      ? m_flags.m_enableRushStart
-                   : IsMode(RunModes::Elimination) ? m_flags.m_enableElimStart
-                   : IsMode(RunModes::Vote)        ? m_flags.m_enableVoteStart
-                   : IsMode(RunModes::RollCall)    ? m_flags.m_enableRollCallStart
-                                                   : m_flags.m_enableQuizStart;
+    int allowed = IsMode(RunModes::RollCall) ? m_flags.m_enableRollCallStart : *ModeMenu().start;
     if (allowed != 1)
         return;
     if (m_timer.GetState() == CAnswerTimerModel::STOPPED ||
@@ -550,11 +546,7 @@ void CActivityRunCore::OnQuizStart()
 
 void CActivityRunCore::OnQuizStop()
 {
-    bool allowed = IsMode(RunModes::RushQuiz)      ? m_flags.m_enableRushStop
-                   : IsMode(RunModes::Elimination) ? m_flags.m_enableElimStop
-                   : IsMode(RunModes::Vote)        ? m_flags.m_enableVoteStop
-                   : IsMode(RunModes::RollCall)    ? m_flags.m_enableRollCallStop
-                                                   : m_flags.m_enableQuizStop;
+    int allowed = IsMode(RunModes::RollCall) ? m_flags.m_enableRollCallStop : *ModeMenu().stop;
     if (allowed != 1)
         return;
     if (m_groupMode == 1 || m_freeStyle || IsMode(RunModes::Survey))
@@ -609,6 +601,76 @@ void CActivityRunCore::OnExamClockTick()
     // FIXME: the Homework and Paper Quiz ends are built with those modes.
 }
 
+namespace
+{
+int SlideTimeBox(const std::vector<CSlideShape>& shapes)
+{
+    for (const CSlideShape& s : shapes)
+        if (EqualNoCase(s.name, "time"))
+            return Number(s.text);
+    return 0;
+}
+} // namespace
+
+void CActivityRunCore::ArmAutoAdvance()
+{
+    int seconds = SlideTimeBox(m_show.GetShapes(m_show.GetCurrentSlide()));
+    // A slide without a time stops the automatic advance.
+    if (seconds <= 0)
+        return;
+    m_clock.StartTimer(CRunClock::TIMER_AUTO_ADVANCE, seconds * 1000);
+    m_timer.SetSeconds(seconds);
+    m_timer.SetState(CAnswerTimerModel::RUNNING);
+    StartAnswerTimer();
+    m_ui.RefreshAnswerTimer();
+}
+
+void CActivityRunCore::OnAutoAdvanceTimer()
+{
+    m_clock.KillTimer(CRunClock::TIMER_AUTO_ADVANCE);
+    // FIXME: the Homework Next Page command runs here once Homework is built;
+    // until then the show moves one slide and ends after the last.
+    int next = m_show.GetCurrentSlide() + 1;
+    if (next > m_slideCount)
+    {
+        m_show.EndShow();
+        return;
+    }
+    m_show.GotoSlide(next);
+    UpdatePageLabel();
+    if (!m_autoAdvance)
+        return;
+    int seconds = SlideTimeBox(m_show.GetShapes(next));
+    if (seconds <= 0)
+        return;
+    m_clock.StartTimer(CRunClock::TIMER_AUTO_ADVANCE, seconds * 1000);
+    m_timer.SetSeconds(seconds);
+    StartAnswerTimer();
+    m_ui.RefreshAnswerTimer();
+}
+
+void CActivityRunCore::OpenModalPopup(int state)
+{
+    m_popupState = static_cast<uint8_t>(state);
+    m_ui.OpenPopup(state);
+    m_popupState = POPUP_NONE;
+}
+
+void CActivityRunCore::CloseCurrentPopup()
+{
+    m_ui.ClosePopup(m_popupState);
+    if (m_popupState == POPUP_INFO_BOX)
+        m_clock.KillTimer(CRunClock::TIMER_INFO_BOX);
+    m_popupState = POPUP_NONE;
+}
+
+void CActivityRunCore::SwitchPopup(int next)
+{
+    m_ui.ClosePopup(m_popupState);
+    m_popupState = static_cast<uint8_t>(next);
+    m_ui.OpenPopup(next);
+}
+
 void CActivityRunCore::OnInfoBoxTimer()
 {
     m_ui.ClosePopup(POPUP_INFO_BOX);
@@ -616,57 +678,45 @@ void CActivityRunCore::OnInfoBoxTimer()
     m_popupState = POPUP_NONE;
 }
 
+CRunCommandFlags::QuizMenu CActivityRunCore::ModeMenu()
+{
+    return IsMode(RunModes::RushQuiz)      ? m_flags.Rush()
+           : IsMode(RunModes::Elimination) ? m_flags.Elim()
+           : IsMode(RunModes::Vote)        ? m_flags.Vote()
+                                           : m_flags.Quiz();
+}
+
 void CActivityRunCore::OnQuizNextPage()
 {
-    int* flag = IsMode(RunModes::RushQuiz)      ? &m_flags.m_enableRushNext
-                : IsMode(RunModes::Elimination) ? &m_flags.m_enableElimNext
-                : IsMode(RunModes::Vote)        ? &m_flags.m_enableVoteNext
-                                                : &m_flags.m_enableQuizNext;
-    if (*flag != 1 || m_freeStyle)
-        return;
-    if (m_groupMode == 1)
-    {
-        if (m_hostFamily == HOSTFAM_MT620)
-            NextGroupQuestionMT620();
-        else
-            NextGroupQuestionMT310();
-        RefreshQuestionState();
-        return;
-    }
-    m_adLibQuestionNo = 0;
-    GoNextSlide();
-    RefreshQuestionState();
+    MovePage(true);
 }
 
 void CActivityRunCore::OnQuizPrevPage()
 {
-    int* flag = IsMode(RunModes::RushQuiz)      ? &m_flags.m_enableRushPrev
-                : IsMode(RunModes::Elimination) ? &m_flags.m_enableElimPrev
-                : IsMode(RunModes::Vote)        ? &m_flags.m_enableVotePrev
-                                                : &m_flags.m_enableQuizPrev;
-    if (*flag != 1 || m_freeStyle)
+    MovePage(false);
+}
+
+void CActivityRunCore::MovePage(bool next)
+{
+    if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1 || m_freeStyle)
         return;
     if (m_groupMode == 1)
     {
-        if (m_hostFamily == HOSTFAM_MT620)
-            PrevGroupQuestionMT620();
+        if (next)
+            m_hostFamily == HOSTFAM_MT620 ? NextGroupQuestionMT620() : NextGroupQuestionMT310();
         else
-            PrevGroupQuestionMT310();
+            m_hostFamily == HOSTFAM_MT620 ? PrevGroupQuestionMT620() : PrevGroupQuestionMT310();
         RefreshQuestionState();
         return;
     }
     m_adLibQuestionNo = 0;
-    GoPrevSlide();
+    next ? GoNextSlide() : GoPrevSlide();
     RefreshQuestionState();
 }
 
 void CActivityRunCore::OnQuizExit()
 {
-    int exitFlag = IsMode(RunModes::RushQuiz)      ? m_flags.m_enableRushExit
-                   : IsMode(RunModes::Elimination) ? m_flags.m_enableElimExit
-                   : IsMode(RunModes::Vote)        ? m_flags.m_enableVoteExit
-                   : IsMode(RunModes::RollCall)    ? m_flags.m_enableRollCallExit
-                                                   : m_flags.m_enableQuizExit;
+    int exitFlag = IsMode(RunModes::RollCall) ? m_flags.m_enableRollCallExit : *ModeMenu().exit;
     if (exitFlag != 1)
         return;
     m_popupState = POPUP_EXIT_CONFIRM;
@@ -867,7 +917,7 @@ bool CActivityRunCore::ReadStartedSlide(int slide)
                                [](const CSlideShape& s) { return EqualNoCase(s.name, "mode"); });
     if (!hasMode)
     {
-        m_ui.ShowMessage("The slide has no \"mode\" box.");
+        m_ui.ShowMessage(LoadResString(STR_NO_MODE_BOX));
         return false;
     }
     m_slideAnswer = SlideBox("answer");
@@ -1013,26 +1063,36 @@ int CActivityRunCore::ReadSlideTime()
     return seconds;
 }
 
+int CActivityRunCore::SlideType(int slide) const
+{
+    const auto& types = m_session.m_questionTypeList;
+    return slide >= 0 && slide < static_cast<int>(types.size()) ? types[static_cast<size_t>(slide)]
+                                                                : 0;
+}
+
+// In Multiple Mode a start runs in the slide's own mode; only Normal Quiz,
+// Rush Quiz and Elimination questions can be started.
+bool CActivityRunCore::SwitchForStart(int slide)
+{
+    if (!IsMultiMode())
+        return true;
+    SwitchQuestionMode(slide);
+    if ((IsMode(RunModes::NormalQuiz) || IsMode(RunModes::RushQuiz) ||
+         IsMode(RunModes::Elimination)) &&
+        SlideType(slide) != 4)
+        return true;
+    RefuseStart();
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // MT620 question cycle
 
 void CActivityRunCore::StartQuestionMT620()
 {
     int slide = m_show.GetCurrentSlide();
-    if (IsMultiMode())
-    {
-        SwitchQuestionMode(slide);
-        const auto& types = m_session.m_questionTypeList;
-        bool typeFour = slide >= 0 && slide < static_cast<int>(types.size()) &&
-                        types[static_cast<size_t>(slide)] == 4;
-        if (!(IsMode(RunModes::NormalQuiz) || IsMode(RunModes::RushQuiz) ||
-              IsMode(RunModes::Elimination)) ||
-            typeFour)
-        {
-            RefuseStart();
-            return;
-        }
-    }
+    if (!SwitchForStart(slide))
+        return;
     if (IsMode(RunModes::RollCall))
     {
         m_rollCallStarted = 1;
@@ -1057,7 +1117,7 @@ void CActivityRunCore::StartQuestionMT620()
             if (static_cast<int>(m_askedItems.size()) + 1 >= CQuizSession::QUESTION_SLOTS)
             {
                 m_adLibQuestion = 0;
-                m_ui.ShowMessage("No more questions can be asked in this activity.");
+                m_ui.ShowMessage(LoadResString(STR_NO_MORE_QUESTIONS));
                 return;
             }
             m_askedItems.push_back(-1);
@@ -1233,6 +1293,23 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
         ++m_answeredCount;
         UpdateAnsweredLabel();
     }
+    else if (c == Strip::COLOR_GREY)
+    {
+        // The host already reported this remote: its answer is kept through
+        // the answered colour, which Stop reads, so it is never turned into
+        // "None".
+        uint32_t a = m_strip.GetAnsweredColor(device);
+        if (a == Strip::COLOR_NONE)
+        {
+            m_strip.SetAnsweredColor(device, Strip::COLOR_ANSWERED);
+            ++m_answeredCount;
+            UpdateAnsweredLabel();
+        }
+        else if (a == Strip::COLOR_ANSWERED || a == Strip::COLOR_ANSWERED_AGAIN)
+            m_strip.SetAnsweredColor(device, a == Strip::COLOR_ANSWERED
+                                                 ? Strip::COLOR_ANSWERED_AGAIN
+                                                 : Strip::COLOR_ANSWERED);
+    }
     else
         m_strip.ToggleAnswered(device);
     int limit = m_adLibQuestion ? AD_LIB_TIME : m_slideTime;
@@ -1407,20 +1484,8 @@ int CActivityRunCore::FindDeviceIndex(int device) const
 void CActivityRunCore::StartQuestionMT310()
 {
     int slide = m_show.GetCurrentSlide();
-    if (IsMultiMode())
-    {
-        SwitchQuestionMode(slide);
-        const auto& types = m_session.m_questionTypeList;
-        bool typeFour = slide >= 0 && slide < static_cast<int>(types.size()) &&
-                        types[static_cast<size_t>(slide)] == 4;
-        if (!(IsMode(RunModes::NormalQuiz) || IsMode(RunModes::RushQuiz) ||
-              IsMode(RunModes::Elimination)) ||
-            typeFour)
-        {
-            RefuseStart();
-            return;
-        }
-    }
+    if (!SwitchForStart(slide))
+        return;
     if (IsMode(RunModes::RollCall))
     {
         m_rollCallStarted = 1;

@@ -63,6 +63,11 @@ public:
     static constexpr int WM_DETAILS_KEY3 = 0x4D3;
     static constexpr int WM_EXIT_CONFIRM_KEY = 0x4D7;
 
+    // Strings of the runner's own messages.
+    static constexpr unsigned STR_NO_MODE_BOX = 61201;
+    static constexpr unsigned STR_NO_MORE_QUESTIONS = 61202;
+    static constexpr unsigned STR_HOST_LINK_LOST = 61203; // shown on the strip
+
     // SESSION commands.
     static constexpr uint8_t SESSION_END = 1;
     static constexpr uint8_t SESSION_CLOSE = 2;
@@ -95,7 +100,12 @@ public:
     // Timer ticks forwarded by the window.
     void OnAnswerTimerTick(); // timer 1 of the answer timer
     void OnExamClockTick();
-    void OnInfoBoxTimer(); // timer 100
+    void OnInfoBoxTimer();     // timer 100
+    void OnAutoAdvanceTimer(); // timer 2
+
+    // F2 Auto of Homework and Paper Quiz: each slide stays up for its own
+    // "time", then the show moves on by itself.
+    void ArmAutoAdvance();
 
     // MT620 question cycle.
     void StartQuestionMT620();
@@ -140,6 +150,14 @@ public:
     void NextGroupQuestionMT310();
     void PrevGroupQuestionMT620();
     void PrevGroupQuestionMT310();
+
+    // Pop-ups opened for the teacher's remote, by state (m_popupState).
+    // Opens `state` modally and clears the state when it returns.
+    void OpenModalPopup(int state);
+    // Closes the pop-up of m_popupState; the state becomes 0.
+    void CloseCurrentPopup();
+    // Closes the current pop-up and opens `next`, which keeps the state.
+    void SwitchPopup(int next);
 
     // Writes a frame; a write that fails, or a port that cannot be reopened,
     // shows "host link lost" on the strip. False when the bytes did not go.
@@ -202,6 +220,7 @@ public:
     int m_adLibQuestionNo = 0; // the session's ad-lib question number
     int m_rollCallStarted = 0;
     int m_slideCount = 0;
+    int m_autoAdvance = 0;
 
     // The started slide's property boxes, read at Start.
     std::vector<CSlideShape> m_slideShapes;
@@ -222,6 +241,10 @@ public:
     std::vector<int> m_presentDevices;              // Roll Call arrivals (MT310/MI150)
 
 private:
+    int SlideType(int slide) const;
+    bool SwitchForStart(int slide);
+    CRunCommandFlags::QuizMenu ModeMenu();
+    void MovePage(bool next);
     bool ReadStartedSlide(int slide);
     void AfterSlideMove(int left, bool recordParticipants);
     void RefuseStart();

@@ -71,11 +71,7 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             c.m_popupState = CActivityRunCore::POPUP_NONE;
             return;
         }
-        auto close = [&]
-        {
-            ui.ClosePopup(state);
-            c.m_popupState = CActivityRunCore::POPUP_NONE;
-        };
+        auto close = [&] { c.CloseCurrentPopup(); };
         switch (state)
         {
         case CActivityRunCore::POPUP_REPORT:
@@ -84,9 +80,7 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             if (key == 0x88 && !c.IsMode(RunModes::HandRaise) && !c.IsMode(RunModes::Vote) &&
                 !c.IsMode(RunModes::Survey))
             {
-                c.m_popupState = CActivityRunCore::POPUP_ANSWER_HISTOGRAM;
-                ui.ClosePopup(state);
-                ui.OpenPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
+                c.SwitchPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
             }
             else
                 close();
@@ -94,9 +88,7 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
         case CActivityRunCore::POPUP_GROUP_REPORT:
             if (key == 0x88)
             {
-                c.m_popupState = CActivityRunCore::POPUP_REPORT;
-                ui.ClosePopup(state);
-                ui.OpenPopup(CActivityRunCore::POPUP_REPORT);
+                c.SwitchPopup(CActivityRunCore::POPUP_REPORT);
             }
             else
                 close();
@@ -105,9 +97,7 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
         case 10:
             if (key == 0x88)
             {
-                c.m_popupState = CActivityRunCore::POPUP_DETAILS;
-                ui.ClosePopup(state);
-                ui.OpenPopup(CActivityRunCore::POPUP_DETAILS);
+                c.SwitchPopup(CActivityRunCore::POPUP_DETAILS);
             }
             else
                 close();
@@ -148,8 +138,6 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             close();
             break;
         }
-        if (state == CActivityRunCore::POPUP_INFO_BOX)
-            c.m_clock.KillTimer(CRunClock::TIMER_INFO_BOX);
         return;
     }
 
@@ -175,17 +163,13 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
     case 0x83:
         if (slides || grouping || (rollCall && c.m_groupMode == 0))
         {
-            c.m_popupState = CActivityRunCore::POPUP_HISTOGRAM;
-            ui.OpenPopup(CActivityRunCore::POPUP_HISTOGRAM);
-            c.m_popupState = CActivityRunCore::POPUP_NONE;
+            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
         }
         break;
     case 0x84:
         if (slides)
         {
-            c.m_popupState = CActivityRunCore::POPUP_REPORT;
-            ui.OpenPopup(CActivityRunCore::POPUP_REPORT);
-            c.m_popupState = CActivityRunCore::POPUP_NONE;
+            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
         }
         break;
     case 0x85:

@@ -808,17 +808,8 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
             c.m_popupState = CActivityRunCore::POPUP_NONE;
             return;
         }
-        auto close = [&]
-        {
-            ui.ClosePopup(state);
-            c.m_popupState = CActivityRunCore::POPUP_NONE;
-        };
-        auto reopen = [&](int next)
-        {
-            ui.ClosePopup(state);
-            c.m_popupState = static_cast<uint8_t>(next);
-            ui.OpenPopup(next);
-        };
+        auto close = [&] { c.CloseCurrentPopup(); };
+        auto reopen = [&](int next) { c.SwitchPopup(next); };
         switch (state)
         {
         case CActivityRunCore::POPUP_REPORT:
@@ -864,7 +855,6 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
             break;
         case CActivityRunCore::POPUP_INFO_BOX:
             close();
-            c.m_clock.KillTimer(CRunClock::TIMER_INFO_BOX);
             break;
         case CActivityRunCore::POPUP_EXIT_CONFIRM:
             if (key == 0x81)
@@ -923,9 +913,7 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
     case 0x8C:
         if (slides && c.m_flags.m_enableQuizReport)
         {
-            c.m_popupState = CActivityRunCore::POPUP_REPORT;
-            ui.OpenPopup(CActivityRunCore::POPUP_REPORT);
-            c.m_popupState = CActivityRunCore::POPUP_NONE;
+            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
         }
         break;
     case 0x8D:
@@ -933,9 +921,7 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
             c.m_flags.m_enableElimResult || c.m_flags.m_enableVoteResult ||
             c.m_flags.m_enableRollCallResult)
         {
-            c.m_popupState = CActivityRunCore::POPUP_HISTOGRAM;
-            ui.OpenPopup(CActivityRunCore::POPUP_HISTOGRAM);
-            c.m_popupState = CActivityRunCore::POPUP_NONE;
+            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
         }
         break;
     default:

@@ -10,6 +10,7 @@
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -515,4 +517,31 @@ TEST(MainDlgPortWatch, SeesPortsComeAndGo)
         EXPECT_TRUE(watch.Poll().empty());
     }
     EXPECT_TRUE(HasChange(watch.Poll(), 11, false, path));
+}
+
+TEST(PortWatch, ANameRepointedToAnotherDeviceIsARemovalAndAnArrival)
+{
+    testing_support::TempDir dir;
+    const std::filesystem::path link = dir / "com12";
+    CHostSimulator first(CHostSimulator::MT620);
+    ASSERT_TRUE(first.Open());
+    std::filesystem::create_symlink(first.GetDevicePath(), link);
+    ASSERT_TRUE(CComPortMap::Register(12, link.string()));
+
+    CPortWatch watch;
+    EXPECT_TRUE(watch.Poll().empty());
+    {
+        // The adapter is replaced: the same name now leads to a new device.
+        CHostSimulator second(CHostSimulator::MT620);
+        ASSERT_TRUE(second.Open());
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(second.GetDevicePath(), link);
+        const auto changes = watch.Poll();
+        EXPECT_TRUE(HasChange(changes, 12, false, link.string()));
+        EXPECT_TRUE(HasChange(changes, 12, true, link.string()));
+        ASSERT_EQ(changes.size(), 2u);
+        EXPECT_FALSE(changes[0].arrived) << "removals come first";
+        EXPECT_TRUE(watch.Poll().empty());
+    }
+    CComPortMap::Unregister(12);
 }

@@ -183,7 +183,9 @@ TEST(MainDlg, AddinCommandsReachTheWindow)
 TEST(MainDlg, PageButtonsFollowMessagesAndLogin)
 {
     Window window;
-    auto* load = new CFormsButton(window->GetPage(0), CMainDlg::IDC_LOAD_BUTTON, "Load");
+    auto* load =
+        dynamic_cast<CFormsButton*>(window->GetPage(0)->FindWindow(CMainDlg::IDC_LOAD_BUTTON));
+    ASSERT_NE(load, nullptr);
     EXPECT_EQ(SendAppMessage(window.dialog, WM_LOAD_BUTTON_STATE, 1), 1);
     EXPECT_EQ(load->GetBackColor(), 0x00FF00u);
     EXPECT_EQ(SendAppMessage(window.dialog, WM_LOAD_BUTTON_STATE, 0), 0);
@@ -211,7 +213,9 @@ TEST(MainDlg, PageButtonsFollowMessagesAndLogin)
     // The class part follows the session.
     g_quizSession.m_activeStudents = 12;
     g_quizSession.m_className = "7B";
-    auto* classButton = new CFormsButton(window->GetPage(0), CMainDlg::IDC_CLASS_BUTTON, "Class");
+    auto* classButton =
+        dynamic_cast<CFormsButton*>(window->GetPage(0)->FindWindow(CMainDlg::IDC_CLASS_BUTTON));
+    ASSERT_NE(classButton, nullptr);
     window->SetHostTitle("Velm MT620(Connected)");
     EXPECT_EQ(window->GetTitle(), "Velm MT620(Connected) Class: 7B");
     EXPECT_EQ(classButton->GetBackColor(), 0x00FF00u);

@@ -1,5 +1,7 @@
 // Answer-sheet files: written from the family's template, read back by the
 // editor's rules, on both host families; and the answer-sheet record.
+#include "activity/launcher/CAnswerSheetReader.h"
+#include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CAnswerSheetFile.h"
 #include "authoring/CAnswerSheetItem.h"
@@ -127,6 +129,18 @@ TEST_F(AnswerSheetFile, QuestionsRoundTripOnBothFamilies)
         }
         EXPECT_EQ(in.m_shapeFlags[0].m_isSurvey, 1);
         EXPECT_NEAR(in.m_surveyWeights[0][1], 6.67, 1e-9);
+
+        // The activity panel runs a quiz from the same file.
+        CQuizSession session;
+        session.Reset(host);
+        CAnswerSheetReader::Result panel =
+            CAnswerSheetReader::Read(path, CAnswerSheetReader::PanelLoad, host, session, nullptr);
+        ASSERT_TRUE(panel.read);
+        EXPECT_EQ(panel.testId, "42");
+        EXPECT_EQ(session.m_questionCount, 3);
+        EXPECT_EQ(session.m_questionPoints[2], 25);
+        EXPECT_EQ(session.m_correctAnswers[2], "B");
+        EXPECT_EQ(session.m_optionCount[1], 4);
     }
 }
 

@@ -341,3 +341,40 @@ TEST_F(QuestionSlides, ReloadingAPresentationWithoutSlidesLeavesNoQuestions)
     // Never saved, it has no file yet: the editor asks for a name first.
     EXPECT_THROW(m.WriteSlideProperties(), CPptError);
 }
+
+TEST_F(QuestionSlides, RepairAddsOnlyTheMissingSurveyBoxes)
+{
+    auto slide = NewSlide();
+    Text(slide, "Qu_Title", "Rate it", 72, 84);
+    auto kept = Text(slide, "SurveyB", "7.50");
+    kept->SetVisible(0);
+    CQuestionSlideModel m = Load();
+    m.RepairPropertyBoxes();
+    auto shapes = pres->GetSlides().Item(1)->GetShapes();
+    for (char letter = 'A'; letter <= 'J'; ++letter)
+    {
+        int boxes = 0;
+        for (int k = 1; k <= shapes.GetCount(); ++k)
+            boxes += shapes.Item(k)->GetName() == std::string("Survey") + letter;
+        EXPECT_EQ(boxes, 1) << letter;
+    }
+    EXPECT_EQ(BoxText(1, "SurveyB"), "7.50") << "the box that was there keeps its weight";
+    EXPECT_EQ(BoxText(1, "SurveyA"), "0.00");
+}
+
+TEST_F(QuestionSlides, TextsTypedOnASlideAreTakenAgain)
+{
+    auto slide = NewSlide();
+    Text(slide, "Qu_Title", "Before", 72, 84);
+    Text(slide, "OptionA", "one");
+    Text(slide, "OptionB", "two");
+    CQuestionSlideModel m = Load();
+    m.m_properties[0].m_mark = "40"; // a setting made in the editor
+    slide->GetShapes().Item("Qu_Title")->GetTextFrame().GetTextRange().SetText("After");
+    slide->GetShapes().Item("OptionB")->GetTextFrame().GetTextRange().SetText("deux");
+    m.ReadSlideTexts(1);
+    EXPECT_EQ(m.m_questionTitles[0], "After");
+    EXPECT_EQ(m.m_optionTexts[0][1], "deux");
+    EXPECT_EQ(m.m_optionCounts[0], 2);
+    EXPECT_EQ(m.m_properties[0].m_mark, "40");
+}

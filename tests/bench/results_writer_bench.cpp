@@ -1,7 +1,7 @@
 // Saves a Normal Quiz of 400 participants and 199 questions (every question
 // slot of the session: 79,600 answers) into a fresh database, then a second
 // one into the same file, and prints how long each save took.
-#include "activity/runner/ActivityModeText.h"
+#include "activity/runner/RunModes.h"
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseBuilder.h"
 #include "tests/support/ActivityFixture.h"
@@ -32,7 +32,7 @@ int main()
     testing_support::ActivityFixture fixture(db);
     fixture.AddClass(400, 8);
     testing_support::ActivityFixture::Activity a;
-    a.mode = activity_mode::kNormalQuiz;
+    a.mode = RunModes::NormalQuiz;
     a.hostType = 2;
     a.questions = 199;
     for (int run = 1; run <= 2; ++run)

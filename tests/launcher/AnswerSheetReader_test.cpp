@@ -1,5 +1,6 @@
 // Answer-sheet workbooks read into the quiz-session data.
 #include "tests/db/DbFixture.h"
+#include "tests/support/OutsideReaders.h"
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CAnswerSheetReader.h"
@@ -245,4 +246,74 @@ TEST_F(AnswerSheetTest, DialogReadingsTakeFewerColumns)
     EXPECT_EQ(m_session->m_questionTypes[1], 0);   // every question is type 0
     EXPECT_EQ(m_session->m_correctAnswers[1], ""); // nothing to check
     EXPECT_EQ(Count("SELECT * FROM TITLE_ID"), 0);
+}
+
+TEST_F(AnswerSheetTest, APaperFilledFromTheShippedTemplateReadsBack)
+{
+    TempDir dir;
+    const auto shipped = testing_support::BinDir() / "Systems/module/Exam_Standard.xltx";
+    ASSERT_TRUE(std::filesystem::exists(shipped));
+    auto book = CXlsxWorkbook::Open(shipped);
+    CXlsxWorksheet& main = book->Worksheets("MAIN");
+    main.Cells(2, 2).SetValue("7");
+    main.Cells(2, 3).SetValue("Fractions");
+    CXlsxWorksheet& sheet = book->Worksheets("AnswerSheet");
+    // Every heading the reading looks up is there, in the first row.
+    std::vector<std::string> headings;
+    for (int c = 1; c <= 30; ++c)
+        headings.push_back(sheet.Cells(1, c).Value().ToString());
+    for (const char* column : kColumns)
+        EXPECT_NE(std::find(headings.begin(), headings.end(), column), headings.end()) << column;
+    auto at = [&](const char* heading)
+    { return int(std::find(headings.begin(), headings.end(), heading) - headings.begin()) + 1; };
+    sheet.Cells(2, at("QuestionType")).SetValue("Single Answer");
+    sheet.Cells(2, at("Title")).SetValue("Half of 6?");
+    sheet.Cells(2, at("Answer")).SetValue("B");
+    sheet.Cells(2, at("NumberOfOptions")).SetValue(2.0);
+    sheet.Cells(2, at("OptionA")).SetValue("2");
+    sheet.Cells(2, at("OptionB")).SetValue("3");
+    const std::string path = (dir / "fractions.sep").string();
+    book->SaveAs(path);
+    ASSERT_TRUE(Read(path).read);
+    EXPECT_EQ(m_session->m_testId, "7");
+    EXPECT_EQ(m_session->m_testTitle, "Fractions");
+    EXPECT_EQ(m_session->m_questionTitles[1], "Half of 6?\n");
+    EXPECT_EQ(m_session->m_optionTexts[1][1], "B.3");
+    EXPECT_EQ(m_session->m_questionCount, 1);
+}
+
+TEST_F(AnswerSheetTest, APaperWrittenByOpenpyxlReads)
+{
+    std::string out;
+    if (testing_support::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, out) != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TempDir dir;
+    const std::string path = (dir / "outside.sep").string();
+    const char* script = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+m = wb.active
+m.title = "MAIN"
+m.append(["Name", "TestID", "TestTitle"])
+m.append(["x", 3021, "Outside's paper"])
+s = wb.create_sheet("AnswerSheet")
+s.append(["QuestionType", "Title", "Point", "TimeLimit", "Answer", "NumberOfOptions",
+          "OptionA", "OptionB"])
+s.append(["Single Answer", "Sky?", 12, 45, "a", 2, "True", "False"])
+s.append(["Short Answer", "Name it", None, None, "oak", 0])
+wb.save(sys.argv[1])
+)";
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/python3", "-c", script, path}, out), 0);
+    ASSERT_TRUE(Read(path).read);
+    auto& s = *m_session;
+    EXPECT_EQ(s.m_testId, "3021");
+    EXPECT_EQ(s.m_testTitle, "Outsides paper");
+    EXPECT_EQ(s.m_questionPoints[1], 12);
+    EXPECT_EQ(s.m_timeLimits[1], 45);
+    EXPECT_EQ(s.m_correctAnswers[1], "A");
+    EXPECT_EQ(s.m_questionTexts[0], "AT");
+    EXPECT_EQ(s.m_questionTypes[2], 3);
+    EXPECT_EQ(s.m_correctAnswers[2], "OAK");
+    EXPECT_EQ(s.m_questionPoints[2], 10);
+    EXPECT_EQ(s.m_questionCount, 2);
 }

@@ -4,6 +4,7 @@
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CQuestionReader.h"
 #include "app/CQuizSession.h"
+#include "tests/support/OutsideReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,32 @@ TEST_F(QuestionReaderTest, CountsAreCappedByModeAndSlotsAreNeverPassed)
     EXPECT_TRUE(r.cut);
     EXPECT_EQ(m_session->m_questionCount, 199); // questions 1 .. 199 of the 200 slots
     EXPECT_EQ(m_session->m_correctAnswers[199], "B");
+}
+
+TEST_F(QuestionReaderTest, AQuizReExportedByLibreOfficeReadsTheSame)
+{
+    if (!testing_support::HasLibreOffice())
+        GTEST_SKIP() << "libreoffice is not installed";
+    testing_support::TempDir dir;
+    auto pres = MakeDeck({Question("Sky colour?", "Single Answer", "B"),
+                          {{"Qu_Title", "Pick"},
+                           {"Option", "red\rgreen\rblue"},
+                           {"mode", "Multiple Answer"},
+                           {"answer", "AC"},
+                           {"mark", "8"}}});
+    pres->SaveAs((dir / "quiz.pptx").string());
+    pres->Close();
+    const auto again = testing_support::ConvertWithLibreOffice({dir / "quiz.pptx"}, "pptx", dir)[0];
+    ASSERT_FALSE(again.empty());
+    auto back = CPptApplication::Connect()->GetPresentations().Open(again.string(), -1, 0, 0);
+    Read(back);
+    auto& s = *m_session;
+    EXPECT_EQ(s.m_questionCount, 2);
+    EXPECT_EQ(s.m_questionTitles[1], "Sky colour?\n");
+    EXPECT_EQ(s.m_correctAnswers[1], "B");
+    EXPECT_EQ(s.m_questionTimes[1], 20);
+    EXPECT_EQ(s.m_optionCount[2], 3);
+    EXPECT_EQ(s.m_optionTexts[2][2], "C.blue\n");
+    EXPECT_EQ(s.m_questionTypes[2], 1);
+    EXPECT_EQ(s.m_questionPoints[2], 8);
 }

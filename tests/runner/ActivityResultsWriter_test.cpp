@@ -1,9 +1,8 @@
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CActivityResultsWriter.h"
+#include "activity/runner/RunModes.h"
 #include "res/StringTable.h"
 #include "tests/runner/RunnerDbFixture.h"
 
-namespace am = activity_mode;
 using testing_support::ActivityFixture;
 
 namespace
@@ -105,7 +104,7 @@ TEST_F(ActivityResultsWriterTest, EveryModeWritesItsTables)
 
 TEST_F(ActivityResultsWriterTest, NormalQuizRowsAsStored)
 {
-    auto a = Make(am::kNormalQuiz, 1);
+    auto a = Make(RunModes::NormalQuiz, 1);
     a.onlineQuestions = 1;
     ASSERT_EQ(Fixture().Add(a), 1) << Fixture().Error();
     const std::string name = "Quiz" + kT0;
@@ -184,7 +183,7 @@ TEST_F(ActivityResultsWriterTest, NormalQuizRowsAsStored)
 
 TEST_F(ActivityResultsWriterTest, LoginPositionsMapToTheRosterOnMT620)
 {
-    ASSERT_EQ(Fixture().Add(Make(am::kRushQuiz, 2)), 1) << Fixture().Error();
+    ASSERT_EQ(Fixture().Add(Make(RunModes::RushQuiz, 2)), 1) << Fixture().Error();
     const CQuizSession& s = Fixture().Session();
     // Pupil 6 logged in first (position 1); Pupil 1 never logged in.
     EXPECT_EQ(Query("SELECT ANS_RATE, ANS_MARK, ANS_TIME FROM ANSWER JOIN STUDENT USING "
@@ -203,7 +202,7 @@ TEST_F(ActivityResultsWriterTest, LoginPositionsMapToTheRosterOnMT620)
 
 TEST_F(ActivityResultsWriterTest, GroupQuizRenumbersDoneQuestionsAndFreezesGroups)
 {
-    auto a = Make(am::kNormalQuiz, 2, "Group");
+    auto a = Make(RunModes::NormalQuiz, 2, "Group");
     a.groupMode = true;
     Fixture().Prepare(a);
     CQuizSession& s = Fixture().Session();
@@ -238,7 +237,7 @@ TEST_F(ActivityResultsWriterTest, GroupQuizRenumbersDoneQuestionsAndFreezesGroup
 TEST_F(ActivityResultsWriterTest, AskedQuestionsMakeTheFullMark)
 {
     // Two of four questions asked, the last two slides: 14 + 13.
-    auto a = Make(am::kElimination, 1);
+    auto a = Make(RunModes::Elimination, 1);
     a.asked = 2;
     ASSERT_EQ(Fixture().Add(a), 1) << Fixture().Error();
     EXPECT_EQ(Query("SELECT TEST_MARK FROM TEST")[0][0], "27");
@@ -248,7 +247,7 @@ TEST_F(ActivityResultsWriterTest, AskedQuestionsMakeTheFullMark)
 
 TEST_F(ActivityResultsWriterTest, HandRaiseNumbersQuestionsBySlide)
 {
-    Fixture().Prepare(Make(am::kHandRaise, 1));
+    Fixture().Prepare(Make(RunModes::HandRaise, 1));
     CActivityResultsWriter writer(m_db, Fixture().Session(), Fixture().Input());
     // Item 1 was given to the last slide; an item no slide has gives 1.
     EXPECT_EQ(writer.FindHandRaiseQuestion(1), 4);
@@ -261,7 +260,7 @@ TEST_F(ActivityResultsWriterTest, HandRaiseNumbersQuestionsBySlide)
 
 TEST_F(ActivityResultsWriterTest, SurveyStoresScoresOnly)
 {
-    Fixture().Prepare(Make(am::kSurvey, 2));
+    Fixture().Prepare(Make(RunModes::Survey, 2));
     ASSERT_EQ(Fixture().Save("Poll"), 1) << Fixture().Error();
     EXPECT_EQ(Query("SELECT ACT_NO, CANDIDATE_NAME, ITEM_NAME, SCORE FROM GRADE ORDER BY SCORE"),
               (Rows{{"1", "Item 1", "", "1.5"},
@@ -275,7 +274,7 @@ TEST_F(ActivityResultsWriterTest, SurveyStoresScoresOnly)
 
 TEST_F(ActivityResultsWriterTest, RollCallStoresAttendance)
 {
-    Fixture().Prepare(Make(am::kRollCall, 1));
+    Fixture().Prepare(Make(RunModes::RollCall, 1));
     ASSERT_EQ(Fixture().Save("Morning"), 1) << Fixture().Error();
     EXPECT_EQ(Query("SELECT TEST_NO, ACT_MODE, ACT_NAME, MACHINE_TYPE IS NULL, IS_FREESTYLE IS "
                     "NULL, TestID FROM ACTION_TABLE"),
@@ -293,7 +292,7 @@ TEST_F(ActivityResultsWriterTest, RollCallStoresAttendance)
 
 TEST_F(ActivityResultsWriterTest, FreeStyleAddsItsTitle)
 {
-    auto a = Make(am::kNormalQuiz, 2);
+    auto a = Make(RunModes::NormalQuiz, 2);
     a.groupMode = true;
     a.freeStyle = true;
     a.asked = 2;
@@ -312,7 +311,7 @@ TEST_F(ActivityResultsWriterTest, NumbersFollowTheLargestGivenNumber)
 {
     Exec("INSERT INTO TEST (TEST_NO) VALUES (3), (40000)");
     Exec("INSERT INTO ACTION_TABLE (ACT_NO) VALUES (70000)");
-    Fixture().Prepare(Make(am::kPaperQuiz, 1));
+    Fixture().Prepare(Make(RunModes::PaperQuiz, 1));
     ASSERT_EQ(Fixture().Save(), 70001) << Fixture().Error();
     EXPECT_EQ(Query("SELECT TEST_NO FROM ACTION_TABLE WHERE ACT_NO = 70001")[0][0], "40001");
     EXPECT_EQ(Query("SELECT DISTINCT TEST_NO FROM QUESTION")[0][0], "40001");
@@ -320,7 +319,7 @@ TEST_F(ActivityResultsWriterTest, NumbersFollowTheLargestGivenNumber)
 
 TEST_F(ActivityResultsWriterTest, LongTextsAreCut)
 {
-    Fixture().Prepare(Make(am::kPaperQuiz, 1));
+    Fixture().Prepare(Make(RunModes::PaperQuiz, 1));
     CQuizSession& s = Fixture().Session();
     // Counted in characters: "é" is two bytes.
     s.m_questionTitles[1] = std::string(229, 'x') + "\xC3\xA9" + "y"; // 231 characters
@@ -339,7 +338,7 @@ TEST_F(ActivityResultsWriterTest, LongTextsAreCut)
 
 TEST_F(ActivityResultsWriterTest, QuickGroupingPutsNoChoiceInGroupOne)
 {
-    Fixture().Prepare(Make(am::kQuickGrouping, 1));
+    Fixture().Prepare(Make(RunModes::QuickGrouping, 1));
     Fixture().Save();
     EXPECT_EQ(Fixture().Error(), "");
     EXPECT_EQ(Query("SELECT DEVICE_NO, GROUP_NO FROM CLASSSET_STUDENTANDCLASS ORDER BY DEVICE_NO"),
@@ -350,7 +349,7 @@ TEST_F(ActivityResultsWriterTest, QuickGroupingPutsNoChoiceInGroupOne)
 TEST_F(ActivityResultsWriterTest, RosterReadStopsAtTheLastMember)
 {
     // The class size says 8 but the class has 6 members.
-    Fixture().Prepare(Make(am::kPaperQuiz, 1));
+    Fixture().Prepare(Make(RunModes::PaperQuiz, 1));
     Fixture().Session().m_studentCount = 8;
     Fixture().Session().PrepareStudents();
     ASSERT_GT(Fixture().Save(), 0) << Fixture().Error();
@@ -370,7 +369,7 @@ TEST_F(ActivityResultsWriterTest, FailureRollsEverythingBack)
         SCOPED_TRACE(table);
         Exec(std::string("CREATE TRIGGER fail BEFORE INSERT ON ") + table +
              " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        auto a = Make(am::kNormalQuiz, 2, "Group");
+        auto a = Make(RunModes::NormalQuiz, 2, "Group");
         a.groupMode = true;
         a.freeStyle = true;
         Fixture().Prepare(a);
@@ -388,7 +387,7 @@ TEST_F(ActivityResultsWriterTest, FailureRollsEverythingBack)
 
 TEST_F(ActivityResultsWriterTest, ClosedDatabaseFailsWithAReason)
 {
-    Fixture().Prepare(Make(am::kNormalQuiz, 1));
+    Fixture().Prepare(Make(RunModes::NormalQuiz, 1));
     m_db.Close();
     CActivityResultsWriter writer(m_db, Fixture().Session(), Fixture().Input());
     EXPECT_FALSE(writer.SaveResults("Quiz"));

@@ -1,6 +1,7 @@
 #include "RunnerFixture.h"
 
 #include "activity/runner/RunModes.h"
+#include "res/StringTable.h"
 
 namespace
 {
@@ -354,6 +355,65 @@ TEST_F(Mt310Cycle, FindDeviceIndexOnTheRoster)
     EXPECT_EQ(core.FindDeviceIndex(13), -1);
     session.m_studentCount = 0;
     EXPECT_EQ(core.FindDeviceIndex(12), -1);
+}
+
+} // namespace
+
+namespace
+{
+
+class RunEdges : public Mt620Cycle
+{
+};
+
+TEST_F(RunEdges, SlideWithoutModeBoxIsReportedNotStarted)
+{
+    show.slides[1].erase(show.slides[1].begin() + 2);
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(ui.message, LoadResString(CActivityRunCore::STR_NO_MODE_BOX));
+    EXPECT_TRUE(port.TakeWritten().empty());
+    EXPECT_EQ(core.m_questionOpen, 0);
+}
+
+TEST_F(RunEdges, AdLibQuestionsBeyondTheSlotsAreRefused)
+{
+    core.m_askedItems.assign(CQuizSession::QUESTION_SLOTS - 1, -1);
+    core.m_adLibQuestion = 1;
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(ui.message, LoadResString(CActivityRunCore::STR_NO_MORE_QUESTIONS));
+    EXPECT_TRUE(port.TakeWritten().empty());
+    EXPECT_EQ(core.m_askedItems.size(), static_cast<size_t>(CQuizSession::QUESTION_SLOTS - 1));
+}
+
+TEST_F(RunEdges, AutoAdvanceRunsEachSlideForItsTimeAndStopsAfterTheLast)
+{
+    core.m_autoAdvance = 1;
+    core.ArmAutoAdvance();
+    EXPECT_EQ(clock.running[CRunClock::TIMER_AUTO_ADVANCE], 30000);
+    show.current = 5;
+    core.OnAutoAdvanceTimer();
+    EXPECT_FALSE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
+    show.current = 2;
+    core.OnAutoAdvanceTimer();
+    EXPECT_EQ(show.current, 3);
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
+}
+
+TEST_F(RunEdges, ExitAskedAndCancelled)
+{
+    ui.confirm = false;
+    core.OnQuizExit();
+    EXPECT_FALSE(ui.ended);
+    EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_NONE);
+    // The strip toggles through shown, shown (MT620) and hidden.
+    core.OnToggleDeviceStrip();
+    EXPECT_TRUE(ui.stripShown);
+    core.OnToggleDeviceStrip();
+    EXPECT_TRUE(ui.stripShown);
+    core.OnToggleDeviceStrip();
+    EXPECT_FALSE(ui.stripShown);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "tests/support/ActivityFixture.h"
 
-#include "activity/runner/ActivityModeText.h"
 #include "activity/runner/CActivityResultsWriter.h"
+#include "activity/runner/RunModes.h"
 #include "app/db/CAdoDatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +11,14 @@
 namespace testing_support
 {
 
-namespace am = activity_mode;
-
 namespace
 {
 
 bool IsTestMode(const std::string& mode)
 {
-    return !(am::Is(mode, am::kNormalQuiz) || am::Is(mode, am::kRushQuiz) ||
-             am::Is(mode, am::kElimination) || am::Is(mode, am::kHandRaise) ||
-             am::Is(mode, am::kVote) || am::Is(mode, am::kMultipleMode));
+    return !(RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
+             RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
+             RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode));
 }
 
 } // namespace
@@ -63,6 +61,7 @@ int ActivityFixture::AddClass(int students, int groups, const std::string& name)
     }
     m_students = students;
     m_groups = groups;
+    m_className = name;
     return m_classNo;
 }
 
@@ -89,7 +88,7 @@ void ActivityFixture::Prepare(const Activity& a)
 {
     m_activity = a;
     m_session = std::make_unique<CQuizSession>();
-    m_input = CSaveActivityInput();
+    m_input = CRunResultsInput();
     CQuizSession& s = *m_session;
     const bool mt620 = a.hostType == 2 || a.hostType == 6;
     const bool group = EqualNoCase(a.participation, "Group");
@@ -98,11 +97,11 @@ void ActivityFixture::Prepare(const Activity& a)
     s.m_classNo = m_classNo;
     s.m_teacherNo = m_teacherNo;
     s.m_subjectNo = m_subjectNo;
-    s.m_className = "Class A";
+    s.m_className = m_className;
     s.m_activityMode = a.mode;
     s.m_participation = a.participation;
-    s.m_multiModeMT620 = am::Is(a.mode, am::kMultipleMode) && mt620;
-    s.m_multiModeMT310 = am::Is(a.mode, am::kMultipleMode) && !mt620;
+    s.m_multiModeMT620 = RunModes::Is(a.mode, RunModes::MultipleMode) && mt620;
+    s.m_multiModeMT310 = RunModes::Is(a.mode, RunModes::MultipleMode) && !mt620;
     s.m_titleIdText = "7";
     if (group)
         s.PrepareStudentsGroup();
@@ -118,7 +117,7 @@ void ActivityFixture::Prepare(const Activity& a)
     m_input.m_groupMode = a.groupMode ? 1 : 0;
 
     // Questions; in the modes asked in any order a teaching slide comes first.
-    const bool handRaise = am::Is(a.mode, am::kHandRaise);
+    const bool handRaise = RunModes::Is(a.mode, RunModes::HandRaise);
     const bool byItem = !a.groupMode && !IsTestMode(a.mode);
     const int firstSlide = byItem && !handRaise ? 2 : 1;
     m_input.m_slideTypes.assign(static_cast<std::size_t>(a.questions + firstSlide), 0);
@@ -173,7 +172,7 @@ void ActivityFixture::Prepare(const Activity& a)
             questionOf.push_back(q);
         s.m_itemCount = columns;
     }
-    if (am::Is(a.mode, am::kAdOralQuiz))
+    if (RunModes::Is(a.mode, CActivityResultsWriter::kAdOralQuizMode))
         s.m_oralItemCount = s.m_itemCount;
     for (int n = 1; n < static_cast<int>(questionOf.size()); ++n)
         s.m_questionMarks[n] = 1;
@@ -186,7 +185,7 @@ void ActivityFixture::Prepare(const Activity& a)
         for (int k = m_students; k >= 2; --k)
         {
             char id[64];
-            std::snprintf(id, sizeof id, "Class A-%03d", k);
+            std::snprintf(id, sizeof id, "%s-%03d", m_className.c_str(), k);
             m_input.m_loginIds.push_back(id);
         }
         m_input.m_loginCount = m_students - 1;
@@ -197,7 +196,7 @@ void ActivityFixture::Prepare(const Activity& a)
         for (int k = 1; k <= m_students; ++k)
         {
             char id[64];
-            std::snprintf(id, sizeof id, "Class A-%03d", k);
+            std::snprintf(id, sizeof id, "%s-%03d", m_className.c_str(), k);
             m_input.m_loginIds.push_back(id);
         }
         m_input.m_loginCount = m_students;
@@ -215,7 +214,7 @@ void ActivityFixture::Prepare(const Activity& a)
             s.m_groupAddedPoints[static_cast<std::size_t>(g)] = 0.5f * g;
         }
     }
-    if (am::Is(a.mode, am::kSurvey))
+    if (RunModes::Is(a.mode, RunModes::Survey))
     {
         m_input.m_surveyItemNames.assign(1, "");
         m_input.m_surveyItemScores.assign(1, 0.0f);
@@ -227,7 +226,7 @@ void ActivityFixture::Prepare(const Activity& a)
         s.m_surveyList1 = {"a"};
         s.m_surveyList2 = {"b"};
     }
-    if (am::Is(a.mode, am::kRollCall))
+    if (RunModes::Is(a.mode, RunModes::RollCall))
     {
         // The second student of the roster is absent.
         m_input.m_absentFlags.assign(static_cast<std::size_t>(m_students + 1), 0);
@@ -236,7 +235,7 @@ void ActivityFixture::Prepare(const Activity& a)
         m_input.m_absentCount = m_students >= 2 ? 1 : 0;
         s.m_activeStudents = m_students - m_input.m_absentCount;
     }
-    if (am::Is(a.mode, am::kQuickGrouping))
+    if (RunModes::Is(a.mode, RunModes::QuickGrouping))
         for (int k = 1; k <= m_students; ++k)
             s.m_groupChoice[static_cast<std::size_t>(k)] = k % 3; // 0: no group chosen
 }
@@ -255,8 +254,8 @@ void ActivityFixture::FillAnswers(int columns, const std::vector<int>& questionO
             int q = questionOf[static_cast<std::size_t>(n)];
             std::string right =
                 q > 0 ? RightAnswer(q)
-                      : CSaveActivityInput::At(m_input.m_onlineAnswers,
-                                               n - (s.m_itemCount - m_activity.onlineQuestions));
+                      : CRunResultsInput::At(m_input.m_onlineAnswers,
+                                             n - (s.m_itemCount - m_activity.onlineQuestions));
             int points = answer == right ? (q > 0 ? Points(q) : 5) : 0;
             int seconds = answer == "None" ? 0 : Seconds(r, n);
             s.m_answers[static_cast<std::size_t>(r)][n] = answer;
@@ -289,9 +288,9 @@ int ActivityFixture::Save(const std::string& name)
     std::string time = Time(m_saves++);
     writer.SetClock([time] { return time; });
     bool ok;
-    if (am::Is(m_session->m_activityMode, am::kRollCall))
+    if (RunModes::Is(m_session->m_activityMode, RunModes::RollCall))
         ok = writer.SaveRollCall(name);
-    else if (am::Is(m_session->m_activityMode, am::kQuickGrouping))
+    else if (RunModes::Is(m_session->m_activityMode, RunModes::QuickGrouping))
         ok = writer.SaveGrouping();
     else
         ok = writer.SaveResults(name);
@@ -323,23 +322,23 @@ std::map<std::string, int> ActivityFixture::AddEveryMode()
         return a;
     };
     std::vector<Entry> entries = {
-        {"normal", make(am::kNormalQuiz, 1, "Normal")},
-        {"normal620", make(am::kNormalQuiz, 2, "Normal620")},
-        {"paper", make(am::kPaperQuiz, 1, "Paper")},
-        {"homework", make(am::kHomework, 2, "Homework")},
-        {"rush", make(am::kRushQuiz, 1, "Rush")},
-        {"rush620", make(am::kRushQuiz, 2, "Rush620")},
-        {"elimination", make(am::kElimination, 7, "Elimination")},
-        {"multiple", make(am::kMultipleMode, 2, "Multiple")},
-        {"handraise", make(am::kHandRaise, 1, "HandRaise")},
-        {"vote", make(am::kVote, 2, "Vote")},
-        {"oral", make(am::kAdOralQuiz, 1, "Oral")},
-        {"survey", make(am::kSurvey, 2, "Survey")},
-        {"rollcall", make(am::kRollCall, 1, "RollCall")},
-        {"group", make(am::kNormalQuiz, 2, "Group")},
-        {"grouprush", make(am::kRushQuiz, 1, "GroupRush")},
-        {"freestyle", make(am::kNormalQuiz, 2, "FreeStyle")},
-        {"grouping", make(am::kQuickGrouping, 1, "Grouping")},
+        {"normal", make(RunModes::NormalQuiz, 1, "Normal")},
+        {"normal620", make(RunModes::NormalQuiz, 2, "Normal620")},
+        {"paper", make(RunModes::PaperQuiz, 1, "Paper")},
+        {"homework", make(RunModes::Homework, 2, "Homework")},
+        {"rush", make(RunModes::RushQuiz, 1, "Rush")},
+        {"rush620", make(RunModes::RushQuiz, 2, "Rush620")},
+        {"elimination", make(RunModes::Elimination, 7, "Elimination")},
+        {"multiple", make(RunModes::MultipleMode, 2, "Multiple")},
+        {"handraise", make(RunModes::HandRaise, 1, "HandRaise")},
+        {"vote", make(RunModes::Vote, 2, "Vote")},
+        {"oral", make(CActivityResultsWriter::kAdOralQuizMode, 1, "Oral")},
+        {"survey", make(RunModes::Survey, 2, "Survey")},
+        {"rollcall", make(RunModes::RollCall, 1, "RollCall")},
+        {"group", make(RunModes::NormalQuiz, 2, "Group")},
+        {"grouprush", make(RunModes::RushQuiz, 1, "GroupRush")},
+        {"freestyle", make(RunModes::NormalQuiz, 2, "FreeStyle")},
+        {"grouping", make(RunModes::QuickGrouping, 1, "Grouping")},
     };
     for (auto& e : entries)
     {
@@ -362,7 +361,8 @@ std::map<std::string, int> ActivityFixture::AddEveryMode()
     for (auto& e : entries)
     {
         int act = Add(e.activity);
-        bool stored = act > 0 || (am::Is(e.activity.mode, am::kQuickGrouping) && m_error.empty());
+        bool stored =
+            act > 0 || (RunModes::Is(e.activity.mode, RunModes::QuickGrouping) && m_error.empty());
         EXPECT_TRUE(stored) << e.key << ": " << m_error;
         acts[e.key] = act;
     }

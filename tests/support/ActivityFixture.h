@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity/runner/CSaveActivityInput.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "app/CQuizSession.h"
 
 #include <map>
@@ -18,9 +18,14 @@ namespace testing_support
 // and the run window, then saves it through the writer. Reports tests read
 // the rows back; writer tests check them.
 //
-// The class "Class A" has `students` members "Class A-001".. ("Pupil 1"..)
-// on devices 1.., in groups 1..`groups` by turns; answers follow a fixed
-// pattern (see Answer()), so every value can be worked out in a test.
+// The class ("Class A" unless named) has `students` members "Class A-001"..
+// ("Pupil 1"..) on devices 1.., in groups 1..`groups` by turns; answers
+// follow a fixed pattern (see Answer()), so every value can be worked out in
+// a test. Activities go to the last class added. A test of the reports:
+//
+//     testing_support::ActivityFixture fixture(m_db); // m_db: a DbTest's database
+//     fixture.AddClass();
+//     auto acts = fixture.AddEveryMode(); // acts["rollcall"] is that ACT_NO
 class ActivityFixture
 {
 public:
@@ -47,7 +52,7 @@ public:
     // Builds the session and input of `activity` (AddClass first).
     void Prepare(const Activity& activity);
     CQuizSession& Session() { return *m_session; }
-    CSaveActivityInput& Input() { return m_input; }
+    CRunResultsInput& Input() { return m_input; }
 
     // Saves what Prepare built through the writer, with the save time
     // Time(n) for the n-th save of this fixture; returns the ACT_NO, 0 when
@@ -85,13 +90,14 @@ private:
 
     CAdoDatabase& m_db;
     std::unique_ptr<CQuizSession> m_session;
-    CSaveActivityInput m_input;
+    CRunResultsInput m_input;
     Activity m_activity;
     std::string m_error;
     int m_saves = 0;
     int m_classNo = 0;
     int m_students = 0;
     int m_groups = 0;
+    std::string m_className;
     int m_teacherNo = 0;
     int m_subjectNo = 0;
 };

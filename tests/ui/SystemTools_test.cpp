@@ -136,3 +136,15 @@ TEST_F(AudioSettingsTest, SaveWritesOnlyTheShownRows)
     EXPECT_TRUE(loaded[CAudioSettings::StartAnswer].on);
     EXPECT_EQ(loaded[CAudioSettings::StartAnswer].path, "");
 }
+
+TEST(EventSounds, ShippedWaveFilesAreThere)
+{
+    for (const char* name : {"BEGIN.WAV", "START.WAV", "WARNING.WAV", "DING.WAV"})
+    {
+        std::ifstream in(testing_support::BinDir() / "Systems" / "music" / name, std::ios::binary);
+        char header[12] = {};
+        in.read(header, sizeof header);
+        EXPECT_EQ(std::string(header, 4), "RIFF") << name;
+        EXPECT_EQ(std::string(header + 8, 4), "WAVE") << name;
+    }
+}

@@ -2,9 +2,11 @@
 // pseudo-terminal registered as a COM port, until interrupted.
 
 #include "host/CHostSimulator.h"
+#include "host/CSimulatedRemotes.h"
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +26,14 @@ void OnSignal(int)
 
 int Usage()
 {
-    std::cerr << "usage: bunto-hostsim [--model mt620|mt310|mi150] [--com N] [--script FILE]\n"
-                 "                     [--random REMOTES] [--rate FRAMES_PER_S (0 = line rate)]\n"
-                 "                     [--count N] [--model-reply] [--log FILE] [--quiet]\n";
+    std::cerr
+        << "usage: bunto-hostsim [--model mt620|mt310|mi150] [--com N] [--script FILE]\n"
+           "                     [--random REMOTES] [--rate FRAMES_PER_S (0 = line rate)]\n"
+           "                     [--count N] [--model-reply] [--log FILE] [--quiet]\n"
+           "                     [--class N] [--ids FILE] [--answer-rate P] [--host-acks]\n"
+           "  --class N: N remotes that log in (MT620, with the IDs of --ids, one a\n"
+           "  line, else 1..N), answer every question the program opens at random\n"
+           "  (a share P of them, default 1) and take \"login\" and \"hand N\" script steps\n";
     return 2;
 }
 
@@ -43,6 +50,10 @@ int main(int argc, char** argv)
     long count = 1000;
     bool quiet = false;
     bool modelReply = false;
+    int classSize = 0;
+    std::string idsFile;
+    double answerRate = 1.0;
+    bool hostAcks = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -75,13 +86,44 @@ int main(int argc, char** argv)
             quiet = true;
         else if (arg == "--model-reply")
             modelReply = true;
+        else if (arg == "--class")
+            classSize = std::atoi(value().c_str());
+        else if (arg == "--ids")
+            idsFile = value();
+        else if (arg == "--answer-rate")
+            answerRate = std::atof(value().c_str());
+        else if (arg == "--host-acks")
+            hostAcks = true;
         else
             return Usage();
     }
     if (com < 1 || com > 31)
         return Usage();
 
+    if (classSize < 0 || classSize > 500)
+        return Usage();
     CHostSimulator sim(model);
+    CSimulatedRemotes simulatedClass(model == CHostSimulator::MT620);
+    if (classSize > 0)
+    {
+        std::vector<std::string> ids;
+        if (!idsFile.empty())
+        {
+            std::ifstream in(idsFile);
+            if (!in)
+            {
+                std::cerr << "bunto-hostsim: cannot read " << idsFile << "\n";
+                return 1;
+            }
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty())
+                    ids.push_back(line);
+        }
+        simulatedClass.SetClass(classSize, ids);
+        simulatedClass.SetAnswerRate(answerRate);
+        simulatedClass.SetHostAcks(hostAcks);
+        sim.SetRemotes(&simulatedClass);
+    }
     std::ofstream logStream;
     if (!logFile.empty())
     {
@@ -124,7 +166,17 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Remotes not yet logged in try again every three seconds, as a student
+    // would once the program runs an activity.
+    auto nextLogin = std::chrono::steady_clock::now();
     while (!g_stop)
+    {
         sim.Pump(20);
+        if (classSize > 0 && std::chrono::steady_clock::now() >= nextLogin)
+        {
+            sim.SendRaw(simulatedClass.PendingLogins());
+            nextLogin = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        }
+    }
     return 0;
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-// What the save of an activity needs besides g_quizSession: members of the
-// run window, its device strip and the save dialog, and the activity values
-// the run window keeps until the session holds them. The run window fills it
-// when the activity ends; tests fill it by hand. Lists named "by item",
-// "by slide" or "by position" are indexed from 1 (entry 0 unused).
-struct CSaveActivityInput
+class CActivityRunCore;
+
+// What the save of an activity and the result windows need besides
+// g_quizSession: members of the run window, its device strip and the save
+// dialog, and the activity values the run window keeps until the session
+// holds them. The run window fills it; tests fill it by hand. Lists named
+// "by item", "by slide" or "by position" are indexed from 1 (entry 0 unused).
+struct CRunResultsInput
 {
     // Host and loaded quiz at save time.
     int m_hostType = 0;   // CResponseApp::GetHostType
@@ -21,13 +23,17 @@ struct CSaveActivityInput
 
     // Run window.
     int m_groupMode = 0;                        // 1: questions move by number
+    int m_currentSlide = 0;                     // number of the slide shown (m_slideNoText)
+    int m_adLibQuestionNo = 0;                  // question asked from the teacher remote, 0 none
     int m_handQuestionCount = 0;                // Hand-raise question numbers given
     std::vector<std::string> m_surveyItemNames; // by item
     std::vector<float> m_surveyItemScores;      // by item
 
     // Device strip: the participants by login position.
     int m_loginCount = 0;
-    std::vector<std::string> m_loginIds; // by position
+    std::vector<std::string> m_loginIds;  // by position
+    std::vector<std::string> m_slotNames; // by position: the names shown
+    std::vector<unsigned> m_buttonColors; // by position: strip colour (COLORREF)
 
     // Activity values of the run window.
     std::vector<int> m_askedItems;            // by item: slide number, -1 an online question
@@ -36,6 +42,12 @@ struct CSaveActivityInput
     std::vector<std::string> m_onlineAnswers; // by online question: the keyed right answer
     std::vector<int> m_absentFlags;           // by roster position: 1 absent at the roll call
     int m_absentCount = 0;
+
+    // What the run core holds at the end of an activity, with the loaded
+    // quiz of the application object. The run window adds what only it
+    // keeps (Hand-raise numbers, online answers, roll-call absentees, survey
+    // results).
+    static CRunResultsInput FromRunCore(const CActivityRunCore& core);
 
     // Number of the question on slide `slideNo`: slides 1 to it that are
     // questions; 0 for a slide number of 0 or less.

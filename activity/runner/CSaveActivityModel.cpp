@@ -1,0 +1,101 @@
+#include "activity/runner/CSaveActivityModel.h"
+
+#include "activity/runner/CActivityResultsWriter.h"
+#include "activity/runner/RunModes.h"
+#include "authoring/CQuestionSlideModel.h"
+#include "host/CHostPort.h"
+#include "host/HostConstants.h"
+
+#include <vector>
+
+namespace
+{
+
+constexpr std::uint8_t kIdleByte = 0xFF;
+constexpr std::uint8_t kKeyOk620 = 0x81, kKeyCancel620 = 0x82;
+constexpr std::uint8_t kKeyOk310 = 0x88, kKeyCancel310 = 0x89;
+
+void Drain(CHostPort& port)
+{
+    std::uint8_t buffer[256];
+    while (port.BytesWaiting() > 0 && port.Read(buffer, sizeof buffer) > 0)
+    {
+    }
+}
+
+} // namespace
+
+CSaveActivityModel::Proposal CSaveActivityModel::ProposeName(const std::string& mode, int groupMode,
+                                                             int hostType, int quizKind,
+                                                             const std::string& quizFilePath,
+                                                             const std::string& title)
+{
+    Proposal p;
+    const bool paper = RunModes::Is(mode, RunModes::PaperQuiz);
+    if ((paper || RunModes::Is(mode, RunModes::Homework)) && groupMode == 1)
+    {
+        p.name = title;
+        p.nameFromTitle = 1;
+    }
+    else if (paper && CQuestionSlideModel::IsSixOptionHost(hostType))
+        p.name = title;
+    else if (groupMode == 1)
+    {
+        // Case matters here, as it always did for this one test.
+        if (mode == RunModes::NormalQuiz && quizKind == 2)
+        {
+            p.name = quizFilePath;
+            p.nameFromTitle = 1;
+        }
+    }
+    else if (!RunModes::Is(mode, RunModes::RollCall))
+        p.name = quizFilePath;
+    if (RunModes::Is(mode, RunModes::QuickGrouping))
+    {
+        p.name.clear();
+        p.nameEnabled = false;
+    }
+    p.name = CActivityResultsWriter::CutChars(p.name, kNameChars);
+    return p;
+}
+
+CSaveActivityModel::Key CSaveActivityModel::PollKeys(CHostPort& port, int hostFamily,
+                                                     std::uint8_t sessionByte,
+                                                     const std::function<void(int)>& pointerKey)
+{
+    if (hostFamily == 2)
+    {
+        if (port.BytesWaiting() < 5)
+            return Key::None;
+        std::uint8_t kind = 0;
+        if (port.Read(&kind, 1) != 1 || kind == kIdleByte)
+            return Key::None;
+        if (kind == FRAME_KEY)
+        {
+            std::uint8_t rest[4] = {};
+            if (port.Read(rest, 4) != 4 || rest[0] != sessionByte || rest[1] != TEACHER_DEVICE_HIGH)
+                return Key::None;
+            return rest[2] == kKeyOk620       ? Key::Ok
+                   : rest[2] == kKeyCancel620 ? Key::Cancel
+                                              : Key::None;
+        }
+        if (kind == FRAME_POINTER_KEY)
+        {
+            std::uint8_t rest[5] = {};
+            if (port.Read(rest, 5) == 5 && rest[1] == TEACHER_DEVICE_HIGH && pointerKey)
+                pointerKey(rest[3]);
+            return Key::None;
+        }
+        Drain(port);
+        return Key::None;
+    }
+    if (port.BytesWaiting() < 3)
+    {
+        Drain(port);
+        return Key::None;
+    }
+    std::uint8_t record[3] = {};
+    if (port.Read(record, 3) != 3 || record[0] != 0)
+        return Key::None;
+    return record[1] == kKeyOk310 ? Key::Ok : record[1] == kKeyCancel310 ? Key::Cancel : Key::None;
+}

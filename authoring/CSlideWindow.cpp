@@ -1,0 +1,639 @@
+#include "authoring/CSlideWindow.h"
+
+#include "app/CResponseApp.h"
+#include "app/CommonUtils.h"
+#include "authoring/CSlideCanvas.h"
+#include "authoring/CSlideThumbnails.h"
+#include "office/CPptApplication.h"
+#include "office/CPptDocumentWindow.h"
+#include "office/CPptError.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
+#include "office/TextCase.h"
+#include "ui/CUiService.h"
+
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+#include <map>
+
+namespace
+{
+
+CSlideWindow* s_window = nullptr;
+bool s_structureLocked = false;
+int s_nextListener = 1;
+
+std::map<int, CSlideWindow::TextListener>& Listeners()
+{
+    static std::map<int, CSlideWindow::TextListener> listeners;
+    return listeners;
+}
+
+std::filesystem::file_time_type FileTime(const std::string& path)
+{
+    std::error_code error;
+    auto time = std::filesystem::last_write_time(path, error);
+    return error ? std::filesystem::file_time_type{} : time;
+}
+
+} // namespace
+
+CSlideWindow* CSlideWindow::Open(wxWindow* parent, std::shared_ptr<CPptPresentation> presentation)
+{
+    if (!s_window)
+        s_window = new CSlideWindow(parent);
+    if (presentation && !presentation->HasWindow())
+        presentation->MakeWindow();
+    if (!presentation)
+    {
+        try
+        {
+            presentation = s_window->m_app->GetActivePresentation();
+        }
+        catch (const CPptError&)
+        {
+            // No presentation is open with a window: the window starts empty.
+        }
+    }
+    s_window->ShowPresentation(presentation);
+    s_window->Show();
+    s_window->Raise();
+    return s_window;
+}
+
+CSlideWindow* CSlideWindow::Get()
+{
+    return s_window;
+}
+
+int CSlideWindow::AddTextListener(TextListener listener)
+{
+    int cookie = s_nextListener++;
+    Listeners()[cookie] = std::move(listener);
+    return cookie;
+}
+
+void CSlideWindow::RemoveTextListener(int cookie)
+{
+    Listeners().erase(cookie);
+}
+
+void CSlideWindow::PresentationChanged(const CPptPresentation* presentation)
+{
+    if (s_window && s_window->m_presentation.get() == presentation)
+        s_window->ContentChanged();
+}
+
+void CSlideWindow::SetStructureLocked(bool locked)
+{
+    s_structureLocked = locked;
+}
+
+CSlideWindow::CSlideWindow(wxWindow* parent)
+    : wxFrame(parent, wxID_ANY, "Slide Editor", wxDefaultPosition, wxSize(1000, 680)),
+      m_app(CPptApplication::Connect()), m_fileTimer(this)
+{
+    m_cookie = m_app->Advise(this);
+    m_thumbnails = new CSlideThumbnails(this, ID_THUMBNAILS);
+    CSlideCanvas::Callbacks callbacks;
+    callbacks.changed = [this] { ContentChanged(); };
+    callbacks.textChanged = [](const std::shared_ptr<CPptSlide>& slide)
+    {
+        // A listener may remove itself while it runs.
+        auto listeners = Listeners();
+        for (auto& [cookie, listener] : listeners)
+            listener(slide);
+    };
+    m_canvas = new CSlideCanvas(this, ID_CANVAS, callbacks);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_thumbnails, 0, wxEXPAND);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    SetSizer(sizer);
+    BuildMenus();
+    Bind(wxEVT_MENU, &CSlideWindow::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CSlideWindow::OnUpdateUi, this);
+    Bind(wxEVT_LISTBOX, &CSlideWindow::OnThumbnail, this, ID_THUMBNAILS);
+    Bind(wxEVT_TIMER, &CSlideWindow::OnTimer, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CSlideWindow::OnClose, this);
+}
+
+CSlideWindow::~CSlideWindow()
+{
+    m_fileTimer.Stop();
+    if (m_cookie && m_app->IsRunning())
+        m_app->Unadvise(m_cookie);
+    if (s_window == this)
+        s_window = nullptr;
+}
+
+void CSlideWindow::BuildMenus()
+{
+    auto* file = new wxMenu;
+    file->Append(ID_NEW_FROM_TEMPLATE, "&New From Template...");
+    file->Append(ID_OPEN, "&Open...");
+    file->AppendSeparator();
+    file->Append(ID_SAVE, "&Save\tCtrl+S");
+    file->Append(ID_SAVE_AS, "Save &As...");
+    file->AppendSeparator();
+    file->Append(ID_OPEN_IN_OFFICE, "Open In Office &Program");
+    file->AppendSeparator();
+    file->Append(ID_CLOSE, "&Close");
+    auto* slide = new wxMenu;
+    slide->Append(ID_NEW_SLIDE, "&New Slide");
+    slide->Append(ID_DELETE_SLIDE, "&Delete Slide");
+    slide->AppendSeparator();
+    slide->Append(ID_MOVE_SLIDE_UP, "Move &Up");
+    slide->Append(ID_MOVE_SLIDE_DOWN, "Move Do&wn");
+    auto* insert = new wxMenu;
+    insert->Append(ID_ADD_TEXT_BOX, "&Text Box");
+    insert->Append(ID_ADD_PICTURE, "&Picture...");
+    auto* edit = new wxMenu;
+    edit->Append(ID_EDIT_TEXT, "&Edit Text\tF2");
+    edit->Append(ID_DELETE_SHAPE, "&Delete Shape");
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(insert, "&Insert");
+    bar->Append(slide, "&Slide");
+    SetMenuBar(bar);
+}
+
+void CSlideWindow::ShowPresentation(std::shared_ptr<CPptPresentation> presentation)
+{
+    if (presentation && presentation->IsClosed())
+        presentation.reset();
+    if (m_canvas->IsEditingText())
+        m_canvas->CommitTextEdit();
+    m_presentation = std::move(presentation);
+    m_canvas->ClearPictures();
+    m_thumbnails->ShowPresentation(m_presentation);
+    RememberFileTime();
+    FollowSelection();
+    UpdateTitle();
+}
+
+std::shared_ptr<CPptSlide> CSlideWindow::CurrentSlide() const
+{
+    if (!m_presentation || m_presentation->IsClosed())
+        return nullptr;
+    if (auto window = m_presentation->GetWindow())
+    {
+        auto selected = window->SelectedSlides();
+        if (!selected.empty())
+            return selected.front();
+    }
+    CPptSlides slides = m_presentation->GetSlides();
+    return slides.GetCount() > 0 ? slides.Item(1) : nullptr;
+}
+
+void CSlideWindow::FollowSelection()
+{
+    std::shared_ptr<CPptSlide> slide = CurrentSlide();
+    m_canvas->ShowSlide(slide);
+    // A selection event can come from inside the engine's own slide insert,
+    // before anyone told the thumbnails of the new slide.
+    size_t count = m_presentation && !m_presentation->IsClosed()
+                       ? static_cast<size_t>(m_presentation->GetSlides().GetCount())
+                       : 0;
+    if (m_thumbnails->GetItemCount() != count)
+        m_thumbnails->SlidesChanged();
+    m_following = true;
+    if (slide)
+        m_thumbnails->SetSelection(slide->GetSlideIndex() - 1);
+    else
+        m_thumbnails->SetSelection(wxNOT_FOUND);
+    m_following = false;
+    m_thumbnails->Refresh();
+}
+
+void CSlideWindow::ContentChanged()
+{
+    m_thumbnails->SlidesChanged();
+    FollowSelection();
+    UpdateTitle();
+}
+
+void CSlideWindow::UpdateTitle()
+{
+    wxString title = "Slide Editor";
+    if (m_presentation && !m_presentation->IsClosed())
+        title = wxString::FromUTF8(m_presentation->GetName() +
+                                   (m_presentation->GetSaved() ? "" : " *") + " - Slide Editor");
+    SetTitle(title);
+}
+
+void CSlideWindow::RememberFileTime()
+{
+    m_fileTime = m_presentation && !m_presentation->IsClosed() && !m_presentation->GetPath().empty()
+                     ? FileTime(m_presentation->GetFullName())
+                     : std::filesystem::file_time_type{};
+}
+
+// Engine events -------------------------------------------------------------
+
+void CSlideWindow::WindowSelectionChange(const CPptSelection&)
+{
+    if (!m_following)
+        FollowSelection();
+}
+
+void CSlideWindow::SlideSelectionChanged(const CPptSlideRange&)
+{
+    if (!m_following)
+        FollowSelection();
+}
+
+void CSlideWindow::PresentationOpen(const std::shared_ptr<CPptPresentation>& presentation)
+{
+    // Like the office program, the window shows what was opened last with a
+    // window; presentations opened without one (templates) stay unseen.
+    if (presentation->HasWindow())
+        ShowPresentation(presentation);
+}
+
+void CSlideWindow::NewPresentation(const std::shared_ptr<CPptPresentation>& presentation)
+{
+    if (presentation->HasWindow())
+        ShowPresentation(presentation);
+}
+
+void CSlideWindow::PresentationClose(const std::shared_ptr<CPptPresentation>& presentation)
+{
+    if (presentation != m_presentation)
+        return;
+    std::shared_ptr<CPptPresentation> next;
+    for (const auto& other : m_app->Presentations())
+        if (other != presentation && !other->IsClosed() && other->HasWindow())
+            next = other;
+    ShowPresentation(next);
+}
+
+// Commands ------------------------------------------------------------------
+
+void CSlideWindow::OnThumbnail(wxCommandEvent& event)
+{
+    if (!m_following)
+        SelectSlide(event.GetSelection() + 1);
+}
+
+void CSlideWindow::SelectSlide(int index)
+{
+    if (!m_presentation || index < 1 || index > m_presentation->GetSlides().GetCount())
+        return;
+    m_presentation->GetSlides().Item(index)->Select();
+    FollowSelection();
+}
+
+std::shared_ptr<CPptShape> CSlideWindow::AddTextBox()
+{
+    std::shared_ptr<CPptSlide> slide = CurrentSlide();
+    if (!slide)
+        return nullptr;
+    std::shared_ptr<CPptShape> box = slide->GetShapes().AddTextbox(1, 120, 120, 360, 60);
+    box->Select(-1);
+    ContentChanged();
+    m_canvas->BeginTextEdit(box);
+    return box;
+}
+
+std::shared_ptr<CPptShape> CSlideWindow::AddPicture(const std::string& path)
+{
+    std::shared_ptr<CPptSlide> slide = CurrentSlide();
+    if (!slide)
+        return nullptr;
+    std::shared_ptr<CPptShape> picture;
+    try
+    {
+        picture = slide->GetShapes().AddPicture(path, 0, -1, 60, 60);
+    }
+    catch (const CPptError& error)
+    {
+        CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
+        return nullptr;
+    }
+    // A picture larger than the slide is scaled down to fit it.
+    double width = m_presentation->GetSlideWidth() - 120;
+    double height = m_presentation->GetSlideHeight() - 120;
+    double scale = std::min({1.0, width / picture->GetWidth(), height / picture->GetHeight()});
+    if (scale < 1.0)
+    {
+        picture->SetWidth(picture->GetWidth() * scale);
+        picture->SetHeight(picture->GetHeight() * scale);
+    }
+    picture->Select(-1);
+    ContentChanged();
+    return picture;
+}
+
+void CSlideWindow::NewSlide()
+{
+    if (!m_presentation || s_structureLocked)
+        return;
+    std::shared_ptr<CPptSlide> current = CurrentSlide();
+    int at = current ? current->GetSlideIndex() + 1 : 1;
+    std::shared_ptr<CPptSlide> slide = m_presentation->GetSlides().Add(at, 12);
+    slide->Select();
+    ContentChanged();
+}
+
+void CSlideWindow::DeleteSlide()
+{
+    if (s_structureLocked)
+        return;
+    if (std::shared_ptr<CPptSlide> slide = CurrentSlide())
+    {
+        slide->Delete();
+        ContentChanged();
+    }
+}
+
+void CSlideWindow::MoveSlide(int delta)
+{
+    std::shared_ptr<CPptSlide> slide = CurrentSlide();
+    if (!slide || s_structureLocked)
+        return;
+    int to = slide->GetSlideIndex() + delta;
+    if (to < 1 || to > m_presentation->GetSlides().GetCount())
+        return;
+    slide->MoveTo(to);
+    slide->Select();
+    ContentChanged();
+}
+
+bool CSlideWindow::Save()
+{
+    if (!m_presentation)
+        return false;
+    if (m_canvas->IsEditingText())
+        m_canvas->CommitTextEdit();
+    if (m_presentation->GetPath().empty() || m_presentation->GetReadOnly())
+        return SaveAs();
+    return Write([this] { m_presentation->Save(); });
+}
+
+bool CSlideWindow::Write(const std::function<void()>& write)
+{
+    try
+    {
+        write();
+    }
+    catch (const CPptError& error)
+    {
+        CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
+        return false;
+    }
+    RememberFileTime();
+    UpdateTitle();
+    return true;
+}
+
+bool CSlideWindow::SaveAs()
+{
+    if (!m_presentation)
+        return false;
+    CUiService::FileRequest request;
+    request.save = true;
+    request.title = "Save As";
+    request.defaultDir = theApp.GetUserPaperDir();
+    request.defaultFile = m_presentation->GetName();
+    request.wildcard = "Presentations (*.pptx)|*.pptx";
+    std::string path = CUiService::ChooseFile(request, this);
+    return !path.empty() && SaveAs(path);
+}
+
+bool CSlideWindow::SaveAs(const std::string& chosen)
+{
+    if (!m_presentation)
+        return false;
+    if (m_canvas->IsEditingText())
+        m_canvas->CommitTextEdit();
+    std::string path = chosen;
+    if (!EqualNoCase(std::filesystem::path(path).extension().string(), ".pptx"))
+        path += ".pptx";
+    // Another open presentation holds that file: writing would pull it away.
+    if (!EqualNoCase(path, m_presentation->GetFullName()) && m_app->IsFileHeld(path))
+    {
+        CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION, this);
+        return false;
+    }
+    return Write([this, &path] { m_presentation->SaveAs(path); });
+}
+
+bool CSlideWindow::OpenInOfficeProgram()
+{
+    if (!m_presentation || s_structureLocked)
+        return false;
+    // The office program reads the file: it must hold what is on screen.
+    if ((m_presentation->GetPath().empty() || !m_presentation->GetSaved()) && !Save())
+        return false;
+    if (!LaunchDocument(m_presentation->GetFullName()))
+        return false;
+    RememberFileTime();
+    m_fileTimer.Start(1000);
+    return true;
+}
+
+bool CSlideWindow::CheckExternalChange()
+{
+    if (!m_presentation || m_presentation->GetPath().empty() || s_structureLocked)
+        return false;
+    std::string path = m_presentation->GetFullName();
+    std::filesystem::file_time_type now = FileTime(path);
+    if (now == std::filesystem::file_time_type{} || now == m_fileTime)
+        return false;
+    if (!m_presentation->GetSaved() &&
+        CUiService::Message("\"" + path +
+                                "\" was changed by another program. Reload it and drop the "
+                                "changes made here?",
+                            wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    {
+        m_fileTime = now;
+        return false;
+    }
+    int index = CurrentSlide() ? CurrentSlide()->GetSlideIndex() : 1;
+    std::shared_ptr<CPptPresentation> old = m_presentation;
+    std::shared_ptr<CPptPresentation> fresh;
+    try
+    {
+        fresh = m_app->GetPresentations().Open(path, 0, 0, 0);
+    }
+    catch (const CPptError&)
+    {
+        // Still being written: the next look tries again.
+        return false;
+    }
+    old->Close();
+    fresh->MakeWindow();
+    ShowPresentation(fresh);
+    SelectSlide(std::min(index, fresh->GetSlides().GetCount()));
+    return true;
+}
+
+void CSlideWindow::NewFromTemplate()
+{
+    CUiService::FileRequest request;
+    request.title = "New From Template";
+    request.defaultDir = theApp.GetTemplateDir();
+    request.wildcard = "Templates (*.potx)|*.potx|Presentations (*.pptx)|*.pptx";
+    // An untitled copy: the template itself is never written.
+    OpenChosen(request, -1);
+}
+
+void CSlideWindow::OpenFile()
+{
+    CUiService::FileRequest request;
+    request.title = "Open";
+    request.defaultDir = theApp.GetUserPaperDir();
+    request.wildcard = "Presentations (*.pptx)|*.pptx";
+    OpenChosen(request, 0);
+}
+
+void CSlideWindow::OpenChosen(CUiService::FileRequest request, int untitled)
+{
+    request.overwritePrompt = false;
+    std::string path = CUiService::ChooseFile(request, this);
+    if (path.empty())
+        return;
+    try
+    {
+        // Opened with a window: the window follows it (PresentationOpen).
+        m_app->GetPresentations().Open(path, 0, untitled, -1);
+    }
+    catch (const CPptError& error)
+    {
+        CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
+    }
+}
+
+void CSlideWindow::OnCommand(wxCommandEvent& event)
+{
+    try
+    {
+        switch (event.GetId())
+        {
+        case ID_NEW_FROM_TEMPLATE:
+            NewFromTemplate();
+            break;
+        case ID_OPEN:
+            OpenFile();
+            break;
+        case ID_SAVE:
+            Save();
+            break;
+        case ID_SAVE_AS:
+            SaveAs();
+            break;
+        case ID_OPEN_IN_OFFICE:
+            OpenInOfficeProgram();
+            break;
+        case ID_CLOSE:
+            Close();
+            break;
+        case ID_NEW_SLIDE:
+            NewSlide();
+            break;
+        case ID_DELETE_SLIDE:
+            DeleteSlide();
+            break;
+        case ID_MOVE_SLIDE_UP:
+            MoveSlide(-1);
+            break;
+        case ID_MOVE_SLIDE_DOWN:
+            MoveSlide(1);
+            break;
+        case ID_ADD_TEXT_BOX:
+            AddTextBox();
+            break;
+        case ID_ADD_PICTURE:
+        {
+            CUiService::FileRequest request;
+            request.title = "Insert Picture";
+            request.wildcard =
+                "Pictures (*.png;*.jpg;*.jpeg;*.bmp;*.gif)|*.png;*.jpg;*.jpeg;*.bmp;*.gif";
+            std::string path = CUiService::ChooseFile(request, this);
+            if (!path.empty())
+                AddPicture(path);
+            break;
+        }
+        case ID_EDIT_TEXT:
+            if (auto selected = m_canvas->SelectedShapes(); !selected.empty())
+                m_canvas->BeginTextEdit(selected.front());
+            break;
+        case ID_DELETE_SHAPE:
+            m_canvas->DeleteSelectedShapes();
+            break;
+        default:
+            event.Skip();
+        }
+    }
+    catch (const CPptError& error)
+    {
+        CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
+        ContentChanged();
+    }
+}
+
+void CSlideWindow::OnUpdateUi(wxUpdateUIEvent& event)
+{
+    const bool open = m_presentation && !m_presentation->IsClosed();
+    const bool slide = open && CurrentSlide() != nullptr;
+    switch (event.GetId())
+    {
+    case ID_SAVE:
+    case ID_SAVE_AS:
+        event.Enable(open);
+        break;
+    case ID_OPEN_IN_OFFICE:
+        event.Enable(open && !s_structureLocked);
+        break;
+    case ID_NEW_SLIDE:
+        event.Enable(open && !s_structureLocked);
+        break;
+    case ID_DELETE_SLIDE:
+    case ID_MOVE_SLIDE_UP:
+    case ID_MOVE_SLIDE_DOWN:
+        event.Enable(slide && !s_structureLocked);
+        break;
+    case ID_ADD_TEXT_BOX:
+    case ID_ADD_PICTURE:
+        event.Enable(slide);
+        break;
+    case ID_EDIT_TEXT:
+    case ID_DELETE_SHAPE:
+        event.Enable(slide && !m_canvas->SelectedShapes().empty());
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CSlideWindow::OnTimer(wxTimerEvent&)
+{
+    CheckExternalChange();
+}
+
+void CSlideWindow::OnClose(wxCloseEvent& event)
+{
+    if (m_canvas->IsEditingText())
+        m_canvas->CommitTextEdit();
+    // The presentation stays open in the engine; only unsaved work is asked about.
+    if (m_presentation && !m_presentation->IsClosed() && !m_presentation->GetSaved() &&
+        event.CanVeto())
+    {
+        int answer = CUiService::MessageId(57358, wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        if (answer == wxCANCEL || (answer == wxYES && !Save()))
+        {
+            event.Veto();
+            return;
+        }
+    }
+    m_fileTimer.Stop();
+    if (m_app->IsRunning())
+        m_app->Unadvise(m_cookie);
+    m_cookie = 0;
+    if (s_window == this)
+        s_window = nullptr;
+    Destroy();
+}

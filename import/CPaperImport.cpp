@@ -1,0 +1,45 @@
+#include "import/CPaperImport.h"
+
+#include "app/CResponseApp.h"
+#include "import/CPaperBuilder.h"
+#include "office/CPptApplication.h"
+#include "ui/CUiService.h"
+
+#include <wx/defs.h>
+
+namespace
+{
+
+constexpr unsigned IDS_XML_INVALID = 113;
+constexpr unsigned IDS_IMPORT_FINISHED = 157;
+
+} // namespace
+
+std::string CPaperImport::TemplatePath()
+{
+    return theApp.GetTemplateDir() + "Morva_model2.potx";
+}
+
+bool CPaperImport::CheckTemplate(wxWindow*)
+{
+    return theApp.CheckFileOpens(TemplatePath());
+}
+
+CPaperImport::Result CPaperImport::Build(const std::string& xmlPath, wxWindow* parent)
+{
+    g_pptApp->SetVisible(1);
+    CPaperBuilder builder;
+    builder.SetPresentation(g_pptApp);
+    if (!builder.LoadPaper(xmlPath))
+    {
+        CUiService::MessageId(IDS_XML_INVALID, wxOK | wxICON_INFORMATION, parent);
+        return NotABank;
+    }
+    if (builder.BuildPresentation(CResponseApp::GetTempDir(), TemplatePath()) != 0)
+    {
+        CUiService::MessageId(IDS_XML_INVALID, wxOK | wxICON_INFORMATION, parent);
+        return BuildFailed;
+    }
+    CUiService::MessageId(IDS_IMPORT_FINISHED, wxOK | wxICON_INFORMATION, parent);
+    return Finished;
+}

@@ -1,0 +1,633 @@
+// The activity panel as the teacher uses it: its lists for each host, loading
+// a quiz, and the starts that reach the run window.
+#include "tests/launcher/QuestionSlides.h"
+#include "tests/roster/RosterFixture.h"
+
+#include "activity/launcher/CActivityModes.h"
+#include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/launcher/CExamTimeDlg.h"
+#include "activity/launcher/CLoadPromptDlg.h"
+#include "activity/launcher/CStandardAnswerImportDlg.h"
+#include "app/CAppConfig.h"
+#include "app/CQuizSession.h"
+#include "app/CResponseApp.h"
+#include "host/HostConstants.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxTableSource.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
+#include "roster/CClassSettingsDlg.h"
+#include "ui/CFormsButton.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+// What the run window would have been given.
+struct RunSeen
+{
+    std::string mode;
+    std::string participation;
+    int questionCount = 0;
+    int loadedQuestions = 0;
+    std::vector<std::string> titles, answers;
+    std::vector<int> points, times;
+    int programState = 0;
+    int answerSheetQuiz = 0;
+    bool polling = false;
+    size_t typeListSize = 0;
+    std::string testId, titleId;
+};
+
+std::vector<std::string> Items(wxChoice* choice)
+{
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        items.push_back(choice->GetString(i).utf8_string());
+    return items;
+}
+
+} // namespace
+
+class ActivityPanelTest : public RosterTest
+{
+protected:
+    void SetUp() override
+    {
+        RosterTest::SetUp();
+        AddClass(3, "Form 3", 4, 1);
+        CXlsxTableSource::Register();
+        theApp.m_pDatabase = &m_db;
+        theApp.m_installDir = testing_support::BinDir().string() + "/";
+        theApp.m_pHostPort = nullptr;
+        theApp.m_hostType = HOST_MT620;
+        theApp.m_quizLoaded = 0;
+        theApp.m_quizKind = 1;
+        theApp.m_editPresentationOpen = 0;
+        g_quizSession = CQuizSession();
+        g_freeStyle = 0;
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Velm MT620(Connected)");
+        theApp.m_pMainWnd = m_frame;
+        CActivityPanelDlg::SetRunWindow(
+            [this](wxWindow*)
+            {
+                RunSeen seen;
+                const auto& s = g_quizSession;
+                seen.mode = s.m_activityMode;
+                seen.participation = s.m_participation;
+                seen.questionCount = s.m_questionCount;
+                seen.loadedQuestions = s.m_loadedQuestions;
+                for (int q = 1; q <= s.m_questionCount; ++q)
+                {
+                    seen.titles.push_back(s.m_questionTitles[q]);
+                    seen.answers.push_back(s.m_correctAnswers[q]);
+                    seen.points.push_back(s.m_questionPoints[q]);
+                    seen.times.push_back(s.m_questionTimes[q]);
+                }
+                seen.programState = s.m_programState;
+                seen.answerSheetQuiz = m_panel->m_answerSheetQuiz;
+                seen.polling = m_panel->IsPolling();
+                seen.typeListSize = s.m_questionTypeList.size();
+                seen.testId = s.m_testId;
+                seen.titleId = s.m_titleIdText;
+                m_runs.push_back(seen);
+                return 0;
+            });
+        MakePanel();
+    }
+    void TearDown() override
+    {
+        CActivityPanelDlg::SetRunWindow(nullptr);
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        theApp.m_pMainWnd = nullptr;
+        theApp.m_pDatabase = nullptr;
+        theApp.m_quizLoaded = 0;
+        g_freeStyle = 0;
+        CPptApplication::Connect()->Quit();
+    }
+    void MakePanel()
+    {
+        if (m_panel)
+            m_panel->Destroy();
+        m_panel = new CActivityPanelDlg(m_frame);
+        m_panel->OnInitDialog();
+    }
+    void ChooseClass()
+    {
+        auto& s = g_quizSession;
+        s.m_classNo = 3;
+        s.m_className = "Form 3";
+        s.m_activeStudents = 4;
+        s.m_studentCount = 4;
+        s.m_subjectName = "Maths";
+        s.m_teacherName = "Mr T";
+    }
+    // Picks `mode` in the mode list as the teacher would.
+    void PickMode(const char* mode)
+    {
+        const int index = m_panel->GetModeList()->FindString(mode);
+        ASSERT_NE(index, wxNOT_FOUND) << mode;
+        m_panel->GetModeList()->SetSelection(index);
+        m_panel->OnSelchangeActivityMode();
+    }
+    std::string SaveDeck(const std::vector<SlideBoxes>& slides, const std::string& name)
+    {
+        auto deck = MakeDeck(slides);
+        const std::string path = (m_dir / name).string();
+        deck->SaveAs(path);
+        deck->Close();
+        return path;
+    }
+    void Load(const std::string& path)
+    {
+        m_ui->fileAnswers.push_back(path);
+        m_panel->OnClickLoad();
+    }
+    COLORREF Colour(int id) { return m_panel->GetButton(id)->GetBackColor(); }
+
+    wxFrame* m_frame = nullptr;
+    CActivityPanelDlg* m_panel = nullptr;
+    std::vector<RunSeen> m_runs;
+};
+
+TEST_F(ActivityPanelTest, ListsFollowTheHostParticipationAndImprov)
+{
+    using M = CActivityModes;
+    struct Case
+    {
+        int hostType;
+        size_t individual;
+        const char* third;
+        bool picture;
+    };
+    const Case cases[] = {
+        {HOST_MT620, 9, M::kHomework, true},  {HOST_MT620_NONE, 9, M::kHomework, true},
+        {HOST_MT310, 10, M::kRushQuiz, true}, {HOST_MT310_NONE, 10, M::kRushQuiz, true},
+        {HOST_MI150, 10, M::kRushQuiz, true}, {HOST_MI150_NONE, 10, M::kRushQuiz, true},
+        {HOST_NONE_FOUND, 0, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hostType);
+        theApp.m_hostType = c.hostType;
+        MakePanel();
+        const auto items = Items(m_panel->GetModeList());
+        ASSERT_EQ(items.size(), c.individual);
+        if (c.third)
+            EXPECT_EQ(items[2], c.third);
+        EXPECT_EQ(m_panel->GetButton(CActivityPanelDlg::IDC_START)->GetPicture().IsOk(), c.picture);
+    }
+
+    theApp.m_hostType = HOST_MT620;
+    MakePanel();
+    PickMode(M::kVote);
+    // Group: three entries; the mode stays until one is picked.
+    ASSERT_TRUE(m_panel->SelectParticipation(1));
+    EXPECT_EQ(Items(m_panel->GetModeList()),
+              (std::vector<std::string>{M::kNormalQuiz, M::kRushQuiz, M::kElimination}));
+    EXPECT_EQ(g_quizSession.m_participation, "Group");
+    EXPECT_EQ(g_quizSession.m_activityMode, M::kVote);
+    EXPECT_FALSE(m_panel->SelectParticipation(2));
+
+    // Improv: its own list, Load and Title off; participation leaves the list.
+    m_panel->GetImprov()->SetValue(true);
+    m_panel->OnImprov();
+    EXPECT_EQ(g_freeStyle, 1);
+    EXPECT_EQ(g_quizSession.m_activityMode, M::kNormalQuiz);
+    EXPECT_FALSE(m_panel->GetButton(CActivityPanelDlg::IDC_LOAD)->IsEnabled());
+    EXPECT_FALSE(m_panel->GetButton(CActivityPanelDlg::IDC_TITLE)->IsEnabled());
+    m_panel->SelectParticipation(0);
+    EXPECT_EQ(m_panel->GetModeList()->GetCount(), 3u);
+    m_panel->GetImprov()->SetValue(false);
+    m_panel->OnImprov();
+    EXPECT_EQ(m_panel->GetModeList()->GetCount(), 9u);
+    EXPECT_TRUE(m_panel->GetButton(CActivityPanelDlg::IDC_TITLE)->IsEnabled());
+
+    // Roll Call turns Load and Title off; Normal Quiz turns them on, Title
+    // only when no answer sheet was loaded.
+    PickMode(M::kRollCall);
+    EXPECT_FALSE(m_panel->GetButton(CActivityPanelDlg::IDC_LOAD)->IsEnabled());
+    m_panel->m_answerSheetLoaded = 1;
+    PickMode(M::kNormalQuiz);
+    EXPECT_TRUE(m_panel->GetButton(CActivityPanelDlg::IDC_LOAD)->IsEnabled());
+    EXPECT_FALSE(m_panel->GetButton(CActivityPanelDlg::IDC_TITLE)->IsEnabled());
+
+    // Multiple Mode marks its family; another mode clears both.
+    theApp.m_hostType = HOST_MT310;
+    MakePanel();
+    PickMode(M::kMultipleMode);
+    EXPECT_EQ(g_quizSession.m_multiModeMT310, 1);
+    EXPECT_EQ(g_quizSession.m_multiModeMT620, 0);
+    PickMode(M::kVote);
+    EXPECT_EQ(g_quizSession.m_multiModeMT310, 0);
+}
+
+TEST_F(ActivityPanelTest, ClassButtonColoursAndRetitles)
+{
+    m_ui->onModal = [](wxDialog& dialog)
+    {
+        EXPECT_NE(dynamic_cast<CClassSettingsDlg*>(&dialog), nullptr);
+        EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_CLASS_SETTINGS);
+        EXPECT_EQ(g_quizSession.m_busy, 1);
+        g_quizSession.m_activeStudents = 4;
+        g_quizSession.m_className = "Form 3";
+        return wxID_OK;
+    };
+    m_panel->OnClickClass();
+    EXPECT_EQ(Colour(CActivityPanelDlg::IDC_CLASS), kStateOnColor);
+    EXPECT_EQ(m_frame->GetLabel(), "Velm MT620(Connected) Class: Form 3");
+    EXPECT_EQ(g_quizSession.m_busy, 0);
+    EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+    // A second choice replaces the class part; no participants leave it empty.
+    m_ui->onModal = [](wxDialog&)
+    {
+        g_quizSession.m_activeStudents = 0;
+        return wxID_OK;
+    };
+    m_panel->OnClickClass();
+    EXPECT_EQ(m_frame->GetLabel(), "Velm MT620(Connected) Class: ");
+    EXPECT_EQ(Colour(CActivityPanelDlg::IDC_CLASS), kDialogBackColor);
+}
+
+TEST_F(ActivityPanelTest, LoadAndStartReachTheRunWindowWithTheQuestions)
+{
+    for (int host : {HOST_MT620, HOST_MT310})
+    {
+        SCOPED_TRACE(host);
+        theApp.m_hostType = host;
+        MakePanel();
+        m_runs.clear();
+        ChooseClass();
+        const std::string path = SaveDeck({Question("Two plus two?", "Single Answer", "B"),
+                                           {{"Qu_Title", "Read first"}, {"mode", "Teaching Plan"}},
+                                           Question("Pick the primes", "Multiple Answer", "AB")},
+                                          "unit" + std::to_string(host) + ".pptx");
+        Load(path);
+        EXPECT_EQ(theApp.m_quizLoaded, 1);
+        EXPECT_EQ(theApp.m_quizKind, 1);
+        EXPECT_EQ(m_panel->m_quizPath, path);
+        EXPECT_EQ(Colour(CActivityPanelDlg::IDC_LOAD), kStateOnColor);
+        ASSERT_EQ(m_ui->fileRequests.size(), 1u);
+        EXPECT_EQ(m_ui->fileRequests[0].defaultDir, theApp.GetUserPaperDir());
+        m_ui->fileRequests.clear();
+
+        const uint8_t byteBefore = g_quizSession.m_sessionByte;
+        m_panel->OnClickStart();
+        ASSERT_EQ(m_runs.size(), 1u) << (m_ui->shown.empty() ? "" : m_ui->shown[0].text);
+        const RunSeen& run = m_runs[0];
+        EXPECT_EQ(run.mode, CActivityModes::kNormalQuiz);
+        EXPECT_EQ(run.questionCount, 2);
+        EXPECT_EQ(run.titles, (std::vector<std::string>{"Two plus two?\n", "Pick the primes\n"}));
+        EXPECT_EQ(run.answers, (std::vector<std::string>{"B", "AB"}));
+        EXPECT_EQ(run.points, (std::vector<int>{5, 5}));
+        EXPECT_EQ(run.times, (std::vector<int>{20, 20}));
+        EXPECT_EQ(run.programState, CQuizSession::STATE_ACTIVITY);
+        EXPECT_EQ(run.answerSheetQuiz, 0);
+        EXPECT_FALSE(run.polling);
+        // The first start numbers the deck, then adds the row of this start.
+        ASSERT_FALSE(run.testId.empty());
+        EXPECT_EQ(std::stoi(run.titleId), std::stoi(run.testId) + 1);
+        // Afterwards: the quiz is unloaded, the panel idle, a new session byte.
+        EXPECT_EQ(theApp.m_quizLoaded, 0);
+        EXPECT_EQ(Colour(CActivityPanelDlg::IDC_LOAD), kDialogBackColor);
+        EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+        EXPECT_EQ(g_quizSession.m_activeStudents, 4);
+        (void)byteBefore; // random: it may repeat, so it is not compared
+        EXPECT_TRUE(m_ui->shown.empty());
+    }
+}
+
+TEST_F(ActivityPanelTest, StartRoutesAndBranches)
+{
+    using M = CActivityModes;
+    ChooseClass();
+    // Normal Quiz with nothing loaded: the load prompt, then the tail.
+    std::vector<std::string> prompts;
+    m_ui->onModal = [&prompts](wxDialog& dialog)
+    {
+        if (auto* prompt = dynamic_cast<CLoadPromptDlg*>(&dialog))
+        {
+            EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_LOAD_PROMPT);
+            prompts.push_back(prompt->GetPrompt().utf8_string());
+        }
+        return wxID_OK;
+    };
+    m_panel->OnClickStart();
+    PickMode(M::kVote);
+    m_panel->OnClickStart();
+    EXPECT_EQ(prompts,
+              (std::vector<std::string>{"Please load a quiz file", "Please load a vote file"}));
+    EXPECT_TRUE(m_runs.empty());
+
+    // Roll Call runs one question without slides.
+    PickMode(M::kRollCall);
+    m_panel->OnClickStart();
+    ASSERT_EQ(m_runs.size(), 1u);
+    EXPECT_EQ(m_runs[0].loadedQuestions, 1);
+    EXPECT_EQ(m_runs[0].typeListSize, 2u);
+
+    // Improv runs without a quiz and leaves a loaded quiz as it is.
+    const std::string path = SaveDeck({Question("Q")}, "kept.pptx");
+    PickMode(M::kNormalQuiz);
+    Load(path);
+    m_panel->GetImprov()->SetValue(true);
+    m_panel->OnImprov();
+    theApp.m_quizLoaded = 1; // loaded again after Improv was set
+    m_panel->OnClickStart();
+    ASSERT_EQ(m_runs.size(), 2u);
+    EXPECT_EQ(m_runs[1].answerSheetQuiz, 1);
+    EXPECT_EQ(theApp.m_quizLoaded, 1);
+    m_panel->GetImprov()->SetValue(false);
+    m_panel->OnImprov();
+
+    // Paper Quiz on MT620 with the exam time cancelled: nothing runs and the
+    // quiz stays loaded.
+    Load(path);
+    PickMode(M::kPaperQuiz);
+    m_ui->onModal = [](wxDialog& dialog)
+    {
+        EXPECT_NE(dynamic_cast<CExamTimeDlg*>(&dialog), nullptr);
+        EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_EXAM_TIME);
+        return wxID_CANCEL;
+    };
+    m_panel->OnClickStart();
+    EXPECT_EQ(m_runs.size(), 2u);
+    EXPECT_EQ(theApp.m_quizLoaded, 1);
+    EXPECT_EQ(m_panel->m_startCancelled, 0);
+    EXPECT_EQ(Colour(CActivityPanelDlg::IDC_LOAD), kStateOnColor);
+    EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+
+    // The exam time confirmed: the paper runs from the slides.
+    m_ui->onModal = [](wxDialog&) { return wxID_OK; };
+    m_panel->OnClickStart();
+    ASSERT_EQ(m_runs.size(), 3u);
+    EXPECT_EQ(m_runs[2].answerSheetQuiz, 1);
+    EXPECT_EQ(m_runs[2].questionCount, 1);
+}
+
+TEST_F(ActivityPanelTest, RefusedStarts)
+{
+    using M = CActivityModes;
+    const std::string path = SaveDeck({Question("Q")}, "q.pptx");
+    struct Case
+    {
+        std::function<void()> arrange;
+        const char* message; // nullptr: nothing shown
+        const char* why;
+    };
+    const Case cases[] = {
+        {[] { g_quizSession.m_subjectName.clear(); }, "There are no testing subject.",
+         "no subject"},
+        {[]
+         {
+             g_quizSession.m_subjectName.clear();
+             g_quizSession.m_teacherName.clear();
+         },
+         "There are no testing subject.", "only the subject message when both are missing"},
+        {[] { g_quizSession.m_teacherName.clear(); }, "There are no teacher join testing.",
+         "no teacher"},
+        {[] { g_quizSession.m_classNo = 5; }, "There are no students join testing.",
+         "a class without members"},
+        {[this] { m_panel->GetModeList()->SetSelection(wxNOT_FOUND); },
+         "Please choose an activity mode.", "no mode picked in the list"},
+        {[this]
+         {
+             // An empty presentation file is refused.
+             auto empty = CPptApplication::Connect()->GetPresentations().Add(0);
+             const std::string file = (m_dir / "empty.pptx").string();
+             empty->SaveAs(file);
+             empty->Close();
+             Load(file);
+         },
+         "The quiz file you loaded is empty, please load another file", "empty quiz"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        MakePanel();
+        ChooseClass();
+        Load(path);
+        m_ui->shown.clear();
+        c.arrange();
+        m_panel->OnClickStart();
+        EXPECT_TRUE(m_runs.empty());
+        ASSERT_EQ(m_ui->shown.size(), 1u);
+        EXPECT_EQ(m_ui->shown[0].text, c.message);
+        EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+    }
+
+    // A missing special presentation stops every start without a word.
+    testing_support::TempDir install;
+    for (const char* name : {"Rollcall.pptx", "Grouping.pptx"})
+    {
+        std::filesystem::create_directories(install / "Systems/paper_base");
+        std::filesystem::copy_file(testing_support::BinDir() / "Systems/paper_base" / name,
+                                   install / "Systems/paper_base" / name);
+    }
+    theApp.m_installDir = install.Path().string() + "/";
+    MakePanel();
+    ChooseClass();
+    PickMode(M::kRollCall);
+    m_ui->shown.clear();
+    m_panel->OnClickStart();
+    EXPECT_TRUE(m_runs.empty());
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(ActivityPanelTest, ExamTimeDialogs)
+{
+    struct Case
+    {
+        int h, m, s;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 30, 0, nullptr},
+        {24, 0, 0, "The hour should be an integer between 0 and 23."},
+        {0, 60, 0, "The minute should be an integer between 0 and 59."},
+        {0, 0, 60, "The second should be an integer between 0 and 59."},
+        {0, 0, 0, "The exam time can not be 0."},
+    };
+    for (const Case& c : cases)
+    {
+        for (int which = 0; which < 2; ++which)
+        {
+            SCOPED_TRACE(which);
+            m_ui->shown.clear();
+            g_quizSession.m_examMinutes = -1;
+            std::unique_ptr<CIconDialog> dialog;
+            CExamTimeFields* fields;
+            if (which == 0)
+            {
+                auto* d = new CExamTimeDlg(m_frame);
+                dialog.reset(d);
+                fields = &d->Fields();
+                EXPECT_TRUE(d->IsCutDown());
+            }
+            else
+            {
+                auto* d = new CStandardAnswerImportDlg(m_frame);
+                dialog.reset(d);
+                fields = &d->Fields();
+            }
+            EXPECT_EQ(fields->Minutes(), 30); // opens at 0 : 30 : 0
+            fields->Set(c.h, c.m, c.s);
+            if (which == 0)
+                static_cast<CExamTimeDlg*>(dialog.get())->OnClickOk();
+            else
+                static_cast<CStandardAnswerImportDlg*>(dialog.get())->OnClickOk();
+            if (c.message)
+            {
+                ASSERT_EQ(m_ui->shown.size(), 1u);
+                EXPECT_EQ(m_ui->shown[0].text, c.message);
+                EXPECT_EQ(g_quizSession.m_examMinutes, -1);
+            }
+            else
+            {
+                EXPECT_TRUE(m_ui->shown.empty());
+                EXPECT_EQ(g_quizSession.m_examMinutes, 30);
+            }
+            // Emptying a time edit puts "0" back.
+            fields->Edit(CExamTimeFields::IDC_MINUTES)->SetValue("");
+            EXPECT_EQ(fields->Edit(CExamTimeFields::IDC_MINUTES)->GetValue(), "0");
+            // Neither dialog closes on Enter; the standard one not on Esc either.
+            EXPECT_TRUE(dialog->SwallowsKey(WXK_RETURN));
+            EXPECT_EQ(dialog->SwallowsKey(WXK_ESCAPE), which == 1);
+        }
+    }
+}
+
+TEST_F(ActivityPanelTest, LoadRoutes)
+{
+    using M = CActivityModes;
+    CAppConfig::WriteString("DocumentOpener", "true");
+    // A small answer sheet and a paper document beside it.
+    const std::string sheet = (m_dir / "paper.sep").string();
+    {
+        CXlsxWorkbook book(nullptr, 2);
+        book.Worksheets(1).SetName("MAIN");
+        book.Worksheets(1).Cells(1, 2).SetValue("TestID");
+        book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
+        book.Worksheets(1).Cells(2, 2).SetValue("5");
+        book.Worksheets(1).Cells(2, 3).SetValue("Paper");
+        CXlsxWorksheet& rows = book.Worksheets(2);
+        rows.SetName("AnswerSheet");
+        rows.Cells(1, 1).SetValue("Title");
+        rows.Cells(1, 2).SetValue("Answer");
+        rows.Cells(2, 1).SetValue("Q1");
+        rows.Cells(2, 2).SetValue("A");
+        book.SaveAs(sheet);
+    }
+    const std::string document = (m_dir / "paper.pdf").string();
+    std::ofstream(document) << "%PDF-1.4";
+    const std::string deck = SaveDeck({Question("Q")}, "deck.pptx");
+
+    struct Case
+    {
+        const char* mode;
+        bool improv;
+        std::vector<std::string> files; // answers to the file dialogs in order
+        int loaded, kind;
+        std::string filePath, fileName;
+        const char* why;
+    };
+    const Case cases[] = {
+        {M::kVote, false, {sheet}, 0, 1, "", "", "Vote offers no answer sheets"},
+        {M::kNormalQuiz, false, {document, ""}, 0, 1, "", "", "a document, its sheet cancelled"},
+        {M::kNormalQuiz,
+         false,
+         {document, sheet},
+         1,
+         2,
+         document,
+         sheet,
+         "a document with its sheet"},
+        {M::kPaperQuiz, false, {sheet}, 1, 2, sheet, sheet, "Paper Quiz takes a sheet alone"},
+        {M::kNormalQuiz, true, {sheet}, 1, 2, sheet, sheet, "Improv takes only sheets"},
+        {M::kVote, false, {deck}, 1, 1, "", "", "a presentation"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        MakePanel();
+        theApp.m_quizLoaded = 0;
+        theApp.m_quizKind = 1;
+        theApp.m_quizFilePath.clear();
+        theApp.m_quizFileName.clear();
+        PickMode(c.mode);
+        if (c.improv)
+        {
+            m_panel->GetImprov()->SetValue(true);
+            m_panel->OnImprov();
+        }
+        for (const std::string& file : c.files)
+            m_ui->fileAnswers.push_back(file); // "" cancels
+        m_ui->fileRequests.clear();
+        m_panel->OnClickLoad();
+        EXPECT_EQ(m_ui->fileRequests.size(), c.files.size());
+        EXPECT_EQ(theApp.m_quizLoaded, c.loaded);
+        EXPECT_EQ(theApp.m_quizKind, c.kind);
+        EXPECT_EQ(Colour(CActivityPanelDlg::IDC_LOAD), c.loaded ? kStateOnColor : kDialogBackColor);
+        if (c.kind == 2)
+        {
+            EXPECT_EQ(theApp.m_quizFilePath, c.filePath);
+            EXPECT_EQ(theApp.m_quizFileName, c.fileName);
+            EXPECT_EQ(m_panel->m_answerSheetLoaded, 1);
+            EXPECT_EQ(g_quizSession.m_quizName, c.improv ? "" : c.filePath);
+            EXPECT_EQ(g_quizSession.m_correctAnswers[1], "A");
+        }
+        if (c.improv)
+        {
+            m_panel->GetImprov()->SetValue(false);
+            m_panel->OnImprov();
+        }
+    }
+
+    // An answer sheet loaded over a presentation quiz closes the presentation.
+    MakePanel();
+    PickMode(M::kPaperQuiz);
+    Load(deck);
+    ASSERT_EQ(CPptApplication::Connect()->GetPresentations().GetCount(), 1);
+    Load(sheet);
+    EXPECT_EQ(CPptApplication::Connect()->GetPresentations().GetCount(), 0);
+    EXPECT_EQ(theApp.m_quizKind, 2);
+
+    // A failed import keeps the loaded quiz and its questions.
+    const std::string broken = (m_dir / "broken.sep").string();
+    std::ofstream(broken) << "not a workbook";
+    m_ui->shown.clear();
+    Load(broken);
+    EXPECT_EQ(theApp.m_quizLoaded, 1);
+    EXPECT_EQ(theApp.m_quizFileName, sheet);
+    EXPECT_EQ(g_quizSession.m_correctAnswers[1], "A");
+    CAppConfig::WriteString("DocumentOpener", "xdg-open");
+}
+
+TEST_F(ActivityPanelTest, QuestionBankAsksBeforeReplacingAPresentation)
+{
+    const std::string xml = (m_dir / "unit1.xml").string();
+    std::ofstream(xml) << "<examview/>";
+    SaveDeck({Question("Q")}, "unit1.pptx");
+    // No: nothing is replaced or loaded.
+    m_ui->messageAnswers.push_back(wxNO);
+    Load(xml);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_NE(m_ui->shown[0].text.find("unit1.pptx already exists."), std::string::npos);
+    EXPECT_EQ(theApp.m_quizLoaded, 0);
+    // Yes: the bank goes to the builder.
+    m_ui->shown.clear();
+    m_ui->messageAnswers.push_back(wxYES);
+    Load(xml);
+    ASSERT_EQ(m_ui->shown.size(), 2u);
+    EXPECT_EQ(m_ui->shown[1].text, "Question banks cannot be imported here.");
+    EXPECT_EQ(theApp.m_quizLoaded, 0);
+}

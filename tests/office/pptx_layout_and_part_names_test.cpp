@@ -1,0 +1,130 @@
+// The text layout kept between calls follows every change of the text, and
+// package parts whose names climb out of the package never reach a saved
+// file.
+#include "office/CPptApplication.h"
+#include "office/CPptError.h"
+#include "office/CPptPackage.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
+#include "office/CZipPackage.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+namespace
+{
+
+class KeptLayout : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app = CPptApplication::Connect();
+        pres = app->GetPresentations().Add(0);
+        slide = pres->GetSlides().Add(1, 12);
+        box = slide->GetShapes().AddTextbox(1, 100, 200, 100, 50);
+        text = std::make_unique<CPptTextRange>(box->GetTextFrame().GetTextRange());
+        text->SetText("aaa bbb ccc");
+        text->SetFontSize(20);
+    }
+    void TearDown() override { app->Quit(); }
+
+    std::shared_ptr<CPptApplication> app;
+    std::shared_ptr<CPptPresentation> pres;
+    std::shared_ptr<CPptSlide> slide;
+    std::shared_ptr<CPptShape> box;
+    std::unique_ptr<CPptTextRange> text;
+};
+
+} // namespace
+
+TEST_F(KeptLayout, LinesFollowTextFontWidthAndPlace)
+{
+    ASSERT_EQ(text->CountLines(), 2);
+    double top = text->Lines(2).GetBoundTop();
+    text->SetText("aaa bbb ccc ddd eee");
+    EXPECT_EQ(text->CountLines(), 3);
+    EXPECT_EQ(text->Lines(3).GetText(), "eee");
+    box->SetWidth(400);
+    EXPECT_EQ(text->CountLines(), 1);
+    text->SetFontSize(60);
+    EXPECT_EQ(text->CountLines(), 2);
+    box->SetTop(300);
+    EXPECT_DOUBLE_EQ(text->Lines(2).GetBoundTop(), top + 100 + 72 - 24);
+    // Another shape's text is laid out on its own.
+    auto other = slide->GetShapes().AddTextbox(1, 0, 0, 100, 50);
+    other->GetTextFrame().GetTextRange().SetText("x");
+    EXPECT_EQ(other->GetTextFrame().GetTextRange().CountLines(), 1);
+    EXPECT_EQ(text->CountLines(), 2);
+}
+
+TEST_F(KeptLayout, ALongRunIsWalkedLineByLine)
+{
+    std::string run;
+    for (int i = 0; i < 5000; ++i)
+        run += "word" + std::to_string(i % 10) + "    ";
+    text->SetText(run);
+    box->SetWidth(600);
+    int lines = text->CountLines();
+    ASSERT_GT(lines, 50);
+    std::string joined;
+    for (int l = 1; l <= lines; ++l)
+        joined += text->Lines(l).GetText();
+    EXPECT_EQ(joined, run);
+    EXPECT_EQ(text->Lines(lines + 1).GetLength(), 0);
+}
+
+TEST(PptPartNames, OnlyNamesInsideThePackageAreSafe)
+{
+    const std::pair<const char*, bool> names[] = {
+        {"ppt/slides/slide1.xml", true},
+        {"[Content_Types].xml", true},
+        {"_rels/.rels", true},
+        {"../../x", false},
+        {"ppt/../../x", false},
+        {"/etc/x", false},
+        {"ppt\\..\\x", false},
+        {"ppt//x", false},
+        {"./x", false},
+        {"", false},
+    };
+    for (auto [name, safe] : names)
+        EXPECT_EQ(CZipPackage::IsSafePartName(name), safe) << name;
+    EXPECT_EQ(CPptPackage::ResolveTarget("ppt/slides/slide1.xml", "/../../media/a.png"),
+              "media/a.png");
+    EXPECT_EQ(CPptPackage::ResolveTarget("ppt/slides/slide1.xml", "../../../a.png"), "a.png");
+    CPptPackage package;
+    EXPECT_THROW(package.SetBytes("../evil.txt", "x"), CPptError);
+}
+
+TEST(PptPartNames, ClimbingPartsAreDroppedFromTheSavedFile)
+{
+    TempDir dir;
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    pres->GetSlides().Add(1, 12);
+    std::filesystem::path clean = dir / "clean.pptx";
+    pres->SaveAs(clean.string());
+    pres->Close();
+
+    CZipPackage zip = CZipPackage::Open(clean);
+    std::map<std::string, std::string> parts = zip.Parts();
+    parts["../../evil.txt"] = "outside";
+    parts["ppt/../../../evil2.txt"] = "outside";
+    std::filesystem::path crafted = dir / "crafted.pptx";
+    CZipPackage::Write(crafted, parts);
+
+    pres = app->GetPresentations().Open(crafted.string(), 0, 0, 0);
+    EXPECT_EQ(pres->GetSlides().GetCount(), 1);
+    std::filesystem::path saved = dir / "saved.pptx";
+    pres->SaveAs(saved.string());
+    app->Quit();
+    CZipPackage written = CZipPackage::Open(saved);
+    EXPECT_GT(written.PartNames().size(), 5u);
+    for (const std::string& name : written.PartNames())
+        EXPECT_TRUE(CZipPackage::IsSafePartName(name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "evil.txt"));
+}
