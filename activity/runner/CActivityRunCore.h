@@ -125,6 +125,9 @@ public:
     void SendShortStopFrame();
     // A student key of roster position `index` ("A" to "G").
     void RecordAnswer(int index, char key);
+    // Paper Quiz: each student moves through the paper at his own pace ("G"
+    // back, "F" forward) and answers the question he is on with "A" to "E".
+    void RecordPaperAnswer(int index, char key);
     int FindDeviceIndex(int device) const;
 
     // Both families.
@@ -242,6 +245,13 @@ public:
     std::vector<int> m_askedItems;                  // slide numbers in asked order, -1 ad lib
     std::vector<int> m_questionDone;                // by question number
     std::vector<int> m_presentDevices;              // Roll Call arrivals (MT310/MI150)
+    // Paper Quiz, by roster position: the question a student is on, whether
+    // he has pressed a key, his board cell's colour, and the questions he
+    // answered (by question number).
+    std::vector<int> m_paperPosition;
+    std::vector<int> m_paperJoined;
+    std::vector<uint32_t> m_paperCellColors;
+    std::vector<std::vector<char>> m_paperAnswered;
 
 private:
     int SlideType(int slide) const;

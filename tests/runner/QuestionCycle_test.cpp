@@ -547,3 +547,55 @@ TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
 }
 
 } // namespace
+
+namespace
+{
+
+struct BoardUi : FakeRunUi
+{
+    std::map<int, std::pair<std::string, uint32_t>> cells;
+    std::map<int, uint32_t> devices;
+    void SetBoardAnswerCell(int i, const std::string& t, uint32_t c) override { cells[i] = {t, c}; }
+    void SetBoardDeviceColor(int i, uint32_t c) override { devices[i] = c; }
+};
+
+TEST(PaperQuiz, EachStudentAtHisOwnPace)
+{
+    CQuizSession s;
+    s.m_studentCount = 2;
+    s.m_activityMode = RunModes::PaperQuiz;
+    s.Reset(HOST_MT310);
+    s.PrepareStudents();
+    s.m_questionCount = 3;
+    const char* keys[] = {"", "B", "C", "A"};
+    for (size_t q = 1; q <= 3; ++q)
+        s.m_correctAnswers[q] = keys[q], s.m_questionPoints[q] = 2;
+    CFakeHostPort port;
+    port.Open(1, BAUD_RECORDS);
+    BoardUi ui;
+    FakeShow show;
+    FakeClock clock;
+    CActivityRunCore core(port, ui, show, clock, s);
+    core.m_rosterDevices = {0, 7, 9};
+    core.BeginActivity(HOST_MT310, 0, false);
+    CHostTrafficMT310 records(core);
+    auto key = [&](char k) { records.OnStudentRecord(7, k); };
+
+    key('G'); // back from question 1 goes to the last question
+    EXPECT_EQ(ui.cells[1], std::make_pair(std::string("3"), 0xFFFFFFu));
+    EXPECT_EQ(core.m_answeredCount, 1);
+    key('A'); // question 3, right
+    key('F'); // forward from the last goes to 1
+    key('B'); // question 1, right
+    key('C'); // question 1 again: the cell toggles, the mark follows the last key
+    EXPECT_EQ(ui.cells[1].second, 0xFF9393u);
+    EXPECT_EQ(s.m_points[1][1], 0);
+    key('F');
+    key('C'); // question 2, right: all three answered
+    EXPECT_EQ(ui.devices[1], 0x00FF00u);
+    EXPECT_EQ(s.m_totalPoints[1], 4);
+    EXPECT_EQ(s.m_answers[1][3], "A");
+    EXPECT_EQ(core.m_answeredCount, 1) << "counted once, at the first key";
+}
+
+} // namespace
