@@ -26,6 +26,15 @@ class CRunWindowUi;
 // what it reports through CRunWindowUi. Participants are known by their
 // position: the roster position on MT310/MI150 hosts, the login position on
 // MT620 hosts; both index the session's per-student rows and the strip.
+//
+// What the window does with it: its screen builder loads the roster
+// (LoadRoster) and calls BeginActivity; each menu command calls the
+// matching On... member; the menu update handlers show m_flags and
+// m_startCaption; the timers it is asked to start through CRunClock call
+// CHostTrafficMT620::OnHostPoll / CHostTrafficMT310::OnHostRecords (10 ms),
+// CHostTrafficMT620::OnSendTick (250 ms), OnAnswerTimerTick and
+// OnExamClockTick (1 s), OnInfoBoxTimer (100) and OnAutoAdvanceTimer (2);
+// the slide-show event sink calls UpdatePageLabel and RefreshQuestionState.
 class CActivityRunCore
 {
 public:
