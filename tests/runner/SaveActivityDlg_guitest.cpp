@@ -218,6 +218,15 @@ TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(m_ui->shown[0].text, "File is in use.");
     held->Close();
+
+    // A folder that cannot be written: reported, and no file is left.
+    m_ui->shown.clear();
+    const std::string nowhere = (m_dir / "missing" / "pictures.pptx").string();
+    m_ui->fileAnswers = {nowhere};
+    m_dialog->GetExportButton()->Click();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text.rfind("The pictures could not be exported:", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
     theApp.m_installDir.clear();
     theApp.SetCaptureDir("");
 }
