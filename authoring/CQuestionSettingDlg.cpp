@@ -23,6 +23,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,15 @@ CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setup
     dialog->m_setupMode = setupMode;
     dialog->OnInitDialog();
     if (setupMode == 1 && dialog->m_presentation)
-        CSlideWindow::Open(parent, dialog->m_presentation);
+    {
+        // The slide window top left, the editor bottom right: both stay in view.
+        CSlideWindow::Open(parent, dialog->m_presentation)
+            ->Move(wxGetClientDisplayRect().GetTopLeft());
+        wxRect screen = wxGetClientDisplayRect();
+        wxSize size = dialog->GetSize();
+        dialog->Move(std::max(screen.x, screen.GetRight() - size.x),
+                     std::max(screen.y, screen.GetBottom() - size.y));
+    }
     dialog->Show();
     return dialog;
 }

@@ -24,6 +24,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -413,6 +414,18 @@ TEST_F(Authoring, EditorRulesOnTheRealControls)
     EXPECT_FALSE(dlg->IsModified());
     EXPECT_EQ(dlg->GetTitle(), sheet + " - Answer Sheet Setting");
 
+    // An export that cannot be written keeps the sheet's name and changes.
+    Type(dlg->Edit(M::kRushTime), "45");
+    ui->fileAnswers.push_back((dir / "no such folder" / "out.xlsx").string());
+    dlg->OnFileExport();
+    EXPECT_TRUE(dlg->IsModified());
+    EXPECT_EQ(dlg->m_answerSheetPath, sheet);
+    EXPECT_EQ(dlg->GetTitle(), sheet + " - Answer Sheet Setting");
+    ui->fileAnswers.push_back((dir / "out.xlsx").string());
+    dlg->OnFileExport();
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_EQ(dlg->m_answerSheetPath, (dir / "out.xlsx").string()) << "the name is the last file";
+
     ui->fileAnswers.push_back(sheet);
     dlg->NewAnswerSheet();
     EXPECT_EQ(dlg->QuestionCount(), 1);
@@ -480,6 +493,20 @@ TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
     window->MoveSlide(-1);
     EXPECT_EQ(window->CurrentSlide()->GetSlideIndex(), 1);
     EXPECT_EQ(pres->GetSlides().Item(1)->GetShapes().GetCount(), 1);
+
+    // A picture larger than the slide is scaled down into it.
+    wxImage big(2000, 1000);
+    big.SetRGB(wxRect(0, 0, 2000, 1000), 0x20, 0x80, 0xC0);
+    std::string picturePath = (dir / "big.png").string();
+    ASSERT_TRUE(big.SaveFile(picturePath, wxBITMAP_TYPE_PNG));
+    auto picture = window->AddPicture(picturePath);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetType(), CPptShape::kPicture);
+    EXPECT_LE(picture->GetWidth(), pres->GetSlideWidth());
+    EXPECT_NEAR(picture->GetWidth() / picture->GetHeight(), 2.0, 0.01);
+    EXPECT_EQ(window->AddPicture((dir / "missing.png").string()), nullptr);
+    EXPECT_FALSE(ui->shown.empty()) << "a picture that cannot be read is reported";
+    picture->Delete();
 
     // Delete removes the selected shape.
     box->Select(-1);
