@@ -124,6 +124,11 @@ CQuestionSettingDlg::~CQuestionSettingDlg()
 {
     if (m_textListener)
         CSlideWindow::RemoveTextListener(m_textListener);
+    if (!m_finished)
+    {
+        CSlideWindow::SetStandIn(nullptr, {});
+        CSlideWindow::SetStructureLocked(false);
+    }
 }
 
 void CQuestionSettingDlg::BuildControls()
@@ -449,6 +454,11 @@ void CQuestionSettingDlg::UpdateTitle(const std::string& name)
 {
     SetTitle(wxString::FromUTF8(name + " - " +
                                 (m_setupMode == 2 ? "Answer Sheet Setting" : "Question Setting")));
+    // The slide window shows a working copy as the file it stands for, and
+    // saves it through the editor.
+    if (m_setupMode == 1 && m_presentation && !m_workingCopyPath.empty())
+        CSlideWindow::SetStandIn(m_presentation.get(),
+                                 {name, [this] { OnFileSave(); }, [this] { OnFileSaveAs(); }});
 }
 
 // Showing a question --------------------------------------------------------
@@ -1162,6 +1172,7 @@ void CQuestionSettingDlg::FinishEditor(int code)
         return;
     m_finished = true;
     CSlideWindow::SetStructureLocked(false);
+    CSlideWindow::SetStandIn(nullptr, {});
     if (m_textListener)
         CSlideWindow::RemoveTextListener(m_textListener);
     m_textListener = 0;
@@ -1232,6 +1243,7 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
         return;
     m_initializing = 1;
     CSlideWindow::SetStructureLocked(false);
+    CSlideWindow::SetStandIn(nullptr, {});
     ReleasePresentations(true);
     m_pptApp = CPptApplication::Connect();
     try

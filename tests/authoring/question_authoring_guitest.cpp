@@ -208,11 +208,15 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
     }
     Screenshot("authoring-new-quiz");
 
+    // The slide window shows the working copy as the new file, and its
+    // Save is the editor's: it asks for the file name.
+    EXPECT_EQ(slides->GetTitle(), "Untitled * - Slide Editor");
     std::string saved = (dir / "planets.pptx").string();
     ui->fileAnswers.push_back(saved);
-    dlg->Button(M::kSave)->Click();
+    EXPECT_TRUE(slides->Save());
     EXPECT_FALSE(dlg->IsModified());
     EXPECT_EQ(dlg->GetTitle(), saved + " - Question Setting");
+    EXPECT_EQ(slides->GetTitle(), "planets.pptx - Slide Editor");
     ASSERT_TRUE(std::filesystem::exists(saved));
     dlg->Button(M::kExit)->Click();
     wxTheApp->ProcessIdle();
@@ -469,6 +473,10 @@ TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
 
     // A text box typed in place, dragged and resized.
     auto box = window->AddTextBox();
+    ASSERT_TRUE(window->GetCanvas()->IsEditingText());
+    // The desktop resizing the canvas as the edit opens leaves it open.
+    wxSizeEvent resized(window->GetCanvas()->GetSize());
+    window->GetCanvas()->ProcessWindowEvent(resized);
     ASSERT_TRUE(window->GetCanvas()->IsEditingText());
     window->GetCanvas()->GetTextEditor()->SetValue("Line one\nLine two");
     window->GetCanvas()->CommitTextEdit();
