@@ -353,6 +353,8 @@ bool CQuestionSettingDlg::OnInitDialog()
             UpdateLayout();
             if (selected != 0)
                 SelectQuestion(selected);
+            if (QuestionCount() == 0)
+                ShowNoQuestion(0);
             SetModified(false);
             m_loaded = 1;
             CSlideWindow::SetStructureLocked(true);
@@ -1021,6 +1023,30 @@ void CQuestionSettingDlg::OnClickAddQuestion()
         CSlideWindow::PresentationChanged(m_presentation.get());
 }
 
+void CQuestionSettingDlg::ShowNoQuestion(int type)
+{
+    for (int id : {M::kDeleteSlide, M::kQuestionNo, M::kQuestionMode, M::kOptionLetters,
+                   M::kAddOption, M::kDeleteOption, M::kActivityMode, M::kTitle, M::kLevelOther,
+                   M::kLevelEasy, M::kLevelNormal, M::kLevelHard, M::kPoint, M::kTimeLimit,
+                   M::kDeduction, M::kRushTime, M::kSamePointTime, M::kSameLevel, M::kSameRush})
+        EnableDlgItem(id, false);
+    for (int id : M::kOptionEdits)
+        EnableDlgItem(id, false);
+    if (type == 0)
+        for (int id = M::kNoCorrectRadio; id < M::kNoCorrectRadio + 10; ++id)
+            EnableDlgItem(id, false);
+    else if (type == 1)
+    {
+        EnableDlgItem(M::kNoCorrectCheck, false);
+        for (int id : M::kLetterChecks)
+            EnableDlgItem(id, false);
+    }
+    else if (type == 2 || type == 3)
+        EnableDlgItem(M::kAnswerText, false);
+    EnableDlgItem(M::kAddQuestion, true);
+    EnableDlgItem(M::kDeleteQuestion, false);
+}
+
 void CQuestionSettingDlg::OnClickDeleteQuestion()
 {
     const int q = CurrentQuestion();
@@ -1037,26 +1063,7 @@ void CQuestionSettingDlg::OnClickDeleteQuestion()
     RefillQuestionList();
     if (QuestionCount() == 0)
     {
-        for (int id : {M::kDeleteSlide, M::kQuestionNo, M::kQuestionMode, M::kOptionLetters,
-                       M::kAddOption, M::kDeleteOption, M::kActivityMode, M::kTitle, M::kLevelOther,
-                       M::kLevelEasy, M::kLevelNormal, M::kLevelHard, M::kPoint, M::kTimeLimit,
-                       M::kDeduction, M::kRushTime, M::kSamePointTime, M::kSameLevel, M::kSameRush})
-            EnableDlgItem(id, false);
-        for (int id : M::kOptionEdits)
-            EnableDlgItem(id, false);
-        if (type == 0)
-            for (int id = M::kNoCorrectRadio; id < M::kNoCorrectRadio + 10; ++id)
-                EnableDlgItem(id, false);
-        else if (type == 1)
-        {
-            EnableDlgItem(M::kNoCorrectCheck, false);
-            for (int id : M::kLetterChecks)
-                EnableDlgItem(id, false);
-        }
-        else if (type == 2 || type == 3)
-            EnableDlgItem(M::kAnswerText, false);
-        EnableDlgItem(M::kAddQuestion, true);
-        EnableDlgItem(M::kDeleteQuestion, false);
+        ShowNoQuestion(type);
         return;
     }
     const int now = CurrentQuestion();
@@ -1274,6 +1281,8 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
     UpdateLayout();
     SelectQuestion(1);
     SelectSlideOf(1);
+    if (QuestionCount() == 0)
+        ShowNoQuestion(0);
     SetModified(false);
     CSlideWindow::SetStructureLocked(true);
     m_initializing = 0;

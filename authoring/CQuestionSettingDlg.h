@@ -180,6 +180,9 @@ private:
     // box is unchecked.
     bool SameSettingsFilled(int boxId, std::initializer_list<std::pair<int, unsigned>> edits);
     void SelectSlideOf(int question);
+    // With no question left only adding one makes sense: the controls of a
+    // question (and the answer controls of the last one's type) go off.
+    void ShowNoQuestion(int type);
     void ReleasePresentations(bool keepStart);
     void FinishEditor(int code);
     void OnSlideText(const std::shared_ptr<class CPptSlide>& slide);

@@ -160,6 +160,8 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
     ASSERT_TRUE(dlg->m_presentation);
     EXPECT_EQ(dlg->GetTitle(), "Untitled - Question Setting");
     EXPECT_EQ(dlg->QuestionCount(), 0);
+    EXPECT_FALSE(dlg->Edit(M::kPoint)->IsEnabled()) << "nothing to set before a question";
+    EXPECT_TRUE(dlg->Button(M::kAddSlide)->IsEnabled());
     CSlideWindow* slides = CSlideWindow::Get();
     ASSERT_NE(slides, nullptr);
     EXPECT_EQ(slides->GetPresentation(), dlg->m_presentation);
@@ -191,6 +193,7 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
         dlg->Button(M::kAddSlide)->Click();
         ASSERT_EQ(dlg->QuestionCount(), n);
         ASSERT_EQ(dlg->CurrentQuestion(), n);
+        EXPECT_TRUE(dlg->Edit(M::kPoint)->IsEnabled());
         ASSERT_EQ(slides->CurrentSlide()->GetSlideIndex(), n) << "the new slide is selected";
         TypeIntoSlide(slides, "Qu_Title", q.title);
         for (size_t k = 0; k < q.options.size(); ++k)
