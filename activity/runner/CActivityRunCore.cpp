@@ -736,7 +736,8 @@ void CActivityRunCore::EndActivity()
     }
     else
         SendShortStopFrame();
-    if (m_session.AnyQuestionMarked())
+    // FIXME: Survey and Grade keep their lists here when those modes are built.
+    if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::Vote) && m_session.AnyQuestionMarked())
     {
         int sum = 0;
         for (int i = 1; i <= m_strip.m_loginCount; ++i)
@@ -1418,6 +1419,7 @@ void CActivityRunCore::StopQuestionMT620()
     SetFlagsAfterStop();
     if (IsMode(RunModes::Vote))
         CountVotes('J');
+    // FIXME: group participation sums its groups' totals here (group activities).
     LogStripColours(q, rows);
     RecomputeStatistics(q, rows);
     ShowQuestionStatus(m_startedSlideNo, 1);
