@@ -56,10 +56,12 @@ std::string Format2(double value)
 
 } // namespace
 
-CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setupMode)
+CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setupMode,
+                                                     std::function<void(int)> onFinish)
 {
     auto* dialog = new CQuestionSettingDlg(parent);
     dialog->m_setupMode = setupMode;
+    dialog->m_onFinish = std::move(onFinish);
     dialog->OnInitDialog();
     if (setupMode == 1 && dialog->m_presentation)
     {
@@ -1187,6 +1189,8 @@ void CQuestionSettingDlg::FinishEditor(int code)
     // presentation that was active at start stays open.
     ReleasePresentations(true);
     m_pptApp.reset();
+    if (m_onFinish)
+        m_onFinish(code);
     if (IsModal())
         EndModal(code);
     else

@@ -348,7 +348,9 @@ TEST_F(Authoring, EditingThePresentationOpenAtStart)
 
 TEST_F(Authoring, EditorRulesOnTheRealControls)
 {
-    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 2);
+    int finished = -1;
+    CQuestionSettingDlg* dlg =
+        CQuestionSettingDlg::OpenEditor(nullptr, 2, [&](int code) { finished = code; });
     EXPECT_EQ(dlg->GetTitle(), "Untitled - Answer Sheet Setting");
     ASSERT_EQ(dlg->QuestionCount(), 1);
     // One question: no way to move.
@@ -453,9 +455,11 @@ TEST_F(Authoring, EditorRulesOnTheRealControls)
 
     // Nothing changed: Exit closes without a question.
     messages = ui->shown.size();
+    EXPECT_EQ(finished, -1);
     dlg->Button(M::kExit)->Click();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(ui->shown.size(), messages);
+    EXPECT_EQ(finished, wxID_CANCEL);
 }
 
 TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
