@@ -99,20 +99,20 @@ void CDataToolsBar::BuildControls()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const int height = ConvertDialogToPixels(wxSize(0, 32)).y;
     CFormsButton* reports = nullptr;
-    for (const ButtonSpec& spec : kButtons)
+    for (const ButtonSpec& entry : kButtons)
     {
         auto* button =
-            new CFormsButton(this, spec.id, wxString::FromUTF8(spec.caption), wxDefaultPosition,
-                             wxSize(ConvertDialogToPixels(wxSize(spec.dluWidth, 0)).x, height));
+            new CFormsButton(this, entry.id, wxString::FromUTF8(entry.caption), wxDefaultPosition,
+                             wxSize(ConvertDialogToPixels(wxSize(entry.dluWidth, 0)).x, height));
         button->SetPicturePosition(CFormsButton::PictureAbove);
-        button->SetPicture(DrawButtonPicture(spec.id));
-        button->SetToolTip(wxString::FromUTF8(spec.toolTip));
+        button->SetPicture(DrawButtonPicture(entry.id));
+        button->SetToolTip(wxString::FromUTF8(entry.toolTip));
         // Room for the padlock the main window puts on the gated buttons.
         wxSize best = button->GetBestSize();
         best.IncTo(button->GetSize());
         button->SetMinSize(best);
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL);
-        if (spec.id == IDC_REPORTS)
+        if (entry.id == IDC_REPORTS)
             reports = button;
     }
     // The small XML Import button sits in the top corner of the Reports
