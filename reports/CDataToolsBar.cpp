@@ -229,7 +229,7 @@ void CDataToolsBar::RunBelowMainWindow(Tool tool)
         main->SetWindowStyleFlag(style & ~wxSTAY_ON_TOP);
     OpenTool(tool);
     if (main)
-        main->SetWindowStyleFlag(style | wxSTAY_ON_TOP);
+        main->SetWindowStyleFlag(style);
 }
 
 void CDataToolsBar::OnClickAssignWeight()

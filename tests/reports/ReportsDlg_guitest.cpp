@@ -167,3 +167,21 @@ TEST_F(ReportsDlgTest, FailuresWriteNothing)
     EXPECT_TRUE(m_ui->shown.empty());
     EXPECT_TRUE(ReportsFolder().empty());
 }
+
+TEST_F(ReportsDlgTest, EnterInTheReportListWritesTheReport)
+{
+    Choose("Quiz 1", "Results by question report(No Graphics)");
+    const fs::path out = m_dir.Path() / "enter.xlsx";
+    m_ui->fileAnswers.push_back(out.string());
+    m_dialog->Show();
+    m_dialog->m_reportList->SetFocus();
+    wxTheApp->ProcessIdle();
+    if (wxWindow::FindFocus() != m_dialog->m_reportList)
+        GTEST_SKIP() << "the window manager gives no focus";
+    wxKeyEvent enter(wxEVT_CHAR_HOOK);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(m_dialog->m_reportList);
+    m_dialog->m_reportList->ProcessWindowEvent(enter);
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_TRUE(m_dialog->IsShown()); // Enter writes, it does not close the dialog
+}
