@@ -27,6 +27,17 @@ void CRosterTabDlg::AddPage(wxWindow* page, const char* text)
     m_tabs->AttachPage(index, page);
 }
 
+void CRosterTabDlg::AddEditPages(wxWindow* add, wxWindow* remove, wxWindow* modify,
+                                 wxWindow* addFocus)
+{
+    AddPage(add, "Add");
+    AddPage(remove, "Delete");
+    AddPage(modify, "Modify");
+    FinishPages(50);
+    ShowPage(0);
+    CallAfter([addFocus] { addFocus->SetFocus(); });
+}
+
 void CRosterTabDlg::FinishPages(int minTabWidth)
 {
     m_tabs->SetMinTabWidth(minTabWidth);

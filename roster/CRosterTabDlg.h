@@ -28,6 +28,9 @@ public:
 
 protected:
     void AddPage(wxWindow* page, const char* text);
+    // The "Add", "Delete" and "Modify" pages of the editing tools, the Add
+    // page in front with the focus in `addFocus` once the dialog is up.
+    void AddEditPages(wxWindow* add, wxWindow* remove, wxWindow* modify, wxWindow* addFocus);
     void FinishPages(int minTabWidth);
     // Called once the page is in front.
     virtual void OnPageShown(int /*index*/) {}
