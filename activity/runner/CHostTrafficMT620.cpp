@@ -325,10 +325,8 @@ void CHostTrafficMT620::OnAnswerList()
     if (token != (s.m_activityToken & 0xFFFF) || !c.m_strip.IsButton(device))
         return;
     int q = m_rxBuffer[2];
-    if (q == 1)
-        c.SetMark(device, 0, 0), s.m_totalPoints.size() > static_cast<size_t>(device)
-                                     ? void(s.m_totalPoints[static_cast<size_t>(device)] = 0)
-                                     : void();
+    // Each answer replaces the question's mark and corrects the total, so a
+    // list sent again (from question 1 or later) never counts a mark twice.
     bool grade = c.IsMode(RunModes::Grade);
     bool ended = false;
     int at = 3;

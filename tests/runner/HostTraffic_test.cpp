@@ -201,6 +201,11 @@ TEST_F(Traffic, AnswerListScoresAndIsAcknowledged)
     EXPECT_EQ(session.m_answers[1][3], "None");
     EXPECT_EQ(session.m_totalPoints[1], 3);
     EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
+    // The same remote sends its list again, from question 2 and then all of it.
+    Run(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 2, 'B', 0xEE}));
+    EXPECT_EQ(session.m_totalPoints[1], 7);
+    Run(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, 'A', 0xEE, 'B', 0xEE}));
+    EXPECT_EQ(session.m_totalPoints[1], 7);
     // A list that stops before the last question gets no acknowledgement.
     EXPECT_TRUE(Run(Long(FRAME_ANSWER_LIST, 2, {0x34, 0x12, 1, 'A', 0xEE})).empty());
 }
