@@ -4,7 +4,6 @@
 // build and to save.
 #include "activity/runner/RunModes.h"
 #include "app/db/CAdoDatabase.h"
-#include "app/db/CDatabaseBuilder.h"
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxWorkbook.h"
 #include "reports/CQuestionReportWriter.h"
@@ -14,8 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 int main()
 {
@@ -23,18 +21,11 @@ int main()
     auto seconds = [](Clock::time_point from, Clock::time_point to)
     { return std::chrono::duration<double>(to - from).count(); };
     testing_support::TempDir dir;
-    std::ifstream in(testing_support::SourceDir() / "res" / "schema.sql");
-    std::stringstream schema;
-    schema << in.rdbuf();
-    const std::string path = (dir.Path() / "data470.db").string();
-    std::string error;
-    if (!CDatabaseBuilder::Create(path, schema.str(), "admin", "admin", error))
-    {
-        std::printf("cannot make the database: %s\n", error.c_str());
-        return 1;
-    }
+    // A copy of the database the program ships.
+    const auto path = dir.Path() / "data470.db";
+    std::filesystem::copy_file(testing_support::BinDir() / "Systems/Database/data470.db", path);
     CAdoDatabase db;
-    if (!db.OpenFile(path))
+    if (!db.OpenFile(path.string()))
         return 1;
     testing_support::ActivityFixture fixture(db);
     fixture.AddClass(400, 8);
