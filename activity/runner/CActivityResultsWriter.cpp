@@ -304,14 +304,17 @@ bool CActivityResultsWriter::AddClassPresent()
            row.Flush(m_error);
 }
 
-bool CActivityResultsWriter::AddStudentPresent(const std::vector<RosterEntry>& roster)
+bool CActivityResultsWriter::AddStudentPresent(const std::vector<RosterEntry>& roster, bool byLogin)
 {
     RowInserter rows(m_db, "STUDENT_PRESENT",
                      {"ACT_NO", "CLASS_NO", "STUDENT_NO", "PRESENT_STATE", "PRESENT_TIME"});
     for (std::size_t k = 1; k <= roster.size(); ++k)
     {
-        // 0 is absent, as the attendance reports read it.
-        int present = CRunResultsInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ? 0 : 1;
+        // 0 is absent, as the attendance reports read it. On MT620 hosts a
+        // student who never logged in took no part.
+        bool absent = CRunResultsInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ||
+                      (byLogin && roster[k - 1].index == 0);
+        int present = absent ? 0 : 1;
         if (!rows.Add({m_actNo, m_session.m_classNo, roster[k - 1].studentNo, present, m_time},
                       m_error))
             return false;
@@ -569,7 +572,7 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
     }
 
     std::vector<RosterEntry> roster;
-    if (!ReadRoster(roster) || !AddStudentPresent(roster))
+    if (!ReadRoster(roster) || !AddStudentPresent(roster, m_input.m_hostFamily == 2))
         return RollBack();
 
     const bool group = IsGroupParticipation();
@@ -661,7 +664,7 @@ bool CActivityResultsWriter::SaveRollCall(const std::string& name)
     std::vector<RosterEntry> roster;
     if (!LookUpMode(modeNo) || !NextNumber("SELECT MAX(ACT_NO) AS N FROM ACTION_TABLE", m_actNo) ||
         !AddActivity(name + m_time, 0, modeNo, NumberOfText(m_session.m_titleIdText), false) ||
-        !AddClassPresent() || !ReadRoster(roster) || !AddStudentPresent(roster) || !Commit())
+        !AddClassPresent() || !ReadRoster(roster) || !AddStudentPresent(roster, false) || !Commit())
         return RollBack();
     m_session.m_activeStudents = m_session.m_studentCount;
     return true;

@@ -88,7 +88,8 @@ private:
     bool LookUpMode(int& modeNo);
     bool AddActivity(const std::string& actName, int testNo, int modeNo, int titleId, bool fullRow);
     bool AddClassPresent();
-    bool AddStudentPresent(const std::vector<RosterEntry>& roster);
+    // `byLogin`: a roster entry without a login position was absent.
+    bool AddStudentPresent(const std::vector<RosterEntry>& roster, bool byLogin);
     bool Fail(const std::string& what);
     bool Begin();
     bool Commit();
