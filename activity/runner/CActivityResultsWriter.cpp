@@ -449,7 +449,7 @@ std::vector<std::pair<int, int>> CActivityResultsWriter::AnswerColumns() const
     int count;
     if (IsGroupQuiz())
         count = m_session.m_itemCount; // the questions SaveQuestions numbered
-    else if (RunModes::Is(mode, CActivityResultsWriter::kAdOralQuizMode))
+    else if (RunModes::Is(mode, RunModes::AdOralQuiz))
         count = m_session.m_oralItemCount;
     else if (RunModes::Is(mode, RunModes::HandRaise))
         count = m_input.m_handQuestionCount;

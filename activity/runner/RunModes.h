@@ -22,6 +22,8 @@ inline constexpr const char* HandRaise = "Ad-hoc ---> Hand-raise";
 inline constexpr const char* QuickGrouping = "Ad-hoc ---> Quick Grouping";
 inline constexpr const char* Grade = "Ad-hoc ---> Grade(2)";
 inline constexpr const char* AdLibQuiz = "Ad-hoc ---> Ad Lib Quiz";
+// Stored oral questioning: a kind of result, not a mode the panel offers.
+inline constexpr const char* AdOralQuiz = "Ad-hoc ---> Ad Oral Quiz";
 
 inline bool Is(const std::string& mode, const char* text)
 {

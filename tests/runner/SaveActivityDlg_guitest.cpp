@@ -117,10 +117,16 @@ TEST_F(SaveActivityDlgTest, CancelAsksFirst)
     };
     Button(CSaveActivityDlg::IDC_CANCEL)->Click();
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "declined: the dialog stays";
-    // The close box asks the same question.
+    // The close box and Esc ask the same question.
     dlg.Close();
     EXPECT_EQ(dlg.GetReturnCode(), 0);
-    EXPECT_EQ(questions, (std::vector<std::string>{"Ravona Bunto", "Ravona Bunto"}));
+    wxKeyEvent esc(wxEVT_CHAR_HOOK);
+    esc.m_keyCode = WXK_ESCAPE;
+    dlg.GetNameEdit()->SetFocus();
+    dlg.ProcessWindowEvent(esc);
+    EXPECT_EQ(dlg.GetReturnCode(), 0);
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"Ravona Bunto", "Ravona Bunto", "Ravona Bunto"}));
 
     m_ui->onModal = [](wxDialog&) { return wxID_OK; };
     Button(CSaveActivityDlg::IDC_CANCEL)->Click();

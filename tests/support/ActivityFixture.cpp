@@ -172,7 +172,7 @@ void ActivityFixture::Prepare(const Activity& a)
             questionOf.push_back(q);
         s.m_itemCount = columns;
     }
-    if (RunModes::Is(a.mode, CActivityResultsWriter::kAdOralQuizMode))
+    if (RunModes::Is(a.mode, RunModes::AdOralQuiz))
         s.m_oralItemCount = s.m_itemCount;
     for (int n = 1; n < static_cast<int>(questionOf.size()); ++n)
         s.m_questionMarks[n] = 1;
@@ -332,7 +332,7 @@ std::map<std::string, int> ActivityFixture::AddEveryMode()
         {"multiple", make(RunModes::MultipleMode, 2, "Multiple")},
         {"handraise", make(RunModes::HandRaise, 1, "HandRaise")},
         {"vote", make(RunModes::Vote, 2, "Vote")},
-        {"oral", make(CActivityResultsWriter::kAdOralQuizMode, 1, "Oral")},
+        {"oral", make(RunModes::AdOralQuiz, 1, "Oral")},
         {"survey", make(RunModes::Survey, 2, "Survey")},
         {"rollcall", make(RunModes::RollCall, 1, "RollCall")},
         {"group", make(RunModes::NormalQuiz, 2, "Group")},
