@@ -153,10 +153,7 @@ int CActivityResultsWriter::FindHandRaiseQuestion(int item) const
 
 bool CActivityResultsWriter::IsAnyOrderMode() const
 {
-    const std::string& mode = m_session.m_activityMode;
-    return RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
-           RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
-           RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode);
+    return RunModes::IsAnyOrder(m_session.m_activityMode);
 }
 
 bool CActivityResultsWriter::IsGroupQuiz() const

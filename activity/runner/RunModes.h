@@ -36,6 +36,14 @@ inline bool IsExam(const std::string& mode)
     return Is(mode, PaperQuiz) || Is(mode, Homework) || Is(mode, Grade);
 }
 
+// The modes whose questions are asked in any order: the run numbers them as
+// items in the order asked.
+inline bool IsAnyOrder(const std::string& mode)
+{
+    return Is(mode, NormalQuiz) || Is(mode, RushQuiz) || Is(mode, Elimination) ||
+           Is(mode, HandRaise) || Is(mode, Vote) || Is(mode, MultipleMode);
+}
+
 // Mode code of the SESSION frame (byte 8). `ownMode` is the question's own
 // mode in Multiple Mode, empty otherwise.
 inline int SessionModeCode(const std::string& mode, bool multiMode, const std::string& ownMode)

@@ -11,18 +11,6 @@
 namespace testing_support
 {
 
-namespace
-{
-
-bool IsTestMode(const std::string& mode)
-{
-    return !(RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
-             RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
-             RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode));
-}
-
-} // namespace
-
 ActivityFixture::ActivityFixture(CAdoDatabase& db)
     : m_db(db), m_session(std::make_unique<CQuizSession>())
 {
@@ -118,7 +106,7 @@ void ActivityFixture::Prepare(const Activity& a)
 
     // Questions; in the modes asked in any order a teaching slide comes first.
     const bool handRaise = RunModes::Is(a.mode, RunModes::HandRaise);
-    const bool byItem = !a.groupMode && !IsTestMode(a.mode);
+    const bool byItem = !a.groupMode && RunModes::IsAnyOrder(a.mode);
     const int firstSlide = byItem && !handRaise ? 2 : 1;
     m_input.m_slideTypes.assign(static_cast<std::size_t>(a.questions + firstSlide), 0);
     if (firstSlide == 2)
