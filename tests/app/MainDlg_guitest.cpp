@@ -7,6 +7,7 @@
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SlowHostAnswers.h"
 #include "ui/CFormsButton.h"
 #include "ui/CGradientTabCtrl.h"
 #include "ui/CResBitmaps.h"
@@ -226,6 +227,7 @@ TEST(MainDlg, PageButtonsFollowMessagesAndLogin)
 TEST(MainDlg, TitleFollowsTheSimulatedHost)
 {
     testing_support::ScriptedUi::Guard ui;
+    testing_support::SlowHostAnswers slow;
     CSerialPort port;
     theApp.m_pHostPort = &port;
     theApp.m_hostType = HOST_MT620_NONE;
@@ -239,14 +241,14 @@ TEST(MainDlg, TitleFollowsTheSimulatedHost)
         ASSERT_TRUE(sim->Register(3));
         sim->Start();
         EXPECT_TRUE(
-            WaitFor([&] { return window->GetTitle() == "Velm MT620(Connected) Class: "; }, 5000))
+            WaitFor([&] { return window->GetTitle() == "Velm MT620(Connected) Class: "; }, 10000))
             << window->GetTitle();
         EXPECT_EQ(theApp.m_hostType, HOST_MT620);
         EXPECT_EQ(port.GetPortNumber(), 3);
 
         sim.reset(); // pulled out
         EXPECT_TRUE(
-            WaitFor([&] { return window->GetTitle() == "Velm MT620 (No Host) Class: "; }, 5000))
+            WaitFor([&] { return window->GetTitle() == "Velm MT620 (No Host) Class: "; }, 10000))
             << window->GetTitle();
         EXPECT_EQ(theApp.m_hostType, HOST_MT620_NONE);
         EXPECT_TRUE(ui->shown.empty());
@@ -304,6 +306,7 @@ TEST(MainDlg, StartupSearchSetsTheTitleOrAsksForTheSystem)
 TEST(MainDlg, ReceiverPluggedInWhileSelectASystemIsUpIsTaken)
 {
     testing_support::ScriptedUi::Guard ui;
+    testing_support::SlowHostAnswers slow;
     SearchResultPort port; // nothing found at start-up
     theApp.m_pHostPort = &port;
     theApp.m_hostType = 0;
@@ -328,7 +331,7 @@ TEST(MainDlg, ReceiverPluggedInWhileSelectASystemIsUpIsTaken)
         EXPECT_TRUE(sim->Open());
         EXPECT_TRUE(sim->Register(3));
         sim->Start();
-        EXPECT_TRUE(WaitFor([&] { return selectClosed; }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return selectClosed; }, 10000));
         return wxID_CANCEL;
     };
     dialog->OnInitDialog();
