@@ -1,6 +1,8 @@
 #include "activity/runner/CActivityRunCore.h"
 
+#include "activity/runner/CHistogramModel.h"
 #include "activity/runner/CRunClock.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
@@ -260,7 +262,9 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     }
     else
     {
+        // Students log in during the run; each login counts one in.
         m_strip.Clear();
+        m_session.m_activeStudents = 0;
         if (m_rosterIds.size() < ROSTER_SLOTS)
             m_rosterIds.resize(ROSTER_SLOTS);
         if (m_rosterNames.size() < ROSTER_SLOTS)
@@ -1437,7 +1441,7 @@ void CActivityRunCore::StopQuestionMT620()
         CountVotes('J');
     // FIXME: group participation sums its groups' totals here (group activities).
     LogStripColours(q, rows);
-    RecomputeStatistics(q, rows);
+    RecomputeStatistics();
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();
 }
@@ -1465,26 +1469,10 @@ void CActivityRunCore::LogStripColours(int q, int rows)
         m_answerLog[static_cast<size_t>(i)][static_cast<size_t>(q)] = m_strip.GetButtonColor(i);
 }
 
-void CActivityRunCore::RecomputeStatistics(int q, int rows)
+void CActivityRunCore::RecomputeStatistics()
 {
-    int right = 0, wrong = 0, missing = 0;
-    for (int i = 1; i <= rows; ++i)
-    {
-        if (GetAnswer(i, q) == "None")
-            ++missing;
-        else if (GetMark(i, q) > 0)
-            ++right;
-        else
-            ++wrong;
-    }
-    auto at = static_cast<size_t>(q);
-    m_session.m_rightCounts[at] = right;
-    m_session.m_wrongCounts[at] = wrong;
-    m_session.m_noAnswerCounts[at] = missing;
-    float base = rows > 0 ? static_cast<float>(rows) : 1.0f;
-    m_session.m_rightRates[at] = right / base;
-    m_session.m_wrongRates[at] = wrong / base;
-    m_session.m_noAnswerRates[at] = missing / base;
+    // One computation for every stop and the histogram window.
+    CHistogramModel::ComputeQuestionStatistics(m_session, CRunResultsInput::FromRunCore(*this));
 }
 
 // ---------------------------------------------------------------------------
@@ -1701,7 +1689,7 @@ void CActivityRunCore::StopQuestionMT310()
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)
     {
         LogStripColours(q, rows);
-        RecomputeStatistics(q, rows);
+        RecomputeStatistics();
     }
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();

@@ -275,7 +275,7 @@ private:
     void SetFlagsAfterStop();
     void BeginTiming();
     void CountVotes(int lastLetter);
-    void RecomputeStatistics(int q, int rows);
+    void RecomputeStatistics();
     void LogStripColours(int q, int rows);
     int Rows() const;
     int& Total(std::vector<int>& totals, int row);

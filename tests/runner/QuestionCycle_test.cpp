@@ -123,6 +123,35 @@ TEST_F(Mt620Cycle, SilentDevicesGetNoneAndTheirTimeAtTimeUp)
     EXPECT_EQ(session.m_noAnswerCounts[1], 1);
 }
 
+// The stop leaves the statistics the histogram and the writer read: counts,
+// rates over the participants, their average time and their number.
+TEST_F(Mt620Cycle, StopLeavesTheQuestionStatistics)
+{
+    // The class settings left the whole class counted in; on these hosts the
+    // students count in as they log in.
+    session.m_activeStudents = 3;
+    core.BeginActivity(HOST_MT620, 0, false);
+    for (int i = 1; i <= 3; ++i)
+        port.Feed(Login(0x0500 + i, "S" + std::to_string(i)));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_activeStudents, 3);
+    core.OnQuizStart();
+    for (int t = 0; t < 4; ++t)
+        core.OnAnswerTimerTick();
+    port.Feed(Answer(1, 0x1234, "A"));
+    port.Feed(Answer(2, 0x1234, "B"));
+    traffic.OnHostPoll();
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_rightCounts[1], 1);
+    EXPECT_EQ(session.m_wrongCounts[1], 1);
+    EXPECT_EQ(session.m_noAnswerCounts[1], 1);
+    EXPECT_FLOAT_EQ(session.m_rightRates[1], 1.0f / 3);
+    ASSERT_GT(session.m_itemAverageTimes.size(), 1u);
+    EXPECT_FLOAT_EQ(session.m_itemAverageTimes[1], 4.0f);
+    ASSERT_GT(session.m_itemParticipants.size(), 1u);
+    EXPECT_EQ(session.m_itemParticipants[1], 3);
+}
+
 TEST_F(Mt620Cycle, PauseResendsOpenAndASecondAnswerFlipsTheButton)
 {
     port.Feed(Login(0x0501, "S1"));
@@ -338,6 +367,36 @@ TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
     port.Feed(Frame({0x00, 0x82, 0x82})); // Exit
     records.OnHostRecords();
     EXPECT_TRUE(ui.ended);
+}
+
+// In Elimination the strip colours decide: a player out since an earlier
+// question counts neither as wrong nor as missing.
+TEST_F(Mt310Cycle, EliminationStatisticsCountByStripColour)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT310, 0, false);
+    EXPECT_EQ(session.m_activeStudents, 3);
+    core.OnQuizStart();
+    records.OnStudentRecord(12, 'A'); // right
+    records.OnStudentRecord(40, 'C'); // wrong; 415 stays silent
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_rightCounts[1], 1);
+    EXPECT_EQ(session.m_wrongCounts[1], 1);
+    EXPECT_EQ(session.m_noAnswerCounts[1], 1);
+    ASSERT_GT(session.m_itemEliminated.size(), 1u);
+    EXPECT_EQ(session.m_itemParticipants[1], 1);
+    EXPECT_EQ(session.m_itemEliminated[1], 2);
+
+    core.OnQuizNextPage();
+    core.m_flags.m_enableElimStart = 1; // as Elimination's own Next gives it
+    core.OnQuizStart();
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_OUT);
+    records.OnStudentRecord(12, 'B');
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_rightCounts[2], 1);
+    EXPECT_EQ(session.m_wrongCounts[2], 0);
+    EXPECT_EQ(session.m_noAnswerCounts[2], 0);
+    EXPECT_FLOAT_EQ(session.m_rightRates[2], 1.0f / 3);
 }
 
 TEST_F(Mt310Cycle, MultipleAnswerSlideIsRefusedOnTheseHosts)
