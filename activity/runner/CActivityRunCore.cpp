@@ -764,6 +764,21 @@ void CActivityRunCore::EndActivity()
     m_ui.EndActivity();
 }
 
+void CActivityRunCore::OnQuizReport()
+{
+    if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::QuickGrouping) && *ModeMenu().report == 1)
+        OpenModalPopup(POPUP_REPORT);
+}
+
+void CActivityRunCore::OnQuizResult()
+{
+    int flag = IsMode(RunModes::RollCall)        ? m_flags.m_enableRollCallResult
+               : IsMode(RunModes::QuickGrouping) ? m_flags.m_enableGroupingResult
+                                                 : *ModeMenu().result;
+    if (flag == 1)
+        OpenModalPopup(POPUP_HISTOGRAM);
+}
+
 void CActivityRunCore::OnToggleDeviceStrip()
 {
     bool mt620 = m_hostFamily == HOSTFAM_MT620;

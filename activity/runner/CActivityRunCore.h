@@ -105,6 +105,10 @@ public:
     void OnQuizExit();
     void OnToggleDeviceStrip();
     void OnCycleDeviceLabels();
+    // Report and Result of the mode's menu: the report and the histogram
+    // (Roll Call, Vote and Quick Grouping show their own results by state).
+    void OnQuizReport();
+    void OnQuizResult();
 
     // Timer ticks forwarded by the window.
     void OnAnswerTimerTick(); // timer 1 of the answer timer

@@ -167,15 +167,11 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
         break;
     case 0x83:
         if (slides || grouping || (rollCall && c.m_groupMode == 0))
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
-        }
+            c.OnQuizResult();
         break;
     case 0x84:
         if (slides)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
-        }
+            c.OnQuizReport();
         break;
     case 0x85:
         c.OnQuizStart();

@@ -915,18 +915,11 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         c.OnQuizStop();
         break;
     case 0x8C:
-        if (slides && c.m_flags.m_enableQuizReport)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
-        }
+        if (slides)
+            c.OnQuizReport();
         break;
     case 0x8D:
-        if (c.m_flags.m_enableQuizResult || c.m_flags.m_enableRushResult ||
-            c.m_flags.m_enableElimResult || c.m_flags.m_enableVoteResult ||
-            c.m_flags.m_enableRollCallResult)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
-        }
+        c.OnQuizResult();
         break;
     default:
         break;

@@ -381,6 +381,25 @@ TEST_F(Traffic, TeacherKeysAndPopups)
     EXPECT_EQ(core.m_questionOpen, 0);
 }
 
+// Report and Result keys run the mode's own commands: nothing while the
+// question is open, the pop-up once it has stopped.
+TEST_F(Traffic, ReportAndResultKeysFollowTheModesMenu)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(1);
+    auto key = [&](uint8_t k) { Run(Sealed(Frame({0xF4, 0x21, 0xEF, k}))); };
+    key(0x8A); // Start
+    ui.calls.clear();
+    key(0x8C);
+    key(0x8D);
+    EXPECT_TRUE(ui.calls.empty()) << "closed while answering";
+    key(0x8B); // Stop
+    key(0x8C);
+    key(0x8D);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 1", "open 3"}));
+}
+
 TEST_F(Traffic, AnswersOfAllDevicesArePacedToTheTeacher)
 {
     LogIn(2);

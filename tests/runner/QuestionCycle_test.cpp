@@ -399,6 +399,18 @@ TEST_F(Mt310Cycle, EliminationStatisticsCountByStripColour)
     EXPECT_FLOAT_EQ(session.m_rightRates[2], 1.0f / 3);
 }
 
+TEST_F(Mt310Cycle, ReportAndResultKeysWaitForTheStop)
+{
+    core.OnQuizStart();
+    records.OnTeacherRecord(0x83); // Result
+    records.OnTeacherRecord(0x84); // Report
+    EXPECT_TRUE(ui.calls.empty()) << "closed while answering";
+    core.OnQuizStop();
+    records.OnTeacherRecord(0x83);
+    records.OnTeacherRecord(0x84);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 3", "open 1"}));
+}
+
 TEST_F(Mt310Cycle, MultipleAnswerSlideIsRefusedOnTheseHosts)
 {
     show.slides[1][2].text = "Multiple Answer";
