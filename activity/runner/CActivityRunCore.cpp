@@ -933,14 +933,16 @@ void CActivityRunCore::RefuseStart()
     m_ui.ShowTimedInfo(LoadResString(115));
 }
 
-// Reads the started slide's shapes and boxes. A slide without a "mode" box
-// cannot be started; the teacher is told which box is missing.
-bool CActivityRunCore::ReadStartedSlide(int slide)
+// Reads the started slide's shapes and boxes. Where the start reads the
+// "mode" box itself (MT620), a slide without one cannot be started and the
+// teacher is told which box is missing; the MT310/MI150 start only scans for
+// it, and its shape scan decides.
+bool CActivityRunCore::ReadStartedSlide(int slide, bool needsModeBox)
 {
     m_slideShapes = m_show.GetShapes(slide);
     bool hasMode = std::any_of(m_slideShapes.begin(), m_slideShapes.end(),
                                [](const CSlideShape& s) { return EqualNoCase(s.name, "mode"); });
-    if (!hasMode)
+    if (needsModeBox && !hasMode)
     {
         m_ui.ShowMessage(LoadResString(STR_NO_MODE_BOX));
         return false;
@@ -1127,7 +1129,7 @@ void CActivityRunCore::StartQuestionMT620()
     {
         if (!m_adLibQuestion)
         {
-            if (!ReadStartedSlide(slide))
+            if (!ReadStartedSlide(slide, true))
                 return;
             if (EqualNoCase(SlideBox("mode"), "Teaching Plan"))
             {
@@ -1514,7 +1516,7 @@ void CActivityRunCore::StartQuestionMT310()
     }
     else
     {
-        if (!ReadStartedSlide(slide))
+        if (!ReadStartedSlide(slide, false))
             return;
         // These hosts carry one key: only Single Answer slides can be asked.
         if (!IsMode(RunModes::Vote) && ScanRefuses(m_slideShapes, true))

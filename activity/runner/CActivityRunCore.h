@@ -271,7 +271,7 @@ private:
     bool SwitchForStart(int slide);
     CRunCommandFlags::QuizMenu ModeMenu();
     void MovePage(bool next);
-    bool ReadStartedSlide(int slide);
+    bool ReadStartedSlide(int slide, bool needsModeBox);
     void AfterSlideMove(int left, bool recordParticipants);
     void RefuseStart();
     void DetectTrueFalse(int slide);

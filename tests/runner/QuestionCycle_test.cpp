@@ -411,6 +411,25 @@ TEST_F(Mt310Cycle, ReportAndResultKeysWaitForTheStop)
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 3", "open 1"}));
 }
 
+// Without a "mode" box the shape scan decides: a slide ending in a picture
+// starts, one ending in a text box of another name is refused.
+TEST_F(Mt310Cycle, SlideWithoutModeBoxStartsWhenItEndsInAPicture)
+{
+    auto& shapes = show.slides[1];
+    shapes.erase(shapes.begin() + 2);
+    shapes.push_back({"Picture 3", "", true});
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+    EXPECT_EQ(core.m_questionOpen, 1);
+    core.OnQuizStop();
+
+    shapes.pop_back();
+    core.OnQuizStart();
+    EXPECT_FALSE(ui.timedInfo.empty());
+    EXPECT_EQ(core.m_questionOpen, 0);
+}
+
 TEST_F(Mt310Cycle, MultipleAnswerSlideIsRefusedOnTheseHosts)
 {
     show.slides[1][2].text = "Multiple Answer";
