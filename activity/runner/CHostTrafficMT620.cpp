@@ -715,8 +715,13 @@ void CHostTrafficMT620::SendStatistics()
     std::vector<int> buckets(static_cast<size_t>(options) + 1, 0);
     char trueLetter = c.m_trueFalseMask == 1 ? 'A' : 'B';
     char falseLetter = c.m_trueFalseMask == 1 ? 'B' : 'A';
+    bool elim = c.IsMode(RunModes::Elimination);
     for (int i = 1; i <= c.m_deviceCount; ++i)
     {
+        // A player out since an earlier question takes no part in this one.
+        if (elim && q >= 2 && c.m_strip.GetButtonColor(i) == Strip::COLOR_OUT &&
+            c.GetMark(i, q - 1) == 0)
+            continue;
         std::string a = ToUpperAscii(c.GetAnswer(i, q));
         if (c.m_isTrueFalse && a == "T")
             a = std::string(1, trueLetter);

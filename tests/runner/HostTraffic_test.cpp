@@ -223,6 +223,29 @@ TEST_F(Traffic, StatisticsOfTheShownQuestion)
                             1,    0,    33,   0,  0, 0,   0, 0, 0, 1, 0, 33})));
 }
 
+// In Elimination the players out since an earlier question fall in no
+// bucket of the later questions.
+TEST_F(Traffic, EliminationStatisticsLeaveOutThePlayersOut)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(3);
+    core.OnQuizStart();
+    Run(Cat({Long(FRAME_ANSWER, 1, {0x34, 0x12, 'A'}), Long(FRAME_ANSWER, 2, {0x34, 0x12, 'B'})}));
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    core.m_flags.m_enableElimStart = 1; // as Elimination's own Next gives it
+    core.OnQuizStart();
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_OUT);
+    Run(Long(FRAME_ANSWER, 1, {0x34, 0x12, 'B'}));
+    core.OnQuizStop();
+    port.TakeWritten();
+    // Right letter B; 3 participants; B 1 (33%), nobody in the rest.
+    EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
+              Sealed(Frame({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 3, 0, 0, 0, 0,
+                            1,    0,    33,   0,  0, 0,   0, 0, 0, 0, 0, 0})));
+}
+
 // Every bound on what the link delivers: each frame changes nothing it
 // should not, and the stream stays aligned for the next good frame.
 TEST_F(Traffic, MalformedFramesAreDropped)
