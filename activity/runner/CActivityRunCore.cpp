@@ -779,6 +779,23 @@ void CActivityRunCore::OnQuizResult()
         OpenModalPopup(POPUP_HISTOGRAM);
 }
 
+bool CActivityRunCore::ReportHistogramAllowed() const
+{
+    if (RunModes::IsExam(m_session.m_activityMode) || IsMode(RunModes::Survey))
+        return false;
+    int q = m_session.m_currentQuestion;
+    if (m_hostFamily == HOSTFAM_MT310)
+        return !IsMode(RunModes::HandRaise) && !IsMode(RunModes::Vote) &&
+               SlideType(m_currentSlideIndex) != 4;
+    int type = SlideType(m_currentSlideIndex);
+    if (m_freeStyle)
+        type = CQuizSession::IsQuestionIndex(q) ? m_session.m_questionTypes[static_cast<size_t>(q)]
+                                                : 0;
+    else if (m_groupMode == 1)
+        type = SlideType(q);
+    return type == 0;
+}
+
 void CActivityRunCore::OnToggleDeviceStrip()
 {
     bool mt620 = m_hostFamily == HOSTFAM_MT620;

@@ -109,6 +109,10 @@ public:
     // (Roll Call, Vote and Quick Grouping show their own results by state).
     void OnQuizReport();
     void OnQuizResult();
+    // Whether the teacher's F1 on the open report opens the answer
+    // histogram: for a Single Answer question outside the exam modes and
+    // Survey (MT620); where the report's histogram button is on (MT310/MI150).
+    bool ReportHistogramAllowed() const;
 
     // Timer ticks forwarded by the window.
     void OnAnswerTimerTick(); // timer 1 of the answer timer

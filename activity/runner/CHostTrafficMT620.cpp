@@ -822,8 +822,7 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         switch (state)
         {
         case CActivityRunCore::POPUP_REPORT:
-            if (key == 0x81 && !RunModes::IsExam(c.m_session.m_activityMode) &&
-                !c.IsMode(RunModes::Survey))
+            if (key == 0x81 && c.ReportHistogramAllowed())
                 reopen(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
             else if (closeKey)
                 close();

@@ -423,6 +423,26 @@ TEST_F(Traffic, ReportAndResultKeysFollowTheModesMenu)
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 1", "open 3"}));
 }
 
+// F1 on the open report gives way to the answer histogram only for a
+// Single Answer question.
+TEST_F(Traffic, ReportOpensTheAnswerHistogramOfSingleAnswersOnly)
+{
+    for (int type : {1, 0})
+    {
+        SCOPED_TRACE(type);
+        session.m_questionTypeList[1] = type;
+        core.m_popupState = CActivityRunCore::POPUP_REPORT;
+        ui.open.clear();
+        ui.open[CActivityRunCore::POPUP_REPORT] = true;
+        ui.calls.clear();
+        Run(Sealed(Frame({0xF4, 0x21, 0xEF, 0x81})));
+        if (type == 0)
+            EXPECT_EQ(ui.calls, (std::vector<std::string>{"close 1", "open 5"}));
+        else
+            EXPECT_TRUE(ui.calls.empty());
+    }
+}
+
 TEST_F(Traffic, AnswersOfAllDevicesArePacedToTheTeacher)
 {
     LogIn(2);

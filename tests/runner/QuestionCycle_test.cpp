@@ -610,6 +610,17 @@ TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
         EXPECT_EQ(ui.calls, c.calls);
         EXPECT_EQ(core.m_popupState, c.stateAfter);
     }
+    // On a teaching slide the report's histogram button is off: F1 closes
+    // the report and opens nothing.
+    session.m_questionTypeList[1] = 4;
+    ui.calls.clear();
+    ui.open[1] = true;
+    core.m_popupState = 1;
+    records.OnTeacherRecord(0x88);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close 1"});
+    records.OnTeacherRecord(0x85);
+    EXPECT_EQ(core.m_popupState, 0);
+
     // The pop-up is gone: the state returns to 0 and the key is dropped.
     ui.open.clear();
     core.m_popupState = 3;
