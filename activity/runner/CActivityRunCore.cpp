@@ -228,6 +228,7 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     m_answerLog.assign(static_cast<size_t>(students) + 1,
                        std::vector<uint32_t>(ANSWER_LOG_ROWS, 0));
     m_askedItems.clear();
+    m_adLibAnswers.assign(1, {});
     m_questionDone.assign(CQuizSession::QUESTION_SLOTS, 0);
     m_presentDevices.clear();
     m_paperPosition.assign(static_cast<size_t>(students) + 1, 1);
@@ -1165,6 +1166,7 @@ void CActivityRunCore::StartQuestionMT620()
                 return;
             }
             m_askedItems.push_back(-1);
+            m_adLibAnswers.push_back(m_slideAnswer);
             m_session.m_itemCount = static_cast<int>(m_askedItems.size());
             m_session.m_currentQuestion = m_session.m_itemCount;
             m_adLibQuestionNo = m_session.m_itemCount;

@@ -260,8 +260,11 @@ public:
     std::vector<std::string> m_rosterStudentNames;  // MT310/MI150, same index
     std::vector<std::vector<uint32_t>> m_answerLog; // strip colour per row and question
     std::vector<int> m_askedItems;                  // slide numbers in asked order, -1 ad lib
-    std::vector<int> m_questionDone;                // by question number
-    std::vector<int> m_presentDevices;              // Roll Call arrivals (MT310/MI150)
+    // Right answers of the questions asked from the teacher's remote, in the
+    // order of their -1 entries in m_askedItems (from 1).
+    std::vector<std::string> m_adLibAnswers;
+    std::vector<int> m_questionDone;   // by question number
+    std::vector<int> m_presentDevices; // Roll Call arrivals (MT310/MI150)
     // Paper Quiz, by roster position: the question a student is on, whether
     // he has pressed a key, his board cell's colour, and the questions he
     // answered (by question number).

@@ -1,5 +1,6 @@
 #include "RunnerFixture.h"
 
+#include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CResponseApp.h"
 #include "res/StringTable.h"
@@ -289,6 +290,40 @@ TEST_F(Mt620Cycle, WireTypesOfShortAnswerAndAdLibTrueFalse)
     EXPECT_EQ(writes[writes.size() - 2], CHostProtocol::BuildDeviceCommand(teacher, 0xE0));
     EXPECT_EQ(writes.back(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 2, 0, 2, 1));
     EXPECT_EQ(core.m_askedItems.back(), -1);
+}
+
+// Questions asked from the teacher's remote are scored on their own answer
+// (5 points), and each keeps its answer for the save.
+TEST_F(Mt620Cycle, AdLibQuestionsKeepTheirAnswers)
+{
+    port.Feed(Login(0x0501, "S1"));
+    traffic.OnHostPoll();
+    int teacher = TEACHER_DEVICE_BASE + 0x21;
+    auto ask = [&](int type, const std::string& answer)
+    {
+        ByteVector body = {0xF7,
+                           static_cast<uint8_t>(teacher & 0xFF),
+                           static_cast<uint8_t>(teacher >> 8),
+                           static_cast<uint8_t>(answer.size() + 2),
+                           static_cast<uint8_t>(type),
+                           4};
+        body.insert(body.end(), answer.begin(), answer.end());
+        port.Feed(Sealed(body));
+        traffic.OnHostPoll();
+    };
+    ask(1, "CA");
+    port.Feed(Answer(1, 0x1234, "ac"));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_points[1][1], 5);
+    core.OnQuizStop();
+    ask(0, "B");
+    port.Feed(Answer(1, 0x1234, "B"));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_points[1][2], 5);
+    core.OnQuizStop();
+    EXPECT_EQ(core.m_askedItems, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(CRunResultsInput::FromRunCore(core).m_onlineAnswers,
+              (std::vector<std::string>{"", "CA", "B"}));
 }
 
 TEST_F(Mt620Cycle, DeadLinkIsShownAndNotRunSilently)
