@@ -333,6 +333,16 @@ bool CActivityPanelDlg::SelectActivityMode(int item)
     return true;
 }
 
+void CActivityPanelDlg::MarkMultipleMode()
+{
+    // One mark at most: a mark left from the other host model (before a
+    // model switch) would run the other model's Multiple Mode.
+    const bool multiple =
+        CActivityModes::Is(g_quizSession.m_activityMode, CActivityModes::kMultipleMode);
+    g_quizSession.m_multiModeMT620 = multiple && CActivityModes::IsMT620Family(m_hostFamily);
+    g_quizSession.m_multiModeMT310 = multiple && CActivityModes::IsMT310Family(m_hostFamily);
+}
+
 void CActivityPanelDlg::OnSelchangeActivityMode()
 {
     const int index = m_modeList->GetSelection();
@@ -340,17 +350,7 @@ void CActivityPanelDlg::OnSelchangeActivityMode()
     if (const char* mode =
             CActivityModes::ModeAt(m_hostFamily, participation, g_freeStyle != 0, index))
         g_quizSession.m_activityMode = mode;
-    const bool multiple =
-        CActivityModes::Is(g_quizSession.m_activityMode, CActivityModes::kMultipleMode);
-    if (multiple && CActivityModes::IsMT620Family(m_hostFamily))
-        g_quizSession.m_multiModeMT620 = 1;
-    else if (multiple && CActivityModes::IsMT310Family(m_hostFamily))
-        g_quizSession.m_multiModeMT310 = 1;
-    else
-    {
-        g_quizSession.m_multiModeMT620 = 0;
-        g_quizSession.m_multiModeMT310 = 0;
-    }
+    MarkMultipleMode();
     if (g_freeStyle)
         return;
     const std::string& mode = g_quizSession.m_activityMode;
@@ -697,8 +697,9 @@ void CActivityPanelDlg::LoadAnswerSheetFiles(const std::string& document, const 
     }
     theApp.m_quizFilePath = document;
     theApp.m_quizFileName = sheet;
-    if (document != sheet)
-        LaunchDocument(document);
+    // In Homework and Paper Quiz the answer sheet is the paper itself and is
+    // shown like any other paper document.
+    LaunchDocument(document);
     g_quizSession.m_quizName = document;
     theApp.m_quizLoaded = 1;
     theApp.m_quizKind = 2;
@@ -852,6 +853,10 @@ bool CActivityPanelDlg::EnsureClassSelected(bool forActivityStart)
         g_quizSession.m_participation =
             p == 0 ? CActivityModes::kIndividual : CActivityModes::kGroup;
         g_quizSession.m_activityMode = mode;
+        // The marks follow the mode that starts: a Multiple Mode picked
+        // before the list was refilled (participation, Improv) must not turn
+        // the mode now shown into a Multiple Mode run.
+        MarkMultipleMode();
     }
     return true;
 }

@@ -132,6 +132,8 @@ private:
     void LoadPrompt();
     void ColourButton(int id, bool on);
     void RetitleForClass();
+    // The Multiple Mode marks of the session from its mode and the host family.
+    void MarkMultipleMode();
     void SetMainTitle(const std::string& title);
     void LoadAnswerSheetFiles(const std::string& document, const std::string& sheet);
     bool LoadPresentation(const std::string& path);
