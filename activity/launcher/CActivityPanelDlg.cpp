@@ -1269,12 +1269,14 @@ void CActivityPanelDlg::RunActivity()
     }
     catch (const std::exception&)
     {
-        // The idle poll was not stopped yet: after the prompt the panel is
-        // idle again.
+        // After the prompt the panel is idle again, also when the failure
+        // came from the run itself, after the poll had been stopped.
         wait.reset();
         s.m_programState = CQuizSession::STATE_LOAD_PROMPT;
         LoadPrompt();
         s.m_programState = CQuizSession::STATE_IDLE;
+        if (!IsPolling())
+            StartIdlePoll();
         DetectHost();
     }
 }

@@ -15,6 +15,7 @@
 #include "app/CResponseApp.h"
 #include "host/CFakeHostPort.h"
 #include "host/HostConstants.h"
+#include "office/CPptError.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxTableSource.h"
 #include "office/CXlsxWorkbook.h"
@@ -494,6 +495,26 @@ TEST_F(ActivityPanelTest, RunActivityBranches)
                                  : std::vector<std::string>{});
     }
     CAppConfig::WriteString("DocumentOpener", "xdg-open");
+}
+
+TEST_F(ActivityPanelTest, FailedRunEndsInTheLoadPromptWithThePanelIdle)
+{
+    ChooseClass();
+    Load(SaveDeck({Question("Q")}, "failing.pptx"));
+    ASSERT_TRUE(m_panel->IsPolling());
+    int prompts = 0;
+    m_ui->onModal = [&prompts](wxDialog& dialog)
+    {
+        prompts += dynamic_cast<CLoadPromptDlg*>(&dialog) != nullptr;
+        return wxID_OK;
+    };
+    // The presentation engine fails under the running activity.
+    CActivityPanelDlg::SetRunWindow([](wxWindow*) -> int
+                                    { throw CPptError("The presentation has been closed."); });
+    m_panel->OnClickStart();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+    EXPECT_TRUE(m_panel->IsPolling()); // the teacher remote is heard again
 }
 
 TEST_F(ActivityPanelTest, RefusedStarts)
