@@ -265,11 +265,15 @@ void CActivityPanelDlg::FillModeList()
 {
     m_modeList->Clear();
     if (const CActivityModes::List* list = CActivityModes::ListFor(theApp.GetHostType(), 0, false))
-    {
-        for (const char* mode : *list)
-            m_modeList->Append(mode);
-        m_modeList->SetSelection(0);
-    }
+        ShowModes(*list);
+}
+
+void CActivityPanelDlg::ShowModes(const std::vector<const char*>& modes)
+{
+    m_modeList->Clear();
+    for (const char* mode : modes)
+        m_modeList->Append(mode);
+    m_modeList->SetSelection(0);
 }
 
 void CActivityPanelDlg::UpdateStatusPicture()
@@ -299,12 +303,7 @@ void CActivityPanelDlg::OnSelchangeParticipation()
     {
         if (const CActivityModes::List* list =
                 CActivityModes::ListFor(m_hostFamily, group ? 1 : 0, false))
-        {
-            m_modeList->Clear();
-            for (const char* mode : *list)
-                m_modeList->Append(mode);
-            m_modeList->SetSelection(0);
-        }
+            ShowModes(*list);
         else if (group)
             m_modeList->Clear();
     }
@@ -376,10 +375,7 @@ void CActivityPanelDlg::OnImprov()
     {
         if (family)
         {
-            m_modeList->Clear();
-            for (const char* mode : *CActivityModes::ListFor(m_hostFamily, 0, true))
-                m_modeList->Append(mode);
-            m_modeList->SetSelection(0);
+            ShowModes(*CActivityModes::ListFor(m_hostFamily, 0, true));
             g_quizSession.m_activityMode = CActivityModes::kNormalQuiz;
         }
         EnableLoadAndTitle(false, false);
@@ -389,10 +385,7 @@ void CActivityPanelDlg::OnImprov()
     {
         const bool group =
             EqualNoCase(m_participation->GetStringSelection().utf8_string(), "Group");
-        m_modeList->Clear();
-        for (const char* mode : *CActivityModes::ListFor(m_hostFamily, group ? 1 : 0, false))
-            m_modeList->Append(mode);
-        m_modeList->SetSelection(0);
+        ShowModes(*CActivityModes::ListFor(m_hostFamily, group ? 1 : 0, false));
     }
     GetButton(IDC_LOAD)->Enable(true);
     if (!m_answerSheetLoaded)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CAppMessageEvent;
 class CFormsButton;
@@ -132,6 +133,8 @@ private:
     void LoadPrompt();
     void ColourButton(int id, bool on);
     void RetitleForClass();
+    // Fills the mode list with `modes` and selects the first.
+    void ShowModes(const std::vector<const char*>& modes);
     // The Multiple Mode marks of the session from its mode and the host family.
     void MarkMultipleMode();
     void SetMainTitle(const std::string& title);
