@@ -327,8 +327,9 @@ bool CActivityPanelDlg::SelectActivityMode(int item)
 {
     if (item < 0 || item >= static_cast<int>(m_modeList->GetCount()))
         return false;
+    // Only the list moves: the start takes the mode from it, as from any
+    // selection the teacher left there.
     m_modeList->SetSelection(item);
-    OnSelchangeActivityMode();
     return true;
 }
 

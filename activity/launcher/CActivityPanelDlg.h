@@ -70,7 +70,8 @@ public:
     void OnImprov();
     // Sets the participation list (add-in 101/102); false for no such item.
     bool SelectParticipation(int item);
-    // Sets the activity-mode list (add-in 201 to 211); false for no such item.
+    // Sets the activity-mode list (add-in 201 to 211) without its change
+    // handler; false for no such item.
     bool SelectActivityMode(int item);
 
     void RefreshForHost();
