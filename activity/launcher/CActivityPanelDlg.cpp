@@ -149,9 +149,9 @@ CActivityPanelDlg::CActivityPanelDlg(wxWindow* parent) : wxPanel(parent, IDD), m
     }
     // The page is 357 dialog units wide: every control has a fixed share.
     m_participation = new wxChoice(this, IDC_PARTICIPATION, wxDefaultPosition,
-                                   ConvertDialogToPixels(wxSize(56, 12)));
+                                   ConvertDialogToPixels(wxSize(56, -1)));
     m_modeList =
-        new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(104, 12)));
+        new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(104, -1)));
     m_improv = new wxCheckBox(this, IDC_IMPROV, "Improv");
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
