@@ -1099,7 +1099,8 @@ int CActivityRunCore::ReadSlideTime()
                                                 : AD_LIB_TIME;
     if (m_adLibQuestion)
         return AD_LIB_TIME;
-    // Rush Quiz runs on the slide's rush time; the other modes on its time.
+    // FIXME: Rush Quiz runs on the slide's rush time when Rush is built; the
+    // other modes run on its "time" box.
     int seconds = m_slideTime;
     if (seconds <= 0)
         seconds = AD_LIB_TIME;
