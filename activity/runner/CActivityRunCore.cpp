@@ -1182,8 +1182,9 @@ void CActivityRunCore::StartQuestionMT620()
             RefuseStart();
             return;
         }
+        // A roll call has no question to start, and no start sound.
+        CEventSounds::Play(m_sounds.m_soundStartAnswer);
     }
-    CEventSounds::Play(m_sounds.m_soundStartAnswer);
     DetectTrueFalse(slide);
     SetFlagsAfterStart();
     m_questionOpen = 1;

@@ -3,6 +3,7 @@
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CResponseApp.h"
+#include "app/CSoundPlayer.h"
 #include "res/StringTable.h"
 
 namespace
@@ -611,6 +612,25 @@ TEST_F(OtherModes, RollCallMarksPresentOnce)
     EXPECT_EQ(core.m_flags.m_enableRollCallExit, 0);
     core.OnQuizStop();
     EXPECT_EQ(core.m_flags.m_enableRollCallResult, 1);
+}
+
+// On MT620 hosts a roll call starts silently; a question plays its sound.
+TEST_F(OtherModes, StartSoundPlaysForQuestionsOnly)
+{
+    auto sounds = std::make_unique<CNullSoundPlayer>();
+    CNullSoundPlayer* player = sounds.get();
+    auto previous = CSoundPlayer::Set(std::move(sounds));
+    for (const char* mode : {RunModes::RollCall, RunModes::NormalQuiz})
+    {
+        SCOPED_TRACE(mode);
+        Begin(mode, HOST_MT620);
+        core.m_sounds.m_soundStartAnswer = "/sounds/start.wav";
+        player->m_plays = 0;
+        core.OnQuizStart();
+        EXPECT_EQ(core.m_questionOpen, 1);
+        EXPECT_EQ(player->m_plays, RunModes::Is(mode, RunModes::RollCall) ? 0 : 1);
+    }
+    CSoundPlayer::Set(std::move(previous));
 }
 
 TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
