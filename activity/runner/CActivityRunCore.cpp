@@ -1384,7 +1384,9 @@ int CActivityRunCore::PlaySlideMedia()
 
 void CActivityRunCore::StopQuestionMT620()
 {
-    if (!m_adLibQuestion && PlaySlideMedia())
+    // The player of the slide shown closes also when the question came from
+    // the teacher's remote.
+    if (PlaySlideMedia())
         m_ui.CloseMediaPlayer();
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
     m_questionOpen = 0;

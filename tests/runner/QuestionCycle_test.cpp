@@ -700,6 +700,18 @@ TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
     core.OnQuizStart();
     EXPECT_EQ(core.PlaySlideMedia(), 1);
     EXPECT_EQ(theApp.GetMediaFile(), "/media/clip.mp4");
+    ui.calls.clear();
+    core.OnQuizStop();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close player"});
+
+    // A question from the teacher's remote over the same slide closes it too.
+    ui.calls.clear();
+    int teacher = TEACHER_DEVICE_BASE + 0x21;
+    port.Feed(Sealed(Frame({0xF7, teacher & 0xFF, teacher >> 8, 3, 0, 4, 'A'})));
+    traffic.OnHostPoll();
+    EXPECT_EQ(core.m_adLibQuestion, 1);
+    core.OnQuizStop();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close player"});
 }
 
 } // namespace
