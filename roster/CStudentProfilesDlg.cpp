@@ -69,8 +69,8 @@ CStudentProfilesDlg::CStudentProfilesDlg(wxWindow* parent, const std::string& pr
     grid->Add(m_deviceLabel, 0, wxALIGN_CENTER_VERTICAL);
     m_edits[IDC_DEVICE] = new wxTextCtrl(this, IDC_DEVICE, wxString(), wxDefaultPosition,
                                          ConvertDialogToPixels(wxSize(110, 12)));
-    m_edits[IDC_DEVICE]->SetMaxLength(hostType == HOST_MI150 || hostType == HOST_MI150_NONE ? 2
-                                                                                            : 3);
+    // Imported device and group numbers may be longer than the boxes take.
+    LimitTyping(m_edits[IDC_DEVICE], hostType == HOST_MI150 || hostType == HOST_MI150_NONE ? 2 : 3);
     FilterChars(m_edits[IDC_DEVICE], FilterDigitChar);
     grid->Add(m_edits[IDC_DEVICE]);
     grid->Add(new wxStaticText(this, wxID_ANY, "Date of Birth:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -88,7 +88,10 @@ CStudentProfilesDlg::CStudentProfilesDlg(wxWindow* parent, const std::string& pr
                 {IDC_DUTY, "Responsibility:", 20, FilterNoQuote}};
     for (const auto& f : rest)
     {
-        m_edits[f.id] = AddEdit(this, grid, f.label, f.id, f.length);
+        const bool number = f.id == IDC_GROUP;
+        m_edits[f.id] = AddEdit(this, grid, f.label, f.id, number ? 0 : f.length);
+        if (number)
+            LimitTyping(m_edits[f.id], f.length);
         FilterChars(m_edits[f.id], f.filter);
     }
     grid->Add(new wxStaticText(this, wxID_ANY, "Gender:"));

@@ -21,6 +21,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace RosterUi
 {
 
@@ -142,6 +144,34 @@ void FilterChars(wxTextCtrl* edit, int (*filter)(int))
                    const int ch = event.GetUnicodeKey();
                    if (ch == WXK_NONE || ch < ' ' || ch == WXK_DELETE || filter(ch) != 0)
                        event.Skip();
+               });
+}
+
+void LimitTyping(wxTextCtrl* edit, int limit)
+{
+    edit->Bind(wxEVT_CHAR,
+               [edit, limit](wxKeyEvent& event)
+               {
+                   const int ch = event.GetUnicodeKey();
+                   long from = 0, to = 0;
+                   edit->GetSelection(&from, &to);
+                   const long kept = static_cast<long>(edit->GetValue().length()) - (to - from);
+                   if (ch == WXK_NONE || ch < ' ' || ch == WXK_DELETE || kept < limit)
+                       event.Skip();
+               });
+    // A paste keeps only what fits.
+    edit->Bind(wxEVT_TEXT_PASTE,
+               [edit, limit](wxClipboardTextEvent& event)
+               {
+                   const wxString before = edit->GetValue();
+                   event.Skip();
+                   edit->CallAfter(
+                       [edit, limit, before]
+                       {
+                           if (edit->GetValue().length() >
+                               std::max<std::size_t>(limit, before.length()))
+                               edit->ChangeValue(before);
+                       });
                });
 }
 

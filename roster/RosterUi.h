@@ -48,6 +48,9 @@ wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* grid, const char* label, int id, 
                     long style = 0, int widthDlu = 110);
 // Typed characters pass `filter` (0 drops the character); editing keys always pass.
 void FilterChars(wxTextCtrl* edit, int (*filter)(int));
+// Typed characters stop at `limit`, while a longer value the program shows
+// stays whole: a toolkit length limit would drop such a value altogether.
+void LimitTyping(wxTextCtrl* edit, int limit);
 // Enter moves the focus on, as Tab does.
 void EnterAsTab(wxWindow* control);
 CFormsButton* MakeButton(wxWindow* parent, int id, const char* caption);

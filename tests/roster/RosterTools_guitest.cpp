@@ -624,3 +624,39 @@ TEST_F(RosterToolsDlgTest, StudentSubjectAndTeacherToolsAnswerTheirControls)
     EXPECT_EQ(teachers.GetReturnCode(), wxID_CANCEL);
     EXPECT_EQ(Texts(), std::vector<std::string>{});
 }
+
+// The boxes limit typing only: numbers stored longer than a box takes (an
+// imported device number 100 on a two-digit infrared box, group -10) show
+// whole and are saved back unchanged.
+TEST_F(RosterToolsDlgTest, ProfileKeepsNumbersLongerThanTheirBoxes)
+{
+    theApp.m_hostType = HOST_MI150;
+    AddClass(3, "F3", 1, 100);
+    Exec("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO=-10");
+    g_rosterSelection.SetClassIndex(1);
+    CStudentProfilesDlg profiles(nullptr, "F3-001");
+    wxTextCtrl* device = profiles.GetEdit(CStudentProfilesDlg::IDC_DEVICE);
+    EXPECT_EQ(device->GetValue(), "100");
+    EXPECT_EQ(profiles.GetEdit(CStudentProfilesDlg::IDC_GROUP)->GetValue(), "-10");
+    profiles.GetEdit(CStudentProfilesDlg::IDC_NAME)->SetValue("Renamed");
+    Press(&profiles, CStudentProfilesDlg::IDC_SAVE);
+    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE STUDENT_NAME='Renamed' AND "
+                    "DEVICE_NO=100 AND GROUP_NO=-10"),
+              1);
+
+    // A digit beyond the box's two is refused; with a digit selected it replaces it.
+    const auto typed = [device](int ch)
+    {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = ch;
+        key.m_uniChar = ch;
+        key.SetEventObject(device);
+        return !device->ProcessWindowEvent(key); // passed on to the box
+    };
+    device->ChangeValue("12");
+    device->SetInsertionPointEnd();
+    EXPECT_FALSE(typed('3'));
+    EXPECT_TRUE(typed(WXK_BACK)) << "editing keys always pass";
+    device->SetSelection(0, 1);
+    EXPECT_TRUE(typed('3'));
+}
