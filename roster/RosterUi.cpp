@@ -110,6 +110,16 @@ void TellWith(unsigned id, const std::string& value, wxWindow* parent)
     CUiService::Message(text, wxOK | wxICON_INFORMATION, parent);
 }
 
+wxComboBox* AddNameList(wxWindow* parent, wxSizer* grid, const char* label, int id)
+{
+    grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+    auto* list =
+        new wxComboBox(parent, id, wxString(), wxDefaultPosition,
+                       parent->ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
+    grid->Add(list);
+    return list;
+}
+
 wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* grid, const char* label, int id, int maxLength,
                     long style, int widthDlu)
 {

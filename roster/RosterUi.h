@@ -43,6 +43,8 @@ void Tell(unsigned id, wxWindow* parent);
 // String `id` with %s filled.
 void TellWith(unsigned id, const std::string& value, wxWindow* parent);
 
+// A label and a drop-down list of names (no typing) in a two-column grid.
+wxComboBox* AddNameList(wxWindow* parent, wxSizer* grid, const char* label, int id);
 // A label and an edit in a two-column grid.
 wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* grid, const char* label, int id, int maxLength,
                     long style = 0, int widthDlu = 110);
