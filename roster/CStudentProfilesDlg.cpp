@@ -178,17 +178,7 @@ CStudentProfilesDlg::CStudentProfilesDlg(wxWindow* parent, const std::string& pr
     m_model->FillStudentList();
     m_model->Open(presetStudentId);
     if (!presetStudentId.empty())
-    {
-        const long row = m_list->FindItem(-1, Wx(presetStudentId));
-        if (row >= 0)
-        {
-            m_selecting = true;
-            m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-            m_list->EnsureVisible(row);
-            m_selecting = false;
-        }
-    }
+        SelectRow(presetStudentId);
     ModelToForm();
     ShowState();
 }
@@ -221,6 +211,18 @@ void CStudentProfilesDlg::FillList()
             rows.back().push_back(std::to_string(e.deviceNo));
     }
     FillRows(m_list, m_records, rows);
+}
+
+void CStudentProfilesDlg::SelectRow(const std::string& id)
+{
+    const long row = m_list->FindItem(-1, Wx(id));
+    if (row < 0)
+        return;
+    m_selecting = true;
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(row);
+    m_selecting = false;
 }
 
 void CStudentProfilesDlg::FormToModel()
@@ -339,7 +341,10 @@ void CStudentProfilesDlg::OnClickList(long row)
     if (row < 0 || row >= m_list->GetItemCount())
         return;
     FormToModel();
-    m_model->ClickList(std::string(m_list->GetItemText(row, 0).utf8_str()));
+    const std::string id(m_list->GetItemText(row, 0).utf8_str());
+    m_model->ClickList(id);
+    // Saving the changes of the student before may have read the list again.
+    SelectRow(id);
     ModelToForm();
     ShowState();
 }

@@ -550,6 +550,15 @@ TEST_F(RosterToolsDlgTest, StudentSubjectAndTeacherToolsAnswerTheirControls)
         // A click on a row loads the student; Cancel, then Delete.
         ClickRow(profiles.GetList(), 0);
         EXPECT_EQ(profiles.GetEdit(CStudentProfilesDlg::IDC_ID)->GetValue(), "F3-001");
+        // Another row with a change pending: saved when asked, and the clicked
+        // row stays selected in the list read again.
+        profiles.GetEdit(CStudentProfilesDlg::IDC_NAME)->SetValue("Changed");
+        m_ui->messageAnswers = {wxYES};
+        ClickRow(profiles.GetList(), 1);
+        EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_NAME='Changed'"), 1);
+        EXPECT_EQ(profiles.GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+        EXPECT_EQ(profiles.GetEdit(CStudentProfilesDlg::IDC_ID)->GetValue(), "F3-002");
+        ClickRow(profiles.GetList(), 0);
         Press(&profiles, CStudentProfilesDlg::IDC_CANCEL);
         m_ui->messageAnswers = {wxOK};
         Press(&profiles, CStudentProfilesDlg::IDC_DELETE);
@@ -561,7 +570,9 @@ TEST_F(RosterToolsDlgTest, StudentSubjectAndTeacherToolsAnswerTheirControls)
         EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE STUDENT_ID='N1'"), 1);
         Press(&profiles, CStudentProfilesDlg::IDC_CLOSE);
         EXPECT_EQ(profiles.GetReturnCode(), wxID_CANCEL);
-        EXPECT_EQ(Texts().size(), 1u) << "only the delete question";
+        EXPECT_EQ(Texts(),
+                  (std::vector<std::string>{"Do you want to update?",
+                                            "Are you sure to delete the student : F3-001."}));
     }
 
     // "Import Students" hands over to Class Settings, which asks for the file.
