@@ -348,12 +348,10 @@ void CStudentProfiles::ClickDelete()
         studentNo = std::atoi(rows[0][0].c_str());
         records = CStudentRoster::HasActivityRecords(m_db, studentNo);
     }
+    // A guard that cannot be read counts as records: nothing is deleted.
     if (!records)
-    {
         Tell(IDS_CANNOT_OPEN_RECORDSET);
-        return;
-    }
-    if (*records)
+    if (records.value_or(true))
     {
         Tell(IDS_HAS_RECORDS);
         m_focus = FocusId;
