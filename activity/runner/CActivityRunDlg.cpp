@@ -14,6 +14,7 @@
 #include "app/CResponseApp.h"
 #include "host/CHostPort.h"
 #include "host/HostConstants.h"
+#include "office/CSlideShowWindow.h"
 #include "res/StringTable.h"
 #include "ui/CMediaPlayerDlg.h"
 #include "ui/CMenuButton.h"
@@ -205,6 +206,21 @@ void CActivityRunDlg::OnInitDialog()
     RaisePopups();
 }
 
+int CActivityRunDlg::ShowModal()
+{
+    SetReturnCode(wxID_CANCEL);
+    Show();
+    if (m_running && !m_finished)
+    {
+        wxGUIEventLoop loop;
+        m_loop = &loop;
+        loop.Run();
+        m_loop = nullptr;
+    }
+    Hide();
+    return GetReturnCode();
+}
+
 void CActivityRunDlg::CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip)
 {
     m_answerTimer = new CAnswerTimerDlg(popupParent, m_core.m_timer);
@@ -307,7 +323,25 @@ void CActivityRunDlg::BuildScreenMT310()
 
 void CActivityRunDlg::StartSlideShow()
 {
-    m_show.Start();
+    if (!m_show.Start())
+        return;
+    // The show's window goes full screen when the display gets to it, after
+    // the bar is up: each time it changes size the bar and its pop-ups go
+    // back over it.
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* show = dynamic_cast<CSlideShowWindow*>(w))
+            show->Bind(wxEVT_SIZE,
+                       [](wxSizeEvent& event)
+                       {
+                           event.Skip();
+                           if (CActivityRunDlg* run = g_activityRunDlg)
+                               run->CallAfter(
+                                   [run]
+                                   {
+                                       if (run->IsActivityRunning())
+                                           run->RaisePopups();
+                                   });
+                       });
 }
 
 void CActivityRunDlg::BackdropFullScreen()
@@ -643,12 +677,13 @@ void CActivityRunDlg::ShowDeviceStrip(bool show)
 {
     if (!m_deviceStrip)
         return;
-    if (show && !m_deviceStrip->IsShown())
+    if (show)
     {
+        // Raised each time: the slide show window may have come up over it.
         m_deviceStrip->Show();
         m_deviceStrip->Raise();
     }
-    else if (!show)
+    else
         m_deviceStrip->Hide();
 }
 
@@ -819,7 +854,16 @@ void CActivityRunDlg::Finish()
 void CActivityRunDlg::EndActivity()
 {
     Finish();
-    EndDialog(wxID_OK);
+    EndRun(wxID_OK);
+}
+
+void CActivityRunDlg::EndRun(int code)
+{
+    SetReturnCode(code);
+    if (m_loop)
+        m_loop->ScheduleExit(code);
+    else
+        Hide();
 }
 
 void CActivityRunDlg::OnClose(wxCloseEvent&)
@@ -833,7 +877,7 @@ void CActivityRunDlg::OnClose(wxCloseEvent&)
         KillTimer(TIMER_SEND_TICK);
     }
     Finish();
-    EndDialog(wxID_CANCEL);
+    EndRun(wxID_CANCEL);
 }
 
 wxString CActivityRunDlg::LabelText(int id) const

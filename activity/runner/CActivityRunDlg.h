@@ -9,6 +9,7 @@
 #include "activity/runner/CRunWindowUi.h"
 #include "ui/CIconDialog.h"
 
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include <map>
@@ -80,6 +81,11 @@ public:
     CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession& session);
     ~CActivityRunDlg() override;
 
+    // Runs the activity and returns its end code when it ended. The caller
+    // waits as for a modal dialog, but no input grab is taken: the strip,
+    // the timer and the slide show keep taking the mouse and keys.
+    int ShowModal() override;
+
     // Resets the activity and builds the screen of the host family and mode.
     void OnInitDialog();
     void BuildScreenMT620();
@@ -97,6 +103,8 @@ public:
     void OnTimerId(int id);
     void OnClose(wxCloseEvent& event);
     bool IsActivityRunning() const { return m_running; }
+    // Puts the bar and its shown pop-ups over the slide show.
+    void RaisePopups();
 
     // CRunWindowUi
     void SetAnsweredLabel(const std::string& text) override;
@@ -159,10 +167,10 @@ private:
     void BackdropFullScreen();
     void HomeworkNotice();
     void StartSlideShow();
-    void RaisePopups();
     void ClosePopups();
     void RegisterPopup(int state, wxWindow* window);
     void Finish();
+    void EndRun(int code);
     std::string StripCaption(int i) const;
 
     CPptRunSlideShow m_show;
@@ -192,6 +200,7 @@ private:
     wxWindow* m_mediaPlayer = nullptr;
     std::map<int, wxWindow*> m_popups; // open pop-ups by their state number
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
+    wxGUIEventLoop* m_loop = nullptr;
     int m_menuId = 0;
     bool m_running = false;
     bool m_finished = false;
