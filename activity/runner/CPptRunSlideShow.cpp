@@ -1,7 +1,7 @@
 #include "activity/runner/CPptRunSlideShow.h"
 
 #include "app/CResponseApp.h"
-#include "office/CPptAppDriver.h"
+#include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
@@ -23,11 +23,16 @@ std::shared_ptr<CPptPresentation> CPptRunSlideShow::Presentation() const
 
 std::shared_ptr<CPptSlideShowWindow> CPptRunSlideShow::Show()
 {
-    if (!g_pptApp.IsConnected())
+    // The application of the quiz presentation is the shared one; without
+    // a presentation only a connected driver is asked.
+    auto presentation = Presentation();
+    std::shared_ptr<CPptApplication> app =
+        presentation ? presentation->GetApplication() : CPptApplication::Running();
+    if (!app || !app->IsRunning())
         return nullptr;
     try
     {
-        CPptSlideShowWindows shows = g_pptApp->GetSlideShowWindows();
+        CPptSlideShowWindows shows = app->GetSlideShowWindows();
         if (shows.GetCount() < 1)
             return nullptr;
         auto show = shows.Item(1);
