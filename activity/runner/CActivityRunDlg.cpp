@@ -165,7 +165,8 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
     add(m_status, 24);
     SetSizer(sizer);
 
-    Bind(wxEVT_MENU, &CActivityRunDlg::OnMenu, this, 32773, 32848);
+    Bind(wxEVT_MENU, &CActivityRunDlg::OnMenu, this, 32773 - MENU_ID_OFFSET,
+         32848 - MENU_ID_OFFSET);
     Bind(wxEVT_TIMER, &CActivityRunDlg::OnTimerEvent, this);
     Bind(wxEVT_CLOSE_WINDOW, &CActivityRunDlg::OnClose, this);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
@@ -450,15 +451,15 @@ std::unique_ptr<wxMenu> CActivityRunDlg::BuildCommandMenu()
     {
         if (item.menu != m_menuId)
             continue;
-        menu->Append(item.id, CommandText(item.id));
-        menu->Enable(item.id, IsCommandEnabled(item.id));
+        menu->Append(item.id - MENU_ID_OFFSET, CommandText(item.id));
+        menu->Enable(item.id - MENU_ID_OFFSET, IsCommandEnabled(item.id));
     }
     return menu;
 }
 
 void CActivityRunDlg::OnMenu(wxCommandEvent& event)
 {
-    OnCommand(event.GetId());
+    OnCommand(event.GetId() + MENU_ID_OFFSET);
 }
 
 void CActivityRunDlg::OnCommand(int id)

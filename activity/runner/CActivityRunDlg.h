@@ -52,6 +52,9 @@ public:
         IDC_COMMAND = 1166,
     };
     static constexpr int BAR_HEIGHT = 35;
+    // The toolkit takes menu ids below 0x7FFF: a menu item carries its
+    // command id less this.
+    static constexpr int MENU_ID_OFFSET = 30000;
 
     // What a menu item does.
     enum Role

@@ -24,7 +24,9 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -241,6 +243,7 @@ void AskQuestion(CActivityRunDlg& run, CHostSimulator& sim, int students, bool m
     (void)mt620;
     ASSERT_TRUE(run.IsCommandEnabled(start));
     run.OnCommand(start);
+    EXPECT_EQ(run.CommandText(start), "Pause Timing");
     ASSERT_TRUE(PumpUntil([&] { return sim.IsAnsweringOpen(); })) << "question not opened";
     EXPECT_EQ(run.GetAnswerTimer()->GetState(), CAnswerTimerModel::RUNNING);
     EXPECT_TRUE(run.GetAnswerTimer()->IsShown());
@@ -281,6 +284,13 @@ TEST_F(RunWindowTest, NormalQuizOnAnMT620ClassFromStartToExit)
             EXPECT_EQ(run.GetSize().y, CActivityRunDlg::BAR_HEIGHT);
             EXPECT_FALSE(theApp.m_pMainWnd->IsShown());
             EXPECT_EQ(run.GetAnswerTimer()->GetTitleButton()->GetCaption(), "Normal Quiz");
+            // Before the first Start: pages, Start, F1, F2 and Exit.
+            for (int id = 32773; id <= 32781; ++id)
+                EXPECT_EQ(run.IsCommandEnabled(id), id < 32776 || id > 32778) << id;
+            auto menu = run.BuildCommandMenu();
+            ASSERT_EQ(menu->GetMenuItemCount(), 9u);
+            EXPECT_TRUE(menu->IsEnabled(32775 - CActivityRunDlg::MENU_ID_OFFSET));
+            EXPECT_FALSE(menu->IsEnabled(32776 - CActivityRunDlg::MENU_ID_OFFSET));
 
             m_sim->SendRaw(m_remotes->LoginAll());
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }))
@@ -289,6 +299,24 @@ TEST_F(RunWindowTest, NormalQuizOnAnMT620ClassFromStartToExit)
             {
                 SCOPED_TRACE(q);
                 AskQuestion(run, *m_sim, kStudents, true, q == 1 ? "run_window_mt620" : "");
+                if (q == 1)
+                {
+                    // F2 lays the strip left, right and top in turn; the
+                    // timer keeps to the corner away from it.
+                    wxRect screen = wxDisplay(0u).GetGeometry();
+                    CDeviceStripDlg* strip = run.GetDeviceStrip();
+                    CAnswerTimerDlg* timer = run.GetAnswerTimer();
+                    run.OnCommand(32780);
+                    EXPECT_EQ(strip->GetPosition(), wxPoint(0, 0));
+                    EXPECT_EQ(strip->GetSize().y, screen.height - 35);
+                    EXPECT_GT(timer->GetPosition().x, 0);
+                    run.OnCommand(32780);
+                    EXPECT_EQ(strip->GetScreenRect().GetRight(), screen.GetRight());
+                    EXPECT_EQ(timer->GetPosition(), wxPoint(0, 0));
+                    run.OnCommand(32780);
+                    EXPECT_EQ(strip->GetPosition(), wxPoint(0, 0));
+                    EXPECT_LT(strip->GetSize().y, 100);
+                }
                 // Next moves the show and the page label.
                 run.OnCommand(32774);
                 EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE),
@@ -335,7 +363,11 @@ TEST_F(RunWindowTest, NormalQuizOnAnMT310Class)
             {
                 SCOPED_TRACE(q);
                 AskQuestion(run, *m_sim, kStudents, false, q == 1 ? "run_window_mt310" : "");
-                run.OnCommand(32774);
+                // Next as the Command menu sends it.
+                wxCommandEvent next(wxEVT_MENU, 32774 - CActivityRunDlg::MENU_ID_OFFSET);
+                run.GetEventHandler()->ProcessEvent(next);
+                EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE),
+                          wxString::Format("%d/3", q % 3 + 1));
             }
             run.OnCommand(32781);
         });
