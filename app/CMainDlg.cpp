@@ -18,6 +18,7 @@
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
+#include "reports/CDataToolsBar.h"
 #include "res/StringTable.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CFormsButton.h"
@@ -239,7 +240,10 @@ void CMainDlg::CreatePages()
     m_templateDesignBar = make(IDD_TEMPLATE_DESIGN);
     m_systemSetupBar = new CSystemSetupBar(m_tabs);
     m_systemSetupBar->Hide();
-    m_dataToolsBar = make(IDD_DATA_TOOLS);
+    m_dataToolsBar = new CDataToolsBar(m_tabs);
+    m_dataToolsBar->Hide();
+    for (int code = PPA_REPORTS_WEIGHT; code <= PPA_REPORTS_OPEN; ++code)
+        SetPageCommand(code, [this, code] { m_dataToolsBar->PressAddinButton(code); });
 
     for (int code = PPA_SETUP_AUDIO; code <= PPA_SETUP_LOGIN; ++code)
         SetPageCommand(code, [this, code] { m_systemSetupBar->PressAddinButton(code); });

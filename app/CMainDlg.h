@@ -23,6 +23,7 @@ class CGradientTabCtrl;
 class CMenuButton;
 class CPortWatch;
 class CSystemSetupBar;
+class CDataToolsBar;
 class wxPanel;
 
 class CMainDlg : public CIconDialog, public CAddinCommandTarget
@@ -124,13 +125,12 @@ public:
     bool IsAdminLoggedIn() const override;
 
     // Pages, by the tab that shows them. FIXME: plain panels until the
-    // activity panel, the exam editor, the template design and the data tools
-    // pages land.
+    // activity panel, the exam editor and the template design pages land.
     wxPanel* m_activityPanel = nullptr;
     wxPanel* m_examEditorBar = nullptr;
     wxPanel* m_templateDesignBar = nullptr;
     CSystemSetupBar* m_systemSetupBar = nullptr;
-    wxPanel* m_dataToolsBar = nullptr;
+    CDataToolsBar* m_dataToolsBar = nullptr;
     int m_setupPicturesSaved = 0;
     int m_dataToolPicturesSaved = 0;
     int m_minimizedByAddIn = 0;

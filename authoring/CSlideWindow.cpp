@@ -11,9 +11,12 @@
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
 #include "office/TextCase.h"
+#include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
+#include "ui/ImageHandlers.h"
 
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include <map>
@@ -24,6 +27,10 @@ namespace
 CSlideWindow* s_window = nullptr;
 bool s_structureLocked = false;
 int s_nextListener = 1;
+
+// The working copy, if any, and what stands in for it.
+const CPptPresentation* s_standInFor = nullptr;
+CSlideWindow::Stand s_standIn;
 
 std::map<int, CSlideWindow::TextListener>& Listeners()
 {
@@ -91,12 +98,23 @@ void CSlideWindow::SetStructureLocked(bool locked)
     s_structureLocked = locked;
 }
 
+void CSlideWindow::SetStandIn(const CPptPresentation* presentation, Stand stand)
+{
+    s_standInFor = stand.save ? presentation : nullptr;
+    s_standIn = std::move(stand);
+    if (s_window)
+        s_window->UpdateTitle();
+}
+
 CSlideWindow::CSlideWindow(wxWindow* parent)
-    : wxFrame(parent, wxID_ANY, "Slide Editor", wxDefaultPosition, wxSize(1000, 680)),
+    : wxFrame(parent, wxID_ANY, "Slide Editor", wxDefaultPosition, wxSize(960, 640)),
       m_app(CPptApplication::Connect()), m_fileTimer(this)
 {
+    // Slides carry pictures in every format wxImage reads.
+    EnsureImageHandlers();
     m_cookie = m_app->Advise(this);
-    m_thumbnails = new CSlideThumbnails(this, ID_THUMBNAILS);
+    auto* panel = new wxPanel(this);
+    m_thumbnails = new CSlideThumbnails(panel, ID_THUMBNAILS);
     CSlideCanvas::Callbacks callbacks;
     callbacks.changed = [this] { ContentChanged(); };
     callbacks.textChanged = [](const std::shared_ptr<CPptSlide>& slide)
@@ -106,13 +124,30 @@ CSlideWindow::CSlideWindow(wxWindow* parent)
         for (auto& [cookie, listener] : listeners)
             listener(slide);
     };
-    m_canvas = new CSlideCanvas(this, ID_CANVAS, callbacks);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(m_thumbnails, 0, wxEXPAND);
-    sizer->Add(m_canvas, 1, wxEXPAND);
-    SetSizer(sizer);
+    m_canvas = new CSlideCanvas(panel, ID_CANVAS, callbacks);
+    // The commands a teacher needs most, also as buttons above the slide.
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const std::pair<int, const char*> shortcuts[] = {{ID_SAVE, "Save"},
+                                                     {ID_NEW_SLIDE, "New Slide"},
+                                                     {ID_DELETE_SLIDE, "Delete Slide"},
+                                                     {ID_MOVE_SLIDE_UP, "Move Up"},
+                                                     {ID_MOVE_SLIDE_DOWN, "Move Down"},
+                                                     {ID_ADD_TEXT_BOX, "Text Box"},
+                                                     {ID_ADD_PICTURE, "Picture..."},
+                                                     {ID_EDIT_TEXT, "Edit Text"},
+                                                     {ID_DELETE_SHAPE, "Delete Shape"}};
+    for (const auto& [id, caption] : shortcuts)
+        buttons->Add(new CFormsButton(panel, id, caption), 0, wxALL, 3);
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(m_thumbnails, 0, wxEXPAND);
+    body->Add(m_canvas, 1, wxEXPAND);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(buttons, 0, wxEXPAND);
+    sizer->Add(body, 1, wxEXPAND);
+    panel->SetSizer(sizer);
     BuildMenus();
     Bind(wxEVT_MENU, &CSlideWindow::OnCommand, this);
+    Bind(wxEVT_BUTTON, &CSlideWindow::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CSlideWindow::OnUpdateUi, this);
     Bind(wxEVT_LISTBOX, &CSlideWindow::OnThumbnail, this, ID_THUMBNAILS);
     Bind(wxEVT_TIMER, &CSlideWindow::OnTimer, this);
@@ -219,8 +254,13 @@ void CSlideWindow::UpdateTitle()
 {
     wxString title = "Slide Editor";
     if (m_presentation && !m_presentation->IsClosed())
-        title = wxString::FromUTF8(m_presentation->GetName() +
-                                   (m_presentation->GetSaved() ? "" : " *") + " - Slide Editor");
+    {
+        std::string name = m_presentation.get() == s_standInFor
+                               ? std::filesystem::path(s_standIn.name).filename().string()
+                               : m_presentation->GetName();
+        title =
+            wxString::FromUTF8(name + (m_presentation->GetSaved() ? "" : " *") + " - Slide Editor");
+    }
     SetTitle(title);
 }
 
@@ -368,6 +408,12 @@ bool CSlideWindow::Save()
         return false;
     if (m_canvas->IsEditingText())
         m_canvas->CommitTextEdit();
+    if (m_presentation.get() == s_standInFor)
+    {
+        s_standIn.save();
+        UpdateTitle();
+        return m_presentation->GetSaved() != 0;
+    }
     if (m_presentation->GetPath().empty() || m_presentation->GetReadOnly())
         return SaveAs();
     return Write([this] { m_presentation->Save(); });
@@ -393,6 +439,14 @@ bool CSlideWindow::SaveAs()
 {
     if (!m_presentation)
         return false;
+    if (m_presentation.get() == s_standInFor)
+    {
+        if (m_canvas->IsEditingText())
+            m_canvas->CommitTextEdit();
+        s_standIn.saveAs();
+        UpdateTitle();
+        return m_presentation->GetSaved() != 0;
+    }
     CUiService::FileRequest request;
     request.save = true;
     request.title = "Save As";

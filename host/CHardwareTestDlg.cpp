@@ -3,6 +3,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "host/CClosedHostPort.h"
+#include "host/CRemoteInputEmulator.h"
 #include "host/RemoteIdPageParts.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
@@ -37,9 +38,7 @@ CHardwareTestDlg::CHardwareTestDlg(wxWindow* parent, int mode)
                                                    theApp.GetHostType(), mode);
     m_model->m_sessionByte = g_quizSession.m_sessionByte;
     m_model->m_onIdConfirmed = [] { remote_id_page::PlayConfirmation(); };
-    // FIXME: pointer codes go to the teacher-remote mouse and keyboard
-    // (g_remoteInput.HandleKey) when that lands.
-    SetKeyFilter(FilterEsc);
+    m_model->m_onPointerKey = [](uint8_t code) { g_remoteInput.HandleKey(code); };
     BuildControls();
 
     g_quizSession.m_programState = CQuizSession::STATE_HARDWARE_TEST;

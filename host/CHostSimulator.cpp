@@ -85,7 +85,12 @@ bool CHostSimulator::Register(int comPort)
     if (!CComPortMap::Register(comPort, m_slavePath))
         return false;
     if (m_comPort != comPort)
+    {
+        // Moving to another port gives the first one back.
+        if (m_comPort > 0 && CComPortMap::DevicePath(m_comPort) == m_slavePath)
+            CComPortMap::Register(m_comPort, m_replacedEntry);
         m_replacedEntry = replaced;
+    }
     m_comPort = comPort;
     return true;
 }

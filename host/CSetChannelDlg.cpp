@@ -3,6 +3,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "host/CClosedHostPort.h"
+#include "host/CRemoteInputEmulator.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -141,8 +142,7 @@ void CSetChannelDlg::OnTimer()
             m_channelEdit->ChangeValue(wxString::Format("%d", event.value));
             break;
         case CChannelSetting::Event::PointerKey:
-            // FIXME: hand the code to the teacher-remote mouse and keyboard
-            // (g_remoteInput.HandleKey) when that lands.
+            g_remoteInput.HandleKey(static_cast<unsigned>(event.value));
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -15,7 +16,15 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <filesystem>
+
+namespace
+{
+
+constexpr unsigned IDS_REPLACE_FILE = 57413;
+
+} // namespace
 
 CXmlImportDlg::CXmlImportDlg(wxWindow* parent) : CIconDialog(IDD, parent, "Test File Import")
 {
@@ -124,10 +133,14 @@ void CXmlImportDlg::SaveBesideBank()
     // otherwise stays open unsaved.
     const std::string target = CPaperBuilder::PresentationPathFor(m_xmlPath);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) &&
-        CUiService::Message(target + " already exists. Do you want to replace it?",
-                            wxYES_NO | wxICON_QUESTION, this) != wxYES)
-        return;
+    if (std::filesystem::exists(target, ec))
+    {
+        char text[1024];
+        std::snprintf(text, sizeof text, CStringTable::Load(IDS_REPLACE_FILE).c_str(),
+                      target.c_str());
+        if (CUiService::Message(text, wxYES_NO | wxICON_QUESTION, this) != wxYES)
+            return;
+    }
     try
     {
         g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);

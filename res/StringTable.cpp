@@ -120,7 +120,6 @@ const std::map<unsigned, const char*>& Table()
         // Activity panel.
         {57411, "The quiz has more question slides than an activity can hold; only the first "
                 "ones are used."},
-        {57412, "Question banks cannot be imported here."},
         {57413, "%s already exists.\nDo you want to replace it?"},
         {57414, "Please choose an activity mode."},
         // Activity runner

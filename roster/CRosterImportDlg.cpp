@@ -67,32 +67,37 @@ bool CRosterImportDlg::RunImport()
     CAdoDatabase* db = Db();
     if (!db)
         return false;
-    CRosterImport import(*db);
-    import.onRange = [this](int first, int last) {
+    CRosterImport importer(*db);
+    importer.onRange = [this](int first, int last)
+    {
         m_progress->SetRange(std::max(1, last - first + 1));
-    m_progress->SetValue(0);
-};
-import.onProgress = [this](int row) {
-    m_progress->SetValue(std::min(m_progress->GetRange(), row - 1));
-}
-;
-bool ok;
-{
-    wxBusyCursor wait;
-    ok = m_students ? import.ImportStudents(m_path, m_chosenClass) : import.ImportTeachers(m_path);
-}
-m_rejected->ClearAll();
-const auto& headings = import.GetRejectHeadings();
-for (std::size_t c = 0; c < headings.size(); ++c)
-    m_rejected->InsertColumn(static_cast<long>(c), Wx(headings[c]));
-for (const auto& row : import.GetRejected())
-{
-    const long item = m_rejected->InsertItem(m_rejected->GetItemCount(), Wx(row.at(0)));
-    for (std::size_t c = 1; c < row.size(); ++c)
-        m_rejected->SetItem(item, static_cast<int>(c), Wx(row[c]));
-}
-for (int c = 0; c < m_rejected->GetColumnCount(); ++c)
-    m_rejected->SetColumnWidth(c, m_rejected->GetItemCount() ? wxLIST_AUTOSIZE
-                                                             : wxLIST_AUTOSIZE_USEHEADER);
-return ok;
+        m_progress->SetValue(0);
+    };
+    importer.onProgress = [this](int row)
+    { m_progress->SetValue(std::min(m_progress->GetRange(), row - 1)); };
+    bool ok;
+    {
+        wxBusyCursor wait;
+        ok = m_students ? importer.ImportStudents(m_path, m_chosenClass)
+                        : importer.ImportTeachers(m_path);
+    }
+    m_rejected->ClearAll();
+    const auto& headings = importer.GetRejectHeadings();
+    for (std::size_t c = 0; c < headings.size(); ++c)
+        m_rejected->InsertColumn(static_cast<long>(c), Wx(headings[c]));
+    for (const auto& row : importer.GetRejected())
+    {
+        const long item = m_rejected->InsertItem(m_rejected->GetItemCount(), Wx(row.at(0)));
+        for (std::size_t c = 1; c < row.size(); ++c)
+            m_rejected->SetItem(item, static_cast<int>(c), Wx(row[c]));
+    }
+    // Wide enough for both the heading and the widest cell.
+    for (int c = 0; c < m_rejected->GetColumnCount(); ++c)
+    {
+        m_rejected->SetColumnWidth(c, wxLIST_AUTOSIZE_USEHEADER);
+        const int heading = m_rejected->GetColumnWidth(c);
+        m_rejected->SetColumnWidth(c, wxLIST_AUTOSIZE);
+        m_rejected->SetColumnWidth(c, std::max(heading, m_rejected->GetColumnWidth(c)));
+    }
+    return ok;
 }

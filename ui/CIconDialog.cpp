@@ -1,5 +1,6 @@
 #include "ui/CIconDialog.h"
 
+#include "ui/CNativeWindowWatch.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CUiService.h"
 #include "ui/ColorRef.h"
@@ -29,16 +30,6 @@ void CIconDialog::SetTitle(const wxString& title)
         FitTitle(*this);
 }
 
-bool CIconDialog::Show(bool show)
-{
-    if (!show && IsModal())
-    {
-        EndModal(wxID_CANCEL);
-        return true;
-    }
-    return wxDialog::Show(show);
-}
-
 bool CIconDialog::Destroy()
 {
     if (!IsModal())
@@ -51,7 +42,17 @@ bool CIconDialog::Destroy()
 
 int CIconDialog::ShowModal()
 {
-    const int code = wxDialog::ShowModal();
+    int code;
+    {
+        // A window destroyed on the display by another program ends the run.
+        CNativeWindowWatch watch(*this,
+                                 [this]
+                                 {
+                                     if (IsModal())
+                                         EndModal(wxID_CANCEL);
+                                 });
+        code = wxDialog::ShowModal();
+    }
     if (m_destroyAfterModal)
         wxDialog::Destroy();
     return code;

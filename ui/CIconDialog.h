@@ -38,9 +38,8 @@ public:
 
     // A dialog is at least as wide as its title, also after a new title.
     void SetTitle(const wxString& title) override;
-    // A modal run ends when the dialog is hidden or destroyed by anyone,
-    // so no caller stays waiting in a loop whose window is gone.
-    bool Show(bool show = true) override;
+    // A modal run ends when the dialog is destroyed by anyone, so no caller
+    // stays waiting in a loop whose window is gone.
     bool Destroy() override;
     int ShowModal() override;
 

@@ -22,6 +22,7 @@
 #include "host/CRemoteInputEmulator.h"
 #include "host/CSelectSystemDlg.h"
 #include "host/CSerialPort.h"
+#include "import/CPaperBuilder.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
@@ -62,7 +63,6 @@ constexpr unsigned IDS_NO_TEACHER = 153;
 constexpr unsigned IDS_IMPORT_FINISHED = 157;
 constexpr unsigned IDS_QUIZ_EMPTY = 57359;
 constexpr unsigned IDS_TOO_MANY_QUESTIONS = 57411;
-constexpr unsigned IDS_BANK_IMPORT_MISSING = 57412;
 constexpr unsigned IDS_REPLACE_FILE = 57413;
 constexpr unsigned IDS_NO_ACTIVITY_MODE = 57414;
 
@@ -622,18 +622,29 @@ bool CActivityPanelDlg::LoadPresentation(const std::string& path)
     return true;
 }
 
-int CActivityPanelDlg::BuildQuestionBank(const std::string& /*xmlPath*/,
-                                         const std::string& /*templatePath*/,
-                                         const std::string& /*target*/)
+int CActivityPanelDlg::BuildQuestionBank(const std::string& xmlPath,
+                                         const std::string& templatePath, const std::string& target)
 {
-    // FIXME: the question-bank builder (CPaperBuilder: LoadPaper, then
-    // BuildPresentation with the template and the temporary folder, then
-    // the active presentation saved as `target`) is wired here when it
-    // lands; until then the route says it is not available. Returns 0 when
-    // the presentation was built and saved, 1 when the bank was refused, -1
-    // when nothing could be done.
-    Info(IDS_BANK_IMPORT_MISSING, this);
-    return -1;
+    // Returns 0 when the presentation was built and saved, 1 when the bank
+    // was refused or its build failed, -1 when it could not be saved (said
+    // here).
+    g_pptApp->SetVisible(-1);
+    CPaperBuilder builder;
+    builder.SetPresentation(g_pptApp);
+    if (!builder.LoadPaper(xmlPath))
+        return 1;
+    if (builder.BuildPresentation(CResponseApp::GetTempDir(), templatePath) != 0)
+        return 1;
+    try
+    {
+        g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);
+    }
+    catch (const CPptError&)
+    {
+        CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION, this);
+        return -1;
+    }
+    return 0;
 }
 
 bool CActivityPanelDlg::LoadQuestionBank(const std::string& xmlPath)

@@ -94,21 +94,25 @@ int CActivityReportModel::QuestionOnSlide() const
 bool CActivityReportModel::BuildLoginGroups(std::vector<int>& groups, std::string& error) const
 {
     groups.clear();
+    bool ok = true;
     for (int i = 1; i <= m_input.m_loginCount; ++i)
     {
         m_db.CloseRecordset();
-        if (!m_db.OpenSql("SELECT GROUP_NO FROM QRY470_STUDENTANDCLASS WHERE STUDENT_ID = ? AND "
-                          "CLASS_NO = ?",
-                          {CRunResultsInput::At(m_input.m_loginIds, i), m_session.m_classNo}))
+        // A position whose row cannot be read keeps its place, with no group.
+        int group = 0;
+        if (m_db.OpenSql("SELECT GROUP_NO FROM QRY470_STUDENTANDCLASS WHERE STUDENT_ID = ? AND "
+                         "CLASS_NO = ?",
+                         {CRunResultsInput::At(m_input.m_loginIds, i), m_session.m_classNo}))
+            group = m_db.IsEOF() ? 0 : m_db.GetInt("GROUP_NO");
+        else
         {
             error = LoadResString(kIdsCannotOpen);
-            groups.clear();
-            return false;
+            ok = false;
         }
-        groups.push_back(m_db.IsEOF() ? 0 : m_db.GetInt("GROUP_NO"));
+        groups.push_back(group);
         m_db.CloseRecordset();
     }
-    return true;
+    return ok;
 }
 
 bool CActivityReportModel::ReadClass(std::vector<Member>& members, std::string& error) const

@@ -43,7 +43,8 @@ public:
     int CurrentItem() const;
 
     // GROUP_NO of each logged-in student, one entry per login position (0
-    // when the student has none); false when the class list could not be read.
+    // when the student has none or the row could not be read); false when a
+    // read failed.
     bool BuildLoginGroups(std::vector<int>& groups, std::string& error) const;
     // Fills the table and sets the session's class total to the total of
     // the rows shown; false when the class list could not be read.

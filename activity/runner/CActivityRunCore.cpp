@@ -1,6 +1,8 @@
 #include "activity/runner/CActivityRunCore.h"
 
+#include "activity/runner/CHistogramModel.h"
 #include "activity/runner/CRunClock.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
@@ -226,8 +228,14 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     m_answerLog.assign(static_cast<size_t>(students) + 1,
                        std::vector<uint32_t>(ANSWER_LOG_ROWS, 0));
     m_askedItems.clear();
+    m_adLibAnswers.assign(1, {});
     m_questionDone.assign(CQuizSession::QUESTION_SLOTS, 0);
     m_presentDevices.clear();
+    m_paperPosition.assign(static_cast<size_t>(students) + 1, 1);
+    m_paperJoined.assign(static_cast<size_t>(students) + 1, 0);
+    m_paperCellColors.assign(static_cast<size_t>(students) + 1, 0xFFFFFF);
+    m_paperAnswered.assign(static_cast<size_t>(students) + 1,
+                           std::vector<char>(CQuizSession::QUESTION_SLOTS, 0));
     m_session.m_displayQuestionNo = 1;
     m_session.m_oralItemCount = 1;
     m_deviceLabelMode = 1;
@@ -255,7 +263,9 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     }
     else
     {
+        // Students log in during the run; each login counts one in.
         m_strip.Clear();
+        m_session.m_activeStudents = 0;
         if (m_rosterIds.size() < ROSTER_SLOTS)
             m_rosterIds.resize(ROSTER_SLOTS);
         if (m_rosterNames.size() < ROSTER_SLOTS)
@@ -736,7 +746,8 @@ void CActivityRunCore::EndActivity()
     }
     else
         SendShortStopFrame();
-    if (m_session.AnyQuestionMarked())
+    // FIXME: Survey and Grade keep their lists here when those modes are built.
+    if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::Vote) && m_session.AnyQuestionMarked())
     {
         int sum = 0;
         for (int i = 1; i <= m_strip.m_loginCount; ++i)
@@ -752,6 +763,38 @@ void CActivityRunCore::EndActivity()
         !IsMode(RunModes::PaperQuiz) && !IsMode(RunModes::QuickGrouping))
         m_show.EndShow();
     m_ui.EndActivity();
+}
+
+void CActivityRunCore::OnQuizReport()
+{
+    if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::QuickGrouping) && *ModeMenu().report == 1)
+        OpenModalPopup(POPUP_REPORT);
+}
+
+void CActivityRunCore::OnQuizResult()
+{
+    int flag = IsMode(RunModes::RollCall)        ? m_flags.m_enableRollCallResult
+               : IsMode(RunModes::QuickGrouping) ? m_flags.m_enableGroupingResult
+                                                 : *ModeMenu().result;
+    if (flag == 1)
+        OpenModalPopup(POPUP_HISTOGRAM);
+}
+
+bool CActivityRunCore::ReportHistogramAllowed() const
+{
+    if (RunModes::IsExam(m_session.m_activityMode) || IsMode(RunModes::Survey))
+        return false;
+    int q = m_session.m_currentQuestion;
+    if (m_hostFamily == HOSTFAM_MT310)
+        return !IsMode(RunModes::HandRaise) && !IsMode(RunModes::Vote) &&
+               SlideType(m_currentSlideIndex) != 4;
+    int type = SlideType(m_currentSlideIndex);
+    if (m_freeStyle)
+        type = CQuizSession::IsQuestionIndex(q) ? m_session.m_questionTypes[static_cast<size_t>(q)]
+                                                : 0;
+    else if (m_groupMode == 1)
+        type = SlideType(q);
+    return type == 0;
 }
 
 void CActivityRunCore::OnToggleDeviceStrip()
@@ -908,14 +951,16 @@ void CActivityRunCore::RefuseStart()
     m_ui.ShowTimedInfo(LoadResString(115));
 }
 
-// Reads the started slide's shapes and boxes. A slide without a "mode" box
-// cannot be started; the teacher is told which box is missing.
-bool CActivityRunCore::ReadStartedSlide(int slide)
+// Reads the started slide's shapes and boxes. Where the start reads the
+// "mode" box itself (MT620), a slide without one cannot be started and the
+// teacher is told which box is missing; the MT310/MI150 start only scans for
+// it, and its shape scan decides.
+bool CActivityRunCore::ReadStartedSlide(int slide, bool needsModeBox)
 {
     m_slideShapes = m_show.GetShapes(slide);
     bool hasMode = std::any_of(m_slideShapes.begin(), m_slideShapes.end(),
                                [](const CSlideShape& s) { return EqualNoCase(s.name, "mode"); });
-    if (!hasMode)
+    if (needsModeBox && !hasMode)
     {
         m_ui.ShowMessage(LoadResString(STR_NO_MODE_BOX));
         return false;
@@ -1102,7 +1147,7 @@ void CActivityRunCore::StartQuestionMT620()
     {
         if (!m_adLibQuestion)
         {
-            if (!ReadStartedSlide(slide))
+            if (!ReadStartedSlide(slide, true))
                 return;
             if (EqualNoCase(SlideBox("mode"), "Teaching Plan"))
             {
@@ -1121,6 +1166,7 @@ void CActivityRunCore::StartQuestionMT620()
                 return;
             }
             m_askedItems.push_back(-1);
+            m_adLibAnswers.push_back(m_slideAnswer);
             m_session.m_itemCount = static_cast<int>(m_askedItems.size());
             m_session.m_currentQuestion = m_session.m_itemCount;
             m_adLibQuestionNo = m_session.m_itemCount;
@@ -1317,15 +1363,26 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     m_ui.RefreshDeviceStrip();
 }
 
+int CActivityRunCore::PlaySlideMedia()
+{
+    // A slide with both media shapes has its video in the media player.
+    const CSlideShape* video = nullptr;
+    bool pictures = false;
+    for (const CSlideShape& s : m_slideShapes)
+    {
+        pictures = pictures || s.name == "PicturesVideo";
+        if (s.name == "Video")
+            video = &s;
+    }
+    if (!pictures || !video)
+        return 0;
+    theApp.SetMediaFile(video->text);
+    return 1;
+}
+
 void CActivityRunCore::StopQuestionMT620()
 {
-    // A slide with its media boxes has the media player open.
-    auto has = [this](const char* name)
-    {
-        return std::any_of(m_slideShapes.begin(), m_slideShapes.end(),
-                           [name](const CSlideShape& s) { return s.name == name; });
-    };
-    if (!m_adLibQuestion && has("PicturesVideo") && has("Video"))
+    if (!m_adLibQuestion && PlaySlideMedia())
         m_ui.CloseMediaPlayer();
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
     m_questionOpen = 0;
@@ -1418,8 +1475,9 @@ void CActivityRunCore::StopQuestionMT620()
     SetFlagsAfterStop();
     if (IsMode(RunModes::Vote))
         CountVotes('J');
+    // FIXME: group participation sums its groups' totals here (group activities).
     LogStripColours(q, rows);
-    RecomputeStatistics(q, rows);
+    RecomputeStatistics();
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();
 }
@@ -1447,26 +1505,10 @@ void CActivityRunCore::LogStripColours(int q, int rows)
         m_answerLog[static_cast<size_t>(i)][static_cast<size_t>(q)] = m_strip.GetButtonColor(i);
 }
 
-void CActivityRunCore::RecomputeStatistics(int q, int rows)
+void CActivityRunCore::RecomputeStatistics()
 {
-    int right = 0, wrong = 0, missing = 0;
-    for (int i = 1; i <= rows; ++i)
-    {
-        if (GetAnswer(i, q) == "None")
-            ++missing;
-        else if (GetMark(i, q) > 0)
-            ++right;
-        else
-            ++wrong;
-    }
-    auto at = static_cast<size_t>(q);
-    m_session.m_rightCounts[at] = right;
-    m_session.m_wrongCounts[at] = wrong;
-    m_session.m_noAnswerCounts[at] = missing;
-    float base = rows > 0 ? static_cast<float>(rows) : 1.0f;
-    m_session.m_rightRates[at] = right / base;
-    m_session.m_wrongRates[at] = wrong / base;
-    m_session.m_noAnswerRates[at] = missing / base;
+    // One computation for every stop and the histogram window.
+    CHistogramModel::ComputeQuestionStatistics(m_session, CRunResultsInput::FromRunCore(*this));
 }
 
 // ---------------------------------------------------------------------------
@@ -1493,7 +1535,7 @@ void CActivityRunCore::StartQuestionMT310()
     }
     else
     {
-        if (!ReadStartedSlide(slide))
+        if (!ReadStartedSlide(slide, false))
             return;
         // These hosts carry one key: only Single Answer slides can be asked.
         if (!IsMode(RunModes::Vote) && ScanRefuses(m_slideShapes, true))
@@ -1586,6 +1628,53 @@ void CActivityRunCore::RecordAnswer(int index, char key)
     m_ui.RefreshDeviceStrip();
 }
 
+void CActivityRunCore::RecordPaperAnswer(int index, char key)
+{
+    if (index < 1 || index >= static_cast<int>(m_paperPosition.size()))
+        return;
+    auto at = static_cast<size_t>(index);
+    constexpr uint32_t ANSWERED = 0xFF0000, AGAIN = 0xFF9393, OPEN = 0xFFFFFF;
+    if (!m_paperJoined[at])
+    {
+        m_paperJoined[at] = 1;
+        ++m_answeredCount;
+        UpdateAnsweredLabel();
+    }
+    int last = std::clamp(m_session.m_questionCount, 0, CQuizSession::QUESTION_SLOTS - 1);
+    if (last < 1)
+        return;
+    int& pos = m_paperPosition[at];
+    auto& answered = m_paperAnswered[at];
+    if (key == 'G' || key == 'F')
+    {
+        if (key == 'G')
+            pos = pos <= 1 ? last : pos - 1;
+        else
+            pos = pos >= last ? 1 : pos + 1;
+        m_paperCellColors[at] = answered[static_cast<size_t>(pos)] ? ANSWERED : OPEN;
+        m_ui.SetBoardAnswerCell(index, Format("%d", pos), m_paperCellColors[at]);
+        return;
+    }
+    if (key < 'A' || key > 'E' || pos < 1 || pos > last)
+        return;
+    auto q = static_cast<size_t>(pos);
+    if (answered[q])
+        m_paperCellColors[at] = m_paperCellColors[at] == AGAIN ? ANSWERED : AGAIN;
+    else
+    {
+        m_paperCellColors[at] = ANSWERED;
+        answered[q] = 1;
+        if (std::all_of(answered.begin() + 1, answered.begin() + last + 1,
+                        [](char a) { return a != 0; }))
+            m_ui.SetBoardDeviceColor(index, 0x00FF00);
+    }
+    m_ui.SetBoardAnswerCell(index, Format("%d", pos), m_paperCellColors[at]);
+    std::string letter(1, key);
+    SetAnswer(index, pos, letter);
+    SetMark(index, pos,
+            letter == m_session.m_correctAnswers[q] ? m_session.m_questionPoints[q] : 0);
+}
+
 void CActivityRunCore::StopQuestionMT310()
 {
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
@@ -1636,7 +1725,7 @@ void CActivityRunCore::StopQuestionMT310()
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)
     {
         LogStripColours(q, rows);
-        RecomputeStatistics(q, rows);
+        RecomputeStatistics();
     }
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();

@@ -187,7 +187,13 @@ void CHostTrafficMT620::ProcessHostFrame()
             break;
         if (!m_core.m_strip.IsButton(device))
             break;
-        m_core.m_strip.SetAnsweredColor(device, m_core.m_strip.GetButtonColor(device));
+        // A grey button already holds its colour from before: storing grey
+        // over it would make the remote's next answer count for nothing
+        // (an acknowledgement can arrive after the next question started).
+        uint32_t colour = m_core.m_strip.GetButtonColor(device);
+        if (colour == Strip::COLOR_GREY)
+            break;
+        m_core.m_strip.SetAnsweredColor(device, colour);
         m_core.m_strip.SetButtonColor(device, Strip::COLOR_GREY);
         m_core.m_ui.RefreshDeviceStrip();
         break;
@@ -325,10 +331,8 @@ void CHostTrafficMT620::OnAnswerList()
     if (token != (s.m_activityToken & 0xFFFF) || !c.m_strip.IsButton(device))
         return;
     int q = m_rxBuffer[2];
-    if (q == 1)
-        c.SetMark(device, 0, 0), s.m_totalPoints.size() > static_cast<size_t>(device)
-                                     ? void(s.m_totalPoints[static_cast<size_t>(device)] = 0)
-                                     : void();
+    // Each answer replaces the question's mark and corrects the total, so a
+    // list sent again (from question 1 or later) never counts a mark twice.
     bool grade = c.IsMode(RunModes::Grade);
     bool ended = false;
     int at = 3;
@@ -711,8 +715,13 @@ void CHostTrafficMT620::SendStatistics()
     std::vector<int> buckets(static_cast<size_t>(options) + 1, 0);
     char trueLetter = c.m_trueFalseMask == 1 ? 'A' : 'B';
     char falseLetter = c.m_trueFalseMask == 1 ? 'B' : 'A';
+    bool elim = c.IsMode(RunModes::Elimination);
     for (int i = 1; i <= c.m_deviceCount; ++i)
     {
+        // A player out since an earlier question takes no part in this one.
+        if (elim && q >= 2 && c.m_strip.GetButtonColor(i) == Strip::COLOR_OUT &&
+            c.GetMark(i, q - 1) == 0)
+            continue;
         std::string a = ToUpperAscii(c.GetAnswer(i, q));
         if (c.m_isTrueFalse && a == "T")
             a = std::string(1, trueLetter);
@@ -813,8 +822,7 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         switch (state)
         {
         case CActivityRunCore::POPUP_REPORT:
-            if (key == 0x81 && !RunModes::IsExam(c.m_session.m_activityMode) &&
-                !c.IsMode(RunModes::Survey))
+            if (key == 0x81 && c.ReportHistogramAllowed())
                 reopen(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
             else if (closeKey)
                 close();
@@ -911,18 +919,11 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         c.OnQuizStop();
         break;
     case 0x8C:
-        if (slides && c.m_flags.m_enableQuizReport)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
-        }
+        if (slides)
+            c.OnQuizReport();
         break;
     case 0x8D:
-        if (c.m_flags.m_enableQuizResult || c.m_flags.m_enableRushResult ||
-            c.m_flags.m_enableElimResult || c.m_flags.m_enableVoteResult ||
-            c.m_flags.m_enableRollCallResult)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
-        }
+        c.OnQuizResult();
         break;
     default:
         break;

@@ -75,14 +75,19 @@ inline int LoginModeCode(const std::string& mode, bool multiMode)
     return 1;
 }
 
-// Mode code of the teacher remote's login reply (kind 4).
-inline int TeacherModeCode(const std::string& mode, bool multiMode, bool freeStyle, bool group)
+// Mode code of the class information that a teacher's remote receives.
+// The activity panel and the run window share the table; they differ in
+// what earns 13 (the panel: a Normal Quiz from an answer-sheet file; the
+// run window: a Normal Quiz in group participation) and in the code of a
+// mode the table does not name (the panel 0, the run window 1).
+inline int ClassInfoModeCode(const std::string& mode, bool freeStyle, bool normalQuizAs13,
+                             bool multiModeMT620, int otherCode)
 {
     if (freeStyle)
         return 5;
-    if (group && Is(mode, NormalQuiz))
+    if (normalQuizAs13 && Is(mode, NormalQuiz))
         return 13;
-    if (multiMode)
+    if (multiModeMT620)
         return 12;
     struct Row
     {
@@ -95,6 +100,12 @@ inline int TeacherModeCode(const std::string& mode, bool multiMode, bool freeSty
     for (const Row& r : rows)
         if (Is(mode, r.mode))
             return r.code;
-    return 1;
+    return otherCode;
+}
+
+// Mode code of the teacher remote's login reply (kind 4).
+inline int TeacherModeCode(const std::string& mode, bool multiMode, bool freeStyle, bool group)
+{
+    return ClassInfoModeCode(mode, freeStyle, group, multiMode, 1);
 }
 } // namespace RunModes

@@ -24,6 +24,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -159,6 +160,8 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
     ASSERT_TRUE(dlg->m_presentation);
     EXPECT_EQ(dlg->GetTitle(), "Untitled - Question Setting");
     EXPECT_EQ(dlg->QuestionCount(), 0);
+    EXPECT_FALSE(dlg->Edit(M::kPoint)->IsEnabled()) << "nothing to set before a question";
+    EXPECT_TRUE(dlg->Button(M::kAddSlide)->IsEnabled());
     CSlideWindow* slides = CSlideWindow::Get();
     ASSERT_NE(slides, nullptr);
     EXPECT_EQ(slides->GetPresentation(), dlg->m_presentation);
@@ -190,6 +193,7 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
         dlg->Button(M::kAddSlide)->Click();
         ASSERT_EQ(dlg->QuestionCount(), n);
         ASSERT_EQ(dlg->CurrentQuestion(), n);
+        EXPECT_TRUE(dlg->Edit(M::kPoint)->IsEnabled());
         ASSERT_EQ(slides->CurrentSlide()->GetSlideIndex(), n) << "the new slide is selected";
         TypeIntoSlide(slides, "Qu_Title", q.title);
         for (size_t k = 0; k < q.options.size(); ++k)
@@ -207,11 +211,15 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
     }
     Screenshot("authoring-new-quiz");
 
+    // The slide window shows the working copy as the new file, and its
+    // Save is the editor's: it asks for the file name.
+    EXPECT_EQ(slides->GetTitle(), "Untitled * - Slide Editor");
     std::string saved = (dir / "planets.pptx").string();
     ui->fileAnswers.push_back(saved);
-    dlg->Button(M::kSave)->Click();
+    EXPECT_TRUE(slides->Save());
     EXPECT_FALSE(dlg->IsModified());
     EXPECT_EQ(dlg->GetTitle(), saved + " - Question Setting");
+    EXPECT_EQ(slides->GetTitle(), "planets.pptx - Slide Editor");
     ASSERT_TRUE(std::filesystem::exists(saved));
     dlg->Button(M::kExit)->Click();
     wxTheApp->ProcessIdle();
@@ -340,7 +348,9 @@ TEST_F(Authoring, EditingThePresentationOpenAtStart)
 
 TEST_F(Authoring, EditorRulesOnTheRealControls)
 {
-    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 2);
+    int finished = -1;
+    CQuestionSettingDlg* dlg =
+        CQuestionSettingDlg::OpenEditor(nullptr, 2, [&](int code) { finished = code; });
     EXPECT_EQ(dlg->GetTitle(), "Untitled - Answer Sheet Setting");
     ASSERT_EQ(dlg->QuestionCount(), 1);
     // One question: no way to move.
@@ -413,6 +423,18 @@ TEST_F(Authoring, EditorRulesOnTheRealControls)
     EXPECT_FALSE(dlg->IsModified());
     EXPECT_EQ(dlg->GetTitle(), sheet + " - Answer Sheet Setting");
 
+    // An export that cannot be written keeps the sheet's name and changes.
+    Type(dlg->Edit(M::kRushTime), "45");
+    ui->fileAnswers.push_back((dir / "no such folder" / "out.xlsx").string());
+    dlg->OnFileExport();
+    EXPECT_TRUE(dlg->IsModified());
+    EXPECT_EQ(dlg->m_answerSheetPath, sheet);
+    EXPECT_EQ(dlg->GetTitle(), sheet + " - Answer Sheet Setting");
+    ui->fileAnswers.push_back((dir / "out.xlsx").string());
+    dlg->OnFileExport();
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_EQ(dlg->m_answerSheetPath, (dir / "out.xlsx").string()) << "the name is the last file";
+
     ui->fileAnswers.push_back(sheet);
     dlg->NewAnswerSheet();
     EXPECT_EQ(dlg->QuestionCount(), 1);
@@ -433,9 +455,11 @@ TEST_F(Authoring, EditorRulesOnTheRealControls)
 
     // Nothing changed: Exit closes without a question.
     messages = ui->shown.size();
+    EXPECT_EQ(finished, -1);
     dlg->Button(M::kExit)->Click();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(ui->shown.size(), messages);
+    EXPECT_EQ(finished, wxID_CANCEL);
 }
 
 TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
@@ -456,6 +480,10 @@ TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
 
     // A text box typed in place, dragged and resized.
     auto box = window->AddTextBox();
+    ASSERT_TRUE(window->GetCanvas()->IsEditingText());
+    // The desktop resizing the canvas as the edit opens leaves it open.
+    wxSizeEvent resized(window->GetCanvas()->GetSize());
+    window->GetCanvas()->ProcessWindowEvent(resized);
     ASSERT_TRUE(window->GetCanvas()->IsEditingText());
     window->GetCanvas()->GetTextEditor()->SetValue("Line one\nLine two");
     window->GetCanvas()->CommitTextEdit();
@@ -480,6 +508,20 @@ TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
     window->MoveSlide(-1);
     EXPECT_EQ(window->CurrentSlide()->GetSlideIndex(), 1);
     EXPECT_EQ(pres->GetSlides().Item(1)->GetShapes().GetCount(), 1);
+
+    // A picture larger than the slide is scaled down into it.
+    wxImage big(2000, 1000);
+    big.SetRGB(wxRect(0, 0, 2000, 1000), 0x20, 0x80, 0xC0);
+    std::string picturePath = (dir / "big.png").string();
+    ASSERT_TRUE(big.SaveFile(picturePath, wxBITMAP_TYPE_PNG));
+    auto picture = window->AddPicture(picturePath);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetType(), CPptShape::kPicture);
+    EXPECT_LE(picture->GetWidth(), pres->GetSlideWidth());
+    EXPECT_NEAR(picture->GetWidth() / picture->GetHeight(), 2.0, 0.01);
+    EXPECT_EQ(window->AddPicture((dir / "missing.png").string()), nullptr);
+    EXPECT_FALSE(ui->shown.empty()) << "a picture that cannot be read is reported";
+    picture->Delete();
 
     // Delete removes the selected shape.
     box->Select(-1);

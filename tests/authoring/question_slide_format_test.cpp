@@ -378,3 +378,42 @@ TEST_F(QuestionSlides, TextsTypedOnASlideAreTakenAgain)
     EXPECT_EQ(m.m_optionCounts[0], 2);
     EXPECT_EQ(m.m_properties[0].m_mark, "40");
 }
+
+TEST(ShippedTemplateScan, EverySlideReadsItsOwnOptionsWithoutRepair)
+{
+    TempDir dir;
+    CShippedPresentations::WriteAll(dir.Path());
+    auto app = CPptApplication::Connect();
+    const char* const files[] = {"Morva_model2.potx", "System_Template.potx", "special_model.potx",
+                                 "standard_model.potx", "Morva_model.potx"};
+    for (const char* file : files)
+        for (int host : {kTenOptionHost, kSixOptionHost})
+        {
+            SCOPED_TRACE(std::string(file) + " host " + std::to_string(host));
+            auto pres = app->GetPresentations().Open(
+                (dir.Path() / "Systems" / "module" / file).string(), -1, 0, 0);
+            CQuestionSlideModel m(host);
+            m.m_presentation = pres;
+            m.BuildQuestionModel();
+            ASSERT_EQ(m.m_questionCount, pres->GetSlides().GetCount());
+            EXPECT_EQ(m.m_modified, 0) << "nothing to rename or renumber";
+            for (int i = 0; i < m.m_questionCount; ++i)
+            {
+                auto shapes = pres->GetSlides().Item(i + 1)->GetShapes();
+                int boxes = 0;
+                for (int k = 1; k <= shapes.GetCount(); ++k)
+                {
+                    std::string name = shapes.Item(k)->GetName();
+                    boxes += name.size() == 7 && name.rfind("Option", 0) == 0;
+                }
+                EXPECT_EQ(m.m_optionCounts[i], std::min(boxes, m.m_maxOptions)) << i + 1;
+                EXPECT_EQ(m.m_shapeFlags[i].m_hasTitle, 1) << i + 1;
+                EXPECT_EQ(m.m_shapeFlags[i].m_optionsRenumbered, 0) << i + 1;
+                EXPECT_EQ(m.m_shapeFlags[i].m_hasSurveyBoxes, 1) << i + 1;
+                EXPECT_EQ(m.m_questionTypes[i],
+                          m.m_properties[i].m_mode == "Teaching Plan" ? 4 : 0);
+            }
+            pres->Close();
+        }
+    app->Quit();
+}

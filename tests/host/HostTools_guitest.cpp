@@ -3,12 +3,14 @@
 #include "host/CChannelBandDlg.h"
 #include "host/CHardwareTestDlg.h"
 #include "host/CHostSimulator.h"
+#include "host/CRemoteInputEmulator.h"
 #include "host/CSerialPort.h"
 #include "host/CSetChannelDlg.h"
 #include "host/CSetRemoteIdDlg.h"
 #include "host/CStudentRemoteIdPage.h"
 #include "host/CTeacherRemoteIdPage.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SlowHostAnswers.h"
 #include "ui/CBitmapTabCtrl.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
@@ -52,10 +54,11 @@ protected:
         g_quizSession.m_programState = CQuizSession::STATE_IDLE;
     }
 
-    // Runs `step` until `done` holds, for at most two seconds.
+    // Runs `step` until `done` holds, for at most ten seconds: the simulator
+    // is a thread of a loaded test machine.
     static bool WaitFor(const std::function<void()>& step, const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline)
         {
             step();
@@ -73,8 +76,29 @@ protected:
 
     static constexpr int kCom = 21;
     testing_support::ScriptedUi::Guard m_ui;
+    testing_support::SlowHostAnswers m_slow;
     std::unique_ptr<CHostSimulator> m_sim;
     CSerialPort m_port;
+};
+
+// Counts the cursor moves the teacher remote makes.
+class CountingInjector : public CInputInjector
+{
+public:
+    explicit CountingInjector(int& moves) : m_moves(moves) {}
+    void GetCursor(int& x, int& y) override { x = y = 100; }
+    void SetCursor(int, int) override { ++m_moves; }
+    void GetScreenSize(int& width, int& height) override
+    {
+        width = 1280;
+        height = 1024;
+    }
+    void ButtonEvent(MouseButton, bool) override {}
+    void KeyEvent(Key, bool) override {}
+    void Wait(int) override {}
+
+private:
+    int& m_moves;
 };
 
 // Set Remote ID whose channel-page login answers as the test says.
@@ -157,6 +181,10 @@ TEST_F(HostToolsTest, SetRemoteIdOnMT310)
     EXPECT_TRUE(channel->GetBandEdit()->IsEmpty());
     EXPECT_EQ(m_sim->GetChannel(), 5);
     EXPECT_EQ(m_sim->GetBand(), 2);
+    channel->GetChannelEdit()->Clear(); // nothing typed: nothing sent, not channel 0
+    channel->OnSendChannel();
+    EXPECT_EQ(m_ui->shown.size(), 3u);
+    EXPECT_EQ(m_sim->GetChannel(), 5);
 
     dialog.OnSelChangeTab(CSetRemoteIdDlg::TabStudents);
     EXPECT_EQ(theApp.m_loginForSetup, 0);
@@ -193,6 +221,18 @@ TEST_F(HostToolsTest, SetChannelOnMT620)
     ASSERT_FALSE(m_ui->shown.empty());
     EXPECT_EQ(m_ui->shown[0].text, "Channel setup successful.");
     EXPECT_EQ(m_sim->GetChannel(), 7);
+
+    // The teacher remote of this room moves the pointer; another room's does not.
+    int moves = 0;
+    g_remoteInput.SetInjector(std::make_unique<CountingInjector>(moves));
+    g_quizSession.m_sessionByte = 0x21;
+    m_sim->SetTeacherDevice(0xEF22);
+    m_sim->SendPointerKey(2);
+    m_sim->SetTeacherDevice(0xEF21);
+    m_sim->SendPointerKey(2);
+    EXPECT_TRUE(WaitFor([&] { dialog.OnTimer(); }, [&] { return moves > 0; }));
+    EXPECT_EQ(moves, 1);
+    g_remoteInput.SetInjector(nullptr);
 
     edit->SetValue("50");
     dialog.OnSend();

@@ -1,5 +1,6 @@
 // The activity panel as the teacher uses it: its lists for each host, loading
 // a quiz, and the starts that reach the run window.
+#include "tests/import/BankXml.h"
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
 
@@ -7,6 +8,7 @@
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/launcher/CExamTimeDlg.h"
 #include "activity/launcher/CLoadPromptDlg.h"
+#include "activity/launcher/CQuestionReader.h"
 #include "activity/launcher/CStandardAnswerImportDlg.h"
 #include "app/CAppConfig.h"
 #include "app/CQuizSession.h"
@@ -623,11 +625,60 @@ TEST_F(ActivityPanelTest, QuestionBankAsksBeforeReplacingAPresentation)
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_NE(m_ui->shown[0].text.find("unit1.pptx already exists."), std::string::npos);
     EXPECT_EQ(theApp.m_quizLoaded, 0);
-    // Yes: the bank goes to the builder.
+    // Yes: the bank is built and replaces it.
     m_ui->shown.clear();
     m_ui->messageAnswers.push_back(wxYES);
     Load(xml);
     ASSERT_EQ(m_ui->shown.size(), 2u);
-    EXPECT_EQ(m_ui->shown[1].text, "Question banks cannot be imported here.");
+    EXPECT_EQ(m_ui->shown[1].text, "Import finished.");
+    EXPECT_EQ(theApp.m_quizLoaded, 1);
+    EXPECT_EQ(CPptApplication::Connect()->GetActivePresentation()->GetSlides().GetCount(), 0);
+}
+
+TEST_F(ActivityPanelTest, QuestionBankBecomesTheLoadedQuiz)
+{
+    using namespace bank_test;
+    using M = CActivityModes;
+    const std::string xml = (m_dir / "unit2.xml").string();
+    std::ofstream(xml) << Bank(QuestionXml({.type = "mc",
+                                            .text = "Capital?",
+                                            .choices = {"Oslo", "Rome", "Paris"},
+                                            .answer = "C",
+                                            .points = "8"}) +
+                               QuestionXml({.type = "tf",
+                                            .text = "<p>True?</p>" + Picture(64, 48, 20),
+                                            .answer = "false",
+                                            .points = "2"}) +
+                               QuestionXml({.type = "mr",
+                                            .text = "Both",
+                                            .choices = {"a", "b", "c"},
+                                            .answer = "A, B",
+                                            .points = "4"}));
+    Load(xml);
+    EXPECT_EQ(m_ui->shown.back().text, "Import finished.");
+    EXPECT_EQ(theApp.m_quizLoaded, 1);
+    EXPECT_EQ(theApp.m_quizKind, 1);
+    const std::string saved = (m_dir / "unit2.pptx").string();
+    EXPECT_EQ(m_panel->m_quizPath, saved);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    // The saved quiz reads back with the bank's answers and points.
+    auto pres = CPptApplication::Connect()->GetPresentations().Open(saved, -1, 0, 0);
+    g_quizSession.m_activityMode = M::kNormalQuiz;
+    CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, g_quizSession);
+    ASSERT_EQ(read.questionCounter, 3);
+    EXPECT_EQ(g_quizSession.m_correctAnswers[1], "C");
+    EXPECT_EQ(g_quizSession.m_questionPoints[1], 8);
+    EXPECT_EQ(g_quizSession.m_correctAnswers[2], "B");
+    EXPECT_EQ(g_quizSession.m_optionCount[2], 2);
+    EXPECT_EQ(g_quizSession.m_correctAnswers[3], "AB");
+    EXPECT_EQ(g_quizSession.m_questionPoints[3], 4);
+
+    // A file that is no bank loads nothing.
+    m_ui->shown.clear();
+    theApp.m_quizLoaded = 0;
+    std::ofstream((m_dir / "other.xml").string()) << "<exam/>";
+    Load((m_dir / "other.xml").string());
+    EXPECT_EQ(m_ui->shown.back().text, "The xml file is either invalid or unsupported.");
     EXPECT_EQ(theApp.m_quizLoaded, 0);
 }

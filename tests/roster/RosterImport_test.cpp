@@ -82,15 +82,15 @@ TEST_F(RosterImportTest, StudentRowsWithCutsDefaultsAndRejects)
                  {{}, "No ID", {}, {}, "Form 3", {}, {}, {}}, // rejected
                  {{}, "Cy", {}, "S-6", "New Class", {}, "x", "31-12-2011"}, // bad date
                  {{}, "Dee", {}, "S-7", "New Class", {}, {}, {}}});
-    CRosterImport import(m_db);
-    EXPECT_FALSE(import.ImportStudents(m_book.string(), ""));
+    CRosterImport importer(m_db);
+    EXPECT_FALSE(importer.ImportStudents(m_book.string(), ""));
     EXPECT_TRUE(Messages().empty());
     // Device = sheet row, group modulo 100, "1-1-1900" and "UD" (0) as defaults.
     EXPECT_EQ(Members("Form 3"), (std::vector<std::string>{"123456789|Ann|2|23|2010-03-07|2"}));
     EXPECT_EQ(Members("New Class"), (std::vector<std::string>{"S-7|Dee|7|1|1900-01-01|0"}));
-    EXPECT_EQ(import.GetRejectHeadings(),
+    EXPECT_EQ(importer.GetRejectHeadings(),
               (std::vector<std::string>{"Student ID", "Student Name", "Class Name"}));
-    EXPECT_EQ(import.GetRejected(),
+    EXPECT_EQ(importer.GetRejected(),
               (std::vector<std::vector<std::string>>{{"1234567899", "Ann's twin", "Form 3"},
                                                      {"", "No ID", "Form 3"},
                                                      {"S-6", "Cy", "New Class"}}));
@@ -103,24 +103,24 @@ TEST_F(RosterImportTest, ChosenClassTakesEveryStudentAndKnownStudentsAreLinked)
     WriteRoster(m_book, {{"Student ID", "Student Name", "Class Name"},
                          {"F3-001", "Renamed", "F3"}, // known: linked, row unchanged
                          {"N1", "New", "Elsewhere"}});
-    CRosterImport import(m_db);
-    EXPECT_TRUE(import.ImportStudents(m_book.string(), "Form 4"));
+    CRosterImport importer(m_db);
+    EXPECT_TRUE(importer.ImportStudents(m_book.string(), "Form 4"));
     EXPECT_EQ(Members("Form 4"),
               (std::vector<std::string>{"F3-001|Pupil 1|2|1||", "N1|New|3|1|1900-01-01|0"}));
     EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NAME='Elsewhere'"), 0);
     // The same sheet again: both are members already.
-    EXPECT_FALSE(import.ImportStudents(m_book.string(), "Form 4"));
-    EXPECT_EQ(import.GetRejected().size(), 2u);
+    EXPECT_FALSE(importer.ImportStudents(m_book.string(), "Form 4"));
+    EXPECT_EQ(importer.GetRejected().size(), 2u);
 }
 
 TEST_F(RosterImportTest, WithoutClassColumnStudentsStayWithoutClass)
 {
     WriteRoster(m_book, {{"Student ID", "Student Name"}, {"A1", "Ann"}, {"B1", "Bob"}});
-    CRosterImport import(m_db);
-    EXPECT_FALSE(import.ImportStudents(m_book.string(), "Free Class"));
+    CRosterImport importer(m_db);
+    EXPECT_FALSE(importer.ImportStudents(m_book.string(), "Free Class"));
     EXPECT_EQ(Count("SELECT * FROM STUDENT"), 2);
     EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS"), 0);
-    EXPECT_EQ(import.GetRejected().size(), 2u);
+    EXPECT_EQ(importer.GetRejected().size(), 2u);
 }
 
 TEST_F(RosterImportTest, WholeFileOutcomes)
@@ -141,13 +141,13 @@ TEST_F(RosterImportTest, WholeFileOutcomes)
     for (const auto& c : cases)
     {
         WriteRoster(m_book, c.rows);
-        CRosterImport import(m_db);
-        EXPECT_EQ(import.ImportStudents(m_book.string(), ""), c.result) << c.message;
+        CRosterImport importer(m_db);
+        EXPECT_EQ(importer.ImportStudents(m_book.string(), ""), c.result) << c.message;
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     }
-    CRosterImport import(m_db);
+    CRosterImport importer(m_db);
     const std::string missing = (m_dir / "none.xlsx").string();
-    EXPECT_FALSE(import.ImportStudents(missing, ""));
+    EXPECT_FALSE(importer.ImportStudents(missing, ""));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Can not open file: " + missing + "."});
 }
 
@@ -158,8 +158,8 @@ TEST_F(RosterImportTest, StopsAtFourHundredKeepingEarlierRows)
                          {"X1", "One", "Big"},
                          {"X2", "Two", "Big"},
                          {"X3", "Three", "Big"}});
-    CRosterImport import(m_db);
-    EXPECT_FALSE(import.ImportStudents(m_book.string(), ""));
+    CRosterImport importer(m_db);
+    EXPECT_FALSE(importer.ImportStudents(m_book.string(), ""));
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"The max number of students in a class is 400."});
     EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=3"), 400);
@@ -172,8 +172,8 @@ TEST_F(RosterImportTest, DatabaseFailureLeavesNothingBehind)
     // The class-list view is gone: the membership check fails after the
     // student row was written.
     Exec("DROP VIEW QRY470_STUDENTANDCLASS");
-    CRosterImport import(m_db);
-    EXPECT_FALSE(import.ImportStudents(m_book.string(), ""));
+    CRosterImport importer(m_db);
+    EXPECT_FALSE(importer.ImportStudents(m_book.string(), ""));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Database error!!!"});
     EXPECT_EQ(Count("SELECT * FROM STUDENT"), 0);
 }
@@ -185,13 +185,13 @@ TEST_F(RosterImportTest, TeachersImportOnceAndRejectTheRest)
                          {"Mr", "", "male"},
                          {"", "ms grey", ""}, // the name exists (any case)
                          {}});
-    CRosterImport import(m_db);
-    EXPECT_FALSE(import.ImportTeachers(m_book.string()));
+    CRosterImport importer(m_db);
+    EXPECT_FALSE(importer.ImportTeachers(m_book.string()));
     EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME='Ms Grey' AND SEX=2 AND TITLE='Dr'"),
               1);
-    EXPECT_EQ(import.GetRejected(),
+    EXPECT_EQ(importer.GetRejected(),
               (std::vector<std::vector<std::string>>{{"", "Mr"}, {"ms grey", ""}}));
-    EXPECT_EQ(import.GetRejectHeadings(), (std::vector<std::string>{"Teacher Name", "Title"}));
+    EXPECT_EQ(importer.GetRejectHeadings(), (std::vector<std::string>{"Teacher Name", "Title"}));
 }
 
 TEST_F(RosterImportTest, StudentExportImportsAgainUnchanged)
@@ -218,8 +218,8 @@ TEST_F(RosterImportTest, StudentExportImportsAgainUnchanged)
     Exec("DELETE FROM CLASSSET_STUDENTANDCLASS");
     Exec("DELETE FROM STUDENT");
     Exec("DELETE FROM CLASS WHERE CLASS_NO=3");
-    CRosterImport import(m_db);
-    EXPECT_TRUE(import.ImportStudents(m_book.string(), ""));
+    CRosterImport importer(m_db);
+    EXPECT_TRUE(importer.ImportStudents(m_book.string(), ""));
     ASSERT_TRUE(CRosterDb::Rows(m_db, before, {}, fields, actual));
     EXPECT_EQ(actual, expected);
 }
@@ -240,9 +240,10 @@ TEST_F(RosterImportTest, TeacherExportNumbersRowsAndImportsAgain)
     EXPECT_EQ(sheet.Cells(3, 6).Value2(), CXlsxVariant("Female"));
 
     Exec("DELETE FROM TEACHER WHERE TEACHER_NO <> 0");
-    CRosterImport import(m_db);
-    EXPECT_FALSE(import.ImportTeachers(m_book.string())) << "the shipped teacher is there already";
-    EXPECT_EQ(import.GetRejected(), (std::vector<std::vector<std::string>>{{"Teacher", ""}}));
+    CRosterImport importer(m_db);
+    EXPECT_FALSE(importer.ImportTeachers(m_book.string()))
+        << "the shipped teacher is there already";
+    EXPECT_EQ(importer.GetRejected(), (std::vector<std::vector<std::string>>{{"Teacher", ""}}));
     EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME='Ms Grey' AND TITLE='Dr' AND "
                     "ADDRESS='Here' AND TELEPHONE='555' AND SEX=2"),
               1);
@@ -278,9 +279,9 @@ TEST_F(RosterImportTest, RostersFromOtherProgramsImportTheSameRows)
             std::filesystem::remove(m_path);
             RosterTest::SetUp();
         }
-        CRosterImport import(m_db);
+        CRosterImport importer(m_db);
         EXPECT_TRUE(
-            import.ImportStudents((testing_support::TestData() / "roster" / file).string(), ""))
+            importer.ImportStudents((testing_support::TestData() / "roster" / file).string(), ""))
             << file;
         seen.push_back(Members("Form 2"));
     }

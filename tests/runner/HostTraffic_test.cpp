@@ -201,6 +201,11 @@ TEST_F(Traffic, AnswerListScoresAndIsAcknowledged)
     EXPECT_EQ(session.m_answers[1][3], "None");
     EXPECT_EQ(session.m_totalPoints[1], 3);
     EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
+    // The same remote sends its list again, from question 2 and then all of it.
+    Run(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 2, 'B', 0xEE}));
+    EXPECT_EQ(session.m_totalPoints[1], 7);
+    Run(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, 'A', 0xEE, 'B', 0xEE}));
+    EXPECT_EQ(session.m_totalPoints[1], 7);
     // A list that stops before the last question gets no acknowledgement.
     EXPECT_TRUE(Run(Long(FRAME_ANSWER_LIST, 2, {0x34, 0x12, 1, 'A', 0xEE})).empty());
 }
@@ -216,6 +221,29 @@ TEST_F(Traffic, StatisticsOfTheShownQuestion)
     EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
               Sealed(Frame({0xFD, 0x21, 0xEF, 20, 1, 'A', 5, 3, 0, 1, 0, 33,
                             1,    0,    33,   0,  0, 0,   0, 0, 0, 1, 0, 33})));
+}
+
+// In Elimination the players out since an earlier question fall in no
+// bucket of the later questions.
+TEST_F(Traffic, EliminationStatisticsLeaveOutThePlayersOut)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(3);
+    core.OnQuizStart();
+    Run(Cat({Long(FRAME_ANSWER, 1, {0x34, 0x12, 'A'}), Long(FRAME_ANSWER, 2, {0x34, 0x12, 'B'})}));
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    core.m_flags.m_enableElimStart = 1; // as Elimination's own Next gives it
+    core.OnQuizStart();
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_OUT);
+    Run(Long(FRAME_ANSWER, 1, {0x34, 0x12, 'B'}));
+    core.OnQuizStop();
+    port.TakeWritten();
+    // Right letter B; 3 participants; B 1 (33%), nobody in the rest.
+    EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
+              Sealed(Frame({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 3, 0, 0, 0, 0,
+                            1,    0,    33,   0,  0, 0,   0, 0, 0, 0, 0, 0})));
 }
 
 // Every bound on what the link delivers: each frame changes nothing it
@@ -299,6 +327,43 @@ TEST_F(Traffic, HostAcknowledgementKeepsTheAnswer)
     EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
 }
 
+// The host's acknowledgement of the last answer can still be on the line
+// when the teacher starts the next question: its tail arrives after Start.
+// That late acknowledgement must not cost the remote its next answer.
+TEST_F(Traffic, AcknowledgementStraddlingTheNextStart)
+{
+    show.AddQuestion("Single Answer", "C", 10, 30);
+    LoadQuestions({0, 0, 0}, {4, 4, 4});
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(1);
+    auto answer = [](char key) {
+        return Long(FRAME_ANSWER, 1, {0x34, 0x12, static_cast<uint8_t>(key)});
+    };
+    ByteVector ack = Long(FRAME_ACK, 1, {0x34, 0x12, 0xEF});
+    // Question 1 acknowledged whole: the button is grey from now on.
+    core.OnQuizStart();
+    Run(Cat({answer('A'), ack}));
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    // Question 2: the answer is read, the acknowledgement cut after 3 bytes.
+    core.OnQuizStart();
+    Run(Cat({answer('B'), ByteVector(ack.begin(), ack.begin() + 3)}));
+    ASSERT_EQ(core.m_answeredCount, 1);
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    // Question 3 started before the rest of that acknowledgement came.
+    core.OnQuizStart();
+    Run(Cat({ByteVector(ack.begin() + 3, ack.end()), answer('C'), ack}));
+    EXPECT_EQ(core.m_answeredCount, 1);
+    EXPECT_EQ(ui.answered, "1/1");
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_answers[1][3], "C");
+    EXPECT_EQ(session.m_points[1][3], 10);
+    // The colour kept for the grey button is the answered one, not grey.
+    Run(Long(FRAME_LOGIN, 0x0501, Text("S1")));
+    EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
+}
+
 TEST_F(Traffic, TeacherKeysAndPopups)
 {
     LogIn(1);
@@ -337,6 +402,45 @@ TEST_F(Traffic, TeacherKeysAndPopups)
     key(0x8A);
     EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_NONE);
     EXPECT_EQ(core.m_questionOpen, 0);
+}
+
+// Report and Result keys run the mode's own commands: nothing while the
+// question is open, the pop-up once it has stopped.
+TEST_F(Traffic, ReportAndResultKeysFollowTheModesMenu)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(1);
+    auto key = [&](uint8_t k) { Run(Sealed(Frame({0xF4, 0x21, 0xEF, k}))); };
+    key(0x8A); // Start
+    ui.calls.clear();
+    key(0x8C);
+    key(0x8D);
+    EXPECT_TRUE(ui.calls.empty()) << "closed while answering";
+    key(0x8B); // Stop
+    key(0x8C);
+    key(0x8D);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 1", "open 3"}));
+}
+
+// F1 on the open report gives way to the answer histogram only for a
+// Single Answer question.
+TEST_F(Traffic, ReportOpensTheAnswerHistogramOfSingleAnswersOnly)
+{
+    for (int type : {1, 0})
+    {
+        SCOPED_TRACE(type);
+        session.m_questionTypeList[1] = type;
+        core.m_popupState = CActivityRunCore::POPUP_REPORT;
+        ui.open.clear();
+        ui.open[CActivityRunCore::POPUP_REPORT] = true;
+        ui.calls.clear();
+        Run(Sealed(Frame({0xF4, 0x21, 0xEF, 0x81})));
+        if (type == 0)
+            EXPECT_EQ(ui.calls, (std::vector<std::string>{"close 1", "open 5"}));
+        else
+            EXPECT_TRUE(ui.calls.empty());
+    }
 }
 
 TEST_F(Traffic, AnswersOfAllDevicesArePacedToTheTeacher)

@@ -230,6 +230,11 @@ TEST_F(ActivityReportModelTest, LoginLayoutListsOnlyLoggedInStudents)
     ASSERT_TRUE(model.BuildGrid({}, grid, error));
     EXPECT_TRUE(grid.rows.empty());
     EXPECT_EQ(grid.average, "0.00");
+    // A class list that cannot be read: one entry per position all the same.
+    m_db.Close();
+    EXPECT_FALSE(model.BuildLoginGroups(groups, error));
+    EXPECT_EQ(error, "Can not open record set.");
+    EXPECT_EQ(groups, (std::vector<int>(6, 0)));
 }
 
 TEST_F(ActivityReportModelTest, AnswerHistogramCountsTheHostsLetters)

@@ -1,12 +1,14 @@
 #include "app/CMainDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "host/CHardwareTestDlg.h"
 #include "roster/CChangePasswordDlg.h"
 #include "roster/CDataManagementDlg.h"
 #include "tests/support/ScriptedUi.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CIconDialog.h"
 #include "ui/CMenuButton.h"
+#include "ui/CSystemSetupBar.h"
 #include "ui/CUiService.h"
 #include "ui/FitTitle.h"
 
@@ -19,6 +21,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <dlfcn.h>
 
 #include <vector>
 
@@ -169,13 +173,44 @@ TEST(ShellFaults, TooLongTextGetsTheLimitMessage)
 
 TEST(ShellFaults, ModalLoopEndsWhenItsWindowGoes)
 {
+    {
+        // Another program destroys the window on the display: the toolkit
+        // unrealizes it, and the run ends.
+        SmallDialog torn("Torn down");
+        torn.CallAfter(
+            [&torn]
+            {
+                using EmitFn = void (*)(void*, const char*, ...);
+                auto emit = reinterpret_cast<EmitFn>(dlsym(RTLD_DEFAULT, "g_signal_emit_by_name"));
+                ASSERT_NE(emit, nullptr);
+                emit(torn.GetHandle(), "unrealize");
+            });
+        EXPECT_EQ(torn.ShowModal(), wxID_CANCEL);
+    }
+
     auto* destroyed = new SmallDialog("Gone");
     destroyed->CallAfter([destroyed] { destroyed->Destroy(); });
     EXPECT_EQ(destroyed->ShowModal(), wxID_CANCEL);
     wxTheApp->ProcessIdle();
 
-    SmallDialog hidden("Hidden");
-    hidden.CallAfter([&hidden] { hidden.Hide(); });
-    EXPECT_EQ(hidden.ShowModal(), wxID_CANCEL);
-    EXPECT_FALSE(hidden.IsModal());
+    // A tool of the Settings page destroyed from outside: the page's run
+    // returns and the add-in is no longer refused as busy.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "settings");
+    auto* page = new CSystemSetupBar(frame);
+    g_quizSession.m_busy = 0;
+    int busyInside = 0;
+    wxTheApp->CallAfter(
+        [&busyInside]
+        {
+            busyInside = g_quizSession.m_busy;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* test = dynamic_cast<CHardwareTestDlg*>(window))
+                    test->Destroy();
+        });
+    page->OnClickHardware();
+    EXPECT_EQ(busyInside, 1);
+    EXPECT_EQ(g_quizSession.m_busy, 0);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    g_quizSession.m_programState = CQuizSession::STATE_IDLE;
 }
