@@ -478,7 +478,7 @@ void CActivityRunDlg::OnCommand(int id)
         break;
     case ROLE_START:
         m_core.OnQuizStart();
-        if (m_core.m_questionOpen && PlaySlideMedia())
+        if (m_core.m_questionOpen && m_core.PlaySlideMedia())
         {
             if (!m_mediaPlayer)
                 m_mediaPlayer = new CMediaPlayerDlg(this);
@@ -489,10 +489,10 @@ void CActivityRunDlg::OnCommand(int id)
         m_core.OnQuizStop();
         break;
     case ROLE_REPORT:
-        m_core.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+        m_core.OnQuizReport();
         break;
     case ROLE_RESULT:
-        m_core.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
+        m_core.OnQuizResult();
         break;
     case ROLE_F1:
         OnF1();
@@ -541,26 +541,6 @@ void CActivityRunDlg::OnF2()
         break;
     }
     RaisePopups();
-}
-
-int CActivityRunDlg::PlaySlideMedia()
-{
-    int slide = m_show.GetCurrentSlide();
-    if (slide < 1)
-        return 0;
-    std::vector<CSlideShape> shapes = m_show.GetShapes(slide);
-    auto find = [&shapes](const char* name) -> const CSlideShape*
-    {
-        for (const CSlideShape& s : shapes)
-            if (s.name == name)
-                return &s;
-        return nullptr;
-    };
-    const CSlideShape* video = find("Video");
-    if (!find("PicturesVideo") || !video)
-        return 0;
-    theApp.SetMediaFile(video->text);
-    return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -137,10 +137,6 @@ public:
     void Pause(int ms) override;
     bool IsTimerRunning(int id) const;
 
-    // When the current slide carries a media file ("PicturesVideo" and
-    // "Video"), hands it to the application; 1 when it did.
-    int PlaySlideMedia();
-
     wxString LabelText(int id) const;
     CAnswerTimerDlg* GetAnswerTimer() const { return m_answerTimer; }
     CDeviceStripDlg* GetDeviceStrip() const { return m_deviceStrip; }

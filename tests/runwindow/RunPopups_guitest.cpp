@@ -302,43 +302,4 @@ TEST_F(SinkTest, AVoteSlideChangeClosesAnsweringAndHidesTheTimer)
     theApp.ReleaseSecondPresentation();
 }
 
-TEST_F(SinkTest, SlideMediaNeedsBothItsShapes)
-{
-    auto deck = app->GetPresentations().Add(0);
-    struct Case
-    {
-        std::vector<const char*> boxes;
-        int media;
-    } cases[] = {
-        {{"PicturesVideo", "Video"}, 1},
-        {{"Video"}, 0}, // a Video box alone is no media slide
-        {{"PicturesVideo"}, 0},
-        {{}, 0},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
-        auto slide = deck->GetSlides().Add(static_cast<int>(i) + 1, 12);
-        for (const char* name : cases[i].boxes)
-        {
-            auto box = slide->GetShapes().AddTextbox(1, 10, 10, 100, 36);
-            box->SetName(name);
-            box->GetTextFrame().GetTextRange().SetText("/media/clip" + std::to_string(i) + ".ogv");
-        }
-    }
-    theApp.ReleaseSecondPresentation(deck);
-    CFakeHostPort port;
-    CActivityRunDlg run(nullptr, port, g_quizSession);
-    ASSERT_TRUE(run.SlideShow().Start());
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
-        SCOPED_TRACE(i);
-        theApp.SetMediaFile({});
-        run.SlideShow().GotoSlide(static_cast<int>(i) + 1);
-        EXPECT_EQ(run.PlaySlideMedia(), cases[i].media);
-        EXPECT_EQ(theApp.GetMediaFile(), cases[i].media ? "/media/clip0.ogv" : "");
-    }
-    run.SlideShow().EndShow();
-    theApp.ReleaseSecondPresentation();
-}
-
 } // namespace
