@@ -1,5 +1,6 @@
 #include "activity/runner/CActivityRunDlg.h"
 
+#include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CBackdropDlg.h"
@@ -168,6 +169,13 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
     Bind(wxEVT_MENU, &CActivityRunDlg::OnMenu, this, 32773 - MENU_ID_OFFSET,
          32848 - MENU_ID_OFFSET);
     Bind(wxEVT_TIMER, &CActivityRunDlg::OnTimerEvent, this);
+    for (wxWindow* w : GetChildren())
+        if (w != m_commandButton)
+            w->Bind(wxEVT_LEFT_DOWN, &CActivityRunDlg::OnBarLeftDown, this);
+    Bind(wxEVT_LEFT_DOWN, &CActivityRunDlg::OnBarLeftDown, this);
+    Bind(wxEVT_MOTION, &CActivityRunDlg::OnBarMotion, this);
+    Bind(wxEVT_LEFT_UP, &CActivityRunDlg::OnBarLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_draggingBar = false; });
     Bind(wxEVT_CLOSE_WINDOW, &CActivityRunDlg::OnClose, this);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     g_activityRunDlg = this;
@@ -541,6 +549,41 @@ void CActivityRunDlg::OnF2()
         break;
     }
     RaisePopups();
+}
+
+bool CActivityRunDlg::StartsBarDrag(const wxPoint& p) const
+{
+    return g_freeStyle && p.x < GetClientSize().x - 21;
+}
+
+void CActivityRunDlg::OnBarLeftDown(wxMouseEvent& event)
+{
+    auto* from = static_cast<wxWindow*>(event.GetEventObject());
+    wxPoint p = ScreenToClient(from->ClientToScreen(event.GetPosition()));
+    if (!StartsBarDrag(p))
+    {
+        event.Skip();
+        return;
+    }
+    m_draggingBar = true;
+    m_dragOffset = p;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void CActivityRunDlg::OnBarMotion(wxMouseEvent& event)
+{
+    if (m_draggingBar && event.LeftIsDown())
+        Move(ClientToScreen(event.GetPosition()) - m_dragOffset);
+    event.Skip();
+}
+
+void CActivityRunDlg::OnBarLeftUp(wxMouseEvent& event)
+{
+    m_draggingBar = false;
+    if (HasCapture())
+        ReleaseMouse();
+    event.Skip();
 }
 
 // ---------------------------------------------------------------------------

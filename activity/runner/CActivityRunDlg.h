@@ -102,6 +102,10 @@ public:
     std::unique_ptr<wxMenu> BuildCommandMenu();
     int GetCommandMenu() const { return m_menuId; }
 
+    // In a free-style activity a left press on the bar, but for its 21
+    // rightmost pixels (the Command button's arrow), moves the bar.
+    bool StartsBarDrag(const wxPoint& clientPoint) const;
+
     // The window timers' ticks (tests call them directly too).
     void OnTimerId(int id);
     void OnClose(wxCloseEvent& event);
@@ -159,6 +163,9 @@ private:
     const MenuItem* FindItem(int id) const;
     void OnMenu(wxCommandEvent& event);
     void OnTimerEvent(wxTimerEvent& event);
+    void OnBarLeftDown(wxMouseEvent& event);
+    void OnBarMotion(wxMouseEvent& event);
+    void OnBarLeftUp(wxMouseEvent& event);
     void OnF1();
     void OnF2();
     void PlaceBar();
@@ -202,6 +209,8 @@ private:
     wxGUIEventLoop* m_loop = nullptr;
     int m_menuId = 0;
     bool m_running = false;
+    bool m_draggingBar = false;
+    wxPoint m_dragOffset;
     bool m_finished = false;
 };
 

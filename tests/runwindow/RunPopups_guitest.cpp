@@ -9,6 +9,7 @@
 #include "activity/runner/CCountdownDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
+#include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/RunModes.h"
 #include "app/CAppMessageEvent.h"
 #include "app/CQuizSession.h"
@@ -26,6 +27,7 @@
 #include "office/CPptSlides.h"
 #include "office/CPptTextFrame.h"
 #include "office/CPptTextRange.h"
+#include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,31 @@ TEST(RunPopups, ExamClockShowsTwoDigitParts)
         EXPECT_EQ(clock->GetText(), c.text);
     }
     clock->Destroy();
+}
+
+TEST(RunPopups, QuestionScreenHoldsThePageCommandsWhileItShows)
+{
+    CRunCommandFlags flags;
+    auto* screen = new CQuestionNoWnd(nullptr, flags);
+    screen->Show();
+    g_quizSession.m_activityMode = RunModes::RushQuiz;
+    flags.m_enableRushNext = 1;
+    flags.m_enableRushPrev = 0;
+    SendAppMessage(screen, CQuestionNoWnd::WM_FREESTYLE_GOTO, 3);
+    EXPECT_EQ(screen->GetNumberLabel()->GetLabel(), "Qu: 3");
+    EXPECT_EQ(flags.m_enableRushNext, 0);
+    // A further number while the screen is up keeps what was saved first.
+    SendAppMessage(screen, CQuestionNoWnd::WM_FREESTYLE_GOTO, 4);
+    screen->PutAway();
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_EQ(flags.m_enableRushNext, 1);
+    EXPECT_EQ(flags.m_enableRushPrev, 0);
+    // Other modes keep their pages.
+    g_quizSession.m_activityMode = RunModes::Vote;
+    flags.m_enableVoteNext = 1;
+    SendAppMessage(screen, CQuestionNoWnd::WM_FREESTYLE_GOTO, 5);
+    EXPECT_EQ(flags.m_enableVoteNext, 1);
+    screen->Destroy();
 }
 
 TEST(RunPopups, ExitQuestionAndTheRemotesKeys)
@@ -273,6 +300,32 @@ TEST_F(SinkTest, SlideChangesFollowTheRunningActivityOnly)
     sink->SlideShowEnd(nullptr);
     EXPECT_FALSE(run.IsActivityRunning());
     EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(SinkTest, FreeStyleBarMovesButNotFromTheCommandArrow)
+{
+    CFakeHostPort port;
+    theApp.m_hostType = HOST_NONE_FOUND;
+    CActivityRunDlg run(nullptr, port, g_quizSession);
+    run.OnInitDialog(); // no host: the bare bar across the screen
+    const int width = run.GetClientSize().x;
+    struct Case
+    {
+        int freeStyle;
+        int x;
+        bool drags;
+    } cases[] = {{1, 100, true},
+                 {1, width - 22, true},
+                 {1, width - 21, false},
+                 {1, width - 1, false},
+                 {0, 100, false}};
+    for (const Case& c : cases)
+    {
+        g_freeStyle = c.freeStyle;
+        EXPECT_EQ(run.StartsBarDrag({c.x, 10}), c.drags) << c.freeStyle << " " << c.x;
+    }
+    g_freeStyle = 0;
+    run.EndActivity();
 }
 
 TEST_F(SinkTest, AVoteSlideChangeClosesAnsweringAndHidesTheTimer)
