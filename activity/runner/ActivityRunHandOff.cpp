@@ -10,7 +10,7 @@
 #include "office/TextCase.h"
 #include "ui/CUiService.h"
 
-#include <wx/toplevel.h>
+#include <wx/window.h>
 
 namespace
 {
@@ -27,15 +27,27 @@ void RegisterActivityRunner(CActivityPanelDlg* panel)
             return CUiService::RunModal(dialog);
         });
     CMyPPTEventsHandler::Install(panel);
+    // The sink must not outlive the panel whose Load button it sets: the
+    // application's presentations still close after the window is gone.
+    if (panel)
+        panel->Bind(wxEVT_DESTROY,
+                    [panel](wxWindowDestroyEvent& event)
+                    {
+                        CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get();
+                        if (event.GetEventObject() == panel && sink && sink->m_owner == panel)
+                            CMyPPTEventsHandler::Uninstall();
+                        event.Skip();
+                    });
 }
 
 int ShowActivityRunWindow(wxWindow* parent)
 {
     auto* panel = dynamic_cast<CActivityPanelDlg*>(parent);
-    if (!g_runnerRegistered)
+    CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get();
+    if (!g_runnerRegistered || !sink || (panel && sink->m_owner != panel))
         RegisterActivityRunner(panel);
     // The application may have been restarted since the sink was made.
-    if (CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get())
+    if ((sink = CMyPPTEventsHandler::Get()))
         sink->Connect();
 
     CActivityRunDlg dialog(nullptr, CClosedHostPort::AppPortOrClosed(), g_quizSession);

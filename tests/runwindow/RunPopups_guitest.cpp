@@ -4,6 +4,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/runner/ActivityRunHandOff.h"
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CCountdownDlg.h"
@@ -268,6 +269,23 @@ TEST_F(SinkTest, ClosingPresentations)
     own->Close();
     EXPECT_EQ(g_quizSession.m_closingByProgram, 0);
     EXPECT_EQ(Load(), kStateOnColor);
+}
+
+TEST(RunPopups, TheSinkGoesWithItsPanel)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Velm");
+    auto* panel = new CActivityPanelDlg(frame);
+    RegisterActivityRunner(panel);
+    ASSERT_NE(CMyPPTEventsHandler::Get(), nullptr);
+    EXPECT_EQ(CMyPPTEventsHandler::Get()->m_owner, panel);
+    panel->Destroy();
+    EXPECT_EQ(CMyPPTEventsHandler::Get(), nullptr);
+    // Presentations closing afterwards reach no window.
+    auto app = CPptApplication::Connect();
+    app->GetPresentations().Add(0)->Close();
+    app->Quit();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(SinkTest, NewPresentationEmptiesTheLoadButton)
