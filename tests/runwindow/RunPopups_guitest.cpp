@@ -30,6 +30,7 @@
 #include "office/CPptTextRange.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
+#include "ui/CMediaPlayerDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,15 @@ TEST(RunPopups, QuestionScreenHoldsThePageCommandsWhileItShows)
     SendAppMessage(screen, CQuestionNoWnd::WM_FREESTYLE_GOTO, 5);
     EXPECT_EQ(flags.m_enableVoteNext, 1);
     screen->Destroy();
+}
+
+TEST(RunPopups, MediaPlayerSkipsAFileItCannotPlay)
+{
+    CMediaPlayerDlg player(nullptr);
+    EXPECT_FALSE(player.PlayFile("/no/such/clip.avi"));
+    EXPECT_FALSE(player.PlayFile(""));
+    EXPECT_FALSE(player.IsShown());
+    EXPECT_FALSE(player.IsPlaying());
 }
 
 TEST(RunPopups, ExitQuestionAndTheRemotesKeys)
