@@ -211,8 +211,7 @@ void CMyPPTEventsHandler::SlideShowEnd(const std::shared_ptr<CPptPresentation>&)
 {
     if (CActivityRunDlg* run = g_activityRunDlg; run && run->IsActivityRunning())
         run->Close();
-    if (theApp.m_pMainWnd)
-        theApp.m_pMainWnd->Show();
+    CActivityRunDlg::RestoreMainWindow();
 }
 
 void CMyPPTEventsHandler::PresentationOpen(const std::shared_ptr<CPptPresentation>&) {}

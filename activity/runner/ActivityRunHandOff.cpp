@@ -60,7 +60,6 @@ int ShowActivityRunWindow(wxWindow* parent)
     g_quizSession.m_activityRunning = 1;
     int code = CUiService::RunModal(dialog);
     g_quizSession.m_programState = CQuizSession::STATE_IDLE;
-    if (theApp.m_pMainWnd)
-        theApp.m_pMainWnd->Show();
+    CActivityRunDlg::RestoreMainWindow();
     return code;
 }

@@ -218,16 +218,17 @@ void CActivityRunDlg::OnInitDialog()
 int CActivityRunDlg::ShowModal()
 {
     SetReturnCode(wxID_CANCEL);
-    Show();
-    if (m_running && !m_finished)
-    {
-        wxGUIEventLoop loop;
-        m_loop = &loop;
-        loop.Run();
-        m_loop = nullptr;
-    }
-    Hide();
-    return GetReturnCode();
+    // The modal run disables the other windows; the bar's own pop-ups show
+    // their colours again once it has started.
+    CallAfter(
+        [this]
+        {
+            for (wxWindow* w : std::initializer_list<wxWindow*>{m_answerTimer, m_deviceStrip,
+                                                                m_backdrop, m_examClockDlg})
+                if (w)
+                    w->Enable();
+        });
+    return CIconDialog::ShowModal();
 }
 
 void CActivityRunDlg::CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip)
@@ -294,8 +295,7 @@ void CActivityRunDlg::BuildScreenMT620()
     m_examClockDlg->SetSize(screen.GetRight() + 1 - clock.x - 120, screen.GetBottom() + 1 - 34,
                             clock.x, 33);
     m_examClockDlg->Hide();
-    if (theApp.m_pMainWnd)
-        theApp.m_pMainWnd->Hide();
+    HideMainWindow();
 }
 
 void CActivityRunDlg::BuildScreenMT310()
@@ -326,8 +326,31 @@ void CActivityRunDlg::BuildScreenMT310()
         SetModeTitle("Grade");
     m_registerCaption->Hide();
     m_registerCount->Hide();
-    if (theApp.m_pMainWnd)
-        theApp.m_pMainWnd->Hide();
+    HideMainWindow();
+}
+
+void CActivityRunDlg::HideMainWindow()
+{
+    wxWindow* main = theApp.m_pMainWnd;
+    if (!main)
+        return;
+    // Hiding the main window would end its modal run, and with it the
+    // program: it is minimised instead.
+    auto* dialog = dynamic_cast<wxDialog*>(main);
+    if (dialog && dialog->IsModal())
+        dialog->Iconize(true);
+    else
+        main->Hide();
+}
+
+void CActivityRunDlg::RestoreMainWindow()
+{
+    wxWindow* main = theApp.m_pMainWnd;
+    if (!main)
+        return;
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(main))
+        top->Iconize(false);
+    main->Show();
 }
 
 void CActivityRunDlg::StartSlideShow()
@@ -883,11 +906,13 @@ void CActivityRunDlg::EndActivity()
 
 void CActivityRunDlg::EndRun(int code)
 {
-    SetReturnCode(code);
-    if (m_loop)
-        m_loop->ScheduleExit(code);
+    if (IsModal())
+        EndModal(code);
     else
+    {
+        SetReturnCode(code);
         Hide();
+    }
 }
 
 void CActivityRunDlg::OnClose(wxCloseEvent&)

@@ -9,7 +9,6 @@
 #include "activity/runner/CRunWindowUi.h"
 #include "ui/CIconDialog.h"
 
-#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include <map>
@@ -84,10 +83,11 @@ public:
     CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession& session);
     ~CActivityRunDlg() override;
 
-    // Runs the activity and returns its end code when it ended. The caller
-    // waits as for a modal dialog, but no input grab is taken: the strip,
-    // the timer and the slide show keep taking the mouse and keys.
+    // Runs the activity modally and returns its end code.
     int ShowModal() override;
+    // The main window steps aside for the run and comes back after it.
+    static void HideMainWindow();
+    static void RestoreMainWindow();
 
     // Resets the activity and builds the screen of the host family and mode.
     void OnInitDialog();
@@ -206,7 +206,6 @@ private:
     wxWindow* m_mediaPlayer = nullptr;
     std::map<int, wxWindow*> m_popups; // open pop-ups by their state number
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
-    wxGUIEventLoop* m_loop = nullptr;
     int m_menuId = 0;
     bool m_running = false;
     bool m_draggingBar = false;

@@ -281,6 +281,25 @@ TEST_F(SinkTest, ClosingPresentations)
     EXPECT_EQ(Load(), kStateOnColor);
 }
 
+TEST(RunPopups, TheRunLeavesAModalMainWindowRunning)
+{
+    CIconDialog main(103, nullptr, "Velm");
+    theApp.m_pMainWnd = &main;
+    bool stillModal = false;
+    main.CallAfter(
+        [&]
+        {
+            CActivityRunDlg::HideMainWindow();
+            wxTheApp->Yield(true);
+            stillModal = main.IsModal();
+            CActivityRunDlg::RestoreMainWindow();
+            main.EndModal(wxID_OK);
+        });
+    EXPECT_EQ(main.ShowModal(), wxID_OK);
+    EXPECT_TRUE(stillModal);
+    theApp.m_pMainWnd = nullptr;
+}
+
 TEST(RunPopups, TheSinkGoesWithItsPanel)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Velm");
