@@ -7,6 +7,7 @@
 #include "activity/runner/ActivityRunHandOff.h"
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
+#include "activity/runner/CBackdropDlg.h"
 #include "activity/runner/CCountdownDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
@@ -373,6 +374,100 @@ TEST_F(SinkTest, FreeStyleBarMovesButNotFromTheCommandArrow)
     }
     g_freeStyle = 0;
     run.EndActivity();
+}
+
+TEST_F(SinkTest, ScreensOfEachModeOnBothFamilies)
+{
+    struct Case
+    {
+        int host;
+        const char* mode;
+        int menu;
+        const char* title;
+        bool show;     // the slide show runs
+        bool backdrop; // the backdrop covers the screen
+        std::vector<int> enabled;
+    } cases[] = {
+        {HOST_MT620,
+         RunModes::NormalQuiz,
+         163,
+         "Normal Quiz",
+         true,
+         false,
+         {32773, 32774, 32775, 32779, 32780, 32781}},
+        {HOST_MT620,
+         RunModes::RushQuiz,
+         172,
+         "Rush Quiz",
+         true,
+         false,
+         {32791, 32792, 32793, 32797, 32798, 32799}},
+        {HOST_MT620,
+         RunModes::Elimination,
+         173,
+         "Elimination",
+         true,
+         false,
+         {32800, 32801, 32802, 32806, 32807, 32808}},
+        {HOST_MT620,
+         RunModes::Vote,
+         339,
+         "Vote",
+         true,
+         false,
+         {32835, 32836, 32837, 32840, 32841, 32842}},
+        {HOST_MT620, RunModes::RollCall, 175, "Roll Call", false, true, {32809, 32812}},
+        {HOST_MT620,
+         RunModes::PaperQuiz,
+         170,
+         "Standard Exam",
+         true,
+         false,
+         {32789, 32790, 32783, 32787, 32786}},
+        {HOST_MT620, RunModes::Homework, 170, "Homework", false, true, {32783, 32787, 32786}},
+        {HOST_MT310,
+         RunModes::NormalQuiz,
+         163,
+         "Normal Quiz",
+         true,
+         false,
+         {32773, 32774, 32775, 32779, 32780, 32781}},
+        {HOST_MI150, RunModes::RollCall, 175, "Roll Call", false, true, {32809, 32812}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mode) + " on " + std::to_string(c.host));
+        auto deck = app->GetPresentations().Add(0);
+        for (int i = 1; i <= 2; ++i)
+            deck->GetSlides().Add(i, 12);
+        theApp.ReleaseSecondPresentation(deck);
+        theApp.m_hostType = c.host;
+        g_quizSession = CQuizSession();
+        g_quizSession.m_activityMode = c.mode;
+        g_quizSession.m_studentCount = 3;
+        g_quizSession.m_loadedQuestions = 2;
+        g_quizSession.m_testTitle = "Fractions";
+        g_quizSession.Reset(c.host);
+        g_quizSession.PrepareStudents();
+        CFakeHostPort port;
+        port.Open(1, 115200);
+        CActivityRunDlg run(nullptr, port, g_quizSession);
+        run.OnInitDialog();
+        EXPECT_EQ(run.GetCommandMenu(), c.menu);
+        EXPECT_EQ(run.GetAnswerTimer()->GetTitleButton()->GetCaption(), c.title);
+        EXPECT_EQ(run.SlideShow().IsRunning(), c.show);
+        EXPECT_EQ(run.GetBackdrop()->IsShown(), c.backdrop);
+        for (const auto& item : CActivityRunDlg::MenuTable())
+            if (item.menu == c.menu)
+                EXPECT_EQ(run.IsCommandEnabled(item.id),
+                          std::find(c.enabled.begin(), c.enabled.end(), item.id) != c.enabled.end())
+                    << item.id;
+        run.EndActivity();
+        run.SlideShow().EndShow();
+        theApp.ReleaseSecondPresentation();
+        deck->Close();
+    }
+    theApp.m_hostType = HOST_NONE_FOUND;
 }
 
 TEST_F(SinkTest, AVoteSlideChangeClosesAnsweringAndHidesTheTimer)
