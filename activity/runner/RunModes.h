@@ -22,6 +22,8 @@ inline constexpr const char* HandRaise = "Ad-hoc ---> Hand-raise";
 inline constexpr const char* QuickGrouping = "Ad-hoc ---> Quick Grouping";
 inline constexpr const char* Grade = "Ad-hoc ---> Grade(2)";
 inline constexpr const char* AdLibQuiz = "Ad-hoc ---> Ad Lib Quiz";
+// Stored oral questioning: a kind of result, not a mode the panel offers.
+inline constexpr const char* AdOralQuiz = "Ad-hoc ---> Ad Oral Quiz";
 
 inline bool Is(const std::string& mode, const char* text)
 {
@@ -32,6 +34,14 @@ inline bool Is(const std::string& mode, const char* text)
 inline bool IsExam(const std::string& mode)
 {
     return Is(mode, PaperQuiz) || Is(mode, Homework) || Is(mode, Grade);
+}
+
+// The modes whose questions are asked in any order: the run numbers them as
+// items in the order asked.
+inline bool IsAnyOrder(const std::string& mode)
+{
+    return Is(mode, NormalQuiz) || Is(mode, RushQuiz) || Is(mode, Elimination) ||
+           Is(mode, HandRaise) || Is(mode, Vote) || Is(mode, MultipleMode);
 }
 
 // Mode code of the SESSION frame (byte 8). `ownMode` is the question's own
