@@ -3,6 +3,7 @@
 #include "ui/CNativeWindowWatch.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CUiService.h"
+#include "ui/CWindowLock.h"
 #include "ui/ColorRef.h"
 #include "ui/FitTitle.h"
 
@@ -51,11 +52,53 @@ int CIconDialog::ShowModal()
                                      if (IsModal())
                                          EndModal(wxID_CANCEL);
                                  });
-        code = wxDialog::ShowModal();
+        code = m_lockOnly ? RunOwnLoop() : wxDialog::ShowModal();
     }
     if (m_destroyAfterModal)
         wxDialog::Destroy();
     return code;
+}
+
+int CIconDialog::RunOwnLoop()
+{
+    std::vector<wxWindow*> windows;
+    for (const auto& w : m_lockedDuringModal)
+        if (w)
+            windows.push_back(w.get());
+    CWindowLock lock(windows);
+    Show();
+    Raise();
+    wxGUIEventLoop loop;
+    m_ownLoop = &loop;
+    loop.Run();
+    m_ownLoop = nullptr;
+    return GetReturnCode();
+}
+
+bool CIconDialog::IsModal() const
+{
+    return m_ownLoop || wxDialog::IsModal();
+}
+
+void CIconDialog::EndModal(int retCode)
+{
+    if (!m_ownLoop)
+    {
+        wxDialog::EndModal(retCode);
+        return;
+    }
+    // Not modal any more before hiding: hiding a modal dialog ends it.
+    wxGUIEventLoop* loop = m_ownLoop;
+    m_ownLoop = nullptr;
+    SetReturnCode(retCode);
+    Hide();
+    loop->Exit(retCode);
+}
+
+void CIconDialog::LockOnlyDuringModal(std::vector<wxWindow*> windows)
+{
+    m_lockOnly = true;
+    m_lockedDuringModal.assign(windows.begin(), windows.end());
 }
 
 CIconDialog::~CIconDialog()

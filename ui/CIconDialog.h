@@ -5,7 +5,12 @@
 // fitting to the dialog's sizer, so each dialog only builds its controls.
 
 #include <wx/dialog.h>
+// after the dialog, so the weak reference sees it is trackable
+#include <wx/evtloop.h>
 #include <wx/icon.h>
+#include <wx/weakref.h>
+
+#include <vector>
 
 class wxSizer;
 
@@ -42,6 +47,8 @@ public:
     // stays waiting in a loop whose window is gone.
     bool Destroy() override;
     int ShowModal() override;
+    bool IsModal() const override;
+    void EndModal(int retCode) override;
 
     // Tells the user a typed or pasted text was longer than the `limit`
     // characters its field takes (a field with SetMaxLength calls it).
@@ -59,11 +66,21 @@ protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.
     void FinishLayout(wxSizer* sizer);
 
+    // ShowModal then runs a loop of its own that locks only these windows
+    // (disabled, their input grab lifted) instead of the toolkit's modal
+    // grab, so the dialog's own top-level pop-ups and windows opened beside
+    // it keep taking clicks and keys.
+    void LockOnlyDuringModal(std::vector<wxWindow*> windows);
+
 private:
     void OnCharHook(wxKeyEvent& event);
+    int RunOwnLoop();
 
     int m_templateId;
     wxIcon m_hIcon;
     int m_keyFilter = FilterNone;
     bool m_destroyAfterModal = false;
+    bool m_lockOnly = false;
+    std::vector<wxWeakRef<wxWindow>> m_lockedDuringModal;
+    wxGUIEventLoop* m_ownLoop = nullptr;
 };

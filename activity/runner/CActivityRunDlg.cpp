@@ -133,6 +133,14 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
 {
     // Enter and Esc never end an activity: only Exit does.
     SetKeyFilter(FilterEnterAndEsc);
+    // The windows open before the run are locked while it runs; the slide
+    // show, the strip and the bar's other pop-ups, opened from here on, keep
+    // their keys and clicks.
+    std::vector<wxWindow*> before;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != this && w->IsShown())
+            before.push_back(w);
+    LockOnlyDuringModal(before);
     SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                    "Microsoft Sans Serif"));
     SetBackgroundColour(ColorFromRef(kDialogBackColor));
@@ -218,16 +226,6 @@ void CActivityRunDlg::OnInitDialog()
 int CActivityRunDlg::ShowModal()
 {
     SetReturnCode(wxID_CANCEL);
-    // The modal run disables the other windows; the bar's own pop-ups show
-    // their colours again once it has started.
-    CallAfter(
-        [this]
-        {
-            for (wxWindow* w : std::initializer_list<wxWindow*>{m_answerTimer, m_deviceStrip,
-                                                                m_backdrop, m_examClockDlg})
-                if (w)
-                    w->Enable();
-        });
     return CIconDialog::ShowModal();
 }
 

@@ -21,15 +21,18 @@
 #include "office/CPptSlideShowWindows.h"
 #include "office/CSlideShowWindow.h"
 #include "ui/CFormsButton.h"
+#include "ui/CIconDialog.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 
@@ -411,3 +414,70 @@ TEST_F(RunWindowTest, MultipleModeTakesEachSlidesOwnMode)
 }
 
 } // namespace
+
+// Real pointer input, as the display delivers it, over a main window that
+// is itself modal as the program's is: during the run the teacher drags the
+// strip away, and no window holds the toolkit's input grab that would send
+// the slide show's keys to the bar.
+TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 29);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "input310.pptx");
+    CIconDialog main(103, nullptr, "Velm");
+    theApp.m_pMainWnd = &main;
+    auto settle = [] { PumpUntil([] { return false; }, 300ms); };
+    using GrabFn = void* (*)();
+    static const auto currentGrab =
+        reinterpret_cast<GrabFn>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    ASSERT_NE(currentGrab, nullptr);
+    bool ran = false;
+    main.CallAfter(
+        [&]
+        {
+            RunFromPanel(
+                [&](CActivityRunDlg& run)
+                {
+                    ran = true;
+                    EXPECT_EQ(currentGrab(), nullptr);
+                    EXPECT_FALSE(main.IsEnabled()) << "the main window takes input";
+                    CSlideShowWindow* show = nullptr;
+                    for (wxWindow* w : wxTopLevelWindows)
+                        if (auto* s = dynamic_cast<CSlideShowWindow*>(w); s && s->IsShown())
+                            show = s;
+                    ASSERT_NE(show, nullptr);
+                    EXPECT_TRUE(show->IsEnabled());
+
+                    CDeviceStripDlg* strip = run.GetDeviceStrip();
+                    ASSERT_TRUE(strip->IsShown());
+                    settle();
+                    wxUIActionSimulator input;
+                    wxPoint from = strip->ClientToScreen(strip->GetButtonRect(3).GetPosition()) +
+                                   wxPoint(3, 3);
+                    input.MouseMove(from);
+                    settle();
+                    input.MouseDown();
+                    settle();
+                    for (int step = 1; step <= 10; ++step)
+                    {
+                        input.MouseMove(from + wxPoint(30 * step, 20 * step));
+                        settle();
+                    }
+                    input.MouseUp();
+                    settle();
+                    EXPECT_EQ(strip->StripLayout().m_arrangement, CDeviceStripLayout::FLOATING);
+                    EXPECT_GT(strip->GetPosition().y, 100) << "the strip did not move";
+                    // The show's key turns the slide, and the bar follows.
+                    show->HandleKey(WXK_RIGHT);
+                    EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE), "2/2");
+                    run.OnCommand(32781);
+                });
+            main.EndModal(wxID_OK);
+        });
+    main.ShowModal();
+    theApp.m_pMainWnd = m_frame;
+    EXPECT_TRUE(ran);
+    // The main window took up its own modal run again, enabled.
+    EXPECT_TRUE(main.IsEnabled());
+    EXPECT_EQ(currentGrab(), nullptr);
+}
