@@ -63,7 +63,6 @@ constexpr unsigned IDS_NO_TEACHER = 153;
 constexpr unsigned IDS_IMPORT_FINISHED = 157;
 constexpr unsigned IDS_QUIZ_EMPTY = 57359;
 constexpr unsigned IDS_TOO_MANY_QUESTIONS = 57411;
-constexpr unsigned IDS_REPLACE_FILE = 57413;
 constexpr unsigned IDS_NO_ACTIVITY_MODE = 57414;
 
 constexpr const char* kSpecialPresentations[] = {"Rollcall.pptx", "Grouping.pptx", "lib quiz.pptx"};
@@ -648,14 +647,8 @@ bool CActivityPanelDlg::LoadQuestionBank(const std::string& xmlPath)
         return false;
     // "unit1.xml" becomes "unit1.pptx" in the same folder.
     const std::string target = std::filesystem::path(xmlPath).replace_extension(".pptx").string();
-    if (std::filesystem::exists(target))
-    {
-        char text[1024];
-        std::snprintf(text, sizeof text, CStringTable::Load(IDS_REPLACE_FILE).c_str(),
-                      target.c_str());
-        if (CUiService::Message(text, wxYES_NO | wxICON_QUESTION, this) != wxYES)
-            return false;
-    }
+    if (!CUiService::ConfirmReplace(target, this))
+        return false;
     wxBusyCursor wait;
     const int built = BuildQuestionBank(xmlPath, templatePath, target);
     if (built < 0)
