@@ -1,6 +1,8 @@
 #include "app/CMainDlg.h"
 
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "authoring/CExamEditorBar.h"
+#include "authoring/CTemplateDesignBar.h"
 #include "roster/CLoginDlg.h"
 
 #include "app/CAppMessageEvent.h"
@@ -234,8 +236,10 @@ void CMainDlg::CreatePages()
     auto* activityPanel = new CActivityPanelDlg(m_tabs);
     activityPanel->Hide();
     m_activityPanel = activityPanel;
-    m_examEditorBar = make(IDD_EXAM_EDITOR);
-    m_templateDesignBar = make(IDD_TEMPLATE_DESIGN);
+    m_examEditorBar = new CExamEditorBar(m_tabs);
+    m_examEditorBar->Hide();
+    m_templateDesignBar = new CTemplateDesignBar(m_tabs);
+    m_templateDesignBar->Hide();
     m_systemSetupBar = new CSystemSetupBar(m_tabs);
     m_systemSetupBar->Hide();
     m_dataToolsBar = make(IDD_DATA_TOOLS);
@@ -250,6 +254,19 @@ void CMainDlg::CreatePages()
     SetListSelectors([activityPanel](int item) { return activityPanel->SelectParticipation(item); },
                      [activityPanel](int item) { return activityPanel->SelectActivityMode(item); });
     activityPanel->OnInitDialog();
+
+    CExamEditorBar* editor = m_examEditorBar;
+    for (const CExamEditorBar::Command& command : CExamEditorBar::Commands())
+        if (command.addinCode)
+            SetPageCommand(command.addinCode,
+                           [editor, handler = command.handler] { (editor->*handler)(); });
+    editor->OnInitDialog();
+    CTemplateDesignBar* design = m_templateDesignBar;
+    for (const CTemplateDesignBar::Command& command : CTemplateDesignBar::Commands())
+        if (command.addinCode)
+            SetPageCommand(command.addinCode,
+                           [design, handler = command.handler] { (design->*handler)(); });
+    design->OnInitDialog();
 }
 
 int CMainDlg::LoadTabImages()

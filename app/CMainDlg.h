@@ -19,10 +19,12 @@
 #include <string>
 
 class CAppMessageEvent;
+class CExamEditorBar;
 class CGradientTabCtrl;
 class CMenuButton;
 class CPortWatch;
 class CSystemSetupBar;
+class CTemplateDesignBar;
 class wxPanel;
 
 class CMainDlg : public CIconDialog, public CAddinCommandTarget
@@ -123,12 +125,11 @@ public:
     bool SelectActivityMode(int item) override;
     bool IsAdminLoggedIn() const override;
 
-    // Pages, by the tab that shows them. FIXME: plain panels until the
-    // activity panel, the exam editor, the template design and the data tools
-    // pages land.
+    // Pages, by the tab that shows them. FIXME: a plain panel until the data
+    // tools page lands.
     wxPanel* m_activityPanel = nullptr;
-    wxPanel* m_examEditorBar = nullptr;
-    wxPanel* m_templateDesignBar = nullptr;
+    CExamEditorBar* m_examEditorBar = nullptr;
+    CTemplateDesignBar* m_templateDesignBar = nullptr;
     CSystemSetupBar* m_systemSetupBar = nullptr;
     wxPanel* m_dataToolsBar = nullptr;
     int m_setupPicturesSaved = 0;
