@@ -16,12 +16,18 @@ void CAuthoringPage::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_ESCAPE)
         return;
-    wxWindow* focus = FindFocus();
-    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) && focus &&
-        std::find(m_tabOnEnter.begin(), m_tabOnEnter.end(), focus) != m_tabOnEnter.end())
+    wxWindow* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!focus)
+        focus = FindFocus();
+    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) && focus)
     {
-        focus->Navigate();
-        return;
+        if (OnEnterKey(focus))
+            return;
+        if (std::find(m_tabOnEnter.begin(), m_tabOnEnter.end(), focus) != m_tabOnEnter.end())
+        {
+            focus->Navigate();
+            return;
+        }
     }
     event.Skip();
 }

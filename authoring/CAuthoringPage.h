@@ -26,6 +26,9 @@ protected:
 
     // Controls in which Enter moves the focus on.
     void SetTabOnEnter(std::vector<wxWindow*> controls) { m_tabOnEnter = std::move(controls); }
+    // Enter pressed in `focus`; true when the page took it. The main
+    // window swallows Enter, so a page must see it here.
+    virtual bool OnEnterKey(wxWindow* /*focus*/) { return false; }
     // Runs the handler of button `id`; false when the page has none.
     virtual bool RunButton(int id) = 0;
 

@@ -83,9 +83,11 @@ CExamEditorBar::CExamEditorBar(wxWindow* parent) : CAuthoringPage(parent, IDD)
 
 void CExamEditorBar::BuildControls()
 {
+    // The page shares the main window's fixed width: short buttons, and the
+    // template list under its label.
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const int gap = ConvertDialogToPixels(wxSize(3, 0)).x;
-    const wxSize buttonSize = ConvertDialogToPixels(wxSize(30, 16));
+    const wxSize buttonSize = ConvertDialogToPixels(wxSize(22, 16));
     auto addButton = [&](const ButtonSpec& spec)
     {
         auto* button = new CFormsButton(this, spec.id, spec.caption, wxDefaultPosition, buttonSize);
@@ -94,17 +96,17 @@ void CExamEditorBar::BuildControls()
     };
     for (int i = 0; i < 6; ++i)
         addButton(kButtons[i]);
-    row->AddSpacer(2 * gap);
-    row->Add(new wxStaticText(this, wxID_ANY, "Templates"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-             gap);
+    auto* list = new wxBoxSizer(wxVERTICAL);
+    list->Add(new wxStaticText(this, wxID_ANY, "Templates"));
     m_templateCombo = new wxChoice(this, IDC_TEMPLATE_SLIDES, wxDefaultPosition,
-                                   wxSize(ConvertDialogToPixels(wxSize(110, 0)).x, -1));
-    row->Add(m_templateCombo, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+                                   wxSize(ConvertDialogToPixels(wxSize(75, 0)).x, -1));
+    list->Add(m_templateCombo);
+    row->Add(list, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * gap);
     auto* more = new CFormsButton(this, IDC_LOAD_TEMPLATE, "more >>", wxDefaultPosition,
-                                  ConvertDialogToPixels(wxSize(36, 16)));
+                                  ConvertDialogToPixels(wxSize(30, 16)));
     more->SetToolTip("Load Template");
-    row->Add(more, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
-    row->AddSpacer(2 * gap);
+    row->Add(more, 0, wxALIGN_BOTTOM | wxLEFT, gap);
+    row->AddSpacer(gap);
     addButton(kButtons[6]);
     addButton(kButtons[7]);
     row->AddSpacer(gap);

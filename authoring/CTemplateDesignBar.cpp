@@ -79,7 +79,7 @@ void CTemplateDesignBar::BuildControls()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const int gap = ConvertDialogToPixels(wxSize(3, 0)).x;
-    const wxSize buttonSize = ConvertDialogToPixels(wxSize(30, 16));
+    const wxSize buttonSize = ConvertDialogToPixels(wxSize(22, 16));
     struct Spec
     {
         int id;
@@ -95,21 +95,24 @@ void CTemplateDesignBar::BuildControls()
         button->SetToolTip(spec.toolTip);
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
     }
-    row->AddSpacer(2 * gap);
-    row->Add(new wxStaticText(this, wxID_ANY, "Option Name"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-             gap);
+    // Each field under its label, so the page fits the main window's width.
+    auto* shapeColumn = new wxBoxSizer(wxVERTICAL);
+    shapeColumn->Add(new wxStaticText(this, wxID_ANY, "Option Name"));
     m_shapeNameCombo = new wxChoice(this, IDC_SHAPE_NAME, wxDefaultPosition,
                                     wxSize(ConvertDialogToPixels(wxSize(60, 0)).x, -1));
-    row->Add(m_shapeNameCombo, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
-    row->Add(new wxStaticText(this, wxID_ANY, "Template Name"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-             2 * gap);
-    m_slideNameEdit =
-        new wxTextCtrl(this, IDC_SLIDE_NAME, wxEmptyString, wxDefaultPosition,
-                       wxSize(ConvertDialogToPixels(wxSize(80, 0)).x, -1), wxTE_PROCESS_ENTER);
-    row->Add(m_slideNameEdit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    shapeColumn->Add(m_shapeNameCombo);
+    row->Add(shapeColumn, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * gap);
+    auto* nameColumn = new wxBoxSizer(wxVERTICAL);
+    nameColumn->Add(new wxStaticText(this, wxID_ANY, "Template Name"));
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    m_slideNameEdit = new wxTextCtrl(this, IDC_SLIDE_NAME, wxEmptyString, wxDefaultPosition,
+                                     wxSize(ConvertDialogToPixels(wxSize(80, 0)).x, -1));
+    nameRow->Add(m_slideNameEdit, 0, wxALIGN_CENTER_VERTICAL);
     auto* modify = new CFormsButton(this, IDC_MODIFY, "Modify");
     modify->SetToolTip("Slide Name Modify");
-    row->Add(modify, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 1);
+    nameRow->Add(modify, 0, wxEXPAND | wxLEFT, 1);
+    nameColumn->Add(nameRow);
+    row->Add(nameColumn, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * gap);
     row->AddSpacer(gap);
     // Holds the current slide's name; never shown.
     m_slideNameList = new wxListBox(this, IDC_SLIDE_NAME_LIST);
@@ -219,6 +222,14 @@ void CTemplateDesignBar::OnSelchangeShapeName()
     }
     if (auto presentation = CPresentationCommands::ActivePresentation())
         CSlideWindow::PresentationChanged(presentation.get());
+}
+
+bool CTemplateDesignBar::OnEnterKey(wxWindow* focus)
+{
+    if (focus != m_slideNameEdit)
+        return false;
+    OnSlideNameEnter();
+    return true;
 }
 
 void CTemplateDesignBar::OnSlideNameEnter()

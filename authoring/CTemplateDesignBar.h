@@ -81,6 +81,7 @@ public:
 private:
     void BuildControls();
     bool RunButton(int id) override { return RunCommand(*this, id); }
+    bool OnEnterKey(wxWindow* focus) override;
     void OnAppMessage(CAppMessageEvent& event);
     void ConnectEventSink();
     void DisconnectEventSink();

@@ -530,8 +530,10 @@ TEST_F(ToolBars, TemplatePageNamesShapesAndSlides)
     auto enter = [&](const std::string& text)
     {
         edit->SetValue(text);
-        wxCommandEvent event(wxEVT_TEXT_ENTER, edit->GetId());
-        edit->ProcessWindowEvent(event);
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_RETURN;
+        key.SetEventObject(edit);
+        edit->ProcessWindowEvent(key);
     };
     pres->GetSlides().Item(2)->Select();
     const std::string first = pres->GetSlides().Item(1)->GetName();
