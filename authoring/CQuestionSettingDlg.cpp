@@ -56,10 +56,12 @@ std::string Format2(double value)
 
 } // namespace
 
-CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setupMode)
+CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setupMode,
+                                                     std::function<void(int)> onFinish)
 {
     auto* dialog = new CQuestionSettingDlg(parent);
     dialog->m_setupMode = setupMode;
+    dialog->m_onFinish = std::move(onFinish);
     dialog->OnInitDialog();
     if (setupMode == 1 && dialog->m_presentation)
     {
@@ -124,6 +126,11 @@ CQuestionSettingDlg::~CQuestionSettingDlg()
 {
     if (m_textListener)
         CSlideWindow::RemoveTextListener(m_textListener);
+    if (!m_finished)
+    {
+        CSlideWindow::SetStandIn(nullptr, {});
+        CSlideWindow::SetStructureLocked(false);
+    }
 }
 
 void CQuestionSettingDlg::BuildControls()
@@ -348,6 +355,8 @@ bool CQuestionSettingDlg::OnInitDialog()
             UpdateLayout();
             if (selected != 0)
                 SelectQuestion(selected);
+            if (QuestionCount() == 0)
+                ShowNoQuestion(0);
             SetModified(false);
             m_loaded = 1;
             CSlideWindow::SetStructureLocked(true);
@@ -449,6 +458,11 @@ void CQuestionSettingDlg::UpdateTitle(const std::string& name)
 {
     SetTitle(wxString::FromUTF8(name + " - " +
                                 (m_setupMode == 2 ? "Answer Sheet Setting" : "Question Setting")));
+    // The slide window shows a working copy as the file it stands for, and
+    // saves it through the editor.
+    if (m_setupMode == 1 && m_presentation && !m_workingCopyPath.empty())
+        CSlideWindow::SetStandIn(m_presentation.get(),
+                                 {name, [this] { OnFileSave(); }, [this] { OnFileSaveAs(); }});
 }
 
 // Showing a question --------------------------------------------------------
@@ -1011,6 +1025,30 @@ void CQuestionSettingDlg::OnClickAddQuestion()
         CSlideWindow::PresentationChanged(m_presentation.get());
 }
 
+void CQuestionSettingDlg::ShowNoQuestion(int type)
+{
+    for (int id : {M::kDeleteSlide, M::kQuestionNo, M::kQuestionMode, M::kOptionLetters,
+                   M::kAddOption, M::kDeleteOption, M::kActivityMode, M::kTitle, M::kLevelOther,
+                   M::kLevelEasy, M::kLevelNormal, M::kLevelHard, M::kPoint, M::kTimeLimit,
+                   M::kDeduction, M::kRushTime, M::kSamePointTime, M::kSameLevel, M::kSameRush})
+        EnableDlgItem(id, false);
+    for (int id : M::kOptionEdits)
+        EnableDlgItem(id, false);
+    if (type == 0)
+        for (int id = M::kNoCorrectRadio; id < M::kNoCorrectRadio + 10; ++id)
+            EnableDlgItem(id, false);
+    else if (type == 1)
+    {
+        EnableDlgItem(M::kNoCorrectCheck, false);
+        for (int id : M::kLetterChecks)
+            EnableDlgItem(id, false);
+    }
+    else if (type == 2 || type == 3)
+        EnableDlgItem(M::kAnswerText, false);
+    EnableDlgItem(M::kAddQuestion, true);
+    EnableDlgItem(M::kDeleteQuestion, false);
+}
+
 void CQuestionSettingDlg::OnClickDeleteQuestion()
 {
     const int q = CurrentQuestion();
@@ -1027,26 +1065,7 @@ void CQuestionSettingDlg::OnClickDeleteQuestion()
     RefillQuestionList();
     if (QuestionCount() == 0)
     {
-        for (int id : {M::kDeleteSlide, M::kQuestionNo, M::kQuestionMode, M::kOptionLetters,
-                       M::kAddOption, M::kDeleteOption, M::kActivityMode, M::kTitle, M::kLevelOther,
-                       M::kLevelEasy, M::kLevelNormal, M::kLevelHard, M::kPoint, M::kTimeLimit,
-                       M::kDeduction, M::kRushTime, M::kSamePointTime, M::kSameLevel, M::kSameRush})
-            EnableDlgItem(id, false);
-        for (int id : M::kOptionEdits)
-            EnableDlgItem(id, false);
-        if (type == 0)
-            for (int id = M::kNoCorrectRadio; id < M::kNoCorrectRadio + 10; ++id)
-                EnableDlgItem(id, false);
-        else if (type == 1)
-        {
-            EnableDlgItem(M::kNoCorrectCheck, false);
-            for (int id : M::kLetterChecks)
-                EnableDlgItem(id, false);
-        }
-        else if (type == 2 || type == 3)
-            EnableDlgItem(M::kAnswerText, false);
-        EnableDlgItem(M::kAddQuestion, true);
-        EnableDlgItem(M::kDeleteQuestion, false);
+        ShowNoQuestion(type);
         return;
     }
     const int now = CurrentQuestion();
@@ -1162,6 +1181,7 @@ void CQuestionSettingDlg::FinishEditor(int code)
         return;
     m_finished = true;
     CSlideWindow::SetStructureLocked(false);
+    CSlideWindow::SetStandIn(nullptr, {});
     if (m_textListener)
         CSlideWindow::RemoveTextListener(m_textListener);
     m_textListener = 0;
@@ -1169,6 +1189,8 @@ void CQuestionSettingDlg::FinishEditor(int code)
     // presentation that was active at start stays open.
     ReleasePresentations(true);
     m_pptApp.reset();
+    if (m_onFinish)
+        m_onFinish(code);
     if (IsModal())
         EndModal(code);
     else
@@ -1232,6 +1254,7 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
         return;
     m_initializing = 1;
     CSlideWindow::SetStructureLocked(false);
+    CSlideWindow::SetStandIn(nullptr, {});
     ReleasePresentations(true);
     m_pptApp = CPptApplication::Connect();
     try
@@ -1262,6 +1285,8 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
     UpdateLayout();
     SelectQuestion(1);
     SelectSlideOf(1);
+    if (QuestionCount() == 0)
+        ShowNoQuestion(0);
     SetModified(false);
     CSlideWindow::SetStructureLocked(true);
     m_initializing = 0;

@@ -3,6 +3,7 @@
 #include "authoring/CQuestionSettingModel.h"
 #include "ui/CIconDialog.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -48,7 +49,10 @@ public:
     // window on the edited presentation) and returns it; it destroys
     // itself when it closes. Modeless, so the teacher can still type into
     // the slides while setting the questions.
-    static CQuestionSettingDlg* OpenEditor(wxWindow* parent, int setupMode);
+    // `onFinish` runs with the end code (wxID_OK after a save on Exit, else
+    // wxID_CANCEL) when the editor closes, e.g. to clear the busy mark.
+    static CQuestionSettingDlg* OpenEditor(wxWindow* parent, int setupMode,
+                                           std::function<void(int)> onFinish = nullptr);
 
     explicit CQuestionSettingDlg(wxWindow* parent);
     ~CQuestionSettingDlg() override;
@@ -143,6 +147,7 @@ public:
     std::shared_ptr<CPptPresentation> m_templatePresentation;
     std::shared_ptr<CPptPresentation> m_modelPresentation;
     std::unique_ptr<CQuestionSettingModel> m_model;
+    std::function<void(int)> m_onFinish;
 
     // Shorthands for the model's state.
     int CurrentQuestion() const { return m_model->m_currentQuestion; }
@@ -180,6 +185,9 @@ private:
     // box is unchecked.
     bool SameSettingsFilled(int boxId, std::initializer_list<std::pair<int, unsigned>> edits);
     void SelectSlideOf(int question);
+    // With no question left only adding one makes sense: the controls of a
+    // question (and the answer controls of the last one's type) go off.
+    void ShowNoQuestion(int type);
     void ReleasePresentations(bool keepStart);
     void FinishEditor(int code);
     void OnSlideText(const std::shared_ptr<class CPptSlide>& slide);

@@ -151,10 +151,20 @@ void CSlideCanvas::OnPaint(wxPaintEvent&)
 
 void CSlideCanvas::OnSize(wxSizeEvent& event)
 {
-    if (m_editor)
-        CommitTextEdit();
+    // The desktop may resize the canvas while an edit opens: the edit
+    // follows its shape and stays open.
+    if (m_editor && m_editedShape && !m_editedShape->IsDeleted())
+        m_editor->SetSize(EditorRect(m_editedShape));
     Refresh();
     event.Skip();
+}
+
+wxRect CSlideCanvas::EditorRect(const std::shared_ptr<CPptShape>& shape) const
+{
+    wxRect box = ShapeRect(shape);
+    box.height = std::max(box.height, 28);
+    box.width = std::max(box.width, 80);
+    return box;
 }
 
 void CSlideCanvas::OnLeftDown(wxMouseEvent& event)
@@ -303,9 +313,7 @@ bool CSlideCanvas::BeginTextEdit(const std::shared_ptr<CPptShape>& shape)
     }
     m_editedShape = shape;
     ++m_editCount;
-    wxRect box = ShapeRect(shape);
-    box.height = std::max(box.height, 28);
-    box.width = std::max(box.width, 80);
+    wxRect box = EditorRect(shape);
     CPptTextRange text = shape->GetTextFrame().GetTextRange();
     m_editor = new wxTextCtrl(this, wxID_ANY, ToEditText(text.GetText()), box.GetPosition(),
                               box.GetSize(), wxTE_MULTILINE | wxTE_PROCESS_ENTER);

@@ -72,6 +72,8 @@ private:
     void EndTextEditLater(bool keep);
     CSlideRenderer::Placement Placement() const;
     wxRect HandleRect(const std::shared_ptr<CPptShape>& shape) const;
+    // Where the in-place edit of a shape goes: the shape, at least a line high.
+    wxRect EditorRect(const std::shared_ptr<CPptShape>& shape) const;
     void EndDrag();
 
     Callbacks m_callbacks;

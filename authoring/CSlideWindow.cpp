@@ -28,6 +28,10 @@ CSlideWindow* s_window = nullptr;
 bool s_structureLocked = false;
 int s_nextListener = 1;
 
+// The working copy, if any, and what stands in for it.
+const CPptPresentation* s_standInFor = nullptr;
+CSlideWindow::Stand s_standIn;
+
 std::map<int, CSlideWindow::TextListener>& Listeners()
 {
     static std::map<int, CSlideWindow::TextListener> listeners;
@@ -92,6 +96,14 @@ void CSlideWindow::PresentationChanged(const CPptPresentation* presentation)
 void CSlideWindow::SetStructureLocked(bool locked)
 {
     s_structureLocked = locked;
+}
+
+void CSlideWindow::SetStandIn(const CPptPresentation* presentation, Stand stand)
+{
+    s_standInFor = stand.save ? presentation : nullptr;
+    s_standIn = std::move(stand);
+    if (s_window)
+        s_window->UpdateTitle();
 }
 
 CSlideWindow::CSlideWindow(wxWindow* parent)
@@ -242,8 +254,13 @@ void CSlideWindow::UpdateTitle()
 {
     wxString title = "Slide Editor";
     if (m_presentation && !m_presentation->IsClosed())
-        title = wxString::FromUTF8(m_presentation->GetName() +
-                                   (m_presentation->GetSaved() ? "" : " *") + " - Slide Editor");
+    {
+        std::string name = m_presentation.get() == s_standInFor
+                               ? std::filesystem::path(s_standIn.name).filename().string()
+                               : m_presentation->GetName();
+        title =
+            wxString::FromUTF8(name + (m_presentation->GetSaved() ? "" : " *") + " - Slide Editor");
+    }
     SetTitle(title);
 }
 
@@ -391,6 +408,12 @@ bool CSlideWindow::Save()
         return false;
     if (m_canvas->IsEditingText())
         m_canvas->CommitTextEdit();
+    if (m_presentation.get() == s_standInFor)
+    {
+        s_standIn.save();
+        UpdateTitle();
+        return m_presentation->GetSaved() != 0;
+    }
     if (m_presentation->GetPath().empty() || m_presentation->GetReadOnly())
         return SaveAs();
     return Write([this] { m_presentation->Save(); });
@@ -416,6 +439,14 @@ bool CSlideWindow::SaveAs()
 {
     if (!m_presentation)
         return false;
+    if (m_presentation.get() == s_standInFor)
+    {
+        if (m_canvas->IsEditingText())
+            m_canvas->CommitTextEdit();
+        s_standIn.saveAs();
+        UpdateTitle();
+        return m_presentation->GetSaved() != 0;
+    }
     CUiService::FileRequest request;
     request.save = true;
     request.title = "Save As";

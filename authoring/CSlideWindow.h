@@ -66,6 +66,16 @@ public:
     // While locked, slides cannot be inserted, deleted or reordered here
     // (the question-setting editor keeps one question per slide).
     static void SetStructureLocked(bool locked);
+    // A presentation edited as a working copy: the window shows it under
+    // the name of the file it stands for, and its Save and Save As are the
+    // owner's (they write that file, not the copy). Null functions end it.
+    struct Stand
+    {
+        std::string name;
+        std::function<void()> save;
+        std::function<void()> saveAs;
+    };
+    static void SetStandIn(const CPptPresentation* presentation, Stand stand);
 
     ~CSlideWindow() override;
 

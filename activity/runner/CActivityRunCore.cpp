@@ -228,6 +228,11 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     m_askedItems.clear();
     m_questionDone.assign(CQuizSession::QUESTION_SLOTS, 0);
     m_presentDevices.clear();
+    m_paperPosition.assign(static_cast<size_t>(students) + 1, 1);
+    m_paperJoined.assign(static_cast<size_t>(students) + 1, 0);
+    m_paperCellColors.assign(static_cast<size_t>(students) + 1, 0xFFFFFF);
+    m_paperAnswered.assign(static_cast<size_t>(students) + 1,
+                           std::vector<char>(CQuizSession::QUESTION_SLOTS, 0));
     m_session.m_displayQuestionNo = 1;
     m_session.m_oralItemCount = 1;
     m_deviceLabelMode = 1;
@@ -1318,15 +1323,26 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     m_ui.RefreshDeviceStrip();
 }
 
+int CActivityRunCore::PlaySlideMedia()
+{
+    // A slide with both media shapes has its video in the media player.
+    const CSlideShape* video = nullptr;
+    bool pictures = false;
+    for (const CSlideShape& s : m_slideShapes)
+    {
+        pictures = pictures || s.name == "PicturesVideo";
+        if (s.name == "Video")
+            video = &s;
+    }
+    if (!pictures || !video)
+        return 0;
+    theApp.SetMediaFile(video->text);
+    return 1;
+}
+
 void CActivityRunCore::StopQuestionMT620()
 {
-    // A slide with its media boxes has the media player open.
-    auto has = [this](const char* name)
-    {
-        return std::any_of(m_slideShapes.begin(), m_slideShapes.end(),
-                           [name](const CSlideShape& s) { return s.name == name; });
-    };
-    if (!m_adLibQuestion && has("PicturesVideo") && has("Video"))
+    if (!m_adLibQuestion && PlaySlideMedia())
         m_ui.CloseMediaPlayer();
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
     m_questionOpen = 0;
@@ -1586,6 +1602,53 @@ void CActivityRunCore::RecordAnswer(int index, char key)
                                                  : m_slideTime;
     SetTime(index, q, std::max(0, limit - m_timer.GetSeconds()));
     m_ui.RefreshDeviceStrip();
+}
+
+void CActivityRunCore::RecordPaperAnswer(int index, char key)
+{
+    if (index < 1 || index >= static_cast<int>(m_paperPosition.size()))
+        return;
+    auto at = static_cast<size_t>(index);
+    constexpr uint32_t ANSWERED = 0xFF0000, AGAIN = 0xFF9393, OPEN = 0xFFFFFF;
+    if (!m_paperJoined[at])
+    {
+        m_paperJoined[at] = 1;
+        ++m_answeredCount;
+        UpdateAnsweredLabel();
+    }
+    int last = std::clamp(m_session.m_questionCount, 0, CQuizSession::QUESTION_SLOTS - 1);
+    if (last < 1)
+        return;
+    int& pos = m_paperPosition[at];
+    auto& answered = m_paperAnswered[at];
+    if (key == 'G' || key == 'F')
+    {
+        if (key == 'G')
+            pos = pos <= 1 ? last : pos - 1;
+        else
+            pos = pos >= last ? 1 : pos + 1;
+        m_paperCellColors[at] = answered[static_cast<size_t>(pos)] ? ANSWERED : OPEN;
+        m_ui.SetBoardAnswerCell(index, Format("%d", pos), m_paperCellColors[at]);
+        return;
+    }
+    if (key < 'A' || key > 'E' || pos < 1 || pos > last)
+        return;
+    auto q = static_cast<size_t>(pos);
+    if (answered[q])
+        m_paperCellColors[at] = m_paperCellColors[at] == AGAIN ? ANSWERED : AGAIN;
+    else
+    {
+        m_paperCellColors[at] = ANSWERED;
+        answered[q] = 1;
+        if (std::all_of(answered.begin() + 1, answered.begin() + last + 1,
+                        [](char a) { return a != 0; }))
+            m_ui.SetBoardDeviceColor(index, 0x00FF00);
+    }
+    m_ui.SetBoardAnswerCell(index, Format("%d", pos), m_paperCellColors[at]);
+    std::string letter(1, key);
+    SetAnswer(index, pos, letter);
+    SetMark(index, pos,
+            letter == m_session.m_correctAnswers[q] ? m_session.m_questionPoints[q] : 0);
 }
 
 void CActivityRunCore::StopQuestionMT310()

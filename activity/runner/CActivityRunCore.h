@@ -26,6 +26,15 @@ class CRunWindowUi;
 // what it reports through CRunWindowUi. Participants are known by their
 // position: the roster position on MT310/MI150 hosts, the login position on
 // MT620 hosts; both index the session's per-student rows and the strip.
+//
+// What the window does with it: its screen builder loads the roster
+// (LoadRoster) and calls BeginActivity; each menu command calls the
+// matching On... member; the menu update handlers show m_flags and
+// m_startCaption; the timers it is asked to start through CRunClock call
+// CHostTrafficMT620::OnHostPoll / CHostTrafficMT310::OnHostRecords (10 ms),
+// CHostTrafficMT620::OnSendTick (250 ms), OnAnswerTimerTick and
+// OnExamClockTick (1 s), OnInfoBoxTimer (100) and OnAutoAdvanceTimer (2);
+// the slide-show event sink calls UpdatePageLabel and RefreshQuestionState.
 class CActivityRunCore
 {
 public:
@@ -112,6 +121,9 @@ public:
     void StopQuestionMT620();
     void SendQuestionCommand(uint8_t command);
     int ReadSlideTime();
+    // 1 when the started slide has its media shapes ("PicturesVideo" and
+    // "Video"); the video's file becomes the program's media file.
+    int PlaySlideMedia();
     // One accepted answer of login position `device`.
     void ScoreAnswerMT620(int device, const std::string& keys);
 
@@ -122,6 +134,9 @@ public:
     void SendShortStopFrame();
     // A student key of roster position `index` ("A" to "G").
     void RecordAnswer(int index, char key);
+    // Paper Quiz: each student moves through the paper at his own pace ("G"
+    // back, "F" forward) and answers the question he is on with "A" to "E".
+    void RecordPaperAnswer(int index, char key);
     int FindDeviceIndex(int device) const;
 
     // Both families.
@@ -239,6 +254,13 @@ public:
     std::vector<int> m_askedItems;                  // slide numbers in asked order, -1 ad lib
     std::vector<int> m_questionDone;                // by question number
     std::vector<int> m_presentDevices;              // Roll Call arrivals (MT310/MI150)
+    // Paper Quiz, by roster position: the question a student is on, whether
+    // he has pressed a key, his board cell's colour, and the questions he
+    // answered (by question number).
+    std::vector<int> m_paperPosition;
+    std::vector<int> m_paperJoined;
+    std::vector<uint32_t> m_paperCellColors;
+    std::vector<std::vector<char>> m_paperAnswered;
 
 private:
     int SlideType(int slide) const;

@@ -38,8 +38,13 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
     if (index < 1)
         return;
     const std::string& mode = c.m_session.m_activityMode;
+    if (RunModes::Is(mode, RunModes::PaperQuiz))
+    {
+        c.RecordPaperAnswer(index, letter);
+        return;
+    }
     bool answerKey = letter >= 'A' && letter <= 'F';
-    // FIXME: Paper Quiz, Rush hands, Hand-raise, Survey and group recorders
+    // FIXME: Rush hands, Hand-raise, Survey and group recorders
     // come with their modes.
     if (!answerKey)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the activity-run core asks of the run window. The window implements it
@@ -47,6 +48,13 @@ public:
     virtual void PostToPopup(int /*state*/, int /*message*/, int /*wParam*/) {}
     // Opens the pop-up of `state` modally (Report, Histogram, Details ...).
     virtual void OpenPopup(int /*state*/) {}
+
+    // The response board of the paper quiz: a student's answer cell (text
+    // and back colour) and device cell colour, by roster position.
+    virtual void SetBoardAnswerCell(int /*index*/, const std::string& /*text*/, uint32_t /*color*/)
+    {
+    }
+    virtual void SetBoardDeviceColor(int /*index*/, uint32_t /*color*/) {}
 
     // The oral prompt of a Rush hand.
     virtual void ShowOralPrompt(int /*device*/) {}

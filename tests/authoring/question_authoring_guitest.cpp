@@ -160,6 +160,8 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
     ASSERT_TRUE(dlg->m_presentation);
     EXPECT_EQ(dlg->GetTitle(), "Untitled - Question Setting");
     EXPECT_EQ(dlg->QuestionCount(), 0);
+    EXPECT_FALSE(dlg->Edit(M::kPoint)->IsEnabled()) << "nothing to set before a question";
+    EXPECT_TRUE(dlg->Button(M::kAddSlide)->IsEnabled());
     CSlideWindow* slides = CSlideWindow::Get();
     ASSERT_NE(slides, nullptr);
     EXPECT_EQ(slides->GetPresentation(), dlg->m_presentation);
@@ -191,6 +193,7 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
         dlg->Button(M::kAddSlide)->Click();
         ASSERT_EQ(dlg->QuestionCount(), n);
         ASSERT_EQ(dlg->CurrentQuestion(), n);
+        EXPECT_TRUE(dlg->Edit(M::kPoint)->IsEnabled());
         ASSERT_EQ(slides->CurrentSlide()->GetSlideIndex(), n) << "the new slide is selected";
         TypeIntoSlide(slides, "Qu_Title", q.title);
         for (size_t k = 0; k < q.options.size(); ++k)
@@ -208,11 +211,15 @@ TEST_F(Authoring, NewQuizFromTheOptionLayoutsIsTypedSetAndSaved)
     }
     Screenshot("authoring-new-quiz");
 
+    // The slide window shows the working copy as the new file, and its
+    // Save is the editor's: it asks for the file name.
+    EXPECT_EQ(slides->GetTitle(), "Untitled * - Slide Editor");
     std::string saved = (dir / "planets.pptx").string();
     ui->fileAnswers.push_back(saved);
-    dlg->Button(M::kSave)->Click();
+    EXPECT_TRUE(slides->Save());
     EXPECT_FALSE(dlg->IsModified());
     EXPECT_EQ(dlg->GetTitle(), saved + " - Question Setting");
+    EXPECT_EQ(slides->GetTitle(), "planets.pptx - Slide Editor");
     ASSERT_TRUE(std::filesystem::exists(saved));
     dlg->Button(M::kExit)->Click();
     wxTheApp->ProcessIdle();
@@ -341,7 +348,9 @@ TEST_F(Authoring, EditingThePresentationOpenAtStart)
 
 TEST_F(Authoring, EditorRulesOnTheRealControls)
 {
-    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 2);
+    int finished = -1;
+    CQuestionSettingDlg* dlg =
+        CQuestionSettingDlg::OpenEditor(nullptr, 2, [&](int code) { finished = code; });
     EXPECT_EQ(dlg->GetTitle(), "Untitled - Answer Sheet Setting");
     ASSERT_EQ(dlg->QuestionCount(), 1);
     // One question: no way to move.
@@ -446,9 +455,11 @@ TEST_F(Authoring, EditorRulesOnTheRealControls)
 
     // Nothing changed: Exit closes without a question.
     messages = ui->shown.size();
+    EXPECT_EQ(finished, -1);
     dlg->Button(M::kExit)->Click();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(ui->shown.size(), messages);
+    EXPECT_EQ(finished, wxID_CANCEL);
 }
 
 TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
@@ -469,6 +480,10 @@ TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
 
     // A text box typed in place, dragged and resized.
     auto box = window->AddTextBox();
+    ASSERT_TRUE(window->GetCanvas()->IsEditingText());
+    // The desktop resizing the canvas as the edit opens leaves it open.
+    wxSizeEvent resized(window->GetCanvas()->GetSize());
+    window->GetCanvas()->ProcessWindowEvent(resized);
     ASSERT_TRUE(window->GetCanvas()->IsEditingText());
     window->GetCanvas()->GetTextEditor()->SetValue("Line one\nLine two");
     window->GetCanvas()->CommitTextEdit();

@@ -178,6 +178,10 @@ TEST_F(HostToolsTest, SetRemoteIdOnMT310)
     EXPECT_TRUE(channel->GetBandEdit()->IsEmpty());
     EXPECT_EQ(m_sim->GetChannel(), 5);
     EXPECT_EQ(m_sim->GetBand(), 2);
+    channel->GetChannelEdit()->Clear(); // nothing typed: nothing sent, not channel 0
+    channel->OnSendChannel();
+    EXPECT_EQ(m_ui->shown.size(), 3u);
+    EXPECT_EQ(m_sim->GetChannel(), 5);
 
     dialog.OnSelChangeTab(CSetRemoteIdDlg::TabStudents);
     EXPECT_EQ(theApp.m_loginForSetup, 0);

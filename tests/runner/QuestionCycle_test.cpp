@@ -1,6 +1,7 @@
 #include "RunnerFixture.h"
 
 #include "activity/runner/RunModes.h"
+#include "app/CResponseApp.h"
 #include "res/StringTable.h"
 
 namespace
@@ -414,6 +415,187 @@ TEST_F(RunEdges, ExitAskedAndCancelled)
     EXPECT_TRUE(ui.stripShown);
     core.OnToggleDeviceStrip();
     EXPECT_FALSE(ui.stripShown);
+}
+
+} // namespace
+
+namespace
+{
+
+class OtherModes : public RunnerTest
+{
+protected:
+    void Begin(const char* mode, int hostType)
+    {
+        SetUpSession(3, mode);
+        core.m_rosterIds = {"S1", "S2", "S3"};
+        core.m_rosterNames = core.m_rosterIds;
+        core.m_rosterDevices = {0, 1, 2, 3};
+        show.AddQuestion("Single Answer", "A", 1, 30);
+        LoadQuestions({0}, {10});
+        core.BeginActivity(hostType, 0, false);
+        for (int i = 1; hostType == HOST_MT620 && i <= 3; ++i)
+        {
+            std::string id = "S" + std::to_string(i);
+            port.Feed(CHostProtocol::BuildLongFrame(FRAME_LOGIN, 0x0500 + i,
+                                                    ByteVector(id.begin(), id.end())));
+        }
+        traffic.OnHostPoll();
+        port.TakeWritten();
+    }
+    ByteVector Answer(int slot, const std::string& keys)
+    {
+        ByteVector p = {0x34, 0x12};
+        p.insert(p.end(), keys.begin(), keys.end());
+        return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, p);
+    }
+};
+
+TEST_F(OtherModes, VoteCountsTheLettersAtStop)
+{
+    Begin(RunModes::Vote, HOST_MT620);
+    EXPECT_EQ(ui.menu, CRunCommandFlags::MENU_VOTE);
+    core.OnQuizStart();
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 1, 0, 10, 9));
+    port.Feed(Answer(1, "J"));
+    port.Feed(Answer(2, "B"));
+    port.Feed(Answer(3, "B"));
+    port.Feed(Answer(3, "C")); // a changed vote counts once, as its last key
+    traffic.OnHostPoll();
+    EXPECT_EQ(core.m_answeredCount, 3);
+    core.OnQuizStop();
+    const auto& tally = session.m_answerTally[1];
+    EXPECT_EQ(tally[1], 1);
+    EXPECT_EQ(tally[2], 1);
+    EXPECT_EQ(tally[9], 1) << "J counts on MT620 hosts";
+    EXPECT_EQ(core.m_flags.m_enableVoteResult, 1);
+}
+
+TEST_F(OtherModes, RollCallMarksPresentOnce)
+{
+    Begin(RunModes::RollCall, HOST_MT310);
+    EXPECT_EQ(ui.menu, CRunCommandFlags::MENU_ROLL_CALL);
+    core.OnQuizStart();
+    EXPECT_EQ(core.m_rollCallStarted, 1);
+    EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+    for (uint8_t b1 : {0x82, 0x92, 0x82}) // device 2 twice, device 2 with another key
+        port.Feed(Frame({0x20, b1, 0}));
+    records.OnHostRecords();
+    EXPECT_EQ(core.m_answeredCount, 1);
+    EXPECT_EQ(core.m_presentDevices, std::vector<int>{2});
+    EXPECT_EQ(core.m_flags.m_enableRollCallExit, 0);
+    core.OnQuizStop();
+    EXPECT_EQ(core.m_flags.m_enableRollCallResult, 1);
+}
+
+TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
+{
+    Begin(RunModes::NormalQuiz, HOST_MT310);
+    struct Case
+    {
+        const char* what;
+        int state;
+        uint8_t key;
+        std::vector<std::string> calls;
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {"report, F1: answer histogram", 1, 0x88, {"close 1", "open 5"}, 5},
+        {"report, other key closes", 1, 0x84, {"close 1"}, 0},
+        {"histogram, F1: details", 3, 0x88, {"close 3", "open 6"}, 6},
+        {"details, up", 6, 0x80, {"post 6 1233 0"}, 6},
+        {"details, down", 6, 0x87, {"post 6 1234 0"}, 6},
+        {"oral setting, up", 11, 0x80, {"post 11 1228 0"}, 11},
+        {"exit confirmation, F2 is Cancel", 14, 0x89, {"post 14 1239 2"}, 14},
+        {"survey result ignores Start", 15, 0x85, {}, 15},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ui.calls.clear();
+        ui.open.clear();
+        ui.open[c.state] = true;
+        core.m_popupState = static_cast<uint8_t>(c.state);
+        records.OnTeacherRecord(c.key);
+        EXPECT_EQ(ui.calls, c.calls);
+        EXPECT_EQ(core.m_popupState, c.stateAfter);
+    }
+    // The pop-up is gone: the state returns to 0 and the key is dropped.
+    ui.open.clear();
+    core.m_popupState = 3;
+    records.OnTeacherRecord(0x85);
+    EXPECT_EQ(core.m_popupState, 0);
+    EXPECT_EQ(core.m_questionOpen, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
+{
+    // Only a slide with both media shapes has its video played.
+    show.slides[1].push_back({"Video", "/media/clip.mp4", false});
+    core.OnQuizStart();
+    EXPECT_EQ(core.PlaySlideMedia(), 0);
+    show.slides[1].push_back({"PicturesVideo", "", true});
+    core.OnQuizStop();
+    core.OnQuizStart();
+    EXPECT_EQ(core.PlaySlideMedia(), 1);
+    EXPECT_EQ(theApp.GetMediaFile(), "/media/clip.mp4");
+}
+
+} // namespace
+
+namespace
+{
+
+struct BoardUi : FakeRunUi
+{
+    std::map<int, std::pair<std::string, uint32_t>> cells;
+    std::map<int, uint32_t> devices;
+    void SetBoardAnswerCell(int i, const std::string& t, uint32_t c) override { cells[i] = {t, c}; }
+    void SetBoardDeviceColor(int i, uint32_t c) override { devices[i] = c; }
+};
+
+TEST(PaperQuiz, EachStudentAtHisOwnPace)
+{
+    CQuizSession s;
+    s.m_studentCount = 2;
+    s.m_activityMode = RunModes::PaperQuiz;
+    s.Reset(HOST_MT310);
+    s.PrepareStudents();
+    s.m_questionCount = 3;
+    const char* keys[] = {"", "B", "C", "A"};
+    for (size_t q = 1; q <= 3; ++q)
+        s.m_correctAnswers[q] = keys[q], s.m_questionPoints[q] = 2;
+    CFakeHostPort port;
+    port.Open(1, BAUD_RECORDS);
+    BoardUi ui;
+    FakeShow show;
+    FakeClock clock;
+    CActivityRunCore core(port, ui, show, clock, s);
+    core.m_rosterDevices = {0, 7, 9};
+    core.BeginActivity(HOST_MT310, 0, false);
+    CHostTrafficMT310 records(core);
+    auto key = [&](char k) { records.OnStudentRecord(7, k); };
+
+    key('G'); // back from question 1 goes to the last question
+    EXPECT_EQ(ui.cells[1], std::make_pair(std::string("3"), 0xFFFFFFu));
+    EXPECT_EQ(core.m_answeredCount, 1);
+    key('A'); // question 3, right
+    key('F'); // forward from the last goes to 1
+    key('B'); // question 1, right
+    key('C'); // question 1 again: the cell toggles, the mark follows the last key
+    EXPECT_EQ(ui.cells[1].second, 0xFF9393u);
+    EXPECT_EQ(s.m_points[1][1], 0);
+    key('F');
+    key('C'); // question 2, right: all three answered
+    EXPECT_EQ(ui.devices[1], 0x00FF00u);
+    EXPECT_EQ(s.m_totalPoints[1], 4);
+    EXPECT_EQ(s.m_answers[1][3], "A");
+    EXPECT_EQ(core.m_answeredCount, 1) << "counted once, at the first key";
 }
 
 } // namespace

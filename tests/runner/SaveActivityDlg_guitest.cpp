@@ -166,7 +166,9 @@ TEST_F(SaveActivityDlgTest, QuickGroupingSavesWithoutAName)
 
 TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
 {
-    theApp.m_installDir = testing_support::BinDir().string() + "/";
+    // An install folder with the blank presentation the program ships.
+    theApp.m_installDir = (m_dir / "install").string() + "/";
+    std::filesystem::create_directories(theApp.GetTemplateDir());
     theApp.SetCaptureDir((m_dir / "FreeStyle_PicFolder1").string() + "/");
     std::filesystem::create_directories(theApp.GetCaptureDir());
     bmp_test::WriteBmp(std::filesystem::path(theApp.GetCaptureDir()) / "pic_1.bmp", 8, 6);
@@ -183,6 +185,15 @@ TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
         new CSaveActivityDlg(nullptr, Fixture().Input(), &m_db, &Fixture().Session(), &m_port);
     m_dialog->OnInitDialog();
     ASSERT_TRUE(m_dialog->GetExportButton()->IsEnabled());
+    // Without the shipped blank presentation nothing happens.
+    std::filesystem::remove(theApp.GetTemplateDir() + "blank_file.pptx");
+    m_dialog->GetExportButton()->Click();
+    EXPECT_TRUE(m_ui->fileRequests.empty());
+    {
+        auto blank = CPptApplication::Connect()->GetPresentations().Add(0);
+        blank->SaveAs(theApp.GetTemplateDir() + "blank_file.pptx");
+        blank->Close();
+    }
     const std::string target = (m_dir / "pictures").string();
     m_ui->fileAnswers = {target};
     m_dialog->GetExportButton()->Click();
@@ -207,6 +218,15 @@ TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_EQ(m_ui->shown[0].text, "File is in use.");
     held->Close();
+
+    // A folder that cannot be written: reported, and no file is left.
+    m_ui->shown.clear();
+    const std::string nowhere = (m_dir / "missing" / "pictures.pptx").string();
+    m_ui->fileAnswers = {nowhere};
+    m_dialog->GetExportButton()->Click();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text.rfind("The pictures could not be exported:", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
     theApp.m_installDir.clear();
     theApp.SetCaptureDir("");
 }
