@@ -641,3 +641,46 @@ TEST_F(ToolBars, AddTemplateRemembersTheChoiceAndAppends)
     Click(design, CTemplateDesignBar::IDC_NEW);
     EXPECT_EQ(sinks.back()->created, 1);
 }
+
+TEST_F(ToolBars, AMissingModelFileStopsTheCommand)
+{
+    ScriptedUi::Guard ui;
+    auto pres = FreshPresentation();
+    int modals = 0;
+    ui->onModal = [&](wxDialog&)
+    {
+        ++modals;
+        return wxID_OK;
+    };
+    // An install folder without its module files.
+    theApp.m_installDir = dir.Path().string() + "/";
+    std::ofstream(dir / "bank.xml")
+        << bank_test::Bank(bank_test::QuestionXml({.text = "First", .choices = {"a", "b"}}));
+    struct Case
+    {
+        wxWindow* page;
+        int button;
+        const char* missing;
+    } cases[] = {
+        {editor, CExamEditorBar::IDC_QUESTION_SETUP, "Morva_model2.potx"},
+        {editor, CExamEditorBar::IDC_SHEET_SETUP, "Morva_model2.potx"},
+        {editor, CExamEditorBar::IDC_OPEN, "Morva_model2.potx"}, // the XML bank's question template
+        {design, CTemplateDesignBar::IDC_ADD, "special_model.potx"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        ui->shown.clear();
+        ui->fileAnswers = {(dir / "bank.xml").string()};
+        Click(c.page, c.button);
+        ASSERT_EQ(ui->shown.size(), 1u);
+        EXPECT_EQ(ui->shown[0].text.rfind(theApp.GetTemplateDir() + c.missing + ": ", 0), 0u)
+            << ui->shown[0].text;
+        for (wxWindow* window : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<CQuestionSettingDlg*>(window), nullptr);
+    }
+    EXPECT_EQ(modals, 0);
+    EXPECT_EQ(theApp.m_quizLoaded, 0);
+    EXPECT_EQ(g_pptApp->GetPresentations().GetCount(), 1);
+    EXPECT_EQ(pres->GetSlides().GetCount(), 2);
+}
