@@ -14,7 +14,6 @@
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
-#include "office/CPptEventSink.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptSlide.h"
 #include "office/TextCase.h"
@@ -42,19 +41,19 @@ constexpr unsigned IDS_CHOOSE_TEXTFRAME = 12;
 constexpr char kOpenFilter[] = "open files(*.potx)|*.potx";
 constexpr char kSaveFilter[] = "save files(*.potx)|*.potx";
 
-CTemplateDesignBar::EventSinkFactory& SinkFactory()
+CTemplateDesignBar::EventSinkHooks& SinkHooks()
 {
-    static CTemplateDesignBar::EventSinkFactory factory;
-    return factory;
+    static CTemplateDesignBar::EventSinkHooks hooks;
+    return hooks;
 }
 
 using BusyMark = CSystemSetupRules::BusyScope;
 
 } // namespace
 
-void CTemplateDesignBar::SetEventSinkFactory(EventSinkFactory factory)
+void CTemplateDesignBar::SetEventSinkHooks(EventSinkHooks hooks)
 {
-    SinkFactory() = std::move(factory);
+    SinkHooks() = std::move(hooks);
 }
 
 CTemplateDesignBar::CTemplateDesignBar(wxWindow* parent) : CAuthoringPage(parent, IDD)
@@ -72,7 +71,8 @@ CTemplateDesignBar::CTemplateDesignBar(wxWindow* parent) : CAuthoringPage(parent
 
 CTemplateDesignBar::~CTemplateDesignBar()
 {
-    DisconnectEventSink();
+    if (SinkHooks().release)
+        SinkHooks().release(*this);
 }
 
 void CTemplateDesignBar::BuildControls()
@@ -148,28 +148,14 @@ void CTemplateDesignBar::ConnectEventSink()
         CUiService::MessageId(IDS_NO_CONNECTION_POINT, wxOK | wxICON_INFORMATION, this);
         return;
     }
-    if (!SinkFactory())
-        return; // the program runs without the application's events
-    m_eventSink = SinkFactory()(*this);
-    if (!m_eventSink)
-        return;
-    m_sinkApp = g_pptApp.Shared();
-    m_cookie = m_sinkApp->Advise(m_eventSink.get());
-}
-
-void CTemplateDesignBar::DisconnectEventSink()
-{
-    if (m_sinkApp && m_cookie && m_sinkApp->IsRunning())
-        m_sinkApp->Unadvise(m_cookie);
-    m_cookie = 0;
-    m_sinkApp.reset();
-    m_eventSink.reset();
+    // Without a sink the page works without the application's events.
+    if (SinkHooks().connect)
+        SinkHooks().connect(*this);
 }
 
 long CTemplateDesignBar::OnReconnectEvents()
 {
-    // The application the old sink was advised on has quit.
-    DisconnectEventSink();
+    // The application the sink was advised on has quit.
     ConnectEventSink();
     return 1;
 }

@@ -16,8 +16,6 @@
 #include <vector>
 
 class CAppMessageEvent;
-class CPptApplication;
-class CPptEventSink;
 class CPptPresentation;
 class wxChoice;
 class wxListBox;
@@ -42,10 +40,16 @@ public:
         IDC_SLIDE_NAME_MODIFY = 1019, // a command only; no control bears it
     };
 
-    // Makes the application event sink the page connects; it is given the
-    // page, whose three controls it keeps in step with the selection.
-    using EventSinkFactory = std::function<std::unique_ptr<CPptEventSink>(CTemplateDesignBar&)>;
-    static void SetEventSinkFactory(EventSinkFactory factory);
+    // How the application's event sink is connected for this page: connect
+    // hands it the page's three controls and advises it on the running
+    // application (at set-up and after every restart of the engine);
+    // release takes the controls back when the page goes.
+    struct EventSinkHooks
+    {
+        std::function<void(CTemplateDesignBar&)> connect;
+        std::function<void(CTemplateDesignBar&)> release;
+    };
+    static void SetEventSinkHooks(EventSinkHooks hooks);
 
     using Command = CAuthoringPage::Command<CTemplateDesignBar>;
     static const std::vector<Command>& Commands();
@@ -74,7 +78,6 @@ public:
     wxChoice* GetShapeNameCombo() const { return m_shapeNameCombo; }
     wxTextCtrl* GetSlideNameEdit() const { return m_slideNameEdit; }
     wxListBox* GetSlideNameList() const { return m_slideNameList; }
-    CPptEventSink* GetEventSink() const { return m_eventSink.get(); }
     int GetLastTemplateChoice() const { return m_lastTemplateChoice; }
     const std::string& GetModuleDir() const { return m_moduleDir; }
 
@@ -84,7 +87,6 @@ private:
     bool OnEnterKey(wxWindow* focus) override;
     void OnAppMessage(CAppMessageEvent& event);
     void ConnectEventSink();
-    void DisconnectEventSink();
     void FillShapeNames(const std::vector<std::string>& names);
     bool SaveActive(const std::shared_ptr<CPptPresentation>& presentation);
 
@@ -93,9 +95,6 @@ private:
     wxChoice* m_shapeNameCombo = nullptr;
     wxTextCtrl* m_slideNameEdit = nullptr;
     wxListBox* m_slideNameList = nullptr;
-    std::unique_ptr<CPptEventSink> m_eventSink;
-    std::shared_ptr<CPptApplication> m_sinkApp; // the application the sink is advised on
-    int m_cookie = 0;
     std::string m_slideName;
     bool m_isPowerPoint12 = true;
 };

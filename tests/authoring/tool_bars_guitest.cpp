@@ -49,6 +49,7 @@ class CountingSink : public CPptEventSink
 public:
     void NewPresentation(const std::shared_ptr<CPptPresentation>&) override { ++created; }
     int created = 0;
+    CTemplateDesignBar* page = nullptr; // taken back when the page goes
 };
 
 class ToolBars : public testing::Test
@@ -70,13 +71,20 @@ protected:
             running->Quit();
         g_pptApp.Release();
         g_pptApp.Connect();
-        CTemplateDesignBar::SetEventSinkFactory(
-            [this](CTemplateDesignBar&)
-            {
-                auto sink = std::make_unique<CountingSink>();
-                sinks.push_back(sink.get());
-                return sink;
-            });
+        // A sink per connection, advised on the application running then.
+        CTemplateDesignBar::SetEventSinkHooks({[this](CTemplateDesignBar& page)
+                                               {
+                                                   sinks.push_back(
+                                                       std::make_unique<CountingSink>());
+                                                   sinks.back()->page = &page;
+                                                   g_pptApp->Advise(sinks.back().get());
+                                               },
+                                               [this](CTemplateDesignBar& page)
+                                               {
+                                                   for (auto& sink : sinks)
+                                                       if (sink->page == &page)
+                                                           sink->page = nullptr;
+                                               }});
         CMainDlg::Startup quiet;
         quiet.checkPresentationEngine = quiet.splash = quiet.searchHost = quiet.login =
             quiet.watchPorts = false;
@@ -93,7 +101,7 @@ protected:
         for (wxWindow* window : wxTopLevelWindows)
             window->Destroy();
         wxTheApp->ProcessIdle();
-        CTemplateDesignBar::SetEventSinkFactory(nullptr);
+        CTemplateDesignBar::SetEventSinkHooks({});
         if (g_pptApp.IsConnected())
             g_pptApp->Quit();
         g_pptApp.Release();
@@ -149,7 +157,7 @@ protected:
     CMainDlg* main = nullptr;
     CExamEditorBar* editor = nullptr;
     CTemplateDesignBar* design = nullptr;
-    std::vector<CountingSink*> sinks;
+    std::vector<std::unique_ptr<CountingSink>> sinks;
 };
 
 } // namespace
@@ -282,7 +290,7 @@ TEST_F(ToolBars, NewAddNameSaveCloseOpenDeleteSaveLeavesItOnDisk)
     EXPECT_NE(g_pptApp.Shared(), before);
     EXPECT_FALSE(before->IsRunning());
     ASSERT_EQ(sinks.size(), sinksBefore + 1);
-    EXPECT_EQ(design->GetEventSink(), sinks.back());
+    EXPECT_EQ(sinks.back()->page, design);
 
     ui->fileAnswers = {file};
     Click(editor, CExamEditorBar::IDC_OPEN);
@@ -640,6 +648,12 @@ TEST_F(ToolBars, AddTemplateRemembersTheChoiceAndAppends)
     EXPECT_EQ(sinks.size(), sinksBefore + 1);
     Click(design, CTemplateDesignBar::IDC_NEW);
     EXPECT_EQ(sinks.back()->created, 1);
+
+    // The page going takes its controls back from the sink.
+    main->Destroy();
+    Pump();
+    for (const auto& sink : sinks)
+        EXPECT_EQ(sink->page, nullptr);
 }
 
 TEST_F(ToolBars, AMissingModelFileStopsTheCommand)
