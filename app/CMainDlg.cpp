@@ -2,6 +2,7 @@
 
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "authoring/CExamEditorBar.h"
+#include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
 #include "roster/CLoginDlg.h"
 
@@ -640,6 +641,13 @@ void CMainDlg::OnClose(wxCloseEvent& event)
 {
     if (event.CanVeto() &&
         CUiService::MessageId(IDS_EXIT_QUESTION, wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    {
+        event.Veto();
+        return;
+    }
+    // The slides being edited live in this process: the slide window asks
+    // about unsaved changes before they go with it.
+    if (CSlideWindow* slides = CSlideWindow::Get(); slides && event.CanVeto() && !slides->Close())
     {
         event.Veto();
         return;

@@ -341,6 +341,16 @@ TEST_F(ToolBars, CloseKeepsThePresentationWhenTheSaveDidNotHappen)
     EXPECT_FALSE(pres->IsClosed());
     EXPECT_EQ(Active(), pres);
 
+    // Leaving the program asks about the slides being edited; Cancel stays.
+    ui->shown.clear();
+    ui->messageAnswers = {wxYES, wxCANCEL};
+    EXPECT_FALSE(main->Close());
+    ASSERT_EQ(ui->shown.size(), 2u);
+    EXPECT_EQ(ui->shown[1].text, "Contents have been changed, do you want to save?");
+    Pump();
+    EXPECT_NE(CSlideWindow::Get(), nullptr);
+    EXPECT_FALSE(pres->IsClosed());
+
     // No drops the changes and closes.
     ui->messageAnswers = {wxNO};
     Click(editor, CExamEditorBar::IDC_CLOSE);
