@@ -137,21 +137,22 @@ void CExamEditorBar::OnInitDialog()
 
 bool CExamEditorBar::ListTemplateSlides(const std::string& path, bool keepOpen)
 {
-    m_templateCombo->Clear();
+    wxArrayString names;
     try
     {
         std::shared_ptr<CPptPresentation> model = g_pptApp->GetPresentations().Open(path, 0, 1, 0);
         CPptSlides slides = model->GetSlides();
         for (int n = 1; n <= slides.GetCount(); ++n)
-            m_templateCombo->Append(wxString::FromUTF8(slides.Item(n)->GetName()));
+            names.Add(wxString::FromUTF8(slides.Item(n)->GetName()));
         if (!keepOpen)
             model->Close();
     }
     catch (const CPptError&)
     {
-        // The combo stays empty; Add then reports the template file.
+        // The list stays as it was; Add reports a template that is missing.
         return false;
     }
+    m_templateCombo->Set(names);
     m_templateCombo->Enable();
     return true;
 }
@@ -346,13 +347,11 @@ void CExamEditorBar::OnClickLoadTemplate()
 {
     const std::string path =
         CPresentationCommands::ChooseOpenFile(m_moduleDir, kTemplateFilter, this);
-    if (!path.empty())
-    {
+    // A file that is no template keeps the current one.
+    if (!path.empty() && ListTemplateSlides(path, true))
         m_templatePath = path;
-        if (!ListTemplateSlides(m_templatePath, true))
-            CUiService::Message(path + ": cannot be read as a template", wxOK | wxICON_WARNING,
-                                this);
-    }
+    else if (!path.empty())
+        CUiService::Message(path + ": cannot be read as a template", wxOK | wxICON_WARNING, this);
     m_templateCombo->SetSelection(m_templateCombo->IsEmpty() ? wxNOT_FOUND : 0);
     m_templateSlide = 1;
     theApp.SetTemplateFilePath(m_templatePath);

@@ -458,6 +458,16 @@ TEST_F(ToolBars, AddAppendsTheChosenTemplateSlide)
     EXPECT_EQ(editor->GetTemplateCombo()->GetString(0), "Yes or No");
     Click(editor, CExamEditorBar::IDC_ADD);
     EXPECT_EQ(pres->GetSlides().Item(3)->GetName(), "Yes or No");
+
+    // A file that is no template is reported and the current one stays.
+    std::ofstream(dir / "broken.potx") << "not a package";
+    ui->fileAnswers = {(dir / "broken.potx").string()};
+    ui->shown.clear();
+    Click(editor, CExamEditorBar::IDC_LOAD_TEMPLATE);
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(editor->GetTemplatePath(), special);
+    EXPECT_EQ(theApp.GetTemplateFilePath(), special);
+    EXPECT_EQ(editor->GetTemplateCombo()->GetCount(), 5u);
 }
 
 TEST_F(ToolBars, MediaInfoAndDeleteOnTheCurrentSlide)
