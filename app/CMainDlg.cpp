@@ -20,6 +20,7 @@
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
+#include "reports/CDataToolsBar.h"
 #include "res/StringTable.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CFormsButton.h"
@@ -228,12 +229,6 @@ void CMainDlg::SearchHostAtStart()
 void CMainDlg::CreatePages()
 {
     // Created in the order 132, 131, 130, 198, 106.
-    auto make = [this](int id)
-    {
-        auto* page = new wxPanel(m_tabs, id);
-        page->Hide();
-        return page;
-    };
     auto* activityPanel = new CActivityPanelDlg(m_tabs);
     activityPanel->Hide();
     m_activityPanel = activityPanel;
@@ -243,7 +238,10 @@ void CMainDlg::CreatePages()
     m_templateDesignBar->Hide();
     m_systemSetupBar = new CSystemSetupBar(m_tabs);
     m_systemSetupBar->Hide();
-    m_dataToolsBar = make(IDD_DATA_TOOLS);
+    m_dataToolsBar = new CDataToolsBar(m_tabs);
+    m_dataToolsBar->Hide();
+    for (int code = PPA_REPORTS_WEIGHT; code <= PPA_REPORTS_OPEN; ++code)
+        SetPageCommand(code, [this, code] { m_dataToolsBar->PressAddinButton(code); });
 
     for (int code = PPA_SETUP_AUDIO; code <= PPA_SETUP_LOGIN; ++code)
         SetPageCommand(code, [this, code] { m_systemSetupBar->PressAddinButton(code); });

@@ -24,6 +24,7 @@ class CGradientTabCtrl;
 class CMenuButton;
 class CPortWatch;
 class CSystemSetupBar;
+class CDataToolsBar;
 class CTemplateDesignBar;
 class wxPanel;
 
@@ -125,13 +126,12 @@ public:
     bool SelectActivityMode(int item) override;
     bool IsAdminLoggedIn() const override;
 
-    // Pages, by the tab that shows them. FIXME: a plain panel until the data
-    // tools page lands.
+    // Pages, by the tab that shows them.
     wxPanel* m_activityPanel = nullptr;
     CExamEditorBar* m_examEditorBar = nullptr;
     CTemplateDesignBar* m_templateDesignBar = nullptr;
     CSystemSetupBar* m_systemSetupBar = nullptr;
-    wxPanel* m_dataToolsBar = nullptr;
+    CDataToolsBar* m_dataToolsBar = nullptr;
     int m_setupPicturesSaved = 0;
     int m_dataToolPicturesSaved = 0;
     int m_minimizedByAddIn = 0;

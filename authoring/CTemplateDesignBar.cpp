@@ -11,6 +11,7 @@
 #include "authoring/CTemplateLayouts.h"
 #include "authoring/CTemplateNameDlg.h"
 #include "authoring/CTemplateNaming.h"
+#include "host/HostConstants.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
@@ -128,7 +129,8 @@ void CTemplateDesignBar::BuildControls()
 void CTemplateDesignBar::OnInitDialog()
 {
     m_moduleDir = theApp.GetUserModuleDir();
-    FillShapeNames(CTemplateNaming::ShapeNamesFor(1));
+    // The six-option list until the host model is known.
+    FillShapeNames(CTemplateNaming::ShapeNamesFor(HOST_MT310));
     m_isPowerPoint12 = EqualNoCase(g_pptApp->GetVersion(), "12.0");
     ConnectEventSink();
 }

@@ -103,7 +103,8 @@ CXlsxChart::CXlsxChart(int type)
     SetChartType(type);
 }
 
-CXlsxChart::CXlsxChart(const CXlsxChart& other) : m_anchor(other.m_anchor), m_name(other.m_name)
+CXlsxChart::CXlsxChart(const CXlsxChart& other)
+    : m_anchor(other.m_anchor), m_name(other.m_name), m_ownParts(other.m_ownParts)
 {
     m_doc.reset(other.m_doc);
 }

@@ -42,6 +42,18 @@ public:
     using Resolver =
         std::function<bool(const std::string& formula, std::vector<CXlsxVariant>& values)>;
 
+    // A part the chart itself refers to (its style and colour parts, an
+    // embedded data workbook), kept as read and written back beside it.
+    struct OwnPart
+    {
+        std::string relId, type;
+        bool external = false;
+        std::string target;            // external targets only
+        std::string folder, stem, ext; // where and how it was named ("xl/charts/", "style", ".xml")
+        std::string contentType;       // its override, or empty
+        std::string bytes, rels;       // the part and its own relationships part
+    };
+
     // An empty chart of a type, with its axes.
     explicit CXlsxChart(int type = kColumnClustered);
     CXlsxChart(const CXlsxChart& other);
@@ -56,6 +68,8 @@ public:
     // Moves the chart so its top-left corner is at a cell (1-based), keeping its size.
     void MoveTo(int row, int column);
     const std::string& Name() const { return m_name; }
+    std::vector<OwnPart>& OwnParts() { return m_ownParts; }
+    const std::vector<OwnPart>& OwnParts() const { return m_ownParts; }
     void SetName(const std::string& name) { m_name = name; }
 
     int ChartType() const;
@@ -98,4 +112,5 @@ private:
     Anchor m_anchor;
     std::string m_name = "Chart";
     CXlsxWorksheet* m_sheet = nullptr;
+    std::vector<OwnPart> m_ownParts;
 };

@@ -2,8 +2,8 @@
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
-#include "office/CXlsxFormula.h"
 #include "office/CXlsxFont.h"
+#include "office/CXlsxFormula.h"
 #include "office/CXlsxInterior.h"
 #include "office/CXlsxStyles.h"
 #include "office/CXlsxWorkbook.h"
@@ -179,6 +179,7 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     target.UnmergeOverlapping(to);
     for (const CXlsxRect& m : merges)
         target.Merge(m);
+    source.CopyConditionalFormats(m_rect, target, dr, dc);
 }
 
 void CXlsxRange::EditFormat(const std::function<int(int)>& edit) const

@@ -54,19 +54,20 @@ size_t CXlsxSharedStrings::Add(const std::string& text)
 
 std::string CXlsxSharedStrings::Save() const
 {
-    pugi::xml_document doc;
-    pugi::xml_node sst = doc.append_child("sst");
-    sst.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    sst.append_attribute("count") = m_references;
-    sst.append_attribute("uniqueCount") = m_strings.size();
+    // Written as text: a report holds tens of thousands of strings.
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                      "count=\"" +
+                      std::to_string(m_references) + "\" uniqueCount=\"" +
+                      std::to_string(m_strings.size()) + "\">";
     for (const std::string& text : m_strings)
     {
-        pugi::xml_node t = sst.append_child("si").append_child("t");
-        if (NeedsPreserve(text))
-            t.append_attribute("xml:space") = "preserve";
-        t.text().set(text.c_str());
+        out += NeedsPreserve(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+        CXlsxXml::AppendEscaped(out, text.c_str(), false);
+        out += "</t></si>";
     }
-    return CXlsxXml::Write(doc);
+    out += "</sst>";
+    return out;
 }
 
 void CXlsxSharedStrings::Clear()

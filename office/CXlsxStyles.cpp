@@ -283,6 +283,31 @@ std::string CXlsxStyles::XfKey(const Xf& xf)
            std::to_string(xf.xfId) + "," + xf.alignment + "," + xf.protection;
 }
 
+std::string CXlsxStyles::DxfText(int id) const
+{
+    int i = 0;
+    for (pugi::xml_node dxf = m_doc.child("styleSheet").child("dxfs").child("dxf"); dxf;
+         dxf = dxf.next_sibling("dxf"), ++i)
+        if (i == id)
+            return CXlsxXml::NodeText(dxf);
+    return "";
+}
+
+int CXlsxStyles::AddDxf(const std::string& xml)
+{
+    pugi::xml_node dxfs = CXlsxXml::Child(m_doc.child("styleSheet"), "dxfs", kSheetOrder);
+    int i = 0;
+    for (pugi::xml_node dxf = dxfs.child("dxf"); dxf; dxf = dxf.next_sibling("dxf"), ++i)
+        if (CXlsxXml::NodeText(dxf) == xml)
+            return i;
+    pugi::xml_document fragment;
+    CXlsxXml::Parse(fragment, xml, "dxf");
+    dxfs.append_copy(fragment.document_element());
+    dxfs.remove_attribute("count");
+    dxfs.prepend_attribute("count") = i + 1;
+    return i;
+}
+
 int CXlsxStyles::Intern(const Format& format)
 {
     Xf xf;

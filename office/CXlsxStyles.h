@@ -45,6 +45,11 @@ public:
     // "alignment") of cell format `xf` and returns the index of the result.
     int Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit);
     int WithNumberFormat(int xf, const std::string& code);
+    // The differential format (<dxf>) at `id` that conditional formats use,
+    // as text; empty when there is none.
+    std::string DxfText(int id) const;
+    // The index of a differential format equal to `xml`, added when new.
+    int AddDxf(const std::string& xml);
 
     std::string NumberFormatCode(int xf) const;
     bool IsDateFormat(int xf) const;

@@ -284,6 +284,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
                 auto chart = std::make_unique<CXlsxChart>();
                 chart->Load(need(chartPart), chartPart);
                 chart->GetAnchor() = frame.anchor;
+                LoadChartParts(*chart, package, chartPart, dropped);
                 dropped.push_back(chartPart);
                 dropped.push_back(RelsPartOf(chartPart));
                 sheet->AddChart(std::move(chart)).SetName(frame.name);
@@ -438,6 +439,80 @@ bool CXlsxWorkbook::ReadReference(const std::string& formula, std::vector<CXlsxV
     return true;
 }
 
+void CXlsxWorkbook::LoadChartParts(CXlsxChart& chart, const CZipPackage& package,
+                                   const std::string& chartPart, std::vector<std::string>& dropped)
+{
+    pugi::xml_document rels;
+    LoadRels(rels, package, RelsPartOf(chartPart));
+    for (pugi::xml_node rel = rels.child("Relationships").child("Relationship"); rel;
+         rel = rel.next_sibling("Relationship"))
+    {
+        CXlsxChart::OwnPart own;
+        own.relId = rel.attribute("Id").value();
+        own.type = rel.attribute("Type").value();
+        if (std::string(rel.attribute("TargetMode").value()) == "External")
+        {
+            own.external = true;
+            own.target = rel.attribute("Target").value();
+            chart.OwnParts().push_back(own);
+            continue;
+        }
+        const std::string target =
+            ResolveTarget(Folder(chartPart), rel.attribute("Target").value());
+        if (!package.HasPart(target))
+            continue; // a relationship to nothing is not written back
+        own.folder = Folder(target);
+        std::string name = target.substr(own.folder.size());
+        const size_t dot = name.rfind('.');
+        own.ext = dot == std::string::npos ? "" : name.substr(dot);
+        name = name.substr(0, dot);
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+            name.pop_back();
+        own.stem = name.empty() ? "part" : name;
+        own.bytes = package.ReadPart(target);
+        if (package.HasPart(RelsPartOf(target)))
+            own.rels = package.ReadPart(RelsPartOf(target));
+        for (pugi::xml_node o = m_contentTypes.child("Types").child("Override"); o;
+             o = o.next_sibling("Override"))
+            if (std::string(o.attribute("PartName").value()) == "/" + target)
+                own.contentType = o.attribute("ContentType").value();
+        chart.OwnParts().push_back(own);
+        dropped.push_back(target);
+        dropped.push_back(RelsPartOf(target));
+    }
+}
+
+void CXlsxWorkbook::SaveChartParts(const CXlsxChart& chart, const std::string& chartPart,
+                                   std::map<std::string, std::string>& parts,
+                                   std::vector<std::pair<std::string, std::string>>& overrides)
+{
+    if (chart.OwnParts().empty())
+        return;
+    pugi::xml_document rels;
+    NewRels(rels);
+    pugi::xml_node root = rels.child("Relationships");
+    for (const CXlsxChart::OwnPart& own : chart.OwnParts())
+    {
+        if (own.external)
+        {
+            AddRel(root, own.relId, own.type, own.target);
+            root.last_child().append_attribute("TargetMode") = "External";
+            continue;
+        }
+        // A name of its kind that neither the file nor this save has taken.
+        std::string name;
+        for (int n = 1; name.empty() || m_package.HasPart(name) || parts.count(name); ++n)
+            name = own.folder + own.stem + std::to_string(n) + own.ext;
+        parts[name] = own.bytes;
+        if (!own.rels.empty())
+            parts[RelsPartOf(name)] = own.rels;
+        if (!own.contentType.empty())
+            overrides.emplace_back(name, own.contentType);
+        AddRel(root, own.relId, own.type, RelativeTarget(Folder(chartPart), name));
+    }
+    parts[RelsPartOf(chartPart)] = CXlsxXml::Write(rels);
+}
+
 std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
 {
     std::map<std::string, std::string> parts = m_package.Parts();
@@ -528,6 +603,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
                 parts[chartPart] = chart.Save([this](const std::string& f, auto& values)
                                               { return ReadReference(f, values); });
                 overrides.emplace_back(chartPart, std::string(kCt) + "drawingml.chart+xml");
+                SaveChartParts(chart, chartPart, parts, overrides);
                 std::string relId;
                 do
                     relId = "rId" + std::to_string(chartRel++);

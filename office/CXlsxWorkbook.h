@@ -91,6 +91,13 @@ private:
     void LoadPackage(CZipPackage package, const std::string& name);
     const Tab& TabAt(int index) const;
     std::map<std::string, std::string> BuildParts(bool asTemplate);
+    // A chart's own parts (style, colours, embedded data) taken from the
+    // package with it, and written back beside it.
+    void LoadChartParts(CXlsxChart& chart, const CZipPackage& package, const std::string& chartPart,
+                        std::vector<std::string>& dropped);
+    void SaveChartParts(const CXlsxChart& chart, const std::string& chartPart,
+                        std::map<std::string, std::string>& parts,
+                        std::vector<std::pair<std::string, std::string>>& overrides);
 
     CXlsxApplication* m_application;
     std::filesystem::path m_path;

@@ -2,6 +2,7 @@
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
+#include "office/CXlsxFormula.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxSharedStrings.h"
 #include "office/CXlsxStyles.h"
@@ -317,6 +318,112 @@ CXlsxRange CXlsxWorksheet::Cells(int row, int column)
     return CXlsxRange(*this, {row, column, row, column});
 }
 
+namespace
+{
+
+std::vector<CXlsxRect> SqrefRects(const char* sqref)
+{
+    std::vector<CXlsxRect> rects;
+    std::string part;
+    for (const char* p = sqref;; ++p)
+    {
+        if (*p && *p != ' ')
+        {
+            part += *p;
+            continue;
+        }
+        CXlsxRect rect;
+        if (!part.empty() && CXlsxAddress::ParseRect(part, rect))
+            rects.push_back(rect);
+        part.clear();
+        if (!*p)
+            return rects;
+    }
+}
+
+std::string SqrefText(const std::vector<CXlsxRect>& rects)
+{
+    std::string text;
+    for (const CXlsxRect& r : rects)
+        text += (text.empty() ? "" : " ") + CXlsxAddress::RectName(r);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> CXlsxWorksheet::ConditionalFormatRanges() const
+{
+    std::vector<std::string> ranges;
+    for (pugi::xml_node cf = m_doc.child("worksheet").child("conditionalFormatting"); cf;
+         cf = cf.next_sibling("conditionalFormatting"))
+        ranges.push_back(cf.attribute("sqref").value());
+    return ranges;
+}
+
+void CXlsxWorksheet::CopyConditionalFormats(const CXlsxRect& from, CXlsxWorksheet& target, int rows,
+                                            int columns) const
+{
+    const CXlsxRect to{from.row1 + rows, from.col1 + columns, from.row2 + rows,
+                       from.col2 + columns};
+    // Taken first: source and target may be one sheet.
+    std::vector<std::unique_ptr<pugi::xml_document>> sources;
+    for (pugi::xml_node cf = m_doc.child("worksheet").child("conditionalFormatting"); cf;
+         cf = cf.next_sibling("conditionalFormatting"))
+        for (const CXlsxRect& r : SqrefRects(cf.attribute("sqref").value()))
+            if (r.Overlaps(from))
+            {
+                sources.push_back(std::make_unique<pugi::xml_document>());
+                sources.back()->append_copy(cf);
+                break;
+            }
+    if (sources.empty())
+        return;
+    // Formats already on the destination cells give way, as with a paste.
+    pugi::xml_node targetSheet = target.m_doc.child("worksheet");
+    for (pugi::xml_node cf = targetSheet.child("conditionalFormatting"); cf;)
+    {
+        pugi::xml_node next = cf.next_sibling("conditionalFormatting");
+        std::vector<CXlsxRect> kept;
+        for (const CXlsxRect& r : SqrefRects(cf.attribute("sqref").value()))
+            if (!(r.row1 >= to.row1 && r.row2 <= to.row2 && r.col1 >= to.col1 && r.col2 <= to.col2))
+                kept.push_back(r);
+        if (kept.empty())
+            targetSheet.remove_child(cf);
+        else
+            cf.attribute("sqref").set_value(SqrefText(kept).c_str());
+        cf = next;
+    }
+    const bool sameBook = &Parent() == &target.Parent();
+    for (const auto& source : sources)
+    {
+        const pugi::xml_node cf = source->document_element();
+        std::vector<CXlsxRect> moved;
+        for (const CXlsxRect& r : SqrefRects(cf.attribute("sqref").value()))
+            if (r.Overlaps(from))
+            {
+                const CXlsxRect cut{std::max(r.row1, from.row1), std::max(r.col1, from.col1),
+                                    std::min(r.row2, from.row2), std::min(r.col2, from.col2)};
+                moved.push_back(
+                    {cut.row1 + rows, cut.col1 + columns, cut.row2 + rows, cut.col2 + columns});
+            }
+        pugi::xml_node copy =
+            CXlsxXml::InsertInOrder(targetSheet, "conditionalFormatting", kSheetOrder);
+        for (pugi::xml_attribute a = cf.first_attribute(); a; a = a.next_attribute())
+            copy.append_attribute(a.name()) = a.value();
+        copy.attribute("sqref").set_value(SqrefText(moved).c_str());
+        for (pugi::xml_node child = cf.first_child(); child; child = child.next_sibling())
+            copy.append_copy(child);
+        for (pugi::xml_node rule = copy.child("cfRule"); rule; rule = rule.next_sibling("cfRule"))
+        {
+            for (pugi::xml_node f = rule.child("formula"); f; f = f.next_sibling("formula"))
+                f.text().set(CXlsxFormula::Shift(f.text().get(), rows, columns).c_str());
+            if (pugi::xml_attribute dxf = rule.attribute("dxfId"); dxf && !sameBook)
+                dxf.set_value(
+                    target.Parent().Styles().AddDxf(Parent().Styles().DxfText(dxf.as_int(-1))));
+        }
+    }
+}
+
 CXlsxRange CXlsxWorksheet::UsedRange()
 {
     return CXlsxRange(*this, UsedRect());
@@ -395,14 +502,27 @@ void CXlsxWorksheet::Load(const std::string& xml, const std::string& part,
             m_selection = {row, column, row, column};
     }
     LoadCells(sheet.child("sheetData"), strings, part);
+    // The parsed text stays with its document; a copy of what is left lets it go.
+    pugi::xml_document compact;
+    compact.reset(m_doc);
+    m_doc.reset(compact);
 }
 
 void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                                const std::string& part)
 {
     int rowNumber = 0;
-    for (pugi::xml_node row = sheetData.child("row"); row; row = row.next_sibling("row"))
+    // Each row leaves the document once read: the cells live in m_rows, Save
+    // writes sheetData anew, and a large sheet is not held twice meanwhile.
+    pugi::xml_node next;
+    for (pugi::xml_node row = sheetData.child("row"); row; row = next)
     {
+        next = row.next_sibling("row");
+        struct Drop
+        {
+            pugi::xml_node parent, row;
+            ~Drop() { parent.remove_child(row); }
+        } drop{sheetData, row};
         rowNumber = row.attribute("r").as_int(rowNumber + 1);
         if (rowNumber < 1 || rowNumber > CXlsxAddress::kMaxRows)
             throw CXlsxError(part + ": row number " + std::to_string(rowNumber) + " out of range");
@@ -453,68 +573,113 @@ void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxShare
     }
 }
 
-void CXlsxWorksheet::WriteCells(pugi::xml_node sheetData, CXlsxSharedStrings& strings) const
+// The rows are written as text straight away: a document of every cell
+// would cost several times the time and memory of the text itself.
+std::string CXlsxWorksheet::CellsText(CXlsxSharedStrings& strings) const
 {
-    std::string name;
+    std::string out;
+    size_t cells = 0;
+    for (const auto& [rowNumber, data] : m_rows)
+        cells += data.cells.size();
+    out.reserve(cells * 32 + m_rows.size() * 24);
+    auto attribute = [&out](const char* name, const std::string& value)
+    {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        CXlsxXml::AppendEscaped(out, value.c_str(), true);
+        out += '"';
+    };
+    auto element = [&out](const char* name, const std::string& text)
+    {
+        out += '<';
+        out += name;
+        out += '>';
+        CXlsxXml::AppendEscaped(out, text.c_str(), false);
+        out += "</";
+        out += name;
+        out += '>';
+    };
     for (const auto& [rowNumber, data] : m_rows)
     {
-        pugi::xml_node row = sheetData.append_child("row");
-        row.append_attribute("r") = rowNumber;
+        out += "<row";
+        attribute("r", std::to_string(rowNumber));
         if (data.height > 0)
         {
-            row.append_attribute("ht") = WidthText(data.height).c_str();
-            row.append_attribute("customHeight") = 1;
+            attribute("ht", WidthText(data.height));
+            attribute("customHeight", "1");
         }
         if (data.style)
         {
-            row.append_attribute("s") = data.style;
-            row.append_attribute("customFormat") = 1;
+            attribute("s", std::to_string(data.style));
+            attribute("customFormat", "1");
         }
         if (data.hidden)
-            row.append_attribute("hidden") = 1;
+            attribute("hidden", "1");
+        out += '>';
+        const size_t rowContent = out.size();
         for (const auto& [column, cell] : data.cells)
         {
             if (cell.value.IsEmpty() && cell.style == 0 && cell.formula.empty())
                 continue;
-            pugi::xml_node c = row.append_child("c");
-            name = CXlsxAddress::CellName(rowNumber, column);
-            c.append_attribute("r") = name.c_str();
+            out += "<c";
+            attribute("r", CXlsxAddress::CellName(rowNumber, column));
             if (cell.style)
-                c.append_attribute("s") = cell.style;
-            if (!cell.formula.empty())
-                c.append_child("f").text().set(cell.formula.c_str());
+                attribute("s", std::to_string(cell.style));
+            const char* type = nullptr;
+            std::string value;
             switch (cell.value.GetKind())
             {
             case CXlsxVariant::Kind::Empty:
                 break;
             case CXlsxVariant::Kind::Number:
             case CXlsxVariant::Kind::Date:
-                c.append_child("v").text().set(
-                    CXlsxVariant::NumberText(cell.value.Number()).c_str());
+                value = CXlsxVariant::NumberText(cell.value.Number());
                 break;
             case CXlsxVariant::Kind::Text:
                 if (!cell.formula.empty())
                 {
-                    c.append_attribute("t") = "str";
-                    c.append_child("v").text().set(cell.value.Text().c_str());
+                    type = "str";
+                    value = cell.value.Text();
                 }
                 else
                 {
-                    c.append_attribute("t") = "s";
-                    c.append_child("v").text().set(strings.Add(cell.value.Text()));
+                    type = "s";
+                    value = std::to_string(strings.Add(cell.value.Text()));
                 }
                 break;
             case CXlsxVariant::Kind::Bool:
-                c.append_attribute("t") = "b";
-                c.append_child("v").text().set(cell.value.Number() != 0 ? "1" : "0");
+                type = "b";
+                value = cell.value.Number() != 0 ? "1" : "0";
                 break;
             case CXlsxVariant::Kind::Error:
-                c.append_attribute("t") = "e";
-                c.append_child("v").text().set(cell.value.Text().c_str());
+                type = "e";
+                value = cell.value.Text();
                 break;
             }
+            if (type)
+                attribute("t", type);
+            if (cell.formula.empty() && cell.value.IsEmpty())
+            {
+                out += "/>";
+                continue;
+            }
+            out += '>';
+            if (!cell.formula.empty())
+                element("f", cell.formula);
+            if (!cell.value.IsEmpty())
+                element("v", value);
+            out += "</c>";
         }
+        if (out.size() == rowContent)
+        {
+            out.back() = '/'; // an empty row closes itself
+            out += '>';
+        }
+        else
+            out += "</row>";
     }
+    return out;
 }
 
 std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
@@ -556,9 +721,11 @@ std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
         }
     }
 
+    // The rows go in where this marker stands once the rest is written.
+    static const char kRowsMarker[] = "@@rows@@";
     pugi::xml_node sheetData = CXlsxXml::Child(sheet, "sheetData", kSheetOrder);
     sheetData.remove_children();
-    WriteCells(sheetData, strings);
+    sheetData.text().set(kRowsMarker);
 
     sheet.remove_child("mergeCells");
     if (!m_merges.empty())
@@ -583,5 +750,17 @@ std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
     if (!drawingRelId.empty())
         CXlsxXml::InsertInOrder(sheet, "drawing", kSheetOrder).append_attribute("r:id") =
             drawingRelId.c_str();
-    return CXlsxXml::Write(m_doc);
+    std::string xml = CXlsxXml::Write(m_doc);
+    sheetData.remove_children();
+    const std::string placed = std::string("<sheetData>") + kRowsMarker + "</sheetData>";
+    const size_t at = xml.find(placed);
+    if (at == std::string::npos)
+        throw CXlsxError(m_partName + ": the rows could not be placed");
+    std::string out;
+    const std::string rows = CellsText(strings);
+    out.reserve(xml.size() + rows.size());
+    out.append(xml, 0, at + 11); // up to and with "<sheetData>"
+    out += rows;
+    out.append(xml, at + placed.size() - 12, std::string::npos); // from "</sheetData>"
+    return out;
 }

@@ -81,6 +81,13 @@ public:
     // Merges a block; merged areas it overlaps are dropped first.
     void Merge(const CXlsxRect& rect);
     void UnmergeOverlapping(const CXlsxRect& rect);
+    // Copies the conditional formats that cover `from` to the same cells
+    // moved by (rows, columns) on `target`, whose formats on those cells they
+    // replace; formulas move as cell formulas do.
+    void CopyConditionalFormats(const CXlsxRect& from, CXlsxWorksheet& target, int rows,
+                                int columns) const;
+    // The blocks of the sheet's conditional formats, in sheet order.
+    std::vector<std::string> ConditionalFormatRanges() const;
     // The merged area holding a cell, or the cell itself.
     CXlsxRect MergeAreaOf(int row, int column) const;
 
@@ -116,7 +123,7 @@ public:
 private:
     void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                    const std::string& part);
-    void WriteCells(pugi::xml_node sheetData, CXlsxSharedStrings& strings) const;
+    std::string CellsText(CXlsxSharedStrings& strings) const;
 
     CXlsxWorkbook* m_workbook;
     std::string m_name;

@@ -304,6 +304,34 @@ std::string CXlsxXml::Write(const pugi::xml_document& doc)
     return std::move(writer.text);
 }
 
+void CXlsxXml::AppendEscaped(std::string& out, const char* text, bool attribute)
+{
+    for (const char* p = text; *p; ++p)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        default:
+            if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r')))
+                out += "&#" + std::to_string(c) + ";";
+            else
+                out += char(c);
+        }
+    }
+}
+
 std::string CXlsxXml::NodeText(const pugi::xml_node& node)
 {
     StringWriter writer;

@@ -29,6 +29,9 @@ public:
                                const std::function<bool(pugi::xml_node)>& visit);
     // The document as UTF-8 with an XML declaration, without indentation.
     static std::string Write(const pugi::xml_document& doc);
+    // Appends `text` escaped for element content or (with `attribute`) for
+    // an attribute value in double quotes, as the document writer escapes.
+    static void AppendEscaped(std::string& out, const char* text, bool attribute);
     // A node (and its children) as text, for comparing style records.
     static std::string NodeText(const pugi::xml_node& node);
 

@@ -462,9 +462,10 @@ int CReportQueries::GetQuestionRecord(std::vector<std::string>* options, int k, 
         std::string text = items[i];
         if (m_isFreeStyle < 1)
         {
-            // Stored options start with their letter and a full stop.
+            // Stored options start with their letter and a full stop; a blank
+            // after the stop is no part of the option ("A. True" reads as "True").
             if (!keepTexts)
-                text = text.size() > 2 ? text.substr(2) : std::string();
+                text = text.size() > 2 ? Trim(text.substr(2)) : std::string();
             if (k == 2)
             {
                 if (IsTrueWord(text))

@@ -12,12 +12,7 @@ CEditClassDlg::CEditClassDlg(wxWindow* parent) : CRosterTabDlg(IDD, parent, "Edi
     m_add = new CAddClassDlg(GetPageParent());
     m_delete = new CDeleteClassDlg(GetPageParent());
     m_rename = new CRenameClassDlg(GetPageParent());
-    AddPage(m_add, "Add");
-    AddPage(m_delete, "Delete");
-    AddPage(m_rename, "Modify");
-    FinishPages(50);
-    ShowPage(0);
-    CallAfter([this] { m_add->GetNameEdit()->SetFocus(); });
+    AddEditPages(m_add, m_delete, m_rename, m_add->GetNameEdit());
 }
 
 void CEditClassDlg::OnPageShown(int index)

@@ -7,6 +7,8 @@
 #include "ui/CDragTreeCtrl.h"
 #include "ui/CFormsButton.h"
 
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -27,6 +29,28 @@ private:
     int m_studentNo;
 };
 
+// Two 16-pixel pictures of a person: plain for items, coloured when selected.
+wxImageList* MakeImages()
+{
+    auto* images = new wxImageList(16, 16);
+    for (const wxColour& colour : {wxColour(128, 128, 128), wxColour(0, 0, 192)})
+    {
+        wxBitmap bitmap(16, 16);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colour));
+            dc.DrawCircle(8, 5, 3);
+            dc.DrawEllipse(3, 9, 10, 7);
+        }
+        bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
+        images->Add(bitmap);
+    }
+    return images;
+}
+
 } // namespace
 
 CGroupEditDlg::CGroupEditDlg(wxWindow* parent, const std::string& className, int requestedGroups)
@@ -41,6 +65,7 @@ CGroupEditDlg::CGroupEditDlg(wxWindow* parent, const std::string& className, int
                                  Dlu(110, 12), wxTE_READONLY);
     row->Add(m_classEdit);
     m_tree = new CDragTreeCtrl(this, IDC_TREE, wxDefaultPosition, Dlu(160, 180));
+    m_tree->AssignImageList(MakeImages());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(MakeButton(this, IDC_SAVE, "Save"), 0, wxRIGHT, 5);
     buttons->Add(MakeButton(this, IDC_CLOSE, "Close"));
@@ -80,16 +105,16 @@ void CGroupEditDlg::BuildTree()
     for (std::size_t g = 0; g < tree.groups.size(); ++g)
     {
         const wxTreeItemId group =
-            m_tree->AppendItem(root, wxString::Format("Group %d", int(g + 1)));
+            m_tree->AppendItem(root, wxString::Format("Group %d", int(g + 1)), 0, 1);
         m_groupItems.push_back(group);
         for (const auto& s : tree.groups[g])
-            m_tree->AppendItem(group, Wx(s.name), -1, -1, new StudentItem(s.studentNo));
+            m_tree->AppendItem(group, Wx(s.name), 0, 1, new StudentItem(s.studentNo));
     }
     if (!tree.ungrouped.empty())
     {
-        m_ungrouped = m_tree->AppendItem(root, kUngrouped);
+        m_ungrouped = m_tree->AppendItem(root, kUngrouped, 0, 1);
         for (const auto& s : tree.ungrouped)
-            m_tree->AppendItem(m_ungrouped, Wx(s.name), -1, -1, new StudentItem(s.studentNo));
+            m_tree->AppendItem(m_ungrouped, Wx(s.name), 0, 1, new StudentItem(s.studentNo));
     }
     for (const wxTreeItemId& group : m_groupItems)
         m_tree->Expand(group);

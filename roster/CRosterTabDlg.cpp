@@ -3,6 +3,7 @@
 #include "ui/CBitmapTabCtrl.h"
 #include "ui/CResBitmaps.h"
 
+#include <wx/display.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -25,6 +26,40 @@ void CRosterTabDlg::AddPage(wxWindow* page, const char* text)
     const int index = m_tabs->InsertItem(GetPageCount(), text);
     m_pages.push_back(page);
     m_tabs->AttachPage(index, page);
+}
+
+void CRosterTabDlg::AddEditPages(wxWindow* add, wxWindow* remove, wxWindow* modify,
+                                 wxWindow* addFocus)
+{
+    AddPage(add, "Add");
+    AddPage(remove, "Delete");
+    AddPage(modify, "Modify");
+    FinishPages(50);
+    // The tools open over Class Settings' student list, where its hidden
+    // grid stood.
+    PlaceOverParentControl(kClassSettingsList);
+    ShowPage(0);
+    CallAfter([addFocus] { addFocus->SetFocus(); });
+}
+
+void CRosterTabDlg::PlaceOverParentControl(int controlId)
+{
+    wxWindow* parent = GetParent();
+    // A parent not on screen has no place to go by.
+    wxWindow* control = parent && parent->IsShown() ? parent->FindWindow(controlId) : nullptr;
+    if (!control)
+        return;
+    const int display = wxDisplay::GetFromWindow(parent);
+    const int screenWidth =
+        wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetGeometry().GetRight() + 1;
+    wxPoint corner = control->GetScreenPosition();
+    const int excess = corner.x + GetSize().x - screenWidth;
+    if (excess > 0)
+    {
+        parent->Move(parent->GetPosition().x - excess, parent->GetPosition().y);
+        corner.x -= excess;
+    }
+    Move(corner);
 }
 
 void CRosterTabDlg::FinishPages(int minTabWidth)

@@ -13,6 +13,9 @@ class CBitmapTabCtrl;
 class CRosterTabDlg : public CIconDialog
 {
 public:
+    // The Class Settings control the editing tools open over.
+    static constexpr int kClassSettingsList = 1641;
+
     CRosterTabDlg(int templateId, wxWindow* parent, const wxString& title, int tabId);
 
     CBitmapTabCtrl* GetTabs() const { return m_tabs; }
@@ -28,6 +31,13 @@ public:
 
 protected:
     void AddPage(wxWindow* page, const char* text);
+    // Puts the dialog's top-left corner on the top-left corner of the
+    // parent's control `controlId`, first moving the parent left by as much
+    // as the dialog would pass the screen's right edge.
+    void PlaceOverParentControl(int controlId);
+    // The "Add", "Delete" and "Modify" pages of the editing tools, the Add
+    // page in front with the focus in `addFocus` once the dialog is up.
+    void AddEditPages(wxWindow* add, wxWindow* remove, wxWindow* modify, wxWindow* addFocus);
     void FinishPages(int minTabWidth);
     // Called once the page is in front.
     virtual void OnPageShown(int /*index*/) {}

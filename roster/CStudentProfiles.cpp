@@ -110,7 +110,6 @@ void CStudentProfiles::Open(const std::string& presetId)
     if (presetId.empty())
     {
         ClickAdd();
-        m_focus = FocusId;
         return;
     }
     LoadStudent(presetId);
@@ -127,6 +126,8 @@ void CStudentProfiles::ClickAdd()
     m_state = Adding;
     m_formEnabled = true;
     m_buttons = BtnCancel | BtnSave;
+    // The Add button just clicked is disabled now: typing goes to the ID.
+    m_focus = FocusId;
     Notify();
 }
 

@@ -12,12 +12,7 @@ CSubjectManagementDlg::CSubjectManagementDlg(wxWindow* parent)
     m_add = new CAddSubjectDlg(GetPageParent());
     m_delete = new CDeleteSubjectDlg(GetPageParent());
     m_rename = new CRenameSubjectDlg(GetPageParent());
-    AddPage(m_add, "Add");
-    AddPage(m_delete, "Delete");
-    AddPage(m_rename, "Modify");
-    FinishPages(50);
-    ShowPage(0);
-    CallAfter([this] { m_add->GetNameEdit()->SetFocus(); });
+    AddEditPages(m_add, m_delete, m_rename, m_add->GetNameEdit());
 }
 
 void CSubjectManagementDlg::OnPageShown(int index)

@@ -12,12 +12,7 @@ CTeacherProfilesDlg::CTeacherProfilesDlg(wxWindow* parent)
     m_add = new CAddTeacherDlg(GetPageParent());
     m_delete = new CDeleteTeacherDlg(GetPageParent());
     m_modify = new CModifyTeacherDlg(GetPageParent());
-    AddPage(m_add, "Add");
-    AddPage(m_delete, "Delete");
-    AddPage(m_modify, "Modify");
-    FinishPages(50);
-    ShowPage(0);
-    CallAfter([this] { m_add->GetNameEdit()->SetFocus(); });
+    AddEditPages(m_add, m_delete, m_modify, m_add->GetNameEdit());
 }
 
 void CTeacherProfilesDlg::OnPageShown(int index)

@@ -187,7 +187,13 @@ void CHostTrafficMT620::ProcessHostFrame()
             break;
         if (!m_core.m_strip.IsButton(device))
             break;
-        m_core.m_strip.SetAnsweredColor(device, m_core.m_strip.GetButtonColor(device));
+        // A grey button already holds its colour from before: storing grey
+        // over it would make the remote's next answer count for nothing
+        // (an acknowledgement can arrive after the next question started).
+        uint32_t colour = m_core.m_strip.GetButtonColor(device);
+        if (colour == Strip::COLOR_GREY)
+            break;
+        m_core.m_strip.SetAnsweredColor(device, colour);
         m_core.m_strip.SetButtonColor(device, Strip::COLOR_GREY);
         m_core.m_ui.RefreshDeviceStrip();
         break;

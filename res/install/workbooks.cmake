@@ -12,3 +12,15 @@ add_custom_command(
   VERBATIM)
 add_custom_target(install_workbooks DEPENDS ${workbook_stamp})
 add_dependencies(install_folder install_workbooks)
+
+# The preview pictures of the report kinds, drawn from the templates above.
+set(preview_stamp ${CMAKE_CURRENT_BINARY_DIR}/previews.stamp)
+add_custom_command(
+  OUTPUT ${preview_stamp}
+  COMMAND $<TARGET_FILE:bunto-mkpreview> ${BUNTO_BIN_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${preview_stamp}
+  DEPENDS bunto-mkpreview ${workbook_stamp}
+  COMMENT "Drawing the report preview pictures"
+  VERBATIM)
+add_custom_target(install_previews DEPENDS ${preview_stamp})
+add_dependencies(install_folder install_previews)

@@ -2,6 +2,7 @@
 // (and dialog or macro sheets) between their worksheets: they must open, the
 // worksheets read and save as usual, and the other sheets come back untouched.
 #include "app/db/CAdoDatabase.h"
+#include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxTableSource.h"
@@ -281,4 +282,60 @@ print(wb["Data"]["C1"].value)
     ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", script, (dir / "saved.xlsx").string()}, out), 0)
         << out;
     EXPECT_EQ(out, "Data Worksheet\nChart1 Chartsheet\nNotes Worksheet\nedited\n");
+}
+
+// A chart's own style and colour parts (as the spreadsheet program writes
+// them) stay with the chart through a save and a copy to another workbook.
+TEST(XlsxChartParts, StyleAndColourPartsTravelWithTheirChart)
+{
+    TempDir dir;
+    {
+        CXlsxWorkbook book(nullptr, 1);
+        CXlsxWorksheet& s = book.Worksheets(1);
+        s.SetValue(1, 1, 2.0);
+        s.AddChart(std::make_unique<CXlsxChart>()).SetSourceData(s.Name(), {1, 1, 1, 1});
+        book.SaveAs(dir / "styled.xlsx");
+    }
+    CZipPackage package = CZipPackage::Open(dir / "styled.xlsx");
+    const char* rels = "http://schemas.microsoft.com/office/2011/relationships/";
+    package.SetPart("xl/charts/style1.xml", "<cs:chartStyle xmlns:cs=\"urn:cs\" id=\"201\"/>");
+    package.SetPart("xl/charts/colors1.xml", "<cs:colorStyle xmlns:cs=\"urn:cs\" meth=\"cycle\"/>");
+    package.SetPart("xl/charts/_rels/chart1.xml.rels",
+                    std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                                "2006/relationships\"><Relationship Id=\"rId2\" Type=\"") +
+                        rels +
+                        "chartColorStyle\" Target=\"colors1.xml\"/><Relationship "
+                        "Id=\"rId1\" Type=\"" +
+                        rels +
+                        "chartStyle\" Target=\"style1.xml\"/>"
+                        "</Relationships>");
+    std::string types = package.ReadPart("[Content_Types].xml");
+    types.insert(types.rfind("</Types>"),
+                 "<Override PartName=\"/xl/charts/style1.xml\" "
+                 "ContentType=\"application/vnd.ms-office.chartstyle+xml\"/>");
+    package.SetPart("[Content_Types].xml", types);
+    package.Save(dir / "styled.xlsx");
+
+    CXlsxApplication app;
+    CXlsxWorkbook& templ = app.Workbooks().Add(dir / "styled.xlsx");
+    CXlsxWorkbook& report = app.Workbooks().Add();
+    templ.Worksheets(1).ChartObjects(1).Chart().ChartArea().Copy();
+    report.Worksheets(1).Activate();
+    report.Worksheets(1).Range("C3").Select();
+    report.Worksheets(1).Paste();
+    report.SaveAs(dir / "report.xlsx");
+    templ.SaveAs(dir / "again.xlsx");
+    for (const char* file : {"report.xlsx", "again.xlsx"})
+    {
+        SCOPED_TRACE(file);
+        CZipPackage out = CZipPackage::Open(dir / file);
+        ASSERT_TRUE(out.HasPart("xl/charts/_rels/chart1.xml.rels"));
+        const std::string chartRels = out.ReadPart("xl/charts/_rels/chart1.xml.rels");
+        EXPECT_NE(chartRels.find("chartStyle\" Target=\"style1.xml\""), std::string::npos)
+            << chartRels;
+        EXPECT_EQ(out.ReadPart("xl/charts/colors1.xml"),
+                  "<cs:colorStyle xmlns:cs=\"urn:cs\" meth=\"cycle\"/>");
+        EXPECT_NE(out.ReadPart("[Content_Types].xml").find("chartstyle+xml"), std::string::npos);
+        EXPECT_EQ(CXlsxWorkbook::Open(dir / file)->Worksheets(1).ChartCount(), 1);
+    }
 }

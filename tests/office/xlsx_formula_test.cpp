@@ -1,6 +1,8 @@
 #include "office/CXlsxFormula.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "office/CZipPackage.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +40,42 @@ TEST(XlsxFormula, RangeCopyShiftsFormulasAcrossWorkbooks)
     from.Worksheets(1).Range("A1:B1").Copy(to.Worksheets(1).Range("C5"));
     ASSERT_NE(to.Worksheets(1).FindCell(5, 4), nullptr);
     EXPECT_EQ(to.Worksheets(1).FindCell(5, 4)->formula, "C5*$A$1");
+}
+
+TEST(XlsxFormula, RangeCopyCarriesConditionalFormats)
+{
+    testing_support::TempDir dir;
+    {
+        CXlsxWorkbook book(nullptr, 1);
+        book.Worksheets(1).SetValue(2, 2, 1.0);
+        book.SaveAs(dir / "cf.xlsx");
+    }
+    // A rule on B2:C4 and one elsewhere, each with its own differential format.
+    CZipPackage package = CZipPackage::Open(dir / "cf.xlsx");
+    std::string sheet = package.ReadPart("xl/worksheets/sheet1.xml");
+    sheet.insert(sheet.find("</sheetData>") + 12,
+                 "<conditionalFormatting sqref=\"B2:C4 H1\"><cfRule type=\"expression\" "
+                 "dxfId=\"1\" priority=\"1\"><formula>B2&gt;$A$1</formula></cfRule>"
+                 "</conditionalFormatting><conditionalFormatting sqref=\"Z9\"><cfRule "
+                 "type=\"expression\" dxfId=\"0\" priority=\"2\"><formula>1</formula></cfRule>"
+                 "</conditionalFormatting>");
+    package.SetPart("xl/worksheets/sheet1.xml", sheet);
+    std::string styles = package.ReadPart("xl/styles.xml");
+    styles.replace(styles.find("<dxfs count=\"0\"/>"), 17,
+                   "<dxfs count=\"2\"><dxf><font><b/></font></dxf><dxf><font><color "
+                   "rgb=\"FFFF0000\"/></font></dxf></dxfs>");
+    package.SetPart("xl/styles.xml", styles);
+    package.Save(dir / "cf.xlsx");
+
+    auto source = CXlsxWorkbook::Open(dir / "cf.xlsx");
+    CXlsxWorkbook target(nullptr, 1);
+    source->Worksheets(1).Range("A1:C3").Copy(target.Worksheets(1).Range("E10"));
+    EXPECT_EQ(target.Worksheets(1).ConditionalFormatRanges(), std::vector<std::string>{"F11:G12"});
+    target.SaveAs(dir / "out.xlsx");
+    CZipPackage out = CZipPackage::Open(dir / "out.xlsx");
+    const std::string written = out.ReadPart("xl/worksheets/sheet1.xml");
+    EXPECT_NE(written.find("<formula>F11&gt;$A$1</formula>"), std::string::npos) << written;
+    // The red font came along as the target's first differential format.
+    EXPECT_NE(written.find("dxfId=\"0\""), std::string::npos);
+    EXPECT_NE(out.ReadPart("xl/styles.xml").find("FFFF0000"), std::string::npos);
 }

@@ -53,9 +53,14 @@ TEST_F(ReportQueriesTest, TrueFalseCodeOfTwoOptionQuestions)
         const char* a;
         const char* b;
         int code;
+        const char* shownA; // option A without its letter
     } cases[] = {
-        {"A.True", "B.False", 1}, {"A.False", "B.True", 2}, {"A.Yes", "B.Y", 3},
-        {"A.Red", "B.Blue", -1},  {"A.Red", "B.True", 15}, // an unknown A, then a true B
+        {"A.True", "B.False", 1, "True"},
+        {"A.False", "B.True", 2, "False"},
+        {"A.Yes", "B.Y", 3, "Yes"},
+        {"A. True", "B. False", 1, "True"}, // a blank after the letter is no part of the word
+        {"A.Red", "B.Blue", -1, "Red"},
+        {"A.Red", "B.True", 15, "Red"}, // an unknown A, then a true B
     };
     for (const Case& c : cases)
     {
@@ -63,7 +68,7 @@ TEST_F(ReportQueriesTest, TrueFalseCodeOfTwoOptionQuestions)
              "' WHERE QU_NO=2;");
         std::vector<std::string> texts;
         EXPECT_EQ(q.GetQuestionRecord(&texts, 2, 2, false), c.code) << c.a << " " << c.b;
-        EXPECT_EQ(texts[0], std::string(c.a).substr(2));
+        EXPECT_EQ(texts[0], c.shownA);
     }
     EXPECT_EQ(q.GetQuestionRecord(nullptr, 4, 1, false), -1);
     EXPECT_EQ(q.GetQuestionRecord(nullptr, 2, 99, false), 0);

@@ -206,6 +206,24 @@ TEST_F(RosterToolsDlgTest, EditClassPagesRenameAndDelete)
     EXPECT_EQ(settings.GetClassCombo()->GetCount(), 2u) << "Class Settings follows";
 }
 
+TEST_F(RosterToolsDlgTest, EditingToolsOpenOverTheStudentListInsideTheScreen)
+{
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    settings.Move(wxGetDisplaySize().x - settings.GetSize().x / 2, 50);
+    settings.Show();
+    wxTheApp->Yield();
+    const int listTop = settings.GetStudentList()->GetScreenPosition().y;
+    const int settingsLeft = settings.GetPosition().x;
+    CSubjectManagementDlg subjects(&settings);
+    // The dialog would pass the right edge: Class Settings moved left by the excess.
+    EXPECT_EQ(subjects.GetPosition().x + subjects.GetSize().x, wxGetDisplaySize().x);
+    EXPECT_LT(settings.GetPosition().x, settingsLeft);
+    EXPECT_EQ(subjects.GetPosition().y, listTop);
+    EXPECT_EQ(subjects.GetPosition().x, settings.GetStudentList()->GetScreenPosition().x);
+    settings.Hide();
+}
+
 TEST_F(RosterToolsDlgTest, GroupEditMovesStudentsByNumberAndKeepsUngrouped)
 {
     AddClass(3, "Form 3", 3);

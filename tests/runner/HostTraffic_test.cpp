@@ -304,6 +304,43 @@ TEST_F(Traffic, HostAcknowledgementKeepsTheAnswer)
     EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
 }
 
+// The host's acknowledgement of the last answer can still be on the line
+// when the teacher starts the next question: its tail arrives after Start.
+// That late acknowledgement must not cost the remote its next answer.
+TEST_F(Traffic, AcknowledgementStraddlingTheNextStart)
+{
+    show.AddQuestion("Single Answer", "C", 10, 30);
+    LoadQuestions({0, 0, 0}, {4, 4, 4});
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(1);
+    auto answer = [](char key) {
+        return Long(FRAME_ANSWER, 1, {0x34, 0x12, static_cast<uint8_t>(key)});
+    };
+    ByteVector ack = Long(FRAME_ACK, 1, {0x34, 0x12, 0xEF});
+    // Question 1 acknowledged whole: the button is grey from now on.
+    core.OnQuizStart();
+    Run(Cat({answer('A'), ack}));
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    // Question 2: the answer is read, the acknowledgement cut after 3 bytes.
+    core.OnQuizStart();
+    Run(Cat({answer('B'), ByteVector(ack.begin(), ack.begin() + 3)}));
+    ASSERT_EQ(core.m_answeredCount, 1);
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    // Question 3 started before the rest of that acknowledgement came.
+    core.OnQuizStart();
+    Run(Cat({ByteVector(ack.begin() + 3, ack.end()), answer('C'), ack}));
+    EXPECT_EQ(core.m_answeredCount, 1);
+    EXPECT_EQ(ui.answered, "1/1");
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_answers[1][3], "C");
+    EXPECT_EQ(session.m_points[1][3], 10);
+    // The colour kept for the grey button is the answered one, not grey.
+    Run(Long(FRAME_LOGIN, 0x0501, Text("S1")));
+    EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
+}
+
 TEST_F(Traffic, TeacherKeysAndPopups)
 {
     LogIn(1);

@@ -1,0 +1,70 @@
+#include "reports/CReportContext.h"
+
+#include "office/CXlsxApplication.h"
+#include "office/CXlsxFont.h"
+#include "office/CXlsxInterior.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/TextCase.h"
+#include "reports/CWorkbookTemplates.h"
+
+CXlsxWorkbook& CReportContext::OpenTemplate(const std::string& legacyName) const
+{
+    return app.Workbooks().Add(templateDir + CWorkbookTemplates::ShippedName(legacyName));
+}
+
+namespace ReportCells
+{
+
+void Copy(CXlsxWorksheet& source, const std::string& from, CXlsxWorksheet& target, int row,
+          int column)
+{
+    source.Range(from).Copy(target.Cells(row, column));
+}
+
+void Set(CXlsxWorksheet& sheet, const char* column, int row, const std::string& text)
+{
+    sheet.Range(column + std::to_string(row)).SetValue(text);
+}
+
+void Set(CXlsxWorksheet& sheet, const char* column, int row, double value)
+{
+    sheet.Range(column + std::to_string(row)).SetValue(value);
+}
+
+double Get(CXlsxWorksheet& sheet, const char* column, int row)
+{
+    return sheet.Range(column + std::to_string(row)).Value2().Number();
+}
+
+void Colour(CXlsxWorksheet& sheet, const char* first, const char* last, int row, uint32_t colorref)
+{
+    const std::string r = std::to_string(row);
+    sheet.Range(first + r + ":" + last + r).Font().SetColor(colorref);
+}
+
+double Rate(double part, double whole)
+{
+    return whole == 0 ? 0.0 : part / whole;
+}
+
+std::array<uint32_t, 3> ReadTemplateColours(CXlsxWorksheet& sheet, const std::string& kind)
+{
+    std::array<uint32_t, 3> colours = {0x008000, 0x000080, 0xC0C0C0};
+    char column = 0;
+    int first = 0;
+    for (const char* k : {"Results of elimination", "Results by participants' responses",
+                          "Results by question and scores in rush"})
+        if (EqualNoCase(kind, k))
+            column = 'A', first = 7;
+    if (EqualNoCase(kind, "Results by question in group mode"))
+        column = 'J', first = 3;
+    if (!column)
+        return colours;
+    for (int i = 0; i < 3; ++i)
+        colours[i] =
+            sheet.Range(std::string(1, column) + std::to_string(first + i)).Interior().Color();
+    return colours;
+}
+
+} // namespace ReportCells

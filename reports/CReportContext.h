@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CReportQueries;
+class CXlsxApplication;
+class CXlsxRange;
+class CXlsxWorkbook;
+class CXlsxWorksheet;
+
+// What every report writer works with: the dialog's queries for the selected
+// activity, the spreadsheet application the report is built in, the template
+// folder and the progress bar. Writers build their workbook in the
+// application and hand it back; the caller saves it.
+struct CReportContext
+{
+    CReportQueries& queries;
+    CXlsxApplication& app;
+    std::string templateDir; // with its trailing '/'
+    bool useXlsx = true;
+    std::function<void(int percent)> progress;
+
+    void Progress(int percent) const
+    {
+        if (progress)
+            progress(percent);
+    }
+    // Opens a template of the template folder as a new workbook (a source of
+    // blocks only, never saved).
+    CXlsxWorkbook& OpenTemplate(const std::string& legacyName) const;
+};
+
+// Cell helpers the writers share: addresses built from a column and a row.
+namespace ReportCells
+{
+// The font colour of correct answers and right options (red 204, green 103, blue 255).
+constexpr uint32_t kHighlight = 16738252;
+
+// Copies the block `from` of `source` so its top-left cell lands at (row, column) of `target`.
+void Copy(CXlsxWorksheet& source, const std::string& from, CXlsxWorksheet& target, int row,
+          int column = 1);
+void Set(CXlsxWorksheet& sheet, const char* column, int row, const std::string& text);
+void Set(CXlsxWorksheet& sheet, const char* column, int row, double value);
+double Get(CXlsxWorksheet& sheet, const char* column, int row);
+// The font colour of columns first..last of a row.
+void Colour(CXlsxWorksheet& sheet, const char* first, const char* last, int row, uint32_t colorref);
+// A rate that is 0 when there is nothing to divide by.
+double Rate(double part, double whole);
+// The answer colours (correct, wrong, no answer) a report kind's template
+// carries: the fills of A7 to A9 for the responses, rush and elimination
+// reports and of J3 to J5 for the group-mode report; the defaults for every
+// other kind or none.
+std::array<uint32_t, 3> ReadTemplateColours(CXlsxWorksheet& sheet, const std::string& kind);
+} // namespace ReportCells

@@ -1,0 +1,199 @@
+#pragma once
+
+// Mutations of office packages for the readers' fuzz tests: each round takes
+// a seed file and damages it one way (byte flips, truncation, deep nesting,
+// huge texts, numbers out of range, bad relationships, or the zip itself).
+// A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
+// count (CI runs the default, also under the sanitizers).
+
+#include "office/CZipPackage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class PackageFuzzer
+{
+public:
+    static constexpr unsigned kSeed = 20121214;
+
+    static int Rounds(int fallback)
+    {
+        const char* text = std::getenv("BUNTO_FUZZ_ROUNDS");
+        const int rounds = text ? std::atoi(text) : 0;
+        return rounds > 0 ? rounds : fallback;
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    explicit PackageFuzzer(unsigned seed = kSeed) : m_random(seed) {}
+
+    // The damaged bytes of a package file, and what was done to it.
+    std::string Mutate(const std::string& zipBytes, std::string& what)
+    {
+        const int kind = int(m_random() % 8);
+        if (kind == 7)
+        {
+            // The zip itself: flipped bytes anywhere, mostly in the directory.
+            std::string bytes = zipBytes;
+            for (int i = 0; i < 1 + int(m_random() % 8); ++i)
+            {
+                const size_t at =
+                    m_random() % 2
+                        ? bytes.size() - 1 - m_random() % std::min<size_t>(bytes.size(), 200)
+                        : m_random() % bytes.size();
+                bytes[at] = char(bytes[at] ^ (1 << (m_random() % 8)));
+            }
+            what = "zip bytes flipped";
+            return bytes;
+        }
+        CZipPackage package = CZipPackage::OpenBytes(zipBytes);
+        const std::vector<std::string>& names = package.PartNames();
+        const std::string part = names[m_random() % names.size()];
+        std::string text = package.ReadPart(part);
+        what = part + ": ";
+        switch (kind)
+        {
+        case 0:
+            for (int i = 0; i < 1 + int(m_random() % 8) && !text.empty(); ++i)
+            {
+                const size_t at = m_random() % text.size();
+                text[at] = char(text[at] ^ (1 << (m_random() % 8)));
+            }
+            what += "bytes flipped";
+            break;
+        case 1:
+            text = text.substr(0, text.empty() ? 0 : m_random() % text.size());
+            what += "truncated";
+            break;
+        case 2:
+        {
+            // Nested elements under the root, deeper than any stack allows
+            // for a walk that recurses.
+            const size_t at = RootContent(text);
+            const int depth = 20000 + int(m_random() % 80000);
+            std::string nest;
+            for (int i = 0; i < depth; ++i)
+                nest += "<n>";
+            for (int i = 0; i < depth; ++i)
+                nest += "</n>";
+            text.insert(at, nest);
+            what += "nested " + std::to_string(depth) + " deep";
+            break;
+        }
+        case 3:
+        {
+            const std::string huge(2 << 20, 'W');
+            const std::regex value("(<(?:v|t|a:t)>)[^<]*(</)");
+            if (std::regex_search(text, value))
+                text = std::regex_replace(text, value, "$1" + huge + "$2",
+                                          std::regex_constants::format_first_only);
+            else
+                text.insert(RootContent(text), "<t>" + huge + "</t>");
+            what += "huge text";
+            break;
+        }
+        case 4:
+        {
+            static const char* const numbers[] = {
+                "-1",    "0",           "2147483648", "99999999999999999999",
+                "1e308", "-2147483649", "4294967295"};
+            const std::string n = numbers[m_random() % 7];
+            const std::regex attribute("((?:r|s|t|id|idx|val|x|y|cx|cy|count|sheetId|numFmtId|"
+                                       "fontId|fillId|borderId|xfId)="
+                                       "\")[^\"]*\"");
+            text = std::regex_replace(text, attribute, "$1" + n + "\"");
+            text = std::regex_replace(text, std::regex("<v>[^<]*</v>"), "<v>" + n + "</v>");
+            text = std::regex_replace(text, std::regex("ref=\"[^\"]*\""), "ref=\"XFD1048577:A0\"");
+            what += "numbers out of range (" + n + ")";
+            break;
+        }
+        case 5:
+        {
+            // A relationship part pointing anywhere.
+            std::string rels;
+            for (const std::string& name : names)
+                if (name.find(".rels") != std::string::npos && m_random() % 2 == 0)
+                    rels = name;
+            if (rels.empty())
+                rels = "_rels/.rels";
+            text = package.HasPart(rels) ? package.ReadPart(rels) : "";
+            static const char* const targets[] = {
+                "../../../../etc/passwd", "", "missing.xml", "/", "#", ".", "../"};
+            const std::string target = targets[m_random() % 7];
+            text = std::regex_replace(text, std::regex("Target=\"[^\"]*\""),
+                                      "Target=\"" + target + "\"",
+                                      m_random() % 2 ? std::regex_constants::format_first_only
+                                                     : std::regex_constants::format_default);
+            if (m_random() % 3 == 0)
+                text = std::regex_replace(text, std::regex("Id=\"[^\"]*\""), "Id=\"rId1\"");
+            package.SetPart(rels, text);
+            what = rels + ": relationships to \"" + target + "\"";
+            return Zip(package);
+        }
+        default:
+            package.RemovePart(part);
+            what += "removed";
+            return Zip(package);
+        }
+        package.SetPart(part, text);
+        return Zip(package);
+    }
+
+    // A package whose directory claims a part inflates to 4 GB: the reader
+    // must refuse it before inflating.
+    static std::string ZipBomb(const std::string& zipBytes)
+    {
+        std::string bytes = zipBytes;
+        const std::string central("PK\x01\x02", 4), local("PK\x03\x04", 4);
+        for (size_t at = bytes.find(central); at != std::string::npos;
+             at = bytes.find(central, at + 4))
+            for (int i = 0; i < 4; ++i)
+                bytes[at + 24 + i] = '\xF0';
+        for (size_t at = bytes.find(local); at != std::string::npos; at = bytes.find(local, at + 4))
+            for (int i = 0; i < 4; ++i)
+                bytes[at + 22 + i] = '\xF0';
+        return bytes;
+    }
+
+private:
+    // Just after the root element's start tag; 0 when there is none.
+    static size_t RootContent(const std::string& text)
+    {
+        size_t at = 0;
+        while ((at = text.find('<', at)) != std::string::npos)
+        {
+            if (at + 1 < text.size() && text[at + 1] != '?' && text[at + 1] != '!')
+            {
+                const size_t end = text.find('>', at);
+                return end == std::string::npos ? text.size() : end + 1;
+            }
+            ++at;
+        }
+        return 0;
+    }
+
+    std::string Zip(const CZipPackage& package)
+    {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("bunto-fuzz-" + std::to_string(::getpid()) + ".zip");
+        package.Save(path);
+        std::string bytes = ReadFile(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+
+    std::mt19937 m_random;
+};

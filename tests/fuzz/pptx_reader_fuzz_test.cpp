@@ -1,0 +1,104 @@
+// The presentation reader on damaged packages: every file either opens and
+// saves, or ends in the engine's own error.
+#include "office/CPptApplication.h"
+#include "office/CPptError.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
+#include "office/CPptTextFrame.h"
+#include "office/CPptTextRange.h"
+#include "tests/fuzz/PackageFuzzer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::vector<fs::path> Seeds()
+{
+    std::vector<fs::path> seeds;
+    for (const char* folder : {"Systems/module", "Systems/paper_base"})
+        for (const auto& entry : fs::directory_iterator(testing_support::BinDir() / folder))
+        {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".pptx" || ext == ".potx")
+                seeds.push_back(entry.path());
+        }
+    std::sort(seeds.begin(), seeds.end());
+    return seeds;
+}
+
+bool OpenReadSave(CPptApplication& app, const std::string& bytes,
+                  const testing_support::TempDir& dir, std::string& failure)
+{
+    const fs::path in = dir / "in.pptx";
+    std::ofstream(in, std::ios::binary) << bytes;
+    std::shared_ptr<CPptPresentation> pres;
+    try
+    {
+        pres = app.GetPresentations().Open(in.string(), 0, 0, 0);
+        auto slides = pres->GetSlides();
+        for (int s = 1; s <= slides.GetCount(); ++s)
+        {
+            auto shapes = slides.Item(s)->GetShapes();
+            for (int i = 1; i <= shapes.GetCount(); ++i)
+                if (auto shape = shapes.Item(i); shape->GetHasTextFrame())
+                    shape->GetTextFrame().GetTextRange().GetText();
+        }
+        pres->SaveAs((dir / "out.pptx").string());
+        pres->Close();
+    }
+    catch (const CPptError&)
+    {
+    }
+    catch (const CZipPackage::CError&)
+    {
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+        return false;
+    }
+    if (pres)
+        try
+        {
+            pres->Close();
+        }
+        catch (const CPptError&)
+        {
+        }
+    return true;
+}
+
+} // namespace
+
+TEST(PptxReaderFuzz, DamagedPackagesEndInTheEnginesError)
+{
+    testing_support::TempDir dir;
+    auto app = CPptApplication::Connect();
+    const auto seeds = Seeds();
+    ASSERT_GE(seeds.size(), 5u);
+    PackageFuzzer fuzzer;
+    const int rounds = PackageFuzzer::Rounds(120);
+    for (int round = 0; round < rounds; ++round)
+    {
+        const fs::path& seed = seeds[size_t(round) % seeds.size()];
+        std::string what, failure;
+        const std::string bytes = fuzzer.Mutate(PackageFuzzer::ReadFile(seed), what);
+        EXPECT_TRUE(OpenReadSave(*app, bytes, dir, failure))
+            << "round " << round << ", " << seed.filename() << ", " << what << ": " << failure;
+    }
+}
+
+TEST(PptxReaderFuzz, ZipBombIsRefusedBeforeInflating)
+{
+    testing_support::TempDir dir;
+    auto app = CPptApplication::Connect();
+    std::string failure;
+    EXPECT_TRUE(OpenReadSave(*app, PackageFuzzer::ZipBomb(PackageFuzzer::ReadFile(Seeds().front())),
+                             dir, failure))
+        << failure;
+}

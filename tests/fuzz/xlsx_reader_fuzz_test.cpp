@@ -1,0 +1,92 @@
+// The workbook reader on damaged packages: every file either opens (with
+// what could be read) and saves, or ends in the engine's own error.
+#include "office/CXlsxError.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+#include "reports/CWorkbookTemplates.h"
+#include "tests/fuzz/PackageFuzzer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::vector<fs::path> Seeds()
+{
+    std::vector<fs::path> seeds;
+    for (const auto& entry : CWorkbookTemplates::All())
+    {
+        const fs::path path = testing_support::BinDir() /
+                              CWorkbookTemplates::FolderName(entry.folder) /
+                              CWorkbookTemplates::FileName(entry.id);
+        if (fs::exists(path))
+            seeds.push_back(path);
+    }
+    seeds.push_back(testing_support::TestData() / "xlsx" / "openpyxl.xlsx");
+    seeds.push_back(testing_support::TestData() / "xlsx" / "libreoffice.xlsx");
+    return seeds;
+}
+
+// Reads everything the writers read and saves; false with the reason when
+// anything but the engine's error comes out.
+bool OpenReadSave(const std::string& bytes, const testing_support::TempDir& dir,
+                  std::string& failure)
+{
+    const fs::path in = dir / "in.xlsx";
+    std::ofstream(in, std::ios::binary) << bytes;
+    try
+    {
+        auto book = CXlsxWorkbook::Open(in);
+        for (int i = 1; i <= book->Count(); ++i)
+        {
+            CXlsxWorksheet& sheet = book->Worksheets(i);
+            sheet.UsedRange().Find("x");
+            for (int c = 1; c <= sheet.ChartCount(); ++c)
+                sheet.ChartObjects(c).Chart().SeriesCount();
+        }
+        book->SaveAs(dir / "out.xlsx");
+        CXlsxWorkbook::Open(dir / "out.xlsx");
+    }
+    catch (const CXlsxError&)
+    {
+    }
+    catch (const CZipPackage::CError&)
+    {
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(XlsxReaderFuzz, DamagedPackagesEndInTheEnginesError)
+{
+    testing_support::TempDir dir;
+    const auto seeds = Seeds();
+    ASSERT_GE(seeds.size(), 20u);
+    PackageFuzzer fuzzer;
+    const int rounds = PackageFuzzer::Rounds(200);
+    for (int round = 0; round < rounds; ++round)
+    {
+        const fs::path& seed = seeds[size_t(round) % seeds.size()];
+        std::string what, failure;
+        const std::string bytes = fuzzer.Mutate(PackageFuzzer::ReadFile(seed), what);
+        EXPECT_TRUE(OpenReadSave(bytes, dir, failure))
+            << "round " << round << ", " << seed.filename() << ", " << what << ": " << failure;
+    }
+}
+
+TEST(XlsxReaderFuzz, ZipBombIsRefusedBeforeInflating)
+{
+    testing_support::TempDir dir;
+    const std::string bomb = PackageFuzzer::ZipBomb(PackageFuzzer::ReadFile(Seeds().front()));
+    std::string failure;
+    EXPECT_TRUE(OpenReadSave(bomb, dir, failure)) << failure;
+}

@@ -1,0 +1,190 @@
+#include "office/CXlsxApplication.h"
+#include "office/CXlsxFont.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+#include "reports/CQuestionReportWriter.h"
+#include "reports/CReportQueries.h"
+#include "tests/reports/ReportReaders.h"
+#include "tests/reports/ReportsFixture.h"
+
+using testing_support::TempDir;
+
+namespace
+{
+
+struct Expected
+{
+    const char* cell;
+    const char* value;
+};
+
+} // namespace
+
+class QuestionReportsTest : public ReportsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDbTest::SetUp();
+        m_queries.SetActivity(kActivity);
+        m_queries.m_machineType = 2;
+    }
+
+    // Builds a report with `write` and saves it under `name`.
+    std::filesystem::path Write(const std::string& name,
+                                CXlsxWorkbook& (CQuestionReportWriter::*write)())
+    {
+        CXlsxApplication app;
+        CReportContext context{m_queries, app,
+                               (testing_support::BinDir() / "Systems/module/").string(), true,
+                               [this](int p) { m_progress.push_back(p); }};
+        CQuestionReportWriter writer(context);
+        CXlsxWorkbook& book = (writer.*write)();
+        const auto path = m_out / name;
+        book.SaveAs(path);
+        m_books.push_back(CXlsxWorkbook::Open(path));
+        return path;
+    }
+
+    void ExpectCells(const std::filesystem::path& path, const std::vector<Expected>& expected)
+    {
+        if (!HasOpenpyxl())
+            return;
+        const auto cells = OpenpyxlCells(path);
+        for (const Expected& e : expected)
+        {
+            auto it = cells.find(e.cell);
+            EXPECT_EQ(it == cells.end() ? "(empty)" : it->second, e.value) << e.cell;
+        }
+    }
+
+    uint32_t FontColour(CXlsxWorksheet& sheet, const std::string& cell)
+    {
+        return sheet.Range(cell).Font().Color();
+    }
+
+    CReportQueries m_queries{m_db};
+    TempDir m_out;
+    std::vector<int> m_progress;
+    std::vector<std::unique_ptr<CXlsxWorkbook>> m_books;
+};
+
+TEST_F(QuestionReportsTest, GraphicsReportBlocksAndCharts)
+{
+    const auto path = Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport);
+    ExpectCells(path, {
+                          {"By question(Graphics)#charts", "5"}, // one chart per question
+                          {"By question(Graphics)!A3", "Name of the activity:Quiz 1"},
+                          {"By question(Graphics)!A5", "Class:7A"},
+                          // Single choice at row 7: two answered, one each for B and C.
+                          {"By question(Graphics)!A7", "Capital of France?"},
+                          {"By question(Graphics)!J7", "B"},
+                          {"By question(Graphics)!H22", "2"},
+                          {"By question(Graphics)!B13", "Paris"},
+                          {"By question(Graphics)!H13", "1"},
+                          {"By question(Graphics)!I13", "0.5"},
+                          {"By question(Graphics)!I12", "0"},
+                          // True/false at row 24: "None" counts as answered, not as a key.
+                          {"By question(Graphics)!B29", "True"},
+                          {"By question(Graphics)!H29", "1"},
+                          {"By question(Graphics)!H27", "1"},
+                          {"By question(Graphics)!I27", "0.3333"},
+                          // Multiple choice at row 41: participants from row 49.
+                          {"By question(Graphics)!A49", "Ann"},
+                          {"By question(Graphics)!C49", "CA"},
+                          {"By question(Graphics)!A51", "Cid"},
+                          {"By question(Graphics)!B52", "0.3333"},
+                          {"By question(Graphics)!B53", "0.6667"},
+                          {"By question(Graphics)!B54", "1"},
+                          {"By question(Graphics)!B55", "3"},
+                          // Cloze at row 58: compared exactly.
+                          {"By question(Graphics)!C61", "paris"},
+                          {"By question(Graphics)!B62", "0.5"},
+                          // No right answer at row 75.
+                          {"By question(Graphics)!J75", "No answer"},
+                      });
+    CXlsxWorksheet& sheet = m_books.back()->Worksheets(1);
+    EXPECT_EQ(FontColour(sheet, "A13"), ReportCells::kHighlight); // option B
+    EXPECT_NE(FontColour(sheet, "A12"), ReportCells::kHighlight);
+    EXPECT_EQ(FontColour(sheet, "A43"), ReportCells::kHighlight); // A and C of "AC"
+    EXPECT_EQ(FontColour(sheet, "A45"), ReportCells::kHighlight);
+    EXPECT_EQ(FontColour(sheet, "A49"), ReportCells::kHighlight); // Ann's correct answer
+    EXPECT_NE(FontColour(sheet, "A50"), ReportCells::kHighlight);
+    EXPECT_NE(FontColour(sheet, "A80"), ReportCells::kHighlight); // nothing for "nocorrect"
+    EXPECT_EQ(sheet.ChartObjects(2).Chart().ChartType(), CXlsxChart::kColumn3DClustered);
+    EXPECT_EQ(sheet.ChartObjects(2).Chart().SeriesFormula(0, "c:val"),
+              "'By question(Graphics)'!$I$27:$I$30");
+    EXPECT_EQ(m_progress, (std::vector<int>{20, 40, 60, 80, 100}));
+}
+
+TEST_F(QuestionReportsTest, NoGraphicsReportBlocks)
+{
+    const auto path = Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics);
+    ExpectCells(path, {
+                          {"By question(No Graphics)#charts", "0"},
+                          // Single choice at row 7, options with their letters.
+                          {"By question(No Graphics)!A12", "A.Rome"},
+                          {"By question(No Graphics)!J13", "1"},
+                          {"By question(No Graphics)!K13", "0.5"},
+                          {"By question(No Graphics)!J16", "2"},
+                          {"By question(No Graphics)!K16", "1"},
+                          // True/false at row 18 (7 + 4 + 7).
+                          {"By question(No Graphics)!J21", "1"},
+                          {"By question(No Graphics)!A23", "A.True"},
+                          // Multiple choice at row 27: participants from row 35.
+                          {"By question(No Graphics)!A35", "Ann"},
+                          {"By question(No Graphics)!C39", "3"},
+                          {"By question(No Graphics)!G40", "0.3333"},
+                          {"By question(No Graphics)!G41", "1"},
+                      });
+}
+
+TEST_F(QuestionReportsTest, QuestionTypeChartSortsQuestionsBySheet)
+{
+    const auto path = Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart);
+    ExpectCells(path, {
+                          {"Single-choice#charts", "3"},
+                          {"Multiple-choice#charts", "1"},
+                          {"Non-multiple choice#charts", "1"},
+                          {"Single-choice!A1", "Graphical result by question type"},
+                          {"Single-choice!A24", "Sky is blue"},
+                          {"Multiple-choice!A7", "Primes"},
+                          {"Multiple-choice!A20", "Ann"}, // 13 rows below the title
+                          {"Non-multiple choice!A7", "City of light"},
+                      });
+    EXPECT_EQ(m_progress.back(), 100);
+}
+
+TEST_F(QuestionReportsTest, EmptyKindsAndEmptyActivities)
+{
+    // A paper of single-choice questions only, then one without questions.
+    Exec("DELETE FROM QUESTION WHERE QU_NO IN (3, 4);");
+    auto path = Write("singles.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart);
+    ExpectCells(path,
+                {{"Multiple-choice!A6", "No multiple-choice questions in this paper"},
+                 {"Non-multiple choice!A6", "No non-multiple choice questions in this paper"}});
+    EXPECT_EQ(FontColour(m_books.back()->Worksheets(2), "A6"), 250u);
+
+    Exec("DELETE FROM QUESTION;");
+    m_progress.clear();
+    path = Write("empty.xlsx", &CQuestionReportWriter::WriteQuestionReport);
+    EXPECT_TRUE(m_progress.empty());
+    EXPECT_EQ(m_books.back()->Worksheets(1).UsedRect().row2, 5);
+}
+
+TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
+{
+    if (!testing_support::HasLibreOffice())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::vector<std::filesystem::path> reports = {
+        Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport),
+        Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics),
+        Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart)};
+    const auto pdfs = testing_support::ConvertWithLibreOffice(reports, "pdf", m_out);
+    ASSERT_EQ(pdfs.size(), reports.size());
+    for (size_t i = 0; i < pdfs.size(); ++i)
+    {
+        ASSERT_FALSE(pdfs[i].empty()) << reports[i];
+        EXPECT_GT(std::filesystem::file_size(pdfs[i]), 5000u) << reports[i];
+    }
+}
