@@ -7,10 +7,8 @@
 #include "host/CHostProtocol.h"
 #include "host/CHostSearch.h"
 #include "host/HostConstants.h"
+#include "host/HostReplyWait.h"
 #include "ui/CUiService.h"
-
-#include <chrono>
-#include <thread>
 
 #include <wx/defs.h>
 
@@ -54,9 +52,10 @@ const Model* ModelByCode(int hostType)
     return nullptr;
 }
 
-void Wait(int ms)
+// Waits up to `ms` for a 3-byte reply; one that is in sooner ends the wait.
+void WaitForRecord(CHostPort& port, int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    WaitForHostBytes(port, REMOTE_RECORD_SIZE, ms);
 }
 
 void WriteBytes(CHostPort& port, const std::vector<uint8_t>& bytes)
@@ -171,12 +170,12 @@ int CHostSwitch::ProbeNewPort(int comPort, bool& readFailed)
     if (m_port.Open(comPort, BAUD_RECORDS))
     {
         WriteBytes(m_port, CHostProtocol::BuildIdentifyCommand());
-        Wait(CHostSearch::ANSWER_WAIT_MS);
+        WaitForRecord(m_port, CHostSearch::ANSWER_WAIT_MS);
         if (ReadRecord(m_port, reply) && reply[0] == HOST_IDENT_REPLY_MARKER &&
             reply[2] == HOST_RADIO_FAMILY_MARKER)
         {
             WriteBytes(m_port, CHostProtocol::BuildModelQuery());
-            Wait(MODEL_QUERY_WAIT_MS);
+            WaitForRecord(m_port, MODEL_QUERY_WAIT_MS);
             int model = HOST_MT310;
             if (m_port.BytesWaiting() >= REMOTE_RECORD_SIZE)
             {
@@ -199,7 +198,7 @@ int CHostSwitch::ProbeNewPort(int comPort, bool& readFailed)
     if (m_port.Open(comPort, BAUD_RECORDS))
     {
         WriteBytes(m_port, CHostProtocol::BuildIdentifyCommand());
-        Wait(CHostSearch::ANSWER_WAIT_MS);
+        WaitForRecord(m_port, CHostSearch::ANSWER_WAIT_MS);
         if (ReadRecord(m_port, reply) && reply[0] == HOST_IDENT_REPLY_MARKER &&
             reply[1] == HOST_INFRARED_FAMILY_MARKER)
         {

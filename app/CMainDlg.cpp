@@ -1,6 +1,7 @@
 #include "app/CMainDlg.h"
 
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/runner/ActivityRunHandOff.h"
 #include "authoring/CExamEditorBar.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
@@ -253,6 +254,7 @@ void CMainDlg::CreatePages()
     SetListSelectors([activityPanel](int item) { return activityPanel->SelectParticipation(item); },
                      [activityPanel](int item) { return activityPanel->SelectActivityMode(item); });
     activityPanel->OnInitDialog();
+    RegisterActivityRunner(activityPanel);
 
     CExamEditorBar* editor = m_examEditorBar;
     for (const CExamEditorBar::Command& command : CExamEditorBar::Commands())
@@ -260,6 +262,8 @@ void CMainDlg::CreatePages()
             SetPageCommand(command.addinCode,
                            [editor, handler = command.handler] { (editor->*handler)(); });
     editor->OnInitDialog();
+    // After the runner's registration, which makes the event sink this page
+    // connects.
     CTemplateDesignBar* design = m_templateDesignBar;
     for (const CTemplateDesignBar::Command& command : CTemplateDesignBar::Commands())
         if (command.addinCode)

@@ -15,6 +15,7 @@
 #include "res/StringTable.h"
 #include "ui/CUiService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -426,6 +427,11 @@ bool CResponseApp::OpenPresentation(const std::string& path)
             ++kept;
             continue;
         }
+        if (IsKeptOpen(presentation))
+        {
+            ++kept;
+            continue;
+        }
         if (!presentation->GetSaved())
             SaveChangedPresentation(presentation);
         g_quizSession.m_closingByProgram = 1;
@@ -438,6 +444,21 @@ bool CResponseApp::OpenPresentation(const std::string& path)
     ppt.SetWindowState(2);
     ppt.SetWindowState(3);
     return false;
+}
+
+void CResponseApp::KeepOpen(const std::shared_ptr<CPptPresentation>& presentation, bool keep)
+{
+    std::erase_if(m_keptOpen, [&](const std::weak_ptr<CPptPresentation>& kept)
+                  { return kept.expired() || kept.lock() == presentation; });
+    if (keep && presentation)
+        m_keptOpen.push_back(presentation);
+}
+
+bool CResponseApp::IsKeptOpen(const std::shared_ptr<CPptPresentation>& presentation) const
+{
+    return std::any_of(m_keptOpen.begin(), m_keptOpen.end(),
+                       [&](const std::weak_ptr<CPptPresentation>& kept)
+                       { return kept.lock() == presentation; });
 }
 
 bool CResponseApp::ClosePresentation(const std::string& fullName)

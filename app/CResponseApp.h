@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CSerialPort;
 class CAdoDatabase;
@@ -51,6 +52,11 @@ public:
     // opening closes every other one first (asking to save a changed one).
     // True when the file was already open.
     bool OpenPresentation(const std::string& path);
+    // Presentations an open editor still works on: OpenPresentation steps
+    // over them, as closing them would strand the teacher's unsaved work.
+    // The editor closes them itself.
+    void KeepOpen(const std::shared_ptr<CPptPresentation>& presentation, bool keep);
+    bool IsKeptOpen(const std::shared_ptr<CPptPresentation>& presentation) const;
     // Asks whether to save a changed presentation before the program closes
     // it: Yes saves it, No (or a presentation without a file of its own to
     // save into) writes it to a fresh "Tmpppt" copy in the reports folder.
@@ -140,6 +146,7 @@ public:
     int m_bAdminLoggedIn = 0;
     int m_closingPresentations = 0;
     std::shared_ptr<CPptPresentation> m_secondPresentation;
+    std::vector<std::weak_ptr<CPptPresentation>> m_keptOpen;
 
     // The main window while it runs; owner of message boxes.
     wxWindow* m_pMainWnd = nullptr;

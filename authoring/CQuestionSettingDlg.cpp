@@ -128,6 +128,7 @@ CQuestionSettingDlg::~CQuestionSettingDlg()
         CSlideWindow::RemoveTextListener(m_textListener);
     if (!m_finished)
     {
+        KeepPresentationsOpen(false);
         CSlideWindow::SetStandIn(nullptr, {});
         CSlideWindow::SetStructureLocked(false);
     }
@@ -344,6 +345,7 @@ bool CQuestionSettingDlg::OnInitDialog()
             m_notLoaded = 0;
             m_model->m_questions.m_presentation = m_presentation;
             m_model->m_questions.m_modelPresentation = m_modelPresentation;
+            KeepPresentationsOpen(true);
             m_model->m_questions.BuildQuestionModel();
             m_model->m_questions.RepairPropertyBoxes();
             int selected = 0;
@@ -1160,8 +1162,15 @@ void CQuestionSettingDlg::OnCloseWindow(wxCloseEvent& event)
         event.Veto();
 }
 
+void CQuestionSettingDlg::KeepPresentationsOpen(bool keep)
+{
+    for (const auto* held : {&m_modelPresentation, &m_templatePresentation, &m_presentation})
+        theApp.KeepOpen(*held, keep);
+}
+
 void CQuestionSettingDlg::ReleasePresentations(bool keepStart)
 {
+    KeepPresentationsOpen(false);
     theApp.m_closingPresentations = 1;
     for (auto* presentation : {&m_modelPresentation, &m_templatePresentation, &m_presentation})
     {
@@ -1277,6 +1286,7 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
     }
     m_model->m_questions.m_presentation = m_presentation;
     m_model->m_questions.m_modelPresentation = m_modelPresentation;
+    KeepPresentationsOpen(true);
     m_model->m_questions.BuildQuestionModel();
     m_model->m_questions.RepairPropertyBoxes();
     m_model->m_currentQuestion = 1;

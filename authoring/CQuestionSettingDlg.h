@@ -189,6 +189,9 @@ private:
     // question (and the answer controls of the last one's type) go off.
     void ShowNoQuestion(int type);
     void ReleasePresentations(bool keepStart);
+    // While the editor works on its presentations, the main window opening
+    // a quiz leaves them open.
+    void KeepPresentationsOpen(bool keep);
     void FinishEditor(int code);
     void OnSlideText(const std::shared_ptr<class CPptSlide>& slide);
     void OnButton(wxCommandEvent& event);

@@ -497,6 +497,10 @@ bool CSlideWindow::CheckExternalChange()
     std::filesystem::file_time_type now = FileTime(path);
     if (now == std::filesystem::file_time_type{} || now == m_fileTime)
         return false;
+    // Text still being typed is a change made here: it is asked about, not
+    // dropped with the old copy.
+    if (m_canvas->IsEditingText())
+        m_canvas->CommitTextEdit();
     if (!m_presentation->GetSaved() &&
         CUiService::Message("\"" + path +
                                 "\" was changed by another program. Reload it and drop the "

@@ -6,6 +6,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CAddTemplateDlg.h"
+#include "authoring/CMyPPTEventsHandler.h"
 #include "authoring/CPresentationCommands.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateLayouts.h"
@@ -42,20 +43,9 @@ constexpr unsigned IDS_CHOOSE_TEXTFRAME = 12;
 constexpr char kOpenFilter[] = "open files(*.potx)|*.potx";
 constexpr char kSaveFilter[] = "save files(*.potx)|*.potx";
 
-CTemplateDesignBar::EventSinkHooks& SinkHooks()
-{
-    static CTemplateDesignBar::EventSinkHooks hooks;
-    return hooks;
-}
-
 using BusyMark = CSystemSetupRules::BusyScope;
 
 } // namespace
-
-void CTemplateDesignBar::SetEventSinkHooks(EventSinkHooks hooks)
-{
-    SinkHooks() = std::move(hooks);
-}
 
 CTemplateDesignBar::CTemplateDesignBar(wxWindow* parent) : CAuthoringPage(parent, IDD)
 {
@@ -72,8 +62,16 @@ CTemplateDesignBar::CTemplateDesignBar(wxWindow* parent) : CAuthoringPage(parent
 
 CTemplateDesignBar::~CTemplateDesignBar()
 {
-    if (SinkHooks().release)
-        SinkHooks().release(*this);
+    // The sink outlives the page when the activity panel goes last.
+    if (CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get())
+    {
+        if (sink->m_shapeNameCombo == m_shapeNameCombo)
+            sink->m_shapeNameCombo = nullptr;
+        if (sink->m_slideNameList == m_slideNameList)
+            sink->m_slideNameList = nullptr;
+        if (sink->m_slideNameEdit == m_slideNameEdit)
+            sink->m_slideNameEdit = nullptr;
+    }
 }
 
 void CTemplateDesignBar::BuildControls()
@@ -151,8 +149,13 @@ void CTemplateDesignBar::ConnectEventSink()
         return;
     }
     // Without a sink the page works without the application's events.
-    if (SinkHooks().connect)
-        SinkHooks().connect(*this);
+    CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get();
+    if (!sink)
+        return;
+    sink->m_shapeNameCombo = m_shapeNameCombo;
+    sink->m_slideNameList = m_slideNameList;
+    sink->m_slideNameEdit = m_slideNameEdit;
+    sink->Connect();
 }
 
 long CTemplateDesignBar::OnReconnectEvents()

@@ -5,12 +5,12 @@
 // which the exam editor offers them. It opens, creates, saves and closes
 // templates, appends model slides chosen in Add Template, deletes slides,
 // names the selected shape (combo 1026) and the current slide (edit 1637).
-// It owns the presentation engine's application event sink: connected when
-// the page starts and again after the engine was restarted.
+// It connects the application's event sink, which keeps the shape list and
+// the slide name in step with the selection: when the page starts and again
+// after the engine was restarted.
 
 #include "authoring/CAuthoringPage.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,17 +39,6 @@ public:
         IDC_SLIDE_NAME_LIST = 1030,
         IDC_SLIDE_NAME_MODIFY = 1019, // a command only; no control bears it
     };
-
-    // How the application's event sink is connected for this page: connect
-    // hands it the page's three controls and advises it on the running
-    // application (at set-up and after every restart of the engine);
-    // release takes the controls back when the page goes.
-    struct EventSinkHooks
-    {
-        std::function<void(CTemplateDesignBar&)> connect;
-        std::function<void(CTemplateDesignBar&)> release;
-    };
-    static void SetEventSinkHooks(EventSinkHooks hooks);
 
     using Command = CAuthoringPage::Command<CTemplateDesignBar>;
     static const std::vector<Command>& Commands();

@@ -5,17 +5,16 @@
 #include "host/CHostPort.h"
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
+#include "host/HostReplyWait.h"
 
 #include <bit>
-#include <chrono>
-#include <thread>
 
 namespace
 {
 
-void WaitForAnswer()
+bool WaitForAnswer(CHostPort& port, int count)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(CHostSearch::ANSWER_WAIT_MS));
+    return WaitForHostBytes(port, count, CHostSearch::ANSWER_WAIT_MS);
 }
 
 void WriteFrame(CHostPort& port, const std::vector<uint8_t>& frame)
@@ -28,8 +27,7 @@ void WriteFrame(CHostPort& port, const std::vector<uint8_t>& frame)
 bool CHostSearch::ProbeFramed(CHostPort& port)
 {
     WriteFrame(port, CHostProtocol::BuildProbeFrame());
-    WaitForAnswer();
-    if (port.BytesWaiting() < SHORT_FRAME_SIZE)
+    if (!WaitForAnswer(port, SHORT_FRAME_SIZE))
         return false;
     uint8_t answer[SHORT_FRAME_SIZE] = {};
     return port.Read(answer, SHORT_FRAME_SIZE) == SHORT_FRAME_SIZE && answer[0] == FRAME_PROBE &&
@@ -39,18 +37,16 @@ bool CHostSearch::ProbeFramed(CHostPort& port)
 int CHostSearch::ProbeRecords(int port)
 {
     WriteFrame(m_port, CHostProtocol::BuildIdentifyCommand());
-    WaitForAnswer();
     uint8_t answer[REMOTE_RECORD_SIZE] = {};
-    if (m_port.BytesWaiting() < REMOTE_RECORD_SIZE ||
+    if (!WaitForAnswer(m_port, REMOTE_RECORD_SIZE) ||
         m_port.Read(answer, REMOTE_RECORD_SIZE) != REMOTE_RECORD_SIZE ||
         answer[0] != HOST_IDENT_REPLY_MARKER || answer[2] != HOST_RADIO_FAMILY_MARKER)
         return 0;
     m_port.SetPortNumber(port);
     m_port.SetBaudRate(BAUD_RECORDS);
     WriteFrame(m_port, CHostProtocol::BuildModelQuery());
-    WaitForAnswer();
     // Only the infrared model answers the model query; silence means MT310.
-    if (m_port.BytesWaiting() < REMOTE_RECORD_SIZE)
+    if (!WaitForAnswer(m_port, REMOTE_RECORD_SIZE))
         return HOST_MT310;
     uint8_t model[REMOTE_RECORD_SIZE] = {};
     if (m_port.Read(model, REMOTE_RECORD_SIZE) != REMOTE_RECORD_SIZE)

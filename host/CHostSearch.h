@@ -41,7 +41,8 @@ public:
     // Copies a search's outcome into the application object.
     static void StoreInApp(const CHostSearchResult& result);
 
-    // How long a host gets to answer one probe.
+    // How long a host gets to answer one probe; an answer that is in sooner
+    // ends the wait.
     static constexpr int ANSWER_WAIT_MS = 30;
 
 private:

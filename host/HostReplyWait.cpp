@@ -2,11 +2,26 @@
 
 #include "host/CHostPort.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+namespace
+{
+
+std::atomic<int> g_waitFloorMs{0};
+
+} // namespace
+
+void SetHostReplyWaitFloor(int ms)
+{
+    g_waitFloorMs = ms;
+}
+
 bool WaitForHostBytes(CHostPort& port, int count, int maxMs)
 {
+    maxMs = std::max(maxMs, g_waitFloorMs.load());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     for (;;)
     {

@@ -7,3 +7,8 @@ class CHostPort;
 // are there. Replies travel through USB adapters that hold bytes for up to
 // 16 ms, so callers give ceilings, not exact delays.
 bool WaitForHostBytes(CHostPort& port, int count, int maxMs);
+
+// Simulated hosts are threads of a loaded test machine and may answer long
+// after a receiver would: their tests make every wait above at least `ms`
+// long (0, the default: the waits as the callers give them).
+void SetHostReplyWaitFloor(int ms);

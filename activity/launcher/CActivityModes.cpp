@@ -55,18 +55,5 @@ bool CActivityModes::Is(const std::string& mode, const char* text)
 int CActivityModes::ModeCode(const std::string& mode, bool freeStyle, bool answerSheetQuiz,
                              bool multiModeMT620)
 {
-    if (freeStyle)
-        return 5;
-    if (answerSheetQuiz && Is(mode, kNormalQuiz))
-        return 13;
-    if (multiModeMT620)
-        return 12;
-    static const std::pair<const char*, int> codes[] = {
-        {kNormalQuiz, 0}, {kPaperQuiz, 1}, {kHomework, 2}, {kRushQuiz, 3}, {kElimination, 4},
-        {kGrade2, 6},     {kSurvey, 7},    {kVote, 8},     {kRollCall, 9},
-    };
-    for (const auto& [text, code] : codes)
-        if (Is(mode, text))
-            return code;
-    return 0;
+    return RunModes::ClassInfoModeCode(mode, freeStyle, answerSheetQuiz, multiModeMT620, 0);
 }

@@ -149,9 +149,9 @@ CActivityPanelDlg::CActivityPanelDlg(wxWindow* parent) : wxPanel(parent, IDD), m
     }
     // The page is 357 dialog units wide: every control has a fixed share.
     m_participation = new wxChoice(this, IDC_PARTICIPATION, wxDefaultPosition,
-                                   ConvertDialogToPixels(wxSize(56, 12)));
+                                   ConvertDialogToPixels(wxSize(56, -1)));
     m_modeList =
-        new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(104, 12)));
+        new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(104, -1)));
     m_improv = new wxCheckBox(this, IDC_IMPROV, "Improv");
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -265,11 +265,15 @@ void CActivityPanelDlg::FillModeList()
 {
     m_modeList->Clear();
     if (const CActivityModes::List* list = CActivityModes::ListFor(theApp.GetHostType(), 0, false))
-    {
-        for (const char* mode : *list)
-            m_modeList->Append(mode);
-        m_modeList->SetSelection(0);
-    }
+        ShowModes(*list);
+}
+
+void CActivityPanelDlg::ShowModes(const std::vector<const char*>& modes)
+{
+    m_modeList->Clear();
+    for (const char* mode : modes)
+        m_modeList->Append(mode);
+    m_modeList->SetSelection(0);
 }
 
 void CActivityPanelDlg::UpdateStatusPicture()
@@ -299,12 +303,7 @@ void CActivityPanelDlg::OnSelchangeParticipation()
     {
         if (const CActivityModes::List* list =
                 CActivityModes::ListFor(m_hostFamily, group ? 1 : 0, false))
-        {
-            m_modeList->Clear();
-            for (const char* mode : *list)
-                m_modeList->Append(mode);
-            m_modeList->SetSelection(0);
-        }
+            ShowModes(*list);
         else if (group)
             m_modeList->Clear();
     }
@@ -328,9 +327,20 @@ bool CActivityPanelDlg::SelectActivityMode(int item)
 {
     if (item < 0 || item >= static_cast<int>(m_modeList->GetCount()))
         return false;
+    // Only the list moves: the start takes the mode from it, as from any
+    // selection the teacher left there.
     m_modeList->SetSelection(item);
-    OnSelchangeActivityMode();
     return true;
+}
+
+void CActivityPanelDlg::MarkMultipleMode()
+{
+    // One mark at most: a mark left from the other host model (before a
+    // model switch) would run the other model's Multiple Mode.
+    const bool multiple =
+        CActivityModes::Is(g_quizSession.m_activityMode, CActivityModes::kMultipleMode);
+    g_quizSession.m_multiModeMT620 = multiple && CActivityModes::IsMT620Family(m_hostFamily);
+    g_quizSession.m_multiModeMT310 = multiple && CActivityModes::IsMT310Family(m_hostFamily);
 }
 
 void CActivityPanelDlg::OnSelchangeActivityMode()
@@ -340,17 +350,7 @@ void CActivityPanelDlg::OnSelchangeActivityMode()
     if (const char* mode =
             CActivityModes::ModeAt(m_hostFamily, participation, g_freeStyle != 0, index))
         g_quizSession.m_activityMode = mode;
-    const bool multiple =
-        CActivityModes::Is(g_quizSession.m_activityMode, CActivityModes::kMultipleMode);
-    if (multiple && CActivityModes::IsMT620Family(m_hostFamily))
-        g_quizSession.m_multiModeMT620 = 1;
-    else if (multiple && CActivityModes::IsMT310Family(m_hostFamily))
-        g_quizSession.m_multiModeMT310 = 1;
-    else
-    {
-        g_quizSession.m_multiModeMT620 = 0;
-        g_quizSession.m_multiModeMT310 = 0;
-    }
+    MarkMultipleMode();
     if (g_freeStyle)
         return;
     const std::string& mode = g_quizSession.m_activityMode;
@@ -376,10 +376,7 @@ void CActivityPanelDlg::OnImprov()
     {
         if (family)
         {
-            m_modeList->Clear();
-            for (const char* mode : *CActivityModes::ListFor(m_hostFamily, 0, true))
-                m_modeList->Append(mode);
-            m_modeList->SetSelection(0);
+            ShowModes(*CActivityModes::ListFor(m_hostFamily, 0, true));
             g_quizSession.m_activityMode = CActivityModes::kNormalQuiz;
         }
         EnableLoadAndTitle(false, false);
@@ -389,10 +386,7 @@ void CActivityPanelDlg::OnImprov()
     {
         const bool group =
             EqualNoCase(m_participation->GetStringSelection().utf8_string(), "Group");
-        m_modeList->Clear();
-        for (const char* mode : *CActivityModes::ListFor(m_hostFamily, group ? 1 : 0, false))
-            m_modeList->Append(mode);
-        m_modeList->SetSelection(0);
+        ShowModes(*CActivityModes::ListFor(m_hostFamily, group ? 1 : 0, false));
     }
     GetButton(IDC_LOAD)->Enable(true);
     if (!m_answerSheetLoaded)
@@ -697,8 +691,9 @@ void CActivityPanelDlg::LoadAnswerSheetFiles(const std::string& document, const 
     }
     theApp.m_quizFilePath = document;
     theApp.m_quizFileName = sheet;
-    if (document != sheet)
-        LaunchDocument(document);
+    // In Homework and Paper Quiz the answer sheet is the paper itself and is
+    // shown like any other paper document.
+    LaunchDocument(document);
     g_quizSession.m_quizName = document;
     theApp.m_quizLoaded = 1;
     theApp.m_quizKind = 2;
@@ -852,6 +847,10 @@ bool CActivityPanelDlg::EnsureClassSelected(bool forActivityStart)
         g_quizSession.m_participation =
             p == 0 ? CActivityModes::kIndividual : CActivityModes::kGroup;
         g_quizSession.m_activityMode = mode;
+        // The marks follow the mode that starts: a Multiple Mode picked
+        // before the list was refilled (participation, Improv) must not turn
+        // the mode now shown into a Multiple Mode run.
+        MarkMultipleMode();
     }
     return true;
 }
@@ -1264,12 +1263,14 @@ void CActivityPanelDlg::RunActivity()
     }
     catch (const std::exception&)
     {
-        // The idle poll was not stopped yet: after the prompt the panel is
-        // idle again.
+        // After the prompt the panel is idle again, also when the failure
+        // came from the run itself, after the poll had been stopped.
         wait.reset();
         s.m_programState = CQuizSession::STATE_LOAD_PROMPT;
         LoadPrompt();
         s.m_programState = CQuizSession::STATE_IDLE;
+        if (!IsPolling())
+            StartIdlePoll();
         DetectHost();
     }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CAppMessageEvent;
 class CFormsButton;
@@ -69,7 +70,8 @@ public:
     void OnImprov();
     // Sets the participation list (add-in 101/102); false for no such item.
     bool SelectParticipation(int item);
-    // Sets the activity-mode list (add-in 201 to 211); false for no such item.
+    // Sets the activity-mode list (add-in 201 to 211) without its change
+    // handler; false for no such item.
     bool SelectActivityMode(int item);
 
     void RefreshForHost();
@@ -132,6 +134,10 @@ private:
     void LoadPrompt();
     void ColourButton(int id, bool on);
     void RetitleForClass();
+    // Fills the mode list with `modes` and selects the first.
+    void ShowModes(const std::vector<const char*>& modes);
+    // The Multiple Mode marks of the session from its mode and the host family.
+    void MarkMultipleMode();
     void SetMainTitle(const std::string& title);
     void LoadAnswerSheetFiles(const std::string& document, const std::string& sheet);
     bool LoadPresentation(const std::string& path);

@@ -1,6 +1,5 @@
 #include "activity/runner/CActivityReportModel.h"
 
-#include "activity/runner/CActivityResultsWriter.h"
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
@@ -160,7 +159,7 @@ bool CActivityReportModel::BuildGrid(const std::vector<int>& loginGroups, Grid& 
     int markItem = item, timeItem = item;
     if (RunModes::Is(s.m_activityMode, RunModes::HandRaise))
         markItem = timeItem = CRunResultsInput::At(m_input.m_itemOfSlide, m_input.m_currentSlide);
-    else if (RunModes::Is(s.m_activityMode, CActivityResultsWriter::kAdOralQuizMode))
+    else if (RunModes::Is(s.m_activityMode, RunModes::AdOralQuiz))
         markItem = s.m_displayQuestionNo;
     auto total = [&](int i) { return CRunResultsInput::At(s.m_totalPoints, i); };
     auto mark = [&](int i)

@@ -153,10 +153,7 @@ int CActivityResultsWriter::FindHandRaiseQuestion(int item) const
 
 bool CActivityResultsWriter::IsAnyOrderMode() const
 {
-    const std::string& mode = m_session.m_activityMode;
-    return RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
-           RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
-           RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode);
+    return RunModes::IsAnyOrder(m_session.m_activityMode);
 }
 
 bool CActivityResultsWriter::IsGroupQuiz() const
@@ -304,14 +301,17 @@ bool CActivityResultsWriter::AddClassPresent()
            row.Flush(m_error);
 }
 
-bool CActivityResultsWriter::AddStudentPresent(const std::vector<RosterEntry>& roster)
+bool CActivityResultsWriter::AddStudentPresent(const std::vector<RosterEntry>& roster, bool byLogin)
 {
     RowInserter rows(m_db, "STUDENT_PRESENT",
                      {"ACT_NO", "CLASS_NO", "STUDENT_NO", "PRESENT_STATE", "PRESENT_TIME"});
     for (std::size_t k = 1; k <= roster.size(); ++k)
     {
-        // 0 is absent, as the attendance reports read it.
-        int present = CRunResultsInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ? 0 : 1;
+        // 0 is absent, as the attendance reports read it. On MT620 hosts a
+        // student who never logged in took no part.
+        bool absent = CRunResultsInput::At(m_input.m_absentFlags, static_cast<int>(k)) == 1 ||
+                      (byLogin && roster[k - 1].index == 0);
+        int present = absent ? 0 : 1;
         if (!rows.Add({m_actNo, m_session.m_classNo, roster[k - 1].studentNo, present, m_time},
                       m_error))
             return false;
@@ -446,7 +446,7 @@ std::vector<std::pair<int, int>> CActivityResultsWriter::AnswerColumns() const
     int count;
     if (IsGroupQuiz())
         count = m_session.m_itemCount; // the questions SaveQuestions numbered
-    else if (RunModes::Is(mode, CActivityResultsWriter::kAdOralQuizMode))
+    else if (RunModes::Is(mode, RunModes::AdOralQuiz))
         count = m_session.m_oralItemCount;
     else if (RunModes::Is(mode, RunModes::HandRaise))
         count = m_input.m_handQuestionCount;
@@ -569,7 +569,7 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
     }
 
     std::vector<RosterEntry> roster;
-    if (!ReadRoster(roster) || !AddStudentPresent(roster))
+    if (!ReadRoster(roster) || !AddStudentPresent(roster, m_input.m_hostFamily == 2))
         return RollBack();
 
     const bool group = IsGroupParticipation();
@@ -661,7 +661,7 @@ bool CActivityResultsWriter::SaveRollCall(const std::string& name)
     std::vector<RosterEntry> roster;
     if (!LookUpMode(modeNo) || !NextNumber("SELECT MAX(ACT_NO) AS N FROM ACTION_TABLE", m_actNo) ||
         !AddActivity(name + m_time, 0, modeNo, NumberOfText(m_session.m_titleIdText), false) ||
-        !AddClassPresent() || !ReadRoster(roster) || !AddStudentPresent(roster) || !Commit())
+        !AddClassPresent() || !ReadRoster(roster) || !AddStudentPresent(roster, false) || !Commit())
         return RollBack();
     m_session.m_activeStudents = m_session.m_studentCount;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity/runner/CRunResultsInput.h"
+#include "activity/runner/RunModes.h"
 
 #include <array>
 #include <functional>
@@ -20,8 +21,7 @@ class CDbValue;
 class CActivityResultsWriter
 {
 public:
-    // Stored oral questioning: a kind of result, not a mode the panel offers.
-    static constexpr const char* kAdOralQuizMode = "Ad-hoc ---> Ad Oral Quiz";
+    static constexpr const char* kAdOralQuizMode = RunModes::AdOralQuiz;
 
     CActivityResultsWriter(CAdoDatabase& db, CQuizSession& session, const CRunResultsInput& input);
 
@@ -88,7 +88,8 @@ private:
     bool LookUpMode(int& modeNo);
     bool AddActivity(const std::string& actName, int testNo, int modeNo, int titleId, bool fullRow);
     bool AddClassPresent();
-    bool AddStudentPresent(const std::vector<RosterEntry>& roster);
+    // `byLogin`: a roster entry without a login position was absent.
+    bool AddStudentPresent(const std::vector<RosterEntry>& roster, bool byLogin);
     bool Fail(const std::string& what);
     bool Begin();
     bool Commit();

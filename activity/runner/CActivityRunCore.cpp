@@ -1,6 +1,8 @@
 #include "activity/runner/CActivityRunCore.h"
 
+#include "activity/runner/CHistogramModel.h"
 #include "activity/runner/CRunClock.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
@@ -226,6 +228,7 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     m_answerLog.assign(static_cast<size_t>(students) + 1,
                        std::vector<uint32_t>(ANSWER_LOG_ROWS, 0));
     m_askedItems.clear();
+    m_adLibAnswers.assign(1, {});
     m_questionDone.assign(CQuizSession::QUESTION_SLOTS, 0);
     m_presentDevices.clear();
     m_paperPosition.assign(static_cast<size_t>(students) + 1, 1);
@@ -260,7 +263,9 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     }
     else
     {
+        // Students log in during the run; each login counts one in.
         m_strip.Clear();
+        m_session.m_activeStudents = 0;
         if (m_rosterIds.size() < ROSTER_SLOTS)
             m_rosterIds.resize(ROSTER_SLOTS);
         if (m_rosterNames.size() < ROSTER_SLOTS)
@@ -760,6 +765,38 @@ void CActivityRunCore::EndActivity()
     m_ui.EndActivity();
 }
 
+void CActivityRunCore::OnQuizReport()
+{
+    if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::QuickGrouping) && *ModeMenu().report == 1)
+        OpenModalPopup(POPUP_REPORT);
+}
+
+void CActivityRunCore::OnQuizResult()
+{
+    int flag = IsMode(RunModes::RollCall)        ? m_flags.m_enableRollCallResult
+               : IsMode(RunModes::QuickGrouping) ? m_flags.m_enableGroupingResult
+                                                 : *ModeMenu().result;
+    if (flag == 1)
+        OpenModalPopup(POPUP_HISTOGRAM);
+}
+
+bool CActivityRunCore::ReportHistogramAllowed() const
+{
+    if (RunModes::IsExam(m_session.m_activityMode) || IsMode(RunModes::Survey))
+        return false;
+    int q = m_session.m_currentQuestion;
+    if (m_hostFamily == HOSTFAM_MT310)
+        return !IsMode(RunModes::HandRaise) && !IsMode(RunModes::Vote) &&
+               SlideType(m_currentSlideIndex) != 4;
+    int type = SlideType(m_currentSlideIndex);
+    if (m_freeStyle)
+        type = CQuizSession::IsQuestionIndex(q) ? m_session.m_questionTypes[static_cast<size_t>(q)]
+                                                : 0;
+    else if (m_groupMode == 1)
+        type = SlideType(q);
+    return type == 0;
+}
+
 void CActivityRunCore::OnToggleDeviceStrip()
 {
     bool mt620 = m_hostFamily == HOSTFAM_MT620;
@@ -914,14 +951,16 @@ void CActivityRunCore::RefuseStart()
     m_ui.ShowTimedInfo(LoadResString(115));
 }
 
-// Reads the started slide's shapes and boxes. A slide without a "mode" box
-// cannot be started; the teacher is told which box is missing.
-bool CActivityRunCore::ReadStartedSlide(int slide)
+// Reads the started slide's shapes and boxes. Where the start reads the
+// "mode" box itself (MT620), a slide without one cannot be started and the
+// teacher is told which box is missing; the MT310/MI150 start only scans for
+// it, and its shape scan decides.
+bool CActivityRunCore::ReadStartedSlide(int slide, bool needsModeBox)
 {
     m_slideShapes = m_show.GetShapes(slide);
     bool hasMode = std::any_of(m_slideShapes.begin(), m_slideShapes.end(),
                                [](const CSlideShape& s) { return EqualNoCase(s.name, "mode"); });
-    if (!hasMode)
+    if (needsModeBox && !hasMode)
     {
         m_ui.ShowMessage(LoadResString(STR_NO_MODE_BOX));
         return false;
@@ -1060,7 +1099,8 @@ int CActivityRunCore::ReadSlideTime()
                                                 : AD_LIB_TIME;
     if (m_adLibQuestion)
         return AD_LIB_TIME;
-    // Rush Quiz runs on the slide's rush time; the other modes on its time.
+    // FIXME: Rush Quiz runs on the slide's rush time when Rush is built; the
+    // other modes run on its "time" box.
     int seconds = m_slideTime;
     if (seconds <= 0)
         seconds = AD_LIB_TIME;
@@ -1108,7 +1148,7 @@ void CActivityRunCore::StartQuestionMT620()
     {
         if (!m_adLibQuestion)
         {
-            if (!ReadStartedSlide(slide))
+            if (!ReadStartedSlide(slide, true))
                 return;
             if (EqualNoCase(SlideBox("mode"), "Teaching Plan"))
             {
@@ -1127,6 +1167,7 @@ void CActivityRunCore::StartQuestionMT620()
                 return;
             }
             m_askedItems.push_back(-1);
+            m_adLibAnswers.push_back(m_slideAnswer);
             m_session.m_itemCount = static_cast<int>(m_askedItems.size());
             m_session.m_currentQuestion = m_session.m_itemCount;
             m_adLibQuestionNo = m_session.m_itemCount;
@@ -1141,8 +1182,9 @@ void CActivityRunCore::StartQuestionMT620()
             RefuseStart();
             return;
         }
+        // A roll call has no question to start, and no start sound.
+        CEventSounds::Play(m_sounds.m_soundStartAnswer);
     }
-    CEventSounds::Play(m_sounds.m_soundStartAnswer);
     DetectTrueFalse(slide);
     SetFlagsAfterStart();
     m_questionOpen = 1;
@@ -1342,7 +1384,9 @@ int CActivityRunCore::PlaySlideMedia()
 
 void CActivityRunCore::StopQuestionMT620()
 {
-    if (!m_adLibQuestion && PlaySlideMedia())
+    // The player of the slide shown closes also when the question came from
+    // the teacher's remote.
+    if (PlaySlideMedia())
         m_ui.CloseMediaPlayer();
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
     m_questionOpen = 0;
@@ -1437,7 +1481,7 @@ void CActivityRunCore::StopQuestionMT620()
         CountVotes('J');
     // FIXME: group participation sums its groups' totals here (group activities).
     LogStripColours(q, rows);
-    RecomputeStatistics(q, rows);
+    RecomputeStatistics();
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();
 }
@@ -1465,26 +1509,10 @@ void CActivityRunCore::LogStripColours(int q, int rows)
         m_answerLog[static_cast<size_t>(i)][static_cast<size_t>(q)] = m_strip.GetButtonColor(i);
 }
 
-void CActivityRunCore::RecomputeStatistics(int q, int rows)
+void CActivityRunCore::RecomputeStatistics()
 {
-    int right = 0, wrong = 0, missing = 0;
-    for (int i = 1; i <= rows; ++i)
-    {
-        if (GetAnswer(i, q) == "None")
-            ++missing;
-        else if (GetMark(i, q) > 0)
-            ++right;
-        else
-            ++wrong;
-    }
-    auto at = static_cast<size_t>(q);
-    m_session.m_rightCounts[at] = right;
-    m_session.m_wrongCounts[at] = wrong;
-    m_session.m_noAnswerCounts[at] = missing;
-    float base = rows > 0 ? static_cast<float>(rows) : 1.0f;
-    m_session.m_rightRates[at] = right / base;
-    m_session.m_wrongRates[at] = wrong / base;
-    m_session.m_noAnswerRates[at] = missing / base;
+    // One computation for every stop and the histogram window.
+    CHistogramModel::ComputeQuestionStatistics(m_session, CRunResultsInput::FromRunCore(*this));
 }
 
 // ---------------------------------------------------------------------------
@@ -1511,7 +1539,7 @@ void CActivityRunCore::StartQuestionMT310()
     }
     else
     {
-        if (!ReadStartedSlide(slide))
+        if (!ReadStartedSlide(slide, false))
             return;
         // These hosts carry one key: only Single Answer slides can be asked.
         if (!IsMode(RunModes::Vote) && ScanRefuses(m_slideShapes, true))
@@ -1701,7 +1729,7 @@ void CActivityRunCore::StopQuestionMT310()
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)
     {
         LogStripColours(q, rows);
-        RecomputeStatistics(q, rows);
+        RecomputeStatistics();
     }
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();

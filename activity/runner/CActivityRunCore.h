@@ -105,6 +105,14 @@ public:
     void OnQuizExit();
     void OnToggleDeviceStrip();
     void OnCycleDeviceLabels();
+    // Report and Result of the mode's menu: the report and the histogram
+    // (Roll Call, Vote and Quick Grouping show their own results by state).
+    void OnQuizReport();
+    void OnQuizResult();
+    // Whether the teacher's F1 on the open report opens the answer
+    // histogram: for a Single Answer question outside the exam modes and
+    // Survey (MT620); where the report's histogram button is on (MT310/MI150).
+    bool ReportHistogramAllowed() const;
 
     // Timer ticks forwarded by the window.
     void OnAnswerTimerTick(); // timer 1 of the answer timer
@@ -252,8 +260,11 @@ public:
     std::vector<std::string> m_rosterStudentNames;  // MT310/MI150, same index
     std::vector<std::vector<uint32_t>> m_answerLog; // strip colour per row and question
     std::vector<int> m_askedItems;                  // slide numbers in asked order, -1 ad lib
-    std::vector<int> m_questionDone;                // by question number
-    std::vector<int> m_presentDevices;              // Roll Call arrivals (MT310/MI150)
+    // Right answers of the questions asked from the teacher's remote, in the
+    // order of their -1 entries in m_askedItems (from 1).
+    std::vector<std::string> m_adLibAnswers;
+    std::vector<int> m_questionDone;   // by question number
+    std::vector<int> m_presentDevices; // Roll Call arrivals (MT310/MI150)
     // Paper Quiz, by roster position: the question a student is on, whether
     // he has pressed a key, his board cell's colour, and the questions he
     // answered (by question number).
@@ -267,7 +278,7 @@ private:
     bool SwitchForStart(int slide);
     CRunCommandFlags::QuizMenu ModeMenu();
     void MovePage(bool next);
-    bool ReadStartedSlide(int slide);
+    bool ReadStartedSlide(int slide, bool needsModeBox);
     void AfterSlideMove(int left, bool recordParticipants);
     void RefuseStart();
     void DetectTrueFalse(int slide);
@@ -275,7 +286,7 @@ private:
     void SetFlagsAfterStop();
     void BeginTiming();
     void CountVotes(int lastLetter);
-    void RecomputeStatistics(int q, int rows);
+    void RecomputeStatistics();
     void LogStripColours(int q, int rows);
     int Rows() const;
     int& Total(std::vector<int>& totals, int row);

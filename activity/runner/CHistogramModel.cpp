@@ -1,6 +1,5 @@
 #include "activity/runner/CHistogramModel.h"
 
-#include "activity/runner/CActivityResultsWriter.h"
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
@@ -119,7 +118,7 @@ CHistogramModel::View CHistogramModel::Build(CQuizSession& s, const CRunResultsI
         s.m_currentQuestion = input.m_adLibQuestionNo;
 
     const int q = s.m_currentQuestion;
-    const bool oral = RunModes::Is(s.m_activityMode, CActivityResultsWriter::kAdOralQuizMode);
+    const bool oral = RunModes::Is(s.m_activityMode, RunModes::AdOralQuiz);
     const int timeAt = oral ? s.m_displayQuestionNo : q;
     v.averageTime = Printf("%0.2f", CRunResultsInput::At(s.m_itemAverageTimes, timeAt, 0.0f));
     if (!oral)

@@ -85,7 +85,15 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             if (key == 0x88 && !c.IsMode(RunModes::HandRaise) && !c.IsMode(RunModes::Vote) &&
                 !c.IsMode(RunModes::Survey))
             {
-                c.SwitchPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
+                if (c.ReportHistogramAllowed())
+                    c.SwitchPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
+                else
+                {
+                    // The report's histogram button is off: the report
+                    // closes and the next key finds no histogram.
+                    close();
+                    c.m_popupState = CActivityRunCore::POPUP_ANSWER_HISTOGRAM;
+                }
             }
             else
                 close();
@@ -167,15 +175,11 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
         break;
     case 0x83:
         if (slides || grouping || (rollCall && c.m_groupMode == 0))
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
-        }
+            c.OnQuizResult();
         break;
     case 0x84:
         if (slides)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
-        }
+            c.OnQuizReport();
         break;
     case 0x85:
         c.OnQuizStart();

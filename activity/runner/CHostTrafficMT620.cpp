@@ -715,8 +715,13 @@ void CHostTrafficMT620::SendStatistics()
     std::vector<int> buckets(static_cast<size_t>(options) + 1, 0);
     char trueLetter = c.m_trueFalseMask == 1 ? 'A' : 'B';
     char falseLetter = c.m_trueFalseMask == 1 ? 'B' : 'A';
+    bool elim = c.IsMode(RunModes::Elimination);
     for (int i = 1; i <= c.m_deviceCount; ++i)
     {
+        // A player out since an earlier question takes no part in this one.
+        if (elim && q >= 2 && c.m_strip.GetButtonColor(i) == Strip::COLOR_OUT &&
+            c.GetMark(i, q - 1) == 0)
+            continue;
         std::string a = ToUpperAscii(c.GetAnswer(i, q));
         if (c.m_isTrueFalse && a == "T")
             a = std::string(1, trueLetter);
@@ -817,8 +822,7 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         switch (state)
         {
         case CActivityRunCore::POPUP_REPORT:
-            if (key == 0x81 && !RunModes::IsExam(c.m_session.m_activityMode) &&
-                !c.IsMode(RunModes::Survey))
+            if (key == 0x81 && c.ReportHistogramAllowed())
                 reopen(CActivityRunCore::POPUP_ANSWER_HISTOGRAM);
             else if (closeKey)
                 close();
@@ -915,18 +919,11 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         c.OnQuizStop();
         break;
     case 0x8C:
-        if (slides && c.m_flags.m_enableQuizReport)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
-        }
+        if (slides)
+            c.OnQuizReport();
         break;
     case 0x8D:
-        if (c.m_flags.m_enableQuizResult || c.m_flags.m_enableRushResult ||
-            c.m_flags.m_enableElimResult || c.m_flags.m_enableVoteResult ||
-            c.m_flags.m_enableRollCallResult)
-        {
-            c.OpenModalPopup(CActivityRunCore::POPUP_HISTOGRAM);
-        }
+        c.OnQuizResult();
         break;
     default:
         break;

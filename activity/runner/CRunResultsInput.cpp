@@ -62,5 +62,6 @@ CRunResultsInput CRunResultsInput::FromRunCore(const CActivityRunCore& core)
     in.m_askedItems.insert(in.m_askedItems.end(), core.m_askedItems.begin(),
                            core.m_askedItems.end());
     in.m_slideTypes = core.m_session.m_questionTypeList;
+    in.m_onlineAnswers = core.m_adLibAnswers;
     return in;
 }

@@ -81,8 +81,11 @@ CSaveActivityModel::Key CSaveActivityModel::PollKeys(CHostPort& port, int hostFa
         }
         if (kind == FRAME_POINTER_KEY)
         {
+            // Teacher remotes of other rooms share the channel: only this
+            // room's may move the pointer over the dialog.
             std::uint8_t rest[5] = {};
-            if (port.Read(rest, 5) == 5 && rest[1] == TEACHER_DEVICE_HIGH && pointerKey)
+            if (port.Read(rest, 5) == 5 && rest[0] == sessionByte &&
+                rest[1] == TEACHER_DEVICE_HIGH && pointerKey)
                 pointerKey(rest[3]);
             return Key::None;
         }

@@ -22,6 +22,8 @@ inline constexpr const char* HandRaise = "Ad-hoc ---> Hand-raise";
 inline constexpr const char* QuickGrouping = "Ad-hoc ---> Quick Grouping";
 inline constexpr const char* Grade = "Ad-hoc ---> Grade(2)";
 inline constexpr const char* AdLibQuiz = "Ad-hoc ---> Ad Lib Quiz";
+// Stored oral questioning: a kind of result, not a mode the panel offers.
+inline constexpr const char* AdOralQuiz = "Ad-hoc ---> Ad Oral Quiz";
 
 inline bool Is(const std::string& mode, const char* text)
 {
@@ -32,6 +34,14 @@ inline bool Is(const std::string& mode, const char* text)
 inline bool IsExam(const std::string& mode)
 {
     return Is(mode, PaperQuiz) || Is(mode, Homework) || Is(mode, Grade);
+}
+
+// The modes whose questions are asked in any order: the run numbers them as
+// items in the order asked.
+inline bool IsAnyOrder(const std::string& mode)
+{
+    return Is(mode, NormalQuiz) || Is(mode, RushQuiz) || Is(mode, Elimination) ||
+           Is(mode, HandRaise) || Is(mode, Vote) || Is(mode, MultipleMode);
 }
 
 // Mode code of the SESSION frame (byte 8). `ownMode` is the question's own
@@ -75,14 +85,19 @@ inline int LoginModeCode(const std::string& mode, bool multiMode)
     return 1;
 }
 
-// Mode code of the teacher remote's login reply (kind 4).
-inline int TeacherModeCode(const std::string& mode, bool multiMode, bool freeStyle, bool group)
+// Mode code of the class information that a teacher's remote receives.
+// The activity panel and the run window share the table; they differ in
+// what earns 13 (the panel: a Normal Quiz from an answer-sheet file; the
+// run window: a Normal Quiz in group participation) and in the code of a
+// mode the table does not name (the panel 0, the run window 1).
+inline int ClassInfoModeCode(const std::string& mode, bool freeStyle, bool normalQuizAs13,
+                             bool multiModeMT620, int otherCode)
 {
     if (freeStyle)
         return 5;
-    if (group && Is(mode, NormalQuiz))
+    if (normalQuizAs13 && Is(mode, NormalQuiz))
         return 13;
-    if (multiMode)
+    if (multiModeMT620)
         return 12;
     struct Row
     {
@@ -95,6 +110,12 @@ inline int TeacherModeCode(const std::string& mode, bool multiMode, bool freeSty
     for (const Row& r : rows)
         if (Is(mode, r.mode))
             return r.code;
-    return 1;
+    return otherCode;
+}
+
+// Mode code of the teacher remote's login reply (kind 4).
+inline int TeacherModeCode(const std::string& mode, bool multiMode, bool freeStyle, bool group)
+{
+    return ClassInfoModeCode(mode, freeStyle, group, multiMode, 1);
 }
 } // namespace RunModes

@@ -10,6 +10,7 @@
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SlowHostAnswers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,7 @@ private:
 
 TEST(MainDlgPlug, NewHostIsProbedAndTakenOver)
 {
+    testing_support::SlowHostAnswers slow;
     struct Case
     {
         CHostSimulator::Model model;

@@ -1,18 +1,24 @@
+#include "activity/launcher/CActivityPanelDlg.h"
 #include "app/CAddinCommandTable.h"
 #include "app/CAppMessageEvent.h"
 #include "app/CMainDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "host/CComPortMap.h"
 #include "host/CHostSimulator.h"
+#include "host/CSelectSystemDlg.h"
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SlowHostAnswers.h"
 #include "ui/CFormsButton.h"
 #include "ui/CGradientTabCtrl.h"
 #include "ui/CResBitmaps.h"
+#include "ui/ColorRef.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/utils.h>
@@ -20,6 +26,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace
 {
@@ -226,6 +234,7 @@ TEST(MainDlg, PageButtonsFollowMessagesAndLogin)
 TEST(MainDlg, TitleFollowsTheSimulatedHost)
 {
     testing_support::ScriptedUi::Guard ui;
+    testing_support::SlowHostAnswers slow;
     CSerialPort port;
     theApp.m_pHostPort = &port;
     theApp.m_hostType = HOST_MT620_NONE;
@@ -239,14 +248,14 @@ TEST(MainDlg, TitleFollowsTheSimulatedHost)
         ASSERT_TRUE(sim->Register(3));
         sim->Start();
         EXPECT_TRUE(
-            WaitFor([&] { return window->GetTitle() == "Velm MT620(Connected) Class: "; }, 5000))
+            WaitFor([&] { return window->GetTitle() == "Velm MT620(Connected) Class: "; }, 10000))
             << window->GetTitle();
         EXPECT_EQ(theApp.m_hostType, HOST_MT620);
         EXPECT_EQ(port.GetPortNumber(), 3);
 
         sim.reset(); // pulled out
         EXPECT_TRUE(
-            WaitFor([&] { return window->GetTitle() == "Velm MT620 (No Host) Class: "; }, 5000))
+            WaitFor([&] { return window->GetTitle() == "Velm MT620 (No Host) Class: "; }, 10000))
             << window->GetTitle();
         EXPECT_EQ(theApp.m_hostType, HOST_MT620_NONE);
         EXPECT_TRUE(ui->shown.empty());
@@ -288,7 +297,7 @@ TEST(MainDlg, StartupSearchSetsTheTitleOrAsksForTheSystem)
             if (c.title)
             {
                 // No class has been chosen yet: the model's title alone.
-                EXPECT_EQ(window->GetTitle(), c.title);
+                EXPECT_EQ(window->GetTitle().ToStdString(), c.title);
                 EXPECT_EQ(modals, 0);
             }
             else
@@ -304,6 +313,7 @@ TEST(MainDlg, StartupSearchSetsTheTitleOrAsksForTheSystem)
 TEST(MainDlg, ReceiverPluggedInWhileSelectASystemIsUpIsTaken)
 {
     testing_support::ScriptedUi::Guard ui;
+    testing_support::SlowHostAnswers slow;
     SearchResultPort port; // nothing found at start-up
     theApp.m_pHostPort = &port;
     theApp.m_hostType = 0;
@@ -328,7 +338,7 @@ TEST(MainDlg, ReceiverPluggedInWhileSelectASystemIsUpIsTaken)
         EXPECT_TRUE(sim->Open());
         EXPECT_TRUE(sim->Register(3));
         sim->Start();
-        EXPECT_TRUE(WaitFor([&] { return selectClosed; }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return selectClosed; }, 10000));
         return wxID_CANCEL;
     };
     dialog->OnInitDialog();
@@ -344,4 +354,94 @@ TEST(MainDlg, ReceiverPluggedInWhileSelectASystemIsUpIsTaken)
     theApp.m_pHostPort = nullptr;
     theApp.m_hostType = 0;
     g_quizSession.m_programState = CQuizSession::STATE_IDLE;
+}
+
+TEST(MainDlg, StartupFindsTheSimulatedHostOnceAndThePanelFollows)
+{
+    testing_support::SlowHostAnswers slow;
+    using Model = CHostSimulator::Model;
+    struct Case
+    {
+        const char* what;
+        bool host;
+        Model model;
+        int hostType;
+        const char* title;
+        size_t modes; // entries of the panel's Individual list
+    };
+    // Without a host the user picks "Bunto MT310" in "Select A System".
+    const Case cases[] = {
+        {"MT620", true, CHostSimulator::MT620, HOST_MT620, "Velm MT620(Connected)", 9},
+        {"MT310", true, CHostSimulator::MT310, HOST_MT310, "Velm MT310(Connected)", 10},
+        {"MI150", true, CHostSimulator::MI150, HOST_MI150, "Velm MI150(Connected)", 10},
+        {"no host", false, CHostSimulator::MT620, HOST_MT310_NONE, "Velm MT310 (No Host)", 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedUi::Guard ui;
+        int selects = 0;
+        ui->onModal = [&](wxDialog& dialog)
+        {
+            auto* select = dynamic_cast<CSelectSystemDlg*>(&dialog);
+            EXPECT_NE(select, nullptr);
+            if (!select)
+                return wxID_CANCEL;
+            ++selects;
+            select->GetModelList()->SetSelection(1);
+            select->OnAccept();
+            return wxID_OK;
+        };
+        std::string heard; // every byte the host was sent
+        std::mutex lock;
+        std::unique_ptr<CHostSimulator> sim;
+        if (c.host)
+        {
+            sim = std::make_unique<CHostSimulator>(c.model);
+            sim->SetLog(
+                [&](const std::string& line)
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (line.rfind("host <", 0) == 0)
+                        heard += line.substr(6);
+                });
+            ASSERT_TRUE(sim->Open());
+            ASSERT_TRUE(sim->Register(3));
+            sim->Start();
+        }
+        CSerialPort port;
+        theApp.m_pHostPort = &port;
+        theApp.m_hostType = 0;
+        CMainDlg::Startup startup = Quiet();
+        startup.searchHost = true;
+        {
+            Window window(startup);
+            // Give anything queued at start-up its turn.
+            WaitFor([] { return false; }, 300);
+            EXPECT_EQ(window->GetTitle().ToStdString(), c.title);
+            EXPECT_EQ(theApp.m_hostType, c.hostType);
+            EXPECT_EQ(selects, c.host ? 0 : 1);
+            if (c.host)
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                // One search: one framed probe on the host's port.
+                size_t probes = 0;
+                for (size_t at = heard.find(" F0 00 00 00 F0"); at != std::string::npos;
+                     at = heard.find(" F0 00 00 00 F0", at + 1))
+                    ++probes;
+                EXPECT_EQ(probes, 1u) << heard;
+                EXPECT_EQ(port.GetPortNumber(), 3);
+            }
+            auto* panel = dynamic_cast<CActivityPanelDlg*>(window->GetPage(0));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->GetModeList()->GetCount(), c.modes);
+            EXPECT_TRUE(panel->GetButton(CActivityPanelDlg::IDC_START)->GetPicture().IsOk());
+            EXPECT_EQ(panel->GetButton(CActivityPanelDlg::IDC_CLASS)->GetBackColor(),
+                      kDialogBackColor);
+        }
+        theApp.m_pHostPort = nullptr;
+        sim.reset();
+        CComPortMap::Unregister(3);
+    }
+    theApp.m_hostType = 0;
 }

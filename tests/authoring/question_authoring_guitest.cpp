@@ -9,11 +9,15 @@
 #include "authoring/CSlideCanvas.h"
 #include "authoring/CSlideThumbnails.h"
 #include "authoring/CSlideWindow.h"
+#include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
 #include "office/CPptEventSink.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
+#include "office/CPptShapes.h"
 #include "office/CPptSlide.h"
+#include "office/CPptTextFrame.h"
+#include "office/CPptTextRange.h"
 #include "office/CXlsxTableSource.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -552,4 +556,67 @@ TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)
     EXPECT_FALSE(window->CheckExternalChange()) << "nothing changed since";
     Screenshot("authoring-slide-window");
     app->Unadvise(cookie);
+}
+
+TEST_F(Authoring, OpeningAQuizElsewhereLeavesTheEditorsWorkOpen)
+{
+    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 1);
+    CSlideWindow* slides = CSlideWindow::Get();
+    Choose(dlg, M::kTemplateList, "Layout 2");
+    dlg->Button(M::kAddSlide)->Click();
+    TypeIntoSlide(slides, "Qu_Title", "Kept across the load");
+    Type(dlg->Edit(M::kPoint), "7");
+
+    // The main window loads another quiz to run while the editor is open.
+    auto other = app->GetPresentations().Add(0);
+    std::string quiz = (dir / "quiz.pptx").string();
+    other->SaveAs(quiz);
+    other->Close();
+    g_pptApp.Release();
+    theApp.OpenPresentation(quiz);
+    EXPECT_TRUE(ui->shown.empty()) << "nothing of the editor is asked about";
+    ASSERT_FALSE(dlg->m_presentation->IsClosed());
+    EXPECT_FALSE(dlg->m_modelPresentation->IsClosed());
+
+    std::string saved = (dir / "kept.pptx").string();
+    ui->fileAnswers.push_back(saved);
+    dlg->OnFileSave();
+    EXPECT_FALSE(dlg->IsModified());
+    auto reopened = app->GetPresentations().Open(saved, -1, 0, 0);
+    CQuestionSlideModel read(2);
+    read.m_presentation = reopened;
+    read.BuildQuestionModel();
+    ASSERT_EQ(read.m_questionCount, 1);
+    EXPECT_EQ(read.m_questionTitles[0], "Kept across the load");
+    EXPECT_EQ(read.m_properties[0].m_mark, "7");
+    reopened->Close();
+
+    // Once the editor closes, its copies are closed as before.
+    dlg->Button(M::kExit)->Click();
+    wxTheApp->ProcessIdle();
+    ASSERT_EQ(app->GetPresentations().GetCount(), 1);
+    EXPECT_EQ(app->GetPresentations().Item(1)->GetFullName(), quiz);
+}
+
+TEST_F(Authoring, ReloadAfterAnOutsideSaveAsksWhileTextIsBeingTyped)
+{
+    auto pres = app->GetPresentations().Add(-1);
+    pres->GetSlides().Add(1, 12)->GetShapes().AddTextbox(1, 50, 50, 300, 80)->SetName("Box");
+    std::string path = (dir / "typed.pptx").string();
+    pres->SaveAs(path);
+    CSlideWindow* window = CSlideWindow::Open(nullptr, pres);
+    wxTheApp->ProcessIdle();
+    CSlideCanvas* canvas = window->GetCanvas();
+    auto box = window->CurrentSlide()->GetShapes().Item("Box");
+    Mouse(canvas, wxEVT_LEFT_DCLICK, canvas->ShapeRect(box).GetPosition() + wxPoint(4, 4));
+    ASSERT_TRUE(canvas->IsEditingText());
+    canvas->GetTextEditor()->SetValue("Typed, not yet left");
+
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(5));
+    ui->messageAnswers = {wxNO};
+    EXPECT_FALSE(window->CheckExternalChange());
+    ASSERT_EQ(ui->shown.size(), 1u) << "the typed text counts as a change made here";
+    EXPECT_EQ(window->GetPresentation(), pres);
+    EXPECT_EQ(box->GetTextFrame().GetTextRange().GetText(), "Typed, not yet left");
 }

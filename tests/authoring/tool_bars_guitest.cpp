@@ -11,13 +11,13 @@
 #include "app/CResponseApp.h"
 #include "authoring/CAddTemplateDlg.h"
 #include "authoring/CExamEditorBar.h"
+#include "authoring/CMyPPTEventsHandler.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
 #include "authoring/CTemplateNameDlg.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
-#include "office/CPptEventSink.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -42,15 +43,6 @@ using testing_support::TempDir;
 
 namespace
 {
-
-// Counts what the engine tells the sink the template page connects.
-class CountingSink : public CPptEventSink
-{
-public:
-    void NewPresentation(const std::shared_ptr<CPptPresentation>&) override { ++created; }
-    int created = 0;
-    CTemplateDesignBar* page = nullptr; // taken back when the page goes
-};
 
 class ToolBars : public testing::Test
 {
@@ -71,20 +63,6 @@ protected:
             running->Quit();
         g_pptApp.Release();
         g_pptApp.Connect();
-        // A sink per connection, advised on the application running then.
-        CTemplateDesignBar::SetEventSinkHooks({[this](CTemplateDesignBar& page)
-                                               {
-                                                   sinks.push_back(
-                                                       std::make_unique<CountingSink>());
-                                                   sinks.back()->page = &page;
-                                                   g_pptApp->Advise(sinks.back().get());
-                                               },
-                                               [this](CTemplateDesignBar& page)
-                                               {
-                                                   for (auto& sink : sinks)
-                                                       if (sink->page == &page)
-                                                           sink->page = nullptr;
-                                               }});
         CMainDlg::Startup quiet;
         quiet.checkPresentationEngine = quiet.splash = quiet.searchHost = quiet.login =
             quiet.watchPorts = false;
@@ -101,7 +79,6 @@ protected:
         for (wxWindow* window : wxTopLevelWindows)
             window->Destroy();
         wxTheApp->ProcessIdle();
-        CTemplateDesignBar::SetEventSinkHooks({});
         if (g_pptApp.IsConnected())
             g_pptApp->Quit();
         g_pptApp.Release();
@@ -157,7 +134,6 @@ protected:
     CMainDlg* main = nullptr;
     CExamEditorBar* editor = nullptr;
     CTemplateDesignBar* design = nullptr;
-    std::vector<std::unique_ptr<CountingSink>> sinks;
 };
 
 } // namespace
@@ -281,25 +257,30 @@ TEST_F(ToolBars, NewAddNameSaveCloseOpenDeleteSaveLeavesItOnDisk)
 
     // Closing the last presentation restarts the engine, and the template
     // page connects a sink to the new one.
+    CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->IsConnected());
+    EXPECT_EQ(sink->m_shapeNameCombo, design->GetShapeNameCombo());
     const auto before = g_pptApp.Shared();
-    const size_t sinksBefore = sinks.size();
     Click(editor, CExamEditorBar::IDC_CLOSE);
     EXPECT_TRUE(ui->shown.empty()) << "a saved presentation closes without asking";
     EXPECT_TRUE(pres->IsClosed());
-    Pump();
     EXPECT_NE(g_pptApp.Shared(), before);
     EXPECT_FALSE(before->IsRunning());
-    ASSERT_EQ(sinks.size(), sinksBefore + 1);
-    EXPECT_EQ(sinks.back()->page, design);
+    EXPECT_FALSE(sink->IsConnected());
+    Pump();
+    EXPECT_TRUE(sink->IsConnected());
 
     ui->fileAnswers = {file};
     Click(editor, CExamEditorBar::IDC_OPEN);
     pres = Active();
     ASSERT_NE(pres, nullptr);
-    EXPECT_EQ(sinks.back()->created, 0);
     EXPECT_EQ(pres->GetFullName(), file);
     EXPECT_EQ(theApp.GetOpenPresentation(), file);
     ASSERT_EQ(pres->GetSlides().GetCount(), 3);
+    // The reconnected sink shows the selected shape's name in the list.
+    pres->GetSlides().Item(3)->GetShapes().Item("OptionG")->Select();
+    EXPECT_EQ(names->GetStringSelection(), "OptionG");
 
     pres->GetSlides().Item(1)->Select();
     ui->messageAnswers = {wxYES};
@@ -662,18 +643,23 @@ TEST_F(ToolBars, AddTemplateRemembersTheChoiceAndAppends)
     // Closing the last template restarts the engine and reconnects the sink,
     // without a message once the changes are dropped.
     ui->messageAnswers = {wxNO};
-    const size_t sinksBefore = sinks.size();
+    const auto before = g_pptApp.Shared();
     Click(design, CTemplateDesignBar::IDC_CLOSE);
     EXPECT_EQ(ui->shown.size(), 1u);
-    EXPECT_EQ(sinks.size(), sinksBefore + 1);
-    Click(design, CTemplateDesignBar::IDC_NEW);
-    EXPECT_EQ(sinks.back()->created, 1);
+    EXPECT_NE(g_pptApp.Shared(), before);
+    ASSERT_NE(CMyPPTEventsHandler::Get(), nullptr);
+    EXPECT_TRUE(CMyPPTEventsHandler::Get()->IsConnected());
 
-    // The page going takes its controls back from the sink.
-    main->Destroy();
-    Pump();
-    for (const auto& sink : sinks)
-        EXPECT_EQ(sink->page, nullptr);
+    // A page going takes its controls back from the sink.
+    CMyPPTEventsHandler* sink = CMyPPTEventsHandler::Get();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "other");
+    auto* other = new CTemplateDesignBar(frame);
+    other->OnInitDialog();
+    EXPECT_EQ(sink->m_shapeNameCombo, other->GetShapeNameCombo());
+    other->Destroy();
+    EXPECT_EQ(sink->m_shapeNameCombo, nullptr);
+    EXPECT_EQ(sink->m_slideNameList, nullptr);
+    EXPECT_EQ(sink->m_slideNameEdit, nullptr);
 }
 
 TEST_F(ToolBars, AMissingModelFileStopsTheCommand)

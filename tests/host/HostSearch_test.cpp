@@ -3,6 +3,7 @@
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
+#include "tests/support/SlowHostAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ constexpr auto MI150 = CHostSimulator::MI150;
 
 TEST(HostSearch, FindsModelsWithTheirTieBreaks)
 {
+    testing_support::SlowHostAnswers slow;
     struct Case
     {
         const char* what;
@@ -198,6 +200,7 @@ TEST(HostSearch, OpenPortOnEntryChangesNothing)
 
 TEST(HostSearch, FindPortAtBaudKeepsTheAnsweringPortOpen)
 {
+    testing_support::SlowHostAnswers slow;
     HostBench bench({{3, MT310}, {5, MT620}});
     CSerialPort port;
     ASSERT_EQ(port.FindPortAtBaud(BAUD_FRAMED), 1);

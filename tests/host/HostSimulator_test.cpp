@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -15,27 +18,62 @@ namespace
 
 using namespace std::chrono_literals;
 
+// Waits for `done` for up to ten seconds: the simulator is a thread of a
+// loaded test machine.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 // A simulated host on COMn with the program's port open on it.
 struct Link
 {
     Link(CHostSimulator::Model model, int com) : sim(model)
     {
+        sim.SetLog(
+            [this](const std::string& line)
+            {
+                if (line.rfind("host <", 0) == 0)
+                    heard += static_cast<long>(line.size() - 6) / 3;
+            });
         EXPECT_TRUE(sim.Open());
         EXPECT_TRUE(sim.Register(com));
         sim.Start();
         EXPECT_EQ(port.Open(com, sim.GetBaud()), 1);
     }
-    // Writes a command and collects what the host answers within `wait`.
-    ByteVector Ask(const ByteVector& command, std::chrono::milliseconds wait = 60ms)
+    // Writes a command and collects the host's answer of `expected` bytes.
+    // The host has read and handled the command before the answer is taken,
+    // so silence is silence and not a late answer; more than expected shows
+    // in the next answer. A pause follows, after which the host forgets a
+    // half command.
+    ByteVector Ask(const ByteVector& command, size_t expected = 0)
     {
+        const long before = heard;
         port.Write(command.data(), static_cast<int>(command.size()));
-        std::this_thread::sleep_for(wait);
+        EXPECT_TRUE(WaitUntil([&] { return heard >= before + static_cast<long>(command.size()); }));
+        EXPECT_TRUE(WaitUntil([&] { return sim.IsIdle(); }));
+        EXPECT_TRUE(WaitUntil([&] { return port.BytesWaiting() >= static_cast<int>(expected); }));
+        // Longer than the pause after which the host drops a half command.
+        std::this_thread::sleep_for(30ms);
         ByteVector answer(static_cast<size_t>(port.BytesWaiting()));
         answer.resize(
             static_cast<size_t>(port.Read(answer.data(), static_cast<int>(answer.size()))));
         return answer;
     }
+    // Asks and checks the whole answer.
+    void Expect(const ByteVector& command, const ByteVector& reply, const char* what = "")
+    {
+        EXPECT_EQ(Ask(command, reply.size()), reply) << what;
+    }
 
+    std::atomic<long> heard{0}; // bytes the host has read
     CHostSimulator sim;
     CSerialPort port;
 };
@@ -52,7 +90,7 @@ TEST(HostSimulator, MT620AnswersAtFullLineRateAndEveryFrameArrivesWhole)
 {
     Link link(CHostSimulator::MT620, 14);
     // Open answering so the frames carry this token.
-    link.Ask(CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 1, 0, 4, 1), 30ms);
+    link.Ask(CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 1, 0, 4, 1));
     ASSERT_TRUE(link.sim.IsAnsweringOpen());
     const long total = 3000; // about 2.5 s at 115200 baud
     link.sim.StartRandom(20, 0, total);
@@ -125,13 +163,11 @@ TEST(HostSimulator, AnswersTheCommandsOfTheDialogs)
     {
         Link link(CHostSimulator::MT620, 16);
         // Channel query, then channel 7 set: confirmation carries the channel.
-        EXPECT_EQ(link.Ask(CHostProtocol::BuildChannelQuery(3)),
-                  Sealed({FRAME_DEVICE_COMMAND, 0, 0, 1}));
-        EXPECT_EQ(link.Ask(CHostProtocol::BuildSetChannelFrame(0x7F, 0x0F)),
-                  Sealed({FRAME_SET_CHANNEL, 0, 0, 7}));
+        link.Expect(CHostProtocol::BuildChannelQuery(3), Sealed({FRAME_DEVICE_COMMAND, 0, 0, 1}));
+        link.Expect(CHostProtocol::BuildSetChannelFrame(0x7F, 0x0F),
+                    Sealed({FRAME_SET_CHANNEL, 0, 0, 7}));
         EXPECT_EQ(link.sim.GetChannel(), 7);
-        EXPECT_EQ(link.Ask(CHostProtocol::BuildVersionRequest()),
-                  Sealed({FRAME_VERSION, 0, 0x01, 0x07}));
+        link.Expect(CHostProtocol::BuildVersionRequest(), Sealed({FRAME_VERSION, 0, 0x01, 0x07}));
         // The runner's acknowledgement has no length byte: a probe right
         // behind it must still be seen.
         CHostProtocol fields;
@@ -141,9 +177,9 @@ TEST(HostSimulator, AnswersTheCommandsOfTheDialogs)
         ByteVector both(ack, ack + fields.GetFrameLength());
         ByteVector probe = CHostProtocol::BuildProbeFrame();
         both.insert(both.end(), probe.begin(), probe.end());
-        EXPECT_EQ(link.Ask(both), Sealed({FRAME_PROBE, 0, 0, FRAME_PROBE}));
+        link.Expect(both, Sealed({FRAME_PROBE, 0, 0, FRAME_PROBE}));
         // 3-byte commands mean nothing to the framed host.
-        EXPECT_EQ(link.Ask(CHostProtocol::BuildSetRemoteIdFrame(200)), ByteVector{});
+        link.Expect(CHostProtocol::BuildSetRemoteIdFrame(200), {});
     }
     Link link(CHostSimulator::MT310, 17);
     struct Case
@@ -165,14 +201,16 @@ TEST(HostSimulator, AnswersTheCommandsOfTheDialogs)
         {"framed probe", CHostProtocol::BuildProbeFrame(), {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(link.Ask(c.command), c.reply) << c.what;
+        link.Expect(c.command, c.reply, c.what);
     link.Ask(CHostProtocol::BuildStartAnswering());
     EXPECT_TRUE(link.sim.IsAnsweringOpen());
     link.Ask(CHostProtocol::BuildStopCommand());
     EXPECT_FALSE(link.sim.IsAnsweringOpen());
     // A remote not in its ID-setting state does not answer.
     link.sim.SetAnswerRemoteId(false);
-    EXPECT_EQ(link.Ask(CHostProtocol::BuildSetRemoteIdFrame(5)), ByteVector{});
+    link.Expect(CHostProtocol::BuildSetRemoteIdFrame(5), {});
+    // Nothing was held back: the next command's answer comes alone.
+    link.Expect(CHostProtocol::BuildVersionCommand(), {0x57, 0x03, 0x12});
 }
 
 TEST(HostSimulator, ScriptedRemotes)
@@ -186,13 +224,14 @@ TEST(HostSimulator, ScriptedRemotes)
                               "raw F4 05 EF 8A 00   # another session's Start\n");
     std::string error;
     ASSERT_TRUE(link.sim.LoadScript(script, &error)) << error;
-    std::this_thread::sleep_for(150ms);
-    ByteVector got(static_cast<size_t>(link.port.BytesWaiting()));
-    got.resize(static_cast<size_t>(link.port.Read(got.data(), static_cast<int>(got.size()))));
     ByteVector expected = Sealed({FRAME_KEY, 0x37, 0xEF, 0x8A});
     ByteVector answer = CHostProtocol::BuildLongFrame(FRAME_ANSWER, 5, {0, 0, 'A', 'B'});
     expected.insert(expected.end(), answer.begin(), answer.end());
     expected.insert(expected.end(), {0xF4, 0x05, 0xEF, 0x8A, 0x00});
+    EXPECT_TRUE(
+        WaitUntil([&] { return link.port.BytesWaiting() >= static_cast<int>(expected.size()); }));
+    ByteVector got(static_cast<size_t>(link.port.BytesWaiting()));
+    got.resize(static_cast<size_t>(link.port.Read(got.data(), static_cast<int>(got.size()))));
     EXPECT_EQ(got, expected);
     EXPECT_EQ(link.sim.GetRemoteMessagesSent(), 3);
 
@@ -221,15 +260,20 @@ TEST(HostSimulator, LogsEveryByteBothWays)
     ASSERT_EQ(port.Open(19, BAUD_RECORDS), 1);
     ByteVector query = CHostProtocol::BuildModelQuery();
     port.Write(query.data(), 3);
-    std::this_thread::sleep_for(60ms);
+    // Output is paced at the line rate, so the reply may be logged in pieces.
+    auto sent = [&]
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::string bytes;
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (lines[i].rfind("host >", 0) == 0)
+                bytes += lines[i].substr(6);
+        return bytes;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return sent().size() >= 9; }));
     sim.Stop();
+    EXPECT_EQ(sent(), " 7E 00 49");
     std::lock_guard<std::mutex> guard(lock);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "host < 5E 83 DD");
-    // Output is paced at the line rate, so the reply may be logged in pieces.
-    std::string sent;
-    for (size_t i = 1; i < lines.size(); ++i)
-        if (lines[i].rfind("host >", 0) == 0)
-            sent += lines[i].substr(6);
-    EXPECT_EQ(sent, " 7E 00 49");
 }

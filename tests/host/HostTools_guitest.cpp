@@ -10,6 +10,7 @@
 #include "host/CStudentRemoteIdPage.h"
 #include "host/CTeacherRemoteIdPage.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SlowHostAnswers.h"
 #include "ui/CBitmapTabCtrl.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
@@ -53,10 +54,11 @@ protected:
         g_quizSession.m_programState = CQuizSession::STATE_IDLE;
     }
 
-    // Runs `step` until `done` holds, for at most two seconds.
+    // Runs `step` until `done` holds, for at most ten seconds: the simulator
+    // is a thread of a loaded test machine.
     static bool WaitFor(const std::function<void()>& step, const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline)
         {
             step();
@@ -74,6 +76,7 @@ protected:
 
     static constexpr int kCom = 21;
     testing_support::ScriptedUi::Guard m_ui;
+    testing_support::SlowHostAnswers m_slow;
     std::unique_ptr<CHostSimulator> m_sim;
     CSerialPort m_port;
 };

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <thread>
@@ -39,17 +40,28 @@ public:
         close(m_slave);
         close(m_master);
     }
+    // The line hands bytes over asynchronously, later still on a loaded
+    // machine: both sides wait for them with a generous deadline.
     void HostSends(const ByteVector& bytes)
     {
+        const int before = SlaveWaiting();
         ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int after = before + static_cast<int>(bytes.size());
+        ASSERT_TRUE(WaitUntil([&] { return SlaveWaiting() >= after; }));
     }
-    ByteVector HostReceives()
+    ByteVector HostReceives(size_t count)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        uint8_t buffer[256];
-        ssize_t n = read(m_master, buffer, sizeof buffer);
-        return n > 0 ? ByteVector(buffer, buffer + n) : ByteVector{};
+        ByteVector got;
+        WaitUntil(
+            [&]
+            {
+                uint8_t buffer[256];
+                ssize_t n = read(m_master, buffer, sizeof buffer);
+                if (n > 0)
+                    got.insert(got.end(), buffer, buffer + n);
+                return got.size() >= count;
+            });
+        return got;
     }
     int LineSpeed() const { return GetLineSpeed(m_slave); }
     bool Exclusive() const
@@ -60,6 +72,24 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    // Bytes waiting on the program's side of the line.
+    int SlaveWaiting() const
+    {
+        int waiting = 0;
+        return ioctl(m_slave, FIONREAD, &waiting) == 0 ? waiting : 0;
+    }
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     int m_com;
     int m_master = -1;
     int m_slave = -1;
@@ -90,7 +120,7 @@ TEST(SerialPort, ReadsAtMostWhatWaits)
     uint8_t frame[] = {0xF0, 0x00, 0x00, 0x00, 0xF0};
     EXPECT_EQ(port.Write(frame, 5), 0);
     EXPECT_EQ(port.GetLastWriteCount(), 5);
-    EXPECT_EQ(line.HostReceives(), ByteVector(frame, frame + 5));
+    EXPECT_EQ(line.HostReceives(5), ByteVector(frame, frame + 5));
 
     line.HostSends({9, 9, 9});
     EXPECT_EQ(port.PurgeInput(), 1);
@@ -110,7 +140,7 @@ TEST(SerialPort, RawLineCarriesEveryByteValue)
     ASSERT_EQ(port.Read(buffer, 16), static_cast<int>(bytes.size()));
     EXPECT_EQ(ByteVector(buffer, buffer + bytes.size()), bytes);
     port.Write(bytes.data(), static_cast<int>(bytes.size()));
-    EXPECT_EQ(line.HostReceives(), bytes);
+    EXPECT_EQ(line.HostReceives(bytes.size()), bytes);
 }
 
 TEST(SerialPort, OpenCloseAndReopen)
@@ -162,7 +192,9 @@ TEST(SerialPort, OpenCloseAndReopen)
 TEST(SerialPort, OldInputIsGoneAfterOpening)
 {
     PtyLine line(10);
-    line.HostSends({1, 2, 3});
+    // A whole line: until the port makes the line raw, only whole lines
+    // count as waiting.
+    line.HostSends({'a', 'b', 'c', '\n'});
     CSerialPort port;
     ASSERT_EQ(port.Open(10, BAUD_FRAMED), 1);
     EXPECT_EQ(port.BytesWaiting(), 0);

@@ -13,7 +13,9 @@
 #include "app/CAppConfig.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "host/CFakeHostPort.h"
 #include "host/HostConstants.h"
+#include "office/CPptError.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxTableSource.h"
 #include "office/CXlsxWorkbook.h"
@@ -26,6 +28,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
@@ -148,6 +151,25 @@ protected:
         deck->SaveAs(path);
         deck->Close();
         return path;
+    }
+    // A small answer sheet: test 5 "Paper", one question with the answer A.
+    std::string SaveSheet(const std::string& name)
+    {
+        const std::string sheet = (m_dir / name).string();
+        CXlsxWorkbook book(nullptr, 2);
+        book.Worksheets(1).SetName("MAIN");
+        book.Worksheets(1).Cells(1, 2).SetValue("TestID");
+        book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
+        book.Worksheets(1).Cells(2, 2).SetValue("5");
+        book.Worksheets(1).Cells(2, 3).SetValue("Paper");
+        CXlsxWorksheet& rows = book.Worksheets(2);
+        rows.SetName("AnswerSheet");
+        rows.Cells(1, 1).SetValue("Title");
+        rows.Cells(1, 2).SetValue("Answer");
+        rows.Cells(2, 1).SetValue("Q1");
+        rows.Cells(2, 2).SetValue("A");
+        book.SaveAs(sheet);
+        return sheet;
     }
     void Load(const std::string& path)
     {
@@ -376,6 +398,125 @@ TEST_F(ActivityPanelTest, StartRoutesAndBranches)
     EXPECT_EQ(m_runs[2].questionCount, 1);
 }
 
+TEST_F(ActivityPanelTest, RunActivityBranches)
+{
+    using M = CActivityModes;
+    CAppConfig::WriteString("DocumentOpener", "true");
+    const std::string deck = SaveDeck({Question("Q")}, "branches.pptx");
+    const std::string sheet = SaveSheet("branches.sep");
+    struct Case
+    {
+        int host;
+        const char* mode;
+        int participation; // chosen after the mode, as the teacher may
+        const std::string& quiz;
+        int stateInRun, sheetQuiz, questions; // questions -1: left from before
+        const char* modeAfter;
+        size_t sessionFrames; // written from the run on
+        const char* why;
+        bool switchedFromMT620 = false; // Multiple Mode picked there first
+    };
+    const Case cases[] = {
+        {HOST_MT620, M::kMultipleMode, 0, deck, CQuizSession::STATE_ACTIVITY, 0, 1,
+         M::kMultipleMode, 1, "D: Multiple Mode on MT620 tells the host once"},
+        {HOST_MT310, M::kMultipleMode, 0, deck, CQuizSession::STATE_ACTIVITY, 0, 1,
+         M::kMultipleMode, 0, "E: Multiple Mode on MT310 sends nothing"},
+        {HOST_MT310, M::kMultipleMode, 0, deck, CQuizSession::STATE_ACTIVITY, 0, 1,
+         M::kMultipleMode, 0, "E after a switch from an MT620 with Multiple Mode picked", true},
+        {HOST_MT620, M::kMultipleMode, 1, deck, CQuizSession::STATE_ACTIVITY, 0, 1, M::kNormalQuiz,
+         1, "H: Group Normal Quiz shown after a Multiple Mode pick is no Multiple Mode run"},
+        {HOST_MT310, M::kPaperQuiz, 0, sheet, CQuizSession::STATE_OTHER_PAGE, 1, 1, M::kPaperQuiz,
+         0, "G: Paper Quiz on MT310 from an answer sheet"},
+        {HOST_MT310, M::kPaperQuiz, 0, deck, CQuizSession::STATE_ACTIVITY, 0, 1, M::kPaperQuiz, 0,
+         "G then H: Paper Quiz on MT310 from slides"},
+        {HOST_MT310, M::kQuickGrouping, 0, deck, CQuizSession::STATE_IDLE, 0, -1, M::kQuickGrouping,
+         0, "B: Quick Grouping without slides"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        g_quizSession = CQuizSession();
+        m_runs.clear();
+        if (c.switchedFromMT620)
+        {
+            theApp.m_hostType = HOST_MT620;
+            MakePanel();
+            PickMode(M::kMultipleMode);
+        }
+        theApp.m_hostType = c.host;
+        if (c.switchedFromMT620)
+            m_panel->RefreshForHost(); // as on WM_HOST_CHANGED
+        else
+            MakePanel();
+        // What the panel tells the host goes to a port of the test's own.
+        CFakeHostPort port;
+        port.Open(3, 115200);
+        m_panel->Poll().SetPort(&port);
+        ChooseClass();
+        PickMode(c.mode);
+        if (c.quiz == sheet || c.mode != std::string(M::kQuickGrouping))
+            Load(c.quiz);
+        if (c.participation != 0)
+            m_panel->SelectParticipation(c.participation);
+        std::vector<std::string> dialogs;
+        m_ui->onModal = [&dialogs](wxDialog& dialog)
+        {
+            dialogs.push_back(dialog.GetTitle().utf8_string());
+            return wxID_OK;
+        };
+        port.TakeWritten();
+        size_t framesAtRun = 0;
+        CActivityPanelDlg::SetRunWindow(
+            [&](wxWindow*)
+            {
+                framesAtRun = port.Writes().size();
+                m_runs.push_back({.mode = g_quizSession.m_activityMode,
+                                  .questionCount = g_quizSession.m_questionCount,
+                                  .programState = g_quizSession.m_programState,
+                                  .answerSheetQuiz = m_panel->m_answerSheetQuiz});
+                return 0;
+            });
+        m_panel->OnClickStart();
+        CActivityPanelDlg::SetRunWindow(nullptr);
+        m_panel->Poll().SetPort(nullptr);
+        ASSERT_EQ(m_runs.size(), 1u);
+        EXPECT_EQ(m_runs[0].programState, c.stateInRun);
+        EXPECT_EQ(m_runs[0].answerSheetQuiz, c.sheetQuiz);
+        if (c.questions >= 0)
+            EXPECT_EQ(m_runs[0].questionCount, c.questions);
+        EXPECT_EQ(g_quizSession.m_activityMode, c.modeAfter);
+        size_t frames = 0;
+        for (size_t i = framesAtRun; i < port.Writes().size(); ++i)
+            frames += port.Writes()[i].at(0) == 0xF5;
+        EXPECT_EQ(frames, c.sessionFrames);
+        EXPECT_TRUE(m_panel->IsPolling());
+        const bool paper = c.mode == std::string(M::kPaperQuiz);
+        EXPECT_EQ(dialogs, paper ? std::vector<std::string>{"Standard Exam Answer Import"}
+                                 : std::vector<std::string>{});
+    }
+    CAppConfig::WriteString("DocumentOpener", "xdg-open");
+}
+
+TEST_F(ActivityPanelTest, FailedRunEndsInTheLoadPromptWithThePanelIdle)
+{
+    ChooseClass();
+    Load(SaveDeck({Question("Q")}, "failing.pptx"));
+    ASSERT_TRUE(m_panel->IsPolling());
+    int prompts = 0;
+    m_ui->onModal = [&prompts](wxDialog& dialog)
+    {
+        prompts += dynamic_cast<CLoadPromptDlg*>(&dialog) != nullptr;
+        return wxID_OK;
+    };
+    // The presentation engine fails under the running activity.
+    CActivityPanelDlg::SetRunWindow([](wxWindow*) -> int
+                                    { throw CPptError("The presentation has been closed."); });
+    m_panel->OnClickStart();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+    EXPECT_TRUE(m_panel->IsPolling()); // the teacher remote is heard again
+}
+
 TEST_F(ActivityPanelTest, RefusedStarts)
 {
     using M = CActivityModes;
@@ -511,24 +652,29 @@ TEST_F(ActivityPanelTest, ExamTimeDialogs)
 TEST_F(ActivityPanelTest, LoadRoutes)
 {
     using M = CActivityModes;
-    CAppConfig::WriteString("DocumentOpener", "true");
-    // A small answer sheet and a paper document beside it.
-    const std::string sheet = (m_dir / "paper.sep").string();
+    // A stand-in opener notes every document shown to the class.
+    const std::string openedLog = (m_dir / "opened.txt").string();
+    const std::string opener = (m_dir / "opener.sh").string();
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << openedLog << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    CAppConfig::WriteString("DocumentOpener", opener);
+    auto opened = [&openedLog](size_t expected)
     {
-        CXlsxWorkbook book(nullptr, 2);
-        book.Worksheets(1).SetName("MAIN");
-        book.Worksheets(1).Cells(1, 2).SetValue("TestID");
-        book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
-        book.Worksheets(1).Cells(2, 2).SetValue("5");
-        book.Worksheets(1).Cells(2, 3).SetValue("Paper");
-        CXlsxWorksheet& rows = book.Worksheets(2);
-        rows.SetName("AnswerSheet");
-        rows.Cells(1, 1).SetValue("Title");
-        rows.Cells(1, 2).SetValue("Answer");
-        rows.Cells(2, 1).SetValue("Q1");
-        rows.Cells(2, 2).SetValue("A");
-        book.SaveAs(sheet);
-    }
+        std::vector<std::string> lines;
+        for (int i = 0; i < 100; ++i)
+        {
+            lines.clear();
+            std::ifstream in(openedLog);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (lines.size() >= expected)
+                break;
+            wxMilliSleep(20);
+        }
+        return lines;
+    };
+    // A small answer sheet and a paper document beside it.
+    const std::string sheet = SaveSheet("paper.sep");
     const std::string document = (m_dir / "paper.pdf").string();
     std::ofstream(document) << "%PDF-1.4";
     const std::string deck = SaveDeck({Question("Q")}, "deck.pptx");
@@ -554,9 +700,13 @@ TEST_F(ActivityPanelTest, LoadRoutes)
          sheet,
          "a document with its sheet"},
         {M::kPaperQuiz, false, {sheet}, 1, 2, sheet, sheet, "Paper Quiz takes a sheet alone"},
+        {M::kHomework, false, {sheet}, 1, 2, sheet, sheet, "Homework takes a sheet alone"},
         {M::kNormalQuiz, true, {sheet}, 1, 2, sheet, sheet, "Improv takes only sheets"},
         {M::kVote, false, {deck}, 1, 1, "", "", "a presentation"},
     };
+    // The paper is shown when it is loaded, also a sheet that is its own
+    // paper; Improv shows nothing.
+    std::vector<std::string> shown;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.why);
@@ -586,7 +736,10 @@ TEST_F(ActivityPanelTest, LoadRoutes)
             EXPECT_EQ(m_panel->m_answerSheetLoaded, 1);
             EXPECT_EQ(g_quizSession.m_quizName, c.improv ? "" : c.filePath);
             EXPECT_EQ(g_quizSession.m_correctAnswers[1], "A");
+            if (!c.improv)
+                shown.push_back(c.filePath);
         }
+        EXPECT_EQ(opened(shown.size()), shown);
         if (c.improv)
         {
             m_panel->GetImprov()->SetValue(false);

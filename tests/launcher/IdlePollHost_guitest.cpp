@@ -25,7 +25,8 @@
 namespace
 {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+// The simulator is a thread of a loaded test machine: deadlines are generous.
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done())
@@ -105,6 +106,23 @@ public:
     {
         return WaitFor([&] { return Written().find(hex) != std::string::npos; });
     }
+    // Waits until what the host sent has come in and the panel's poll has
+    // taken it. Nothing is dispatched until the bytes are there, so the poll
+    // cannot have taken them already.
+    bool Drained()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!sim.IsIdle() || port.BytesWaiting() == 0)
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            wxMilliSleep(1);
+        }
+        if (!WaitFor([&] { return port.BytesWaiting() == 0; }))
+            return false;
+        wxTheApp->Yield(true);
+        return true;
+    }
 
     bool ok = false;
     CHostSimulator sim;
@@ -154,7 +172,7 @@ TEST(IdlePollOnTheHost, FramedHostTeacherRemote)
     // Another room's teacher starts nothing.
     host.sim.SetTeacherDevice(TEACHER_DEVICE_BASE | 0x38);
     host.sim.SendTeacherKey(FRAME_KEY_START);
-    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(host.Drained());
     EXPECT_EQ(classDialogs, 1);
 }
 
@@ -172,7 +190,7 @@ TEST(IdlePollOnTheHost, ThreeByteHostStartKey)
     // A student's key is drained with whatever waits behind it, so the
     // teacher's key comes after the next poll.
     host.sim.SendAnswer(5, "A");
-    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(host.Drained());
     EXPECT_EQ(classDialogs, 0);
     host.sim.SendTeacherKey(0x82);
     EXPECT_TRUE(WaitFor([&] { return classDialogs == 1; }));

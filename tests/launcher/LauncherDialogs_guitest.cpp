@@ -291,8 +291,11 @@ TEST_F(LauncherDialogsTest, AddinCommandsReachThePanel)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(CAddinCommandTable::Execute(PPA_GROUP, *window));
     EXPECT_EQ(panel->GetParticipationList()->GetSelection(), 1);
+    // A mode from the add-in moves the list only; the start reads it there.
+    const std::string modeBefore = g_quizSession.m_activityMode;
     EXPECT_TRUE(CAddinCommandTable::Execute(PPA_ACTIVITY_MODE_0 + 2, *window));
-    EXPECT_EQ(g_quizSession.m_activityMode, CActivityModes::kElimination);
+    EXPECT_EQ(panel->GetModeList()->GetStringSelection(), CActivityModes::kElimination);
+    EXPECT_EQ(g_quizSession.m_activityMode, modeBefore);
     // The Group list has three entries: a fourth does nothing.
     EXPECT_FALSE(CAddinCommandTable::Execute(PPA_ACTIVITY_MODE_0 + 3, *window));
     int classDialogs = 0;

@@ -198,6 +198,11 @@ TEST_F(ActivityResultsWriterTest, LoginPositionsMapToTheRosterOnMT620)
     EXPECT_EQ(Query("SELECT MACHINE_TYPE, ABS(AVG_MARK * 5 - FULL_MARK) < 0.001 FROM ACTION_TABLE, "
                     "STAT_CLASS_MARK"),
               (Rows{{"2", "1"}}));
+    // Attendance agrees with the five participants counted in CLASS_PRESENT.
+    EXPECT_EQ(Query("SELECT IN_PRESENT FROM CLASS_PRESENT"), (Rows{{"5"}}));
+    EXPECT_EQ(Query("SELECT STUDENT_NAME FROM STUDENT_PRESENT JOIN STUDENT USING (STUDENT_NO) "
+                    "WHERE PRESENT_STATE = 0"),
+              (Rows{{"Pupil 1"}}));
 }
 
 TEST_F(ActivityResultsWriterTest, GroupQuizRenumbersDoneQuestionsAndFreezesGroups)

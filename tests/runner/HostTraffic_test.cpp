@@ -223,6 +223,29 @@ TEST_F(Traffic, StatisticsOfTheShownQuestion)
                             1,    0,    33,   0,  0, 0,   0, 0, 0, 1, 0, 33})));
 }
 
+// In Elimination the players out since an earlier question fall in no
+// bucket of the later questions.
+TEST_F(Traffic, EliminationStatisticsLeaveOutThePlayersOut)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(3);
+    core.OnQuizStart();
+    Run(Cat({Long(FRAME_ANSWER, 1, {0x34, 0x12, 'A'}), Long(FRAME_ANSWER, 2, {0x34, 0x12, 'B'})}));
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    core.m_flags.m_enableElimStart = 1; // as Elimination's own Next gives it
+    core.OnQuizStart();
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_OUT);
+    Run(Long(FRAME_ANSWER, 1, {0x34, 0x12, 'B'}));
+    core.OnQuizStop();
+    port.TakeWritten();
+    // Right letter B; 3 participants; B 1 (33%), nobody in the rest.
+    EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
+              Sealed(Frame({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 3, 0, 0, 0, 0,
+                            1,    0,    33,   0,  0, 0,   0, 0, 0, 0, 0, 0})));
+}
+
 // Every bound on what the link delivers: each frame changes nothing it
 // should not, and the stream stays aligned for the next good frame.
 TEST_F(Traffic, MalformedFramesAreDropped)
@@ -379,6 +402,45 @@ TEST_F(Traffic, TeacherKeysAndPopups)
     key(0x8A);
     EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_NONE);
     EXPECT_EQ(core.m_questionOpen, 0);
+}
+
+// Report and Result keys run the mode's own commands: nothing while the
+// question is open, the pop-up once it has stopped.
+TEST_F(Traffic, ReportAndResultKeysFollowTheModesMenu)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT620, 0, false);
+    LogIn(1);
+    auto key = [&](uint8_t k) { Run(Sealed(Frame({0xF4, 0x21, 0xEF, k}))); };
+    key(0x8A); // Start
+    ui.calls.clear();
+    key(0x8C);
+    key(0x8D);
+    EXPECT_TRUE(ui.calls.empty()) << "closed while answering";
+    key(0x8B); // Stop
+    key(0x8C);
+    key(0x8D);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 1", "open 3"}));
+}
+
+// F1 on the open report gives way to the answer histogram only for a
+// Single Answer question.
+TEST_F(Traffic, ReportOpensTheAnswerHistogramOfSingleAnswersOnly)
+{
+    for (int type : {1, 0})
+    {
+        SCOPED_TRACE(type);
+        session.m_questionTypeList[1] = type;
+        core.m_popupState = CActivityRunCore::POPUP_REPORT;
+        ui.open.clear();
+        ui.open[CActivityRunCore::POPUP_REPORT] = true;
+        ui.calls.clear();
+        Run(Sealed(Frame({0xF4, 0x21, 0xEF, 0x81})));
+        if (type == 0)
+            EXPECT_EQ(ui.calls, (std::vector<std::string>{"close 1", "open 5"}));
+        else
+            EXPECT_TRUE(ui.calls.empty());
+    }
 }
 
 TEST_F(Traffic, AnswersOfAllDevicesArePacedToTheTeacher)

@@ -1,7 +1,9 @@
 #include "RunnerFixture.h"
 
+#include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CResponseApp.h"
+#include "app/CSoundPlayer.h"
 #include "res/StringTable.h"
 
 namespace
@@ -121,6 +123,35 @@ TEST_F(Mt620Cycle, SilentDevicesGetNoneAndTheirTimeAtTimeUp)
     EXPECT_EQ(session.m_answers[2][1], "None");
     EXPECT_EQ(session.m_answerTimes[2][1], 30);
     EXPECT_EQ(session.m_noAnswerCounts[1], 1);
+}
+
+// The stop leaves the statistics the histogram and the writer read: counts,
+// rates over the participants, their average time and their number.
+TEST_F(Mt620Cycle, StopLeavesTheQuestionStatistics)
+{
+    // The class settings left the whole class counted in; on these hosts the
+    // students count in as they log in.
+    session.m_activeStudents = 3;
+    core.BeginActivity(HOST_MT620, 0, false);
+    for (int i = 1; i <= 3; ++i)
+        port.Feed(Login(0x0500 + i, "S" + std::to_string(i)));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_activeStudents, 3);
+    core.OnQuizStart();
+    for (int t = 0; t < 4; ++t)
+        core.OnAnswerTimerTick();
+    port.Feed(Answer(1, 0x1234, "A"));
+    port.Feed(Answer(2, 0x1234, "B"));
+    traffic.OnHostPoll();
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_rightCounts[1], 1);
+    EXPECT_EQ(session.m_wrongCounts[1], 1);
+    EXPECT_EQ(session.m_noAnswerCounts[1], 1);
+    EXPECT_FLOAT_EQ(session.m_rightRates[1], 1.0f / 3);
+    ASSERT_GT(session.m_itemAverageTimes.size(), 1u);
+    EXPECT_FLOAT_EQ(session.m_itemAverageTimes[1], 4.0f);
+    ASSERT_GT(session.m_itemParticipants.size(), 1u);
+    EXPECT_EQ(session.m_itemParticipants[1], 3);
 }
 
 TEST_F(Mt620Cycle, PauseResendsOpenAndASecondAnswerFlipsTheButton)
@@ -262,6 +293,40 @@ TEST_F(Mt620Cycle, WireTypesOfShortAnswerAndAdLibTrueFalse)
     EXPECT_EQ(core.m_askedItems.back(), -1);
 }
 
+// Questions asked from the teacher's remote are scored on their own answer
+// (5 points), and each keeps its answer for the save.
+TEST_F(Mt620Cycle, AdLibQuestionsKeepTheirAnswers)
+{
+    port.Feed(Login(0x0501, "S1"));
+    traffic.OnHostPoll();
+    int teacher = TEACHER_DEVICE_BASE + 0x21;
+    auto ask = [&](int type, const std::string& answer)
+    {
+        ByteVector body = {0xF7,
+                           static_cast<uint8_t>(teacher & 0xFF),
+                           static_cast<uint8_t>(teacher >> 8),
+                           static_cast<uint8_t>(answer.size() + 2),
+                           static_cast<uint8_t>(type),
+                           4};
+        body.insert(body.end(), answer.begin(), answer.end());
+        port.Feed(Sealed(body));
+        traffic.OnHostPoll();
+    };
+    ask(1, "CA");
+    port.Feed(Answer(1, 0x1234, "ac"));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_points[1][1], 5);
+    core.OnQuizStop();
+    ask(0, "B");
+    port.Feed(Answer(1, 0x1234, "B"));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_points[1][2], 5);
+    core.OnQuizStop();
+    EXPECT_EQ(core.m_askedItems, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(CRunResultsInput::FromRunCore(core).m_onlineAnswers,
+              (std::vector<std::string>{"", "CA", "B"}));
+}
+
 TEST_F(Mt620Cycle, DeadLinkIsShownAndNotRunSilently)
 {
     port.m_failOpen = true;
@@ -338,6 +403,67 @@ TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
     port.Feed(Frame({0x00, 0x82, 0x82})); // Exit
     records.OnHostRecords();
     EXPECT_TRUE(ui.ended);
+}
+
+// In Elimination the strip colours decide: a player out since an earlier
+// question counts neither as wrong nor as missing.
+TEST_F(Mt310Cycle, EliminationStatisticsCountByStripColour)
+{
+    session.m_activityMode = RunModes::Elimination;
+    core.BeginActivity(HOST_MT310, 0, false);
+    EXPECT_EQ(session.m_activeStudents, 3);
+    core.OnQuizStart();
+    records.OnStudentRecord(12, 'A'); // right
+    records.OnStudentRecord(40, 'C'); // wrong; 415 stays silent
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_rightCounts[1], 1);
+    EXPECT_EQ(session.m_wrongCounts[1], 1);
+    EXPECT_EQ(session.m_noAnswerCounts[1], 1);
+    ASSERT_GT(session.m_itemEliminated.size(), 1u);
+    EXPECT_EQ(session.m_itemParticipants[1], 1);
+    EXPECT_EQ(session.m_itemEliminated[1], 2);
+
+    core.OnQuizNextPage();
+    core.m_flags.m_enableElimStart = 1; // as Elimination's own Next gives it
+    core.OnQuizStart();
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_OUT);
+    records.OnStudentRecord(12, 'B');
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_rightCounts[2], 1);
+    EXPECT_EQ(session.m_wrongCounts[2], 0);
+    EXPECT_EQ(session.m_noAnswerCounts[2], 0);
+    EXPECT_FLOAT_EQ(session.m_rightRates[2], 1.0f / 3);
+}
+
+TEST_F(Mt310Cycle, ReportAndResultKeysWaitForTheStop)
+{
+    core.OnQuizStart();
+    records.OnTeacherRecord(0x83); // Result
+    records.OnTeacherRecord(0x84); // Report
+    EXPECT_TRUE(ui.calls.empty()) << "closed while answering";
+    core.OnQuizStop();
+    records.OnTeacherRecord(0x83);
+    records.OnTeacherRecord(0x84);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 3", "open 1"}));
+}
+
+// Without a "mode" box the shape scan decides: a slide ending in a picture
+// starts, one ending in a text box of another name is refused.
+TEST_F(Mt310Cycle, SlideWithoutModeBoxStartsWhenItEndsInAPicture)
+{
+    auto& shapes = show.slides[1];
+    shapes.erase(shapes.begin() + 2);
+    shapes.push_back({"Picture 3", "", true});
+    port.TakeWritten();
+    core.OnQuizStart();
+    EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+    EXPECT_EQ(core.m_questionOpen, 1);
+    core.OnQuizStop();
+
+    shapes.pop_back();
+    core.OnQuizStart();
+    EXPECT_FALSE(ui.timedInfo.empty());
+    EXPECT_EQ(core.m_questionOpen, 0);
 }
 
 TEST_F(Mt310Cycle, MultipleAnswerSlideIsRefusedOnTheseHosts)
@@ -488,6 +614,25 @@ TEST_F(OtherModes, RollCallMarksPresentOnce)
     EXPECT_EQ(core.m_flags.m_enableRollCallResult, 1);
 }
 
+// On MT620 hosts a roll call starts silently; a question plays its sound.
+TEST_F(OtherModes, StartSoundPlaysForQuestionsOnly)
+{
+    auto sounds = std::make_unique<CNullSoundPlayer>();
+    CNullSoundPlayer* player = sounds.get();
+    auto previous = CSoundPlayer::Set(std::move(sounds));
+    for (const char* mode : {RunModes::RollCall, RunModes::NormalQuiz})
+    {
+        SCOPED_TRACE(mode);
+        Begin(mode, HOST_MT620);
+        core.m_sounds.m_soundStartAnswer = "/sounds/start.wav";
+        player->m_plays = 0;
+        core.OnQuizStart();
+        EXPECT_EQ(core.m_questionOpen, 1);
+        EXPECT_EQ(player->m_plays, RunModes::Is(mode, RunModes::RollCall) ? 0 : 1);
+    }
+    CSoundPlayer::Set(std::move(previous));
+}
+
 TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
 {
     Begin(RunModes::NormalQuiz, HOST_MT310);
@@ -520,6 +665,17 @@ TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
         EXPECT_EQ(ui.calls, c.calls);
         EXPECT_EQ(core.m_popupState, c.stateAfter);
     }
+    // On a teaching slide the report's histogram button is off: F1 closes
+    // the report and opens nothing.
+    session.m_questionTypeList[1] = 4;
+    ui.calls.clear();
+    ui.open[1] = true;
+    core.m_popupState = 1;
+    records.OnTeacherRecord(0x88);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close 1"});
+    records.OnTeacherRecord(0x85);
+    EXPECT_EQ(core.m_popupState, 0);
+
     // The pop-up is gone: the state returns to 0 and the key is dropped.
     ui.open.clear();
     core.m_popupState = 3;
@@ -544,6 +700,18 @@ TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
     core.OnQuizStart();
     EXPECT_EQ(core.PlaySlideMedia(), 1);
     EXPECT_EQ(theApp.GetMediaFile(), "/media/clip.mp4");
+    ui.calls.clear();
+    core.OnQuizStop();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close player"});
+
+    // A question from the teacher's remote over the same slide closes it too.
+    ui.calls.clear();
+    int teacher = TEACHER_DEVICE_BASE + 0x21;
+    port.Feed(Sealed(Frame({0xF7, teacher & 0xFF, teacher >> 8, 3, 0, 4, 'A'})));
+    traffic.OnHostPoll();
+    EXPECT_EQ(core.m_adLibQuestion, 1);
+    core.OnQuizStop();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close player"});
 }
 
 } // namespace

@@ -80,6 +80,27 @@ TEST_F(SaveActivityDlgTest, OkSavesUnderTheTypedName)
     EXPECT_TRUE(m_ui->shown.empty());
 }
 
+TEST_F(SaveActivityDlgTest, ShownModallyTheTeacherRemoteSaves)
+{
+    ActivityFixture::Activity a;
+    a.mode = RunModes::NormalQuiz;
+    a.hostType = 2;
+    Fixture().Prepare(a);
+    m_dialog =
+        new CSaveActivityDlg(nullptr, Fixture().Input(), &m_db, &Fixture().Session(), &m_port);
+    // The OK key is waiting when the dialog opens; its own poll reads it.
+    m_port.Feed({0xF4, Fixture().Session().m_sessionByte, 0xEF, 0x81, 0x00});
+    std::string proposed;
+    m_dialog->CallAfter([&] { proposed = m_dialog->GetNameEdit()->GetValue().utf8_string(); });
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { m_dialog->EndModal(-1); });
+    giveUp.StartOnce(5000);
+    EXPECT_EQ(m_dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(proposed, "/home/teacher/quiz.pptx");
+    EXPECT_EQ(Query("SELECT ACT_NAME FROM ACTION_TABLE")[0][0].substr(0, 23),
+              "/home/teacher/quiz.pptx");
+}
+
 TEST_F(SaveActivityDlgTest, FailedSaveKeepsTheDialogForAnotherTry)
 {
     CSaveActivityDlg& dlg = Open(RunModes::RushQuiz, 2);
@@ -117,10 +138,16 @@ TEST_F(SaveActivityDlgTest, CancelAsksFirst)
     };
     Button(CSaveActivityDlg::IDC_CANCEL)->Click();
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "declined: the dialog stays";
-    // The close box asks the same question.
+    // The close box and Esc ask the same question.
     dlg.Close();
     EXPECT_EQ(dlg.GetReturnCode(), 0);
-    EXPECT_EQ(questions, (std::vector<std::string>{"Ravona Bunto", "Ravona Bunto"}));
+    wxKeyEvent esc(wxEVT_CHAR_HOOK);
+    esc.m_keyCode = WXK_ESCAPE;
+    dlg.GetNameEdit()->SetFocus();
+    dlg.ProcessWindowEvent(esc);
+    EXPECT_EQ(dlg.GetReturnCode(), 0);
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"Ravona Bunto", "Ravona Bunto", "Ravona Bunto"}));
 
     m_ui->onModal = [](wxDialog&) { return wxID_OK; };
     Button(CSaveActivityDlg::IDC_CANCEL)->Click();

@@ -72,6 +72,8 @@ TEST(SaveActivityModel, TeacherKeys)
         {2, {0xF4, session, 0xEF, 0x81}, Key::None, 4, -1},
         {2, {0xFC, session, 0xEF, 0x00, 0x07, 0x00}, Key::None, 0, 7},
         {2, {0xFC, session, 0x01, 0x00, 0x07, 0x00}, Key::None, 0, -1},
+        // another room's teacher remote moves no pointer here
+        {2, {0xFC, 0x34, 0xEF, 0x00, 0x07, 0x00}, Key::None, 0, -1},
         // anything else empties the line
         {2, {0x12, 0xF4, session, 0xEF, 0x81, 0x00}, Key::None, 0, -1},
         {1, {0x00, 0x88, 0x00}, Key::Ok, 0, -1},

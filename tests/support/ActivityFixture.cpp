@@ -11,18 +11,6 @@
 namespace testing_support
 {
 
-namespace
-{
-
-bool IsTestMode(const std::string& mode)
-{
-    return !(RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::RushQuiz) ||
-             RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::HandRaise) ||
-             RunModes::Is(mode, RunModes::Vote) || RunModes::Is(mode, RunModes::MultipleMode));
-}
-
-} // namespace
-
 ActivityFixture::ActivityFixture(CAdoDatabase& db)
     : m_db(db), m_session(std::make_unique<CQuizSession>())
 {
@@ -118,7 +106,7 @@ void ActivityFixture::Prepare(const Activity& a)
 
     // Questions; in the modes asked in any order a teaching slide comes first.
     const bool handRaise = RunModes::Is(a.mode, RunModes::HandRaise);
-    const bool byItem = !a.groupMode && !IsTestMode(a.mode);
+    const bool byItem = !a.groupMode && RunModes::IsAnyOrder(a.mode);
     const int firstSlide = byItem && !handRaise ? 2 : 1;
     m_input.m_slideTypes.assign(static_cast<std::size_t>(a.questions + firstSlide), 0);
     if (firstSlide == 2)
@@ -172,7 +160,7 @@ void ActivityFixture::Prepare(const Activity& a)
             questionOf.push_back(q);
         s.m_itemCount = columns;
     }
-    if (RunModes::Is(a.mode, CActivityResultsWriter::kAdOralQuizMode))
+    if (RunModes::Is(a.mode, RunModes::AdOralQuiz))
         s.m_oralItemCount = s.m_itemCount;
     for (int n = 1; n < static_cast<int>(questionOf.size()); ++n)
         s.m_questionMarks[n] = 1;
@@ -332,7 +320,7 @@ std::map<std::string, int> ActivityFixture::AddEveryMode()
         {"multiple", make(RunModes::MultipleMode, 2, "Multiple")},
         {"handraise", make(RunModes::HandRaise, 1, "HandRaise")},
         {"vote", make(RunModes::Vote, 2, "Vote")},
-        {"oral", make(CActivityResultsWriter::kAdOralQuizMode, 1, "Oral")},
+        {"oral", make(RunModes::AdOralQuiz, 1, "Oral")},
         {"survey", make(RunModes::Survey, 2, "Survey")},
         {"rollcall", make(RunModes::RollCall, 1, "RollCall")},
         {"group", make(RunModes::NormalQuiz, 2, "Group")},

@@ -6,6 +6,7 @@
 #include "host/CSetChannelDlg.h"
 #include "host/CSetRemoteIdDlg.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/SlowHostAnswers.h"
 #include "tests/ui/FrameTest.h"
 #include "ui/CAudioSettingsDlg.h"
 #include "ui/CFormsButton.h"
@@ -21,6 +22,7 @@
 TEST(SystemInfoDlg, ShowsEachSimulatedHostsVersion)
 {
     testing_support::ScriptedUi::Guard ui;
+    testing_support::SlowHostAnswers slow;
     struct Case
     {
         CHostSimulator::Model model;
