@@ -415,6 +415,49 @@ TEST_F(PaperBuilder, FailuresEndTheBuildOrOnlyTheirStep)
         EXPECT_EQ(entry.path().filename().string().rfind("bunto-import-", 0), std::string::npos);
 }
 
+TEST_F(PaperBuilder, TheQuestionReaderReadsEveryKindOfBuiltQuestion)
+{
+    Question tf{.type = "tf", .text = "Sky is blue.", .answer = "True", .points = "1"};
+    Question nr{.type = "nr", .text = "Legs of a spider?", .answer = "8", .points = "2"};
+    Question one{.text = "<p>One</p><table><tr><td>t</td></tr></table>",
+                 .choices = {"only"},
+                 .answer = "A",
+                 .points = "4"};
+    Question essay{.type = "es", .text = "Why?", .answer = "free", .points = "6"};
+    ASSERT_EQ(Build(QuestionXml(tf) + QuestionXml(nr) + QuestionXml(one) + QuestionXml(essay) +
+                    "<passage><text><p>Read this.</p></text></passage>"),
+              0);
+    ASSERT_EQ(pres->GetSlides().GetCount(), 5);
+    std::filesystem::path file = dir / "kinds.pptx";
+    pres->SaveAs(file.string());
+    pres->Close();
+
+    pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
+    CQuizSession session;
+    session.Reset(2);
+    session.m_activityMode = CActivityModes::kNormalQuiz;
+    CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, session);
+    // The Teaching Plan slide is no question of a quiz.
+    EXPECT_EQ(read.questionCounter, 4);
+    EXPECT_EQ(session.m_questionTypeList[5], 4);
+    struct Expected
+    {
+        int type, options, points;
+        std::string answer;
+    };
+    const Expected expected[] = {{0, 2, 1, "A"}, {2, 0, 2, "8"}, {0, 1, 4, "A"}, {3, 0, 6, "free"}};
+    for (int q = 1; q <= 4; ++q)
+    {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(session.m_questionTypes[q], expected[q - 1].type);
+        EXPECT_EQ(session.m_optionCount[q], expected[q - 1].options);
+        EXPECT_EQ(session.m_questionPoints[q], expected[q - 1].points);
+        EXPECT_EQ(session.m_correctAnswers[q], expected[q - 1].answer);
+    }
+    // A true-or-false question keeps its coded answer.
+    EXPECT_EQ(session.m_questionTexts[0], "AT");
+}
+
 TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
 {
     Question q1{
