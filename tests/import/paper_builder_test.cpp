@@ -494,11 +494,5 @@ TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
         GTEST_SKIP() << "LibreOffice is not installed";
     std::filesystem::path pdf = testing_support::ConvertWithLibreOffice({file}, "pdf", dir)[0];
     ASSERT_FALSE(pdf.empty());
-    std::ifstream in(pdf, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t pages = 0;
-    for (size_t at = bytes.find("/Type/Page"); at != std::string::npos;
-         at = bytes.find("/Type/Page", at + 1))
-        pages += bytes.compare(at, 11, "/Type/Pages") != 0;
-    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(testing_support::PdfPageCount(pdf), 3u);
 }
