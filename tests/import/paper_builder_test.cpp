@@ -10,6 +10,8 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
+#include "office/CPptTextLayout.h"
+#include "office/CPptXml.h"
 #include "tests/import/BankXml.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -361,6 +363,37 @@ TEST_F(PaperBuilder, TablesKeepTheirRowsMergesAndPictures)
     EXPECT_EQ(pictures[0]->GetHeight(), 125);
     EXPECT_DOUBLE_EQ(pictures[0]->GetLeft(), t2.GetCellLeft(1, 1) + 5);
     EXPECT_DOUBLE_EQ(pictures[0]->GetTop(), t2.GetCellTop(1, 1) + 5);
+}
+
+TEST_F(PaperBuilder, TablePicturesStayOnTheirCellsAfterTheWholeTableIsSized)
+{
+    // Each picture cell narrows its column and sets its row; a later picture
+    // cell, or text that needs more lines in a narrowed column, must not
+    // leave an earlier picture beside its cell.
+    std::string longText(200, 'w');
+    for (size_t i = 5; i < longText.size(); i += 6)
+        longText[i] = ' ';
+    std::string picture = "<p>" + PictureData(40, 20) + "</p>";
+    std::string table = "<table><tr><td>" + longText + "</td><td>" + picture +
+                        "</td></tr><tr><td>" + picture + "</td><td>x</td></tr></table>";
+    ASSERT_EQ(Build(QuestionXml({.text = "<p>T</p>" + table, .choices = Letters(2)})), 0);
+    CPptTable t = Slide(1)->GetShapes().Item("Table1")->GetTable();
+    auto pictures = Pictures(1);
+    ASSERT_EQ(pictures.size(), 2u);
+    const int cells[2][2] = {{1, 2}, {2, 1}};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(pictures[i]->GetLeft(), t.GetCellLeft(cells[i][0], cells[i][1]) + 5);
+        EXPECT_DOUBLE_EQ(pictures[i]->GetTop(), t.GetCellTop(cells[i][0], cells[i][1]) + 5);
+    }
+    // The long text keeps the lines it needs in its narrowed column.
+    CPptTextRange text = t.CellTextRange(1, 1);
+    size_t lines = CPptTextLayout::Layout({{CPptXml::Decode(text.GetText()), 12}},
+                                          t.GetColumnWidth(1) - 14.4, true)
+                       .size();
+    EXPECT_GT(lines, 1u);
+    EXPECT_GE(t.GetRowHeight(1), lines * CPptTextLayout::LineHeight(12) + 7.2);
 }
 
 TEST_F(PaperBuilder, OneOptionOnASlideWithoutOptionBoxesKeepsItsOption)
