@@ -1,6 +1,7 @@
 #include "app/CMainDlg.h"
 
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/runner/ActivityRunHandOff.h"
 #include "roster/CLoginDlg.h"
 
 #include "app/CAppMessageEvent.h"
@@ -254,6 +255,7 @@ void CMainDlg::CreatePages()
     SetListSelectors([activityPanel](int item) { return activityPanel->SelectParticipation(item); },
                      [activityPanel](int item) { return activityPanel->SelectActivityMode(item); });
     activityPanel->OnInitDialog();
+    RegisterActivityRunner(activityPanel);
 }
 
 int CMainDlg::LoadTabImages()
