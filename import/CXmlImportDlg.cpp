@@ -4,8 +4,6 @@
 #include "import/CPaperBuilder.h"
 #include "import/CPaperImport.h"
 #include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -121,14 +119,6 @@ void CXmlImportDlg::SaveBesideBank()
     // existing presentation is replaced only when the teacher agrees, and
     // otherwise stays open unsaved.
     const std::string target = CPaperBuilder::PresentationPathFor(m_xmlPath);
-    if (!CUiService::ConfirmReplace(target, this))
-        return;
-    try
-    {
-        g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);
-    }
-    catch (const CPptError&)
-    {
-        CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION, this);
-    }
+    if (CPaperImport::MayReplace(target, this))
+        CPaperImport::SaveBuilt(target, this);
 }

@@ -23,6 +23,7 @@
 #include "host/CSelectSystemDlg.h"
 #include "host/CSerialPort.h"
 #include "import/CPaperBuilder.h"
+#include "import/CPaperImport.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
@@ -628,26 +629,17 @@ int CActivityPanelDlg::BuildQuestionBank(const std::string& xmlPath,
         return 1;
     if (builder.BuildPresentation(CResponseApp::GetTempDir(), templatePath) != 0)
         return 1;
-    try
-    {
-        g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);
-    }
-    catch (const CPptError&)
-    {
-        CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION, this);
-        return -1;
-    }
-    return 0;
+    return CPaperImport::SaveBuilt(target, this) ? 0 : -1;
 }
 
 bool CActivityPanelDlg::LoadQuestionBank(const std::string& xmlPath)
 {
-    const std::string templatePath = theApp.GetTemplateDir() + "Morva_model2.potx";
-    if (!theApp.CheckFileOpens(templatePath))
+    const std::string templatePath = CPaperImport::TemplatePath();
+    if (!CPaperImport::CheckTemplate(this))
         return false;
     // "unit1.xml" becomes "unit1.pptx" in the same folder.
-    const std::string target = std::filesystem::path(xmlPath).replace_extension(".pptx").string();
-    if (!CUiService::ConfirmReplace(target, this))
+    const std::string target = CPaperBuilder::PresentationPathFor(xmlPath);
+    if (!CPaperImport::MayReplace(target, this))
         return false;
     wxBusyCursor wait;
     const int built = BuildQuestionBank(xmlPath, templatePath, target);
