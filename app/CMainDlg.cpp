@@ -2,6 +2,9 @@
 
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/ActivityRunHandOff.h"
+#include "authoring/CExamEditorBar.h"
+#include "authoring/CSlideWindow.h"
+#include "authoring/CTemplateDesignBar.h"
 #include "roster/CLoginDlg.h"
 
 #include "app/CAppMessageEvent.h"
@@ -32,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include <wx/app.h>
 #include <wx/menu.h>
@@ -227,17 +229,13 @@ void CMainDlg::SearchHostAtStart()
 void CMainDlg::CreatePages()
 {
     // Created in the order 132, 131, 130, 198, 106.
-    auto make = [this](int id)
-    {
-        auto* page = new wxPanel(m_tabs, id);
-        page->Hide();
-        return page;
-    };
     auto* activityPanel = new CActivityPanelDlg(m_tabs);
     activityPanel->Hide();
     m_activityPanel = activityPanel;
-    m_examEditorBar = make(IDD_EXAM_EDITOR);
-    m_templateDesignBar = make(IDD_TEMPLATE_DESIGN);
+    m_examEditorBar = new CExamEditorBar(m_tabs);
+    m_examEditorBar->Hide();
+    m_templateDesignBar = new CTemplateDesignBar(m_tabs);
+    m_templateDesignBar->Hide();
     m_systemSetupBar = new CSystemSetupBar(m_tabs);
     m_systemSetupBar->Hide();
     m_dataToolsBar = new CDataToolsBar(m_tabs);
@@ -256,6 +254,21 @@ void CMainDlg::CreatePages()
                      [activityPanel](int item) { return activityPanel->SelectActivityMode(item); });
     activityPanel->OnInitDialog();
     RegisterActivityRunner(activityPanel);
+
+    CExamEditorBar* editor = m_examEditorBar;
+    for (const CExamEditorBar::Command& command : CExamEditorBar::Commands())
+        if (command.addinCode)
+            SetPageCommand(command.addinCode,
+                           [editor, handler = command.handler] { (editor->*handler)(); });
+    editor->OnInitDialog();
+    // After the runner's registration, which makes the event sink this page
+    // connects.
+    CTemplateDesignBar* design = m_templateDesignBar;
+    for (const CTemplateDesignBar::Command& command : CTemplateDesignBar::Commands())
+        if (command.addinCode)
+            SetPageCommand(command.addinCode,
+                           [design, handler = command.handler] { (design->*handler)(); });
+    design->OnInitDialog();
 }
 
 int CMainDlg::LoadTabImages()
@@ -384,11 +397,9 @@ void CMainDlg::ShowQuizPresentation()
         request.defaultFile = found->GetName();
         request.wildcard = "save files(*.pptx)|*.pptx";
         request.overwritePrompt = true;
-        std::string path = CUiService::ChooseFile(request, this);
+        const std::string path = CUiService::ChooseFile(request, this);
         if (path.empty())
             return;
-        if (std::filesystem::path(path).extension().empty())
-            path += ".pptx";
         for (int i = 1; i <= count; ++i)
         {
             auto other = presentations.Item(i);
@@ -629,6 +640,13 @@ void CMainDlg::OnClose(wxCloseEvent& event)
 {
     if (event.CanVeto() &&
         CUiService::MessageId(IDS_EXIT_QUESTION, wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    {
+        event.Veto();
+        return;
+    }
+    // The slides being edited live in this process: the slide window asks
+    // about unsaved changes before they go with it.
+    if (CSlideWindow* slides = CSlideWindow::Get(); slides && event.CanVeto() && !slides->Close())
     {
         event.Veto();
         return;
