@@ -13,8 +13,10 @@
 #include <algorithm>
 
 CSlideShowWindow::CSlideShowWindow(std::shared_ptr<CPptSlideShowWindow> show)
+    // Resizable, though without a frame: a window of fixed size tells the
+    // window manager it may not grow, and full screen is then refused.
     : wxFrame(nullptr, wxID_ANY, "Slide Show", wxDefaultPosition, wxDefaultSize,
-              wxFRAME_NO_TASKBAR | wxBORDER_NONE),
+              wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxRESIZE_BORDER),
       m_show(std::move(show))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -17,6 +17,8 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 
+#include <dlfcn.h>
+
 namespace
 {
 
@@ -69,6 +71,11 @@ TEST(SlideShowWindow, RunsFromTheFirstSlideToTheEnd)
     CSlideShowWindow* window = OpenShowWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsFullScreen());
+    // A window manager grows only a window whose size is not fixed.
+    using ResizableFn = int (*)(void*);
+    auto resizable = reinterpret_cast<ResizableFn>(dlsym(RTLD_DEFAULT, "gtk_window_get_resizable"));
+    ASSERT_NE(resizable, nullptr);
+    EXPECT_TRUE(resizable(window->GetHandle()));
     for (int i = 0; i < 3; ++i)
     {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
