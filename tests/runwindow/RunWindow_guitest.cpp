@@ -28,6 +28,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -215,8 +216,12 @@ protected:
             }
             if (dynamic_cast<CExitConfirmDlg*>(&dialog))
                 return static_cast<int>(wxID_OK);
-            if (dynamic_cast<CSaveActivityDlg*>(&dialog))
+            if (auto* save = dynamic_cast<CSaveActivityDlg*>(&dialog))
+            {
                 ++m_saveDialogs;
+                if (m_onSave)
+                    return m_onSave(*save);
+            }
             return static_cast<int>(wxID_CANCEL);
         };
         m_panel->OnClickStart();
@@ -230,6 +235,8 @@ protected:
     wxFrame* m_frame = nullptr;
     CActivityPanelDlg* m_panel = nullptr;
     int m_saveDialogs = 0;
+    // What the teacher does in the save dialog; unset, it is cancelled.
+    std::function<int(CSaveActivityDlg&)> m_onSave;
 };
 
 uint32_t Colour(CActivityRunDlg& run, int i)
@@ -480,4 +487,60 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
     // The main window took up its own modal run again, enabled.
     EXPECT_TRUE(main.IsEnabled());
     EXPECT_EQ(currentGrab(), nullptr);
+}
+
+// The teacher's whole road: a quiz started from the panel runs over the
+// simulated class, is saved under a typed name, and its rows are in the
+// database file as another program reads it.
+TEST_F(RunWindowTest, AQuizRunFromThePanelIsSavedWithItsAnswers)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 27);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "road.pptx");
+    m_onSave = [](CSaveActivityDlg& save)
+    {
+        save.CallAfter(
+            [&save]
+            {
+                save.GetNameEdit()->ChangeValue("Road quiz");
+                if (auto* ok =
+                        dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK)))
+                    ok->Click();
+            });
+        return save.ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            for (int q = 1; q <= 2; ++q)
+            {
+                SCOPED_TRACE(q);
+                AskQuestion(run, *m_sim, kStudents, true);
+                if (q == 1)
+                    run.OnCommand(32774);
+            }
+            run.OnCommand(32781);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+
+    auto sqlite = [this](const std::string& sql)
+    {
+        wxArrayString out, err;
+        wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", m_path.string(), sql), out,
+                  err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        std::vector<std::string> rows;
+        for (const wxString& line : out)
+            rows.push_back(line.utf8_string());
+        return rows;
+    };
+    auto action = sqlite("SELECT ACT_NO, substr(ACT_NAME, 1, 9), CLASS_NO FROM ACTION_TABLE");
+    ASSERT_EQ(action.size(), 1u);
+    const std::string actNo = action[0].substr(0, action[0].find(','));
+    EXPECT_EQ(action[0], actNo + ",Road quiz,3");
+    // Every student answered both questions; even remotes right (2 marks).
+    EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
+                     " GROUP BY QU_NO ORDER BY QU_NO"),
+              (std::vector<std::string>{"1,30,30", "2,30,30"}));
 }
