@@ -1,5 +1,7 @@
 #include "office/CSlideShowWindow.h"
 
+#include <dlfcn.h>
+
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
@@ -35,6 +37,19 @@ CSlideShowWindow::CSlideShowWindow(std::shared_ptr<CPptSlideShowWindow> show)
     else
         ShowFullScreen(true);
     Raise();
+    // A frame without children has no part that takes the focus, and the
+    // toolkit then hands its keys to nothing: its drawing area takes it.
+    using SetFn = void (*)(void*, int);
+    using GrabFn = void (*)(void*);
+    static const auto canFocus =
+        reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, "gtk_widget_set_can_focus"));
+    static const auto grabFocus =
+        reinterpret_cast<GrabFn>(dlsym(RTLD_DEFAULT, "gtk_widget_grab_focus"));
+    if (m_wxwindow && canFocus && grabFocus)
+    {
+        canFocus(m_wxwindow, 1);
+        grabFocus(m_wxwindow);
+    }
 }
 
 CSlideShowWindow::~CSlideShowWindow()

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 #include <dlfcn.h>
 
@@ -152,5 +153,33 @@ TEST(SlideShowWindow, ASlideWithATimeMovesOnByItselfAndIgnoresClicksWhenAsked)
     EXPECT_EQ(events.ends, 0);
     pres->Close();
     wxTheApp->ProcessIdle();
+    app->Quit();
+}
+
+TEST(SlideShowWindow, TakesARealKeyPress)
+{
+    CSlideShowWindow::Install();
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    for (int i = 1; i <= 2; ++i)
+        pres->GetSlides().Add(i, 12);
+    ShowEvents events;
+    app->Advise(&events);
+    pres->GetSlideShowSettings()->Run();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 30; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    const char* key[] = {"xdotool", "key", "Right", nullptr};
+    wxExecute(key, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    for (int i = 0; i < 50 && events.shown.size() < 2; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ((std::vector<int>{1, 2}), events.shown);
     app->Quit();
 }

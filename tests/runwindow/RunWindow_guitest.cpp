@@ -422,10 +422,9 @@ TEST_F(RunWindowTest, MultipleModeTakesEachSlidesOwnMode)
 
 } // namespace
 
-// Real pointer input, as the display delivers it, over a main window that
-// is itself modal as the program's is: during the run the teacher drags the
-// strip away, and no window holds the toolkit's input grab that would send
-// the slide show's keys to the bar.
+// Real pointer and key input, as the display delivers it, over a main
+// window that is itself modal as the program's is: during the run the
+// teacher drags the strip away and turns the slide with the show's own key.
 TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
 {
     StartHost(CHostSimulator::MT310, HOST_MT310, 29);
@@ -475,7 +474,13 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
                     EXPECT_EQ(strip->StripLayout().m_arrangement, CDeviceStripLayout::FLOATING);
                     EXPECT_GT(strip->GetPosition().y, 100) << "the strip did not move";
                     // The show's key turns the slide, and the bar follows.
-                    show->HandleKey(WXK_RIGHT);
+                    show->Raise();
+                    settle();
+                    const char* key[] = {"xdotool", "key", "Right", nullptr};
+                    wxExecute(key, wxEXEC_SYNC | wxEXEC_NODISABLE);
+                    EXPECT_TRUE(
+                        PumpUntil([&] { return run.SlideShow().GetCurrentSlide() == 2; }, 2s))
+                        << "the show took no key";
                     EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE), "2/2");
                     run.OnCommand(32781);
                 });
