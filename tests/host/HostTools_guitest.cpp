@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/grid.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -239,6 +240,21 @@ TEST_F(HostToolsTest, SetChannelOnMT620)
     EXPECT_EQ(edit->GetValue(), "49");
     EXPECT_EQ(m_ui->shown.back().text, "The channel number should be an integer between 0 and 49");
     EXPECT_EQ(m_sim->GetChannel(), 7);
+}
+
+TEST(SetChannelLayout, ChannelFieldStandsInsideItsGroupBelowTheTitle)
+{
+    CSetChannelDlg dialog(nullptr);
+    wxStaticBox* group = nullptr;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            group = box;
+    ASSERT_NE(group, nullptr);
+    const wxRect box = group->GetScreenRect();
+    const wxRect edit = dialog.GetChannelEdit()->GetScreenRect();
+    EXPECT_TRUE(box.Contains(edit)) << "the field is in the group";
+    // Only the box's own children are laid out below its title.
+    EXPECT_EQ(dialog.GetChannelEdit()->GetParent(), group);
 }
 
 TEST_F(HostToolsTest, HardwareTestShowsKeysOfThreeMT310Remotes)
