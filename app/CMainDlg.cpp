@@ -1,6 +1,10 @@
 #include "app/CMainDlg.h"
 
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/runner/ActivityRunHandOff.h"
+#include "authoring/CExamEditorBar.h"
+#include "authoring/CSlideWindow.h"
+#include "authoring/CTemplateDesignBar.h"
 #include "roster/CLoginDlg.h"
 
 #include "app/CAppMessageEvent.h"
@@ -226,17 +230,13 @@ void CMainDlg::SearchHostAtStart()
 void CMainDlg::CreatePages()
 {
     // Created in the order 132, 131, 130, 198, 106.
-    auto make = [this](int id)
-    {
-        auto* page = new wxPanel(m_tabs, id);
-        page->Hide();
-        return page;
-    };
     auto* activityPanel = new CActivityPanelDlg(m_tabs);
     activityPanel->Hide();
     m_activityPanel = activityPanel;
-    m_examEditorBar = make(IDD_EXAM_EDITOR);
-    m_templateDesignBar = make(IDD_TEMPLATE_DESIGN);
+    m_examEditorBar = new CExamEditorBar(m_tabs);
+    m_examEditorBar->Hide();
+    m_templateDesignBar = new CTemplateDesignBar(m_tabs);
+    m_templateDesignBar->Hide();
     m_systemSetupBar = new CSystemSetupBar(m_tabs);
     m_systemSetupBar->Hide();
     m_dataToolsBar = new CDataToolsBar(m_tabs);
@@ -254,6 +254,22 @@ void CMainDlg::CreatePages()
     SetListSelectors([activityPanel](int item) { return activityPanel->SelectParticipation(item); },
                      [activityPanel](int item) { return activityPanel->SelectActivityMode(item); });
     activityPanel->OnInitDialog();
+    RegisterActivityRunner(activityPanel);
+
+    CExamEditorBar* editor = m_examEditorBar;
+    for (const CExamEditorBar::Command& command : CExamEditorBar::Commands())
+        if (command.addinCode)
+            SetPageCommand(command.addinCode,
+                           [editor, handler = command.handler] { (editor->*handler)(); });
+    editor->OnInitDialog();
+    // After the runner's registration, which makes the event sink this page
+    // connects.
+    CTemplateDesignBar* design = m_templateDesignBar;
+    for (const CTemplateDesignBar::Command& command : CTemplateDesignBar::Commands())
+        if (command.addinCode)
+            SetPageCommand(command.addinCode,
+                           [design, handler = command.handler] { (design->*handler)(); });
+    design->OnInitDialog();
 }
 
 int CMainDlg::LoadTabImages()
@@ -627,6 +643,13 @@ void CMainDlg::OnClose(wxCloseEvent& event)
 {
     if (event.CanVeto() &&
         CUiService::MessageId(IDS_EXIT_QUESTION, wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    {
+        event.Veto();
+        return;
+    }
+    // The slides being edited live in this process: the slide window asks
+    // about unsaved changes before they go with it.
+    if (CSlideWindow* slides = CSlideWindow::Get(); slides && event.CanVeto() && !slides->Close())
     {
         event.Veto();
         return;

@@ -19,11 +19,13 @@
 #include <string>
 
 class CAppMessageEvent;
+class CExamEditorBar;
 class CGradientTabCtrl;
 class CMenuButton;
 class CPortWatch;
 class CSystemSetupBar;
 class CDataToolsBar;
+class CTemplateDesignBar;
 class wxPanel;
 
 class CMainDlg : public CIconDialog, public CAddinCommandTarget
@@ -124,11 +126,10 @@ public:
     bool SelectActivityMode(int item) override;
     bool IsAdminLoggedIn() const override;
 
-    // Pages, by the tab that shows them. FIXME: plain panels until the
-    // activity panel, the exam editor and the template design pages land.
+    // Pages, by the tab that shows them.
     wxPanel* m_activityPanel = nullptr;
-    wxPanel* m_examEditorBar = nullptr;
-    wxPanel* m_templateDesignBar = nullptr;
+    CExamEditorBar* m_examEditorBar = nullptr;
+    CTemplateDesignBar* m_templateDesignBar = nullptr;
     CSystemSetupBar* m_systemSetupBar = nullptr;
     CDataToolsBar* m_dataToolsBar = nullptr;
     int m_setupPicturesSaved = 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 namespace
@@ -66,9 +67,21 @@ public:
         if (!theApp.m_runMainDialog)
             theApp.m_runMainDialog = []
             {
-                CMainDlg dialog;
-                theApp.m_pMainWnd = &dialog;
-                dialog.ShowModal();
+                // Not modal: a modal window takes every click, and the slide
+                // window opened from the authoring pages must take them too.
+                auto* dialog = new CMainDlg;
+                theApp.m_pMainWnd = dialog;
+                wxGUIEventLoop loop;
+                dialog->Bind(wxEVT_DESTROY,
+                             [&loop, dialog](wxWindowDestroyEvent& event)
+                             {
+                                 if (event.GetEventObject() == dialog)
+                                     loop.ScheduleExit();
+                                 event.Skip();
+                             });
+                dialog->Show();
+                dialog->OnInitDialog();
+                loop.Run();
                 theApp.m_pMainWnd = nullptr;
             };
         CSoundPlayer::Set(std::make_unique<CWxSoundPlayer>());

@@ -124,9 +124,11 @@ ByteVector CSimulatedRemotes::OnProgramFrame(const ByteVector& f)
     }
     else if (!m_framed && f.size() >= 2 && f[0] == CMD_ANSWERING && f[1] == 0x80)
     {
+        // A pause re-sends the start: only a closed question moves on.
         opened = !m_open;
         m_open = true;
-        ++m_question;
+        if (opened)
+            ++m_question;
         m_options = 6;
     }
     else if (!m_framed && f.size() >= 2 && f[0] == CMD_STOP)

@@ -69,7 +69,9 @@ std::string Layout(const std::string& name, const std::string& type, const std::
            "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>";
 }
 
-std::string Theme()
+} // namespace
+
+std::string CPptBlankParts::Theme()
 {
     auto fill = [](const char* c)
     { return std::string("<a:solidFill><a:schemeClr val=\"") + c + "\"/></a:solidFill>"; };
@@ -101,8 +103,6 @@ std::string Theme()
            "</a:bgFillStyleLst></a:fmtScheme></a:themeElements><a:objectDefaults/>"
            "<a:extraClrSchemeLst/></a:theme>";
 }
-
-} // namespace
 
 std::map<std::string, std::string> CPptBlankParts::Parts()
 {

@@ -10,4 +10,7 @@ class CPptBlankParts
 {
 public:
     static std::map<std::string, std::string> Parts();
+    // The plain theme (colours, fonts, fill and line styles); workbooks take
+    // it too, as the source of their charts' automatic colours.
+    static std::string Theme();
 };

@@ -1,6 +1,7 @@
 #include "office/CXlsxWorkbook.h"
 #include "office/TextCase.h"
 
+#include "office/CPptBlankParts.h"
 #include "office/CXlsxDrawing.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxSharedStrings.h"
@@ -646,6 +647,22 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
     parts[folder + "styles.xml"] = m_styles.Save();
     AddRel(outRels, newId(), RelType("styles"), "styles.xml");
     overrides.emplace_back(folder + "styles.xml", std::string(kCt) + "spreadsheetml.styles+xml");
+    // Charts without fills of their own take the theme's colours; without a
+    // theme LibreOffice draws their bars empty.
+    bool hasTheme = false;
+    for (pugi::xml_node rel = outRels.first_child(); rel; rel = rel.next_sibling())
+    {
+        const std::string type = rel.attribute("Type").value();
+        hasTheme |= type.size() >= 6 && type.compare(type.size() - 6, 6, "/theme") == 0;
+    }
+    if (!hasTheme)
+    {
+        int number = 1;
+        const std::string theme = freePart(folder + "theme/theme", number);
+        parts[theme] = CPptBlankParts::Theme();
+        AddRel(outRels, newId(), RelType("theme"), theme.substr(folder.size()));
+        overrides.emplace_back(theme, std::string(kCt) + "theme+xml");
+    }
     if (strings.Size())
     {
         parts[folder + "sharedStrings.xml"] = strings.Save();

@@ -688,11 +688,32 @@ std::vector<int> CReportQueries::GetAnswerMarksByStudent(int a, int b)
 
 // ---- Marking ----
 
+CReportQueries::MarkKey CReportQueries::ReadMarkKey(int question, int type, MarkRule rule)
+{
+    MarkKey key;
+    key.right = GetRightAnswer(question);
+    key.type = type;
+    key.hasRight = !key.right.empty() && !EqualNoCase(key.right, "nocorrect");
+    if (key.hasRight && type != 1 && !IsMt310Family() &&
+        (rule == MarkRule::ByStudentName || type == 0) && GetOptionCount(question) == 2)
+    {
+        const int code = GetQuestionRecord(nullptr, 2, question, false);
+        if (code == 1 || code == 2)
+            key.trueFalseCode = code;
+    }
+    return key;
+}
+
 int CReportQueries::MarkAnswer(const std::string& answer, int question, int type, MarkRule rule)
 {
+    return Mark(answer, ReadMarkKey(question, type, rule), rule);
+}
+
+int CReportQueries::Mark(const std::string& answer, const MarkKey& key, MarkRule rule) const
+{
     const std::string a = Trim(answer);
-    const std::string right = GetRightAnswer(question);
-    if (right.empty() || EqualNoCase(right, "nocorrect") || EqualNoCase(a, "None"))
+    const std::string& right = key.right;
+    if (!key.hasRight || EqualNoCase(a, "None"))
         return 0;
     if (rule == MarkRule::ByStudentId)
     {
@@ -703,33 +724,28 @@ int CReportQueries::MarkAnswer(const std::string& answer, int question, int type
     }
     if (rule == MarkRule::ByStudentName && EqualNoCase(a, "__N"))
         return -1;
-    if (type == 1)
+    if (key.type == 1)
     {
         std::string r = ToUpperAscii(right), x = ToUpperAscii(a);
         std::sort(r.begin(), r.end());
         std::sort(x.begin(), x.end());
         return r == x ? 1 : 0;
     }
-    if (!IsMt310Family() && (rule == MarkRule::ByStudentName || type == 0) &&
-        GetOptionCount(question) == 2)
+    if (key.trueFalseCode != 0)
     {
-        const int code = GetQuestionRecord(nullptr, 2, question, false);
-        if (code == 1 || code == 2)
+        if (a.size() != 1)
+            return 0;
+        const char c = Upper(a[0]);
+        const char first = Upper(right[0]);
+        if (c == 'T' || c == 'F')
         {
-            if (a.size() != 1)
-                return 0;
-            const char c = Upper(a[0]);
-            const char first = Upper(right[0]);
-            if (c == 'T' || c == 'F')
-            {
-                const bool isA = (c == 'T') == (code == 1);
-                const char option = isA ? 'A' : 'B';
-                return (option == first || c == first) ? 1 : 0;
-            }
-            return (c >= 'A' && c < 'A' + 2 && c == first) ? 1 : 0;
+            const bool isA = (c == 'T') == (key.trueFalseCode == 1);
+            const char option = isA ? 'A' : 'B';
+            return (option == first || c == first) ? 1 : 0;
         }
+        return (c >= 'A' && c < 'A' + 2 && c == first) ? 1 : 0;
     }
-    if (rule == MarkRule::ByStudentNo && type == 2)
+    if (rule == MarkRule::ByStudentNo && key.type == 2)
         return a == right ? 1 : 0;
     return EqualNoCase(a, right) ? 1 : 0;
 }
@@ -753,8 +769,14 @@ std::vector<CReportQueries::MarkedAnswer> CReportQueries::ReadAnswers(const std:
                                m_db.GetString("ANS"), 0});
                 return out.size() < limit;
             });
-    for (MarkedAnswer& m : out)
-        m.mark = MarkAnswer(m.answer, question, type, rule);
+    // The right answer and the option words are the question's, read once
+    // for all its answers: a large class has hundreds.
+    if (!out.empty())
+    {
+        const MarkKey key = ReadMarkKey(question, type, rule);
+        for (MarkedAnswer& m : out)
+            m.mark = Mark(m.answer, key, rule);
+    }
     return out;
 }
 

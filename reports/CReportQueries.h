@@ -150,6 +150,17 @@ public:
     int MarkAnswer(const std::string& answer, int question, int type, MarkRule rule);
 
 private:
+    // What marking needs of a question: its right answer, and the option that
+    // "T" stands for when its two options read as a true and a false word.
+    struct MarkKey
+    {
+        std::string right;
+        bool hasRight = false; // not empty and not "nocorrect"
+        int type = 0;
+        int trueFalseCode = 0; // 1: "T" is option A, 2: "T" is option B, 0: no such reading
+    };
+    MarkKey ReadMarkKey(int question, int type, MarkRule rule);
+    int Mark(const std::string& answer, const MarkKey& key, MarkRule rule) const;
     bool IsMt310Family();
     // The class list's answers to a question: `select` names NO, ID, NAME and
     // ANS, `where` adds conditions and the order; each answer is marked.

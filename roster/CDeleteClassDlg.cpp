@@ -14,13 +14,9 @@ using namespace RosterUi;
 
 CDeleteClassDlg::CDeleteClassDlg(wxWindow* parent) : wxPanel(parent, IDD)
 {
-    m_classes = new wxComboBox(this, IDC_CLASS, wxString(), wxDefaultPosition,
-                               ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, "Class Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             5);
-    row->Add(m_classes);
-    m_delete = FinishPage(this, row, IDC_DELETE, "Delete", IDC_CANCEL, false);
+    auto* grid = new wxFlexGridSizer(2, 5, 5);
+    m_classes = AddNameList(this, grid, "Class Name:", IDC_CLASS);
+    m_delete = FinishPage(this, grid, IDC_DELETE, "Delete", IDC_CANCEL, false);
 
     m_classes->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeClass(); });
     Bind(

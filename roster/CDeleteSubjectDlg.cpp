@@ -13,13 +13,9 @@ using namespace RosterUi;
 
 CDeleteSubjectDlg::CDeleteSubjectDlg(wxWindow* parent) : wxPanel(parent, IDD)
 {
-    m_subjects = new wxComboBox(this, IDC_SUBJECT, wxString(), wxDefaultPosition,
-                                ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, "Subject Name:"), 0,
-             wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    row->Add(m_subjects);
-    FinishPage(this, row, IDC_DELETE, "Detele", IDC_CANCEL, false);
+    auto* grid = new wxFlexGridSizer(2, 5, 5);
+    m_subjects = AddNameList(this, grid, "Subject Name:", IDC_SUBJECT);
+    FinishPage(this, grid, IDC_DELETE, "Detele", IDC_CANCEL, false);
 
     m_subjects->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelchangeSubject(); });
     Bind(

@@ -17,10 +17,7 @@ using namespace RosterUi;
 CDeleteTeacherDlg::CDeleteTeacherDlg(wxWindow* parent) : wxPanel(parent, IDD)
 {
     auto* grid = new wxFlexGridSizer(2, 5, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Teacher Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_teachers = new wxComboBox(this, IDC_TEACHER, wxString(), wxDefaultPosition,
-                                ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
-    grid->Add(m_teachers);
+    m_teachers = AddNameList(this, grid, "Teacher Name:", IDC_TEACHER);
     m_title = AddEdit(this, grid, "Title:", IDC_TITLE, 20, wxTE_READONLY);
     m_phone = AddEdit(this, grid, "Phone:", IDC_PHONE, 20, wxTE_READONLY);
     m_address = AddEdit(this, grid, "Address:", IDC_ADDRESS, 120, wxTE_MULTILINE | wxTE_READONLY);

@@ -26,24 +26,25 @@ CGroupManagementDlg::CGroupManagementDlg(wxWindow* parent)
     : CIconDialog(IDD, parent, "Group Management")
 {
     SetKeyFilter(FilterEnterAndEsc);
-    auto* grid = new wxFlexGridSizer(3, 5, 5);
+    auto* grid = new wxFlexGridSizer(2, 5, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, "Class Name:"), 0, wxALIGN_CENTER_VERTICAL);
     m_classes = new wxComboBox(this, IDC_CLASS, wxString(), wxDefaultPosition, Dlu(100, 12), 0,
                                nullptr, wxCB_READONLY);
     grid->Add(m_classes);
-    grid->AddSpacer(0);
     grid->Add(new wxStaticText(this, wxID_ANY, "Number of Participants:"), 0,
               wxALIGN_CENTER_VERTICAL);
     m_participants =
         new wxTextCtrl(this, IDC_PARTICIPANTS, "0", wxDefaultPosition, Dlu(40, 12), wxTE_READONLY);
     grid->Add(m_participants);
-    grid->AddSpacer(0);
     grid->Add(new wxStaticText(this, wxID_ANY, "Split:"), 0, wxALIGN_CENTER_VERTICAL);
     m_split = new wxTextCtrl(this, IDC_SPLIT, "1", wxDefaultPosition, Dlu(40, 12));
     m_split->SetMaxLength(2);
     FilterChars(m_split, FilterDigitChar);
-    grid->Add(m_split);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Group(s)"), 0, wxALIGN_CENTER_VERTICAL);
+    // "Group(s)" reads on from the split box.
+    auto* split = new wxBoxSizer(wxHORIZONTAL);
+    split->Add(m_split, 0, wxRIGHT, 5);
+    split->Add(new wxStaticText(this, wxID_ANY, "Group(s)"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(split);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& [id, caption] : {std::pair<int, const char*>{IDC_ORDER, "Order"},

@@ -19,10 +19,7 @@ using namespace RosterUi;
 CModifyTeacherDlg::CModifyTeacherDlg(wxWindow* parent) : wxPanel(parent, IDD)
 {
     auto* grid = new wxFlexGridSizer(2, 5, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Teacher Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_teachers = new wxComboBox(this, IDC_TEACHER, wxString(), wxDefaultPosition,
-                                ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
-    grid->Add(m_teachers);
+    m_teachers = AddNameList(this, grid, "Teacher Name:", IDC_TEACHER);
     m_newName = AddEdit(this, grid, "New Name:", IDC_NEW_NAME, 32);
     FilterChars(m_newName, FilterNoQuote);
     EnterAsTab(m_newName);

@@ -18,10 +18,7 @@ CNameEntryPage::CNameEntryPage(wxWindow* parent, const Layout& layout)
     auto* grid = new wxFlexGridSizer(2, 5, 5);
     if (layout.listLabel)
     {
-        grid->Add(new wxStaticText(this, wxID_ANY, layout.listLabel), 0, wxALIGN_CENTER_VERTICAL);
-        m_list = new wxComboBox(this, layout.listId, wxString(), wxDefaultPosition,
-                                ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
-        grid->Add(m_list);
+        m_list = AddNameList(this, grid, layout.listLabel, layout.listId);
         EnterAsTab(m_list);
     }
     m_name = AddEdit(this, grid, layout.nameLabel, layout.nameId, 32, wxTE_PROCESS_ENTER);

@@ -67,6 +67,18 @@ std::string ChooseTarget(CClassSettingsDlg& settings, const char* title)
     return theApp.IsFileInUse(path) ? std::string() : path;
 }
 
+// The workbook an import reads, looked for in the reports folder; "" when
+// the user cancels.
+std::string ChooseRoster(CClassSettingsDlg& settings, const char* title, const char* wildcard)
+{
+    CUiService::FileRequest request;
+    request.title = title;
+    request.defaultDir = settings.GetReportsDir();
+    request.defaultFile = "*.xlsx";
+    request.wildcard = wildcard;
+    return CUiService::ChooseFile(request, &settings);
+}
+
 void TellExport(CRosterExport::Result result, const std::string& path, CClassSettingsDlg& settings)
 {
     if (result == CRosterExport::NoRecordSet)
@@ -133,12 +145,8 @@ void CRosterTools::ImportStudents(CClassSettingsDlg& settings)
         Tell(IDS_CHOOSE_CLASS_TO_IMPORT, &settings);
         return;
     }
-    CUiService::FileRequest request;
-    request.title = "Import Students";
-    request.defaultDir = settings.GetReportsDir();
-    request.defaultFile = "*.xlsx";
-    request.wildcard = "open files(*.xlsx;*.xltx)|*.xlsx;*.xltx";
-    const std::string path = CUiService::ChooseFile(request, &settings);
+    const std::string path =
+        ChooseRoster(settings, "Import Students", "open files(*.xlsx;*.xltx)|*.xlsx;*.xltx");
     if (path.empty())
         return;
     CRosterImportDlg dialog(&settings, path, true, g_rosterSelection.GetClassText());
@@ -148,12 +156,7 @@ void CRosterTools::ImportStudents(CClassSettingsDlg& settings)
 
 void CRosterTools::ImportTeachers(CClassSettingsDlg& settings)
 {
-    CUiService::FileRequest request;
-    request.title = "Import Teachers";
-    request.defaultDir = settings.GetReportsDir();
-    request.defaultFile = "*.xlsx";
-    request.wildcard = "open files(*.xlsx)|*.xlsx";
-    const std::string path = CUiService::ChooseFile(request, &settings);
+    const std::string path = ChooseRoster(settings, "Import Teachers", "open files(*.xlsx)|*.xlsx");
     if (path.empty() || !std::filesystem::is_regular_file(path))
         return;
     CRosterImportDlg dialog(&settings, path, false);

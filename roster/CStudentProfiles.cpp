@@ -241,6 +241,17 @@ void CStudentProfiles::ClickSave()
         Finish();
 }
 
+bool CStudentProfiles::HasNameAndId()
+{
+    m_form.name = CRosterDb::TrimLeft(m_form.name);
+    m_form.id = CRosterDb::TrimLeft(m_form.id);
+    if (!m_form.name.empty() && !m_form.id.empty())
+        return true;
+    Tell(m_form.name.empty() ? IDS_ENTER_NAME : IDS_ENTER_ID);
+    m_focus = m_form.name.empty() ? FocusName : FocusId;
+    return false;
+}
+
 void CStudentProfiles::SaveAdding()
 {
     if (m_classSize >= CStudentRoster::kMaxClassSize)
@@ -271,13 +282,8 @@ void CStudentProfiles::SaveAdding()
     }
     else
     {
-        m_form.name = CRosterDb::TrimLeft(m_form.name);
-        if (m_form.name.empty() || m_form.id.empty())
-        {
-            Tell(m_form.name.empty() ? IDS_ENTER_NAME : IDS_ENTER_ID);
-            m_focus = m_form.name.empty() ? FocusName : FocusId;
+        if (!HasNameAndId())
             return;
-        }
         profile = ProfileOf(m_form);
     }
     const auto result = CStudentRoster::AddToClass(m_db, m_classNo, profile, m_form.id,
@@ -293,14 +299,8 @@ void CStudentProfiles::SaveAdding()
 
 void CStudentProfiles::SaveModifying()
 {
-    m_form.name = CRosterDb::TrimLeft(m_form.name);
-    m_form.id = CRosterDb::TrimLeft(m_form.id);
-    if (m_form.name.empty() || m_form.id.empty())
-    {
-        Tell(m_form.name.empty() ? IDS_ENTER_NAME : IDS_ENTER_ID);
-        m_focus = m_form.name.empty() ? FocusName : FocusId;
+    if (!HasNameAndId())
         return;
-    }
     const auto other = CStudentRoster::FindStudent(m_db, m_form.id);
     if (!other)
     {
@@ -348,12 +348,10 @@ void CStudentProfiles::ClickDelete()
         studentNo = std::atoi(rows[0][0].c_str());
         records = CStudentRoster::HasActivityRecords(m_db, studentNo);
     }
+    // A guard that cannot be read counts as records: nothing is deleted.
     if (!records)
-    {
         Tell(IDS_CANNOT_OPEN_RECORDSET);
-        return;
-    }
-    if (*records)
+    if (records.value_or(true))
     {
         Tell(IDS_HAS_RECORDS);
         m_focus = FocusId;

@@ -94,6 +94,8 @@ private:
     void Finish();
     void SaveAdding();
     void SaveModifying();
+    // Name and ID without leading blanks, each asked for when empty.
+    bool HasNameAndId();
     bool Pending() const { return m_form != m_saved; }
     CStudentRoster::Profile ProfileOf(const Form& form) const;
     void Notify();

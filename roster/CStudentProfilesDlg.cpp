@@ -69,8 +69,8 @@ CStudentProfilesDlg::CStudentProfilesDlg(wxWindow* parent, const std::string& pr
     grid->Add(m_deviceLabel, 0, wxALIGN_CENTER_VERTICAL);
     m_edits[IDC_DEVICE] = new wxTextCtrl(this, IDC_DEVICE, wxString(), wxDefaultPosition,
                                          ConvertDialogToPixels(wxSize(110, 12)));
-    m_edits[IDC_DEVICE]->SetMaxLength(hostType == HOST_MI150 || hostType == HOST_MI150_NONE ? 2
-                                                                                            : 3);
+    // Imported device and group numbers may be longer than the boxes take.
+    LimitTyping(m_edits[IDC_DEVICE], hostType == HOST_MI150 || hostType == HOST_MI150_NONE ? 2 : 3);
     FilterChars(m_edits[IDC_DEVICE], FilterDigitChar);
     grid->Add(m_edits[IDC_DEVICE]);
     grid->Add(new wxStaticText(this, wxID_ANY, "Date of Birth:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -88,7 +88,10 @@ CStudentProfilesDlg::CStudentProfilesDlg(wxWindow* parent, const std::string& pr
                 {IDC_DUTY, "Responsibility:", 20, FilterNoQuote}};
     for (const auto& f : rest)
     {
-        m_edits[f.id] = AddEdit(this, grid, f.label, f.id, f.length);
+        const bool number = f.id == IDC_GROUP;
+        m_edits[f.id] = AddEdit(this, grid, f.label, f.id, number ? 0 : f.length);
+        if (number)
+            LimitTyping(m_edits[f.id], f.length);
         FilterChars(m_edits[f.id], f.filter);
     }
     grid->Add(new wxStaticText(this, wxID_ANY, "Gender:"));
@@ -175,17 +178,7 @@ CStudentProfilesDlg::CStudentProfilesDlg(wxWindow* parent, const std::string& pr
     m_model->FillStudentList();
     m_model->Open(presetStudentId);
     if (!presetStudentId.empty())
-    {
-        const long row = m_list->FindItem(-1, Wx(presetStudentId));
-        if (row >= 0)
-        {
-            m_selecting = true;
-            m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-            m_list->EnsureVisible(row);
-            m_selecting = false;
-        }
-    }
+        SelectRow(presetStudentId);
     ModelToForm();
     ShowState();
 }
@@ -218,6 +211,18 @@ void CStudentProfilesDlg::FillList()
             rows.back().push_back(std::to_string(e.deviceNo));
     }
     FillRows(m_list, m_records, rows);
+}
+
+void CStudentProfilesDlg::SelectRow(const std::string& id)
+{
+    const long row = m_list->FindItem(-1, Wx(id));
+    if (row < 0)
+        return;
+    m_selecting = true;
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(row);
+    m_selecting = false;
 }
 
 void CStudentProfilesDlg::FormToModel()
@@ -336,7 +341,10 @@ void CStudentProfilesDlg::OnClickList(long row)
     if (row < 0 || row >= m_list->GetItemCount())
         return;
     FormToModel();
-    m_model->ClickList(std::string(m_list->GetItemText(row, 0).utf8_str()));
+    const std::string id(m_list->GetItemText(row, 0).utf8_str());
+    m_model->ClickList(id);
+    // Saving the changes of the student before may have read the list again.
+    SelectRow(id);
     ModelToForm();
     ShowState();
 }

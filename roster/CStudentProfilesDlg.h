@@ -77,6 +77,9 @@ private:
     void ModelToForm();
     void ShowState();
     void FillList();
+    // Selects the row of the student `id`, as a click would have, without
+    // acting on it.
+    void SelectRow(const std::string& id);
 
     std::unique_ptr<CStudentProfiles> m_model;
     std::map<int, wxTextCtrl*> m_edits;

@@ -21,6 +21,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace RosterUi
 {
 
@@ -108,6 +110,16 @@ void TellWith(unsigned id, const std::string& value, wxWindow* parent)
     CUiService::Message(text, wxOK | wxICON_INFORMATION, parent);
 }
 
+wxComboBox* AddNameList(wxWindow* parent, wxSizer* grid, const char* label, int id)
+{
+    grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+    auto* list =
+        new wxComboBox(parent, id, wxString(), wxDefaultPosition,
+                       parent->ConvertDialogToPixels(wxSize(110, 12)), 0, nullptr, wxCB_READONLY);
+    grid->Add(list);
+    return list;
+}
+
 wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* grid, const char* label, int id, int maxLength,
                     long style, int widthDlu)
 {
@@ -142,6 +154,34 @@ void FilterChars(wxTextCtrl* edit, int (*filter)(int))
                    const int ch = event.GetUnicodeKey();
                    if (ch == WXK_NONE || ch < ' ' || ch == WXK_DELETE || filter(ch) != 0)
                        event.Skip();
+               });
+}
+
+void LimitTyping(wxTextCtrl* edit, int limit)
+{
+    edit->Bind(wxEVT_CHAR,
+               [edit, limit](wxKeyEvent& event)
+               {
+                   const int ch = event.GetUnicodeKey();
+                   long from = 0, to = 0;
+                   edit->GetSelection(&from, &to);
+                   const long kept = static_cast<long>(edit->GetValue().length()) - (to - from);
+                   if (ch == WXK_NONE || ch < ' ' || ch == WXK_DELETE || kept < limit)
+                       event.Skip();
+               });
+    // A paste keeps only what fits.
+    edit->Bind(wxEVT_TEXT_PASTE,
+               [edit, limit](wxClipboardTextEvent& event)
+               {
+                   const wxString before = edit->GetValue();
+                   event.Skip();
+                   edit->CallAfter(
+                       [edit, limit, before]
+                       {
+                           if (edit->GetValue().length() >
+                               std::max<std::size_t>(limit, before.length()))
+                               edit->ChangeValue(before);
+                       });
                });
 }
 

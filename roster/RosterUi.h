@@ -43,11 +43,16 @@ void Tell(unsigned id, wxWindow* parent);
 // String `id` with %s filled.
 void TellWith(unsigned id, const std::string& value, wxWindow* parent);
 
+// A label and a drop-down list of names (no typing) in a two-column grid.
+wxComboBox* AddNameList(wxWindow* parent, wxSizer* grid, const char* label, int id);
 // A label and an edit in a two-column grid.
 wxTextCtrl* AddEdit(wxWindow* parent, wxSizer* grid, const char* label, int id, int maxLength,
                     long style = 0, int widthDlu = 110);
 // Typed characters pass `filter` (0 drops the character); editing keys always pass.
 void FilterChars(wxTextCtrl* edit, int (*filter)(int));
+// Typed characters stop at `limit`, while a longer value the program shows
+// stays whole: a toolkit length limit would drop such a value altogether.
+void LimitTyping(wxTextCtrl* edit, int limit);
 // Enter moves the focus on, as Tab does.
 void EnterAsTab(wxWindow* control);
 CFormsButton* MakeButton(wxWindow* parent, int id, const char* caption);

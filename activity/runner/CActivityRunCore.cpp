@@ -1099,7 +1099,8 @@ int CActivityRunCore::ReadSlideTime()
                                                 : AD_LIB_TIME;
     if (m_adLibQuestion)
         return AD_LIB_TIME;
-    // Rush Quiz runs on the slide's rush time; the other modes on its time.
+    // FIXME: Rush Quiz runs on the slide's rush time when Rush is built; the
+    // other modes run on its "time" box.
     int seconds = m_slideTime;
     if (seconds <= 0)
         seconds = AD_LIB_TIME;
@@ -1181,8 +1182,9 @@ void CActivityRunCore::StartQuestionMT620()
             RefuseStart();
             return;
         }
+        // A roll call has no question to start, and no start sound.
+        CEventSounds::Play(m_sounds.m_soundStartAnswer);
     }
-    CEventSounds::Play(m_sounds.m_soundStartAnswer);
     DetectTrueFalse(slide);
     SetFlagsAfterStart();
     m_questionOpen = 1;
@@ -1382,7 +1384,9 @@ int CActivityRunCore::PlaySlideMedia()
 
 void CActivityRunCore::StopQuestionMT620()
 {
-    if (!m_adLibQuestion && PlaySlideMedia())
+    // The player of the slide shown closes also when the question came from
+    // the teacher's remote.
+    if (PlaySlideMedia())
         m_ui.CloseMediaPlayer();
     CEventSounds::Play(m_sounds.m_soundStopAnswer);
     m_questionOpen = 0;

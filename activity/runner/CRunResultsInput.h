@@ -43,10 +43,10 @@ struct CRunResultsInput
     std::vector<int> m_absentFlags;           // by roster position: 1 absent at the roll call
     int m_absentCount = 0;
 
-    // What the run core holds at the end of an activity, with the loaded
-    // quiz of the application object. The run window adds what only it
-    // keeps (Hand-raise numbers, online answers, roll-call absentees, survey
-    // results).
+    // What the run core holds at the end of an activity (with the right
+    // answers of the questions asked from the teacher's remote), with the
+    // loaded quiz of the application object. The run window adds what only
+    // it keeps (Hand-raise numbers, roll-call absentees, survey results).
     static CRunResultsInput FromRunCore(const CActivityRunCore& core);
 
     // Number of the question on slide `slideNo`: slides 1 to it that are

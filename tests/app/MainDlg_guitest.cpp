@@ -174,7 +174,7 @@ TEST(MainDlg, AddinCommandsReachTheWindow)
     EXPECT_EQ(modals, 1);
 
     window->OnPpaCommand(PPA_TEMPLATE_SAVE);
-    window->OnPpaCommand(PPA_TEMPLATE_OPEN); // no handler yet: nothing
+    window->OnPpaCommand(PPA_TEMPLATE_OPEN); // its file dialog cancelled: nothing
     EXPECT_EQ(pressed, 1);
 
     // Minimised by the add-in, a tab command does not bring the window back.

@@ -58,6 +58,9 @@ TEST(SimulatedRemotes, RecordHostsAnswerWithKeyRecords)
     EXPECT_EQ(remotes.OnProgramFrame(CHostProtocol::BuildStartAnswering()),
               (ByteVector{0x21, 0xD1, 0x21 ^ 0xD1}));
     EXPECT_EQ(remotes.RaiseHand(0), (ByteVector{0x20, 0xE1, 0x20 ^ 0xE1}));
+    // A pause sends the start again: still question 2, nobody answers twice.
+    EXPECT_TRUE(remotes.OnProgramFrame(CHostProtocol::BuildStartAnswering()).empty());
+    EXPECT_EQ(remotes.GetQuestion(), 2);
 }
 
 } // namespace

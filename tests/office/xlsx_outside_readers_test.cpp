@@ -7,6 +7,7 @@
 #include "office/CXlsxSeries.h"
 #include "office/CXlsxTemplateBuilder.h"
 #include "office/CXlsxWorkbook.h"
+#include "office/CZipPackage.h"
 #include "tests/support/OutsideReaders.h"
 
 #include <fstream>
@@ -153,6 +154,21 @@ TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
     EXPECT_NE(back.SeriesCollection(1).Values().find("$I$3:$I$6"), std::string::npos)
         << back.SeriesCollection(1).Values();
     EXPECT_EQ(read->Worksheets(1).MergedAreas().size(), 1u);
+
+    // The bars carry no fill of their own: LibreOffice colours them from the
+    // workbook's theme, and writes them back unfilled when there is none.
+    const CZipPackage zip = CZipPackage::Open(again);
+    std::string series;
+    for (const std::string& name : zip.PartNames())
+        if (name.rfind("xl/charts/chart", 0) == 0)
+        {
+            const std::string& xml = zip.ReadPart(name);
+            const size_t from = xml.find("<c:ser>");
+            series = xml.substr(from, xml.find("</c:ser>", from) - from);
+            break;
+        }
+    EXPECT_NE(series.find("<c:spPr><a:solidFill>"), std::string::npos) << series;
+    EXPECT_EQ(series.find("<c:spPr><a:noFill/>"), std::string::npos) << series;
 }
 
 // Workbooks other programs wrote, edited and saved by the engine, must open

@@ -2,6 +2,7 @@
 #include "office/CXlsxFont.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "office/CZipPackage.h"
 #include "reports/CQuestionReportWriter.h"
 #include "reports/CReportQueries.h"
 #include "tests/reports/ReportReaders.h"
@@ -186,5 +187,30 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
     {
         ASSERT_FALSE(pdfs[i].empty()) << reports[i];
         EXPECT_GT(std::filesystem::file_size(pdfs[i]), 5000u) << reports[i];
+    }
+    // What LibreOffice writes back holds every chart of every sheet, with
+    // its bars filled (bars drawn empty come back without a fill).
+    const auto again = testing_support::ConvertWithLibreOffice(reports, "xlsx", m_out);
+    for (size_t i = 0; i < reports.size(); ++i)
+    {
+        SCOPED_TRACE(reports[i].filename().string());
+        ASSERT_FALSE(again[i].empty());
+        auto ours = CXlsxWorkbook::Open(reports[i]);
+        auto theirs = CXlsxWorkbook::Open(again[i]);
+        for (int s = 1; s <= ours->Count(); ++s)
+            EXPECT_EQ(theirs->Worksheets(s).ChartCount(), ours->Worksheets(s).ChartCount()) << s;
+        const CZipPackage zip = CZipPackage::Open(again[i]);
+        for (const std::string& name : zip.PartNames())
+        {
+            if (name.rfind("xl/charts/chart", 0) != 0)
+                continue;
+            const std::string& xml = zip.ReadPart(name);
+            for (size_t at = xml.find("<c:ser>"); at != std::string::npos;
+                 at = xml.find("<c:ser>", at + 1))
+            {
+                const std::string series = xml.substr(at, xml.find("</c:ser>", at) - at);
+                EXPECT_EQ(series.find("<c:spPr><a:noFill/>"), std::string::npos) << name;
+            }
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "tests/roster/RosterFixture.h"
+#include "tests/support/OutsideReaders.h"
 
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxRange.h"
@@ -196,32 +197,49 @@ TEST_F(RosterImportTest, TeachersImportOnceAndRejectTheRest)
 
 TEST_F(RosterImportTest, StudentExportImportsAgainUnchanged)
 {
-    AddClass(3, "Form 3", 0);
-    Exec("INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME, ADDRESS, TELEPHONE, MEMBER, NATION, DUTY, "
-         "SEX, AGE) VALUES ('0042', 'Ann', '1 Main St', '555', 'a@b.c', 'note', 'Monitor', 2, "
-         "'2010-03-07 00:00:00'), ('B7', 'Bob', '', '', '', '', '', 0, '1900-01-01 00:00:00')");
-    Exec("INSERT INTO CLASSSET_STUDENTANDCLASS SELECT STUDENT_NO, 3, STUDENT_NO + 10, 5 FROM "
-         "STUDENT");
-    const std::string before =
-        "SELECT STUDENT_ID, STUDENT_NAME, ADDRESS, TELEPHONE, MEMBER, NATION, "
-        "DUTY, SEX, AGE, DEVICE_NO, GROUP_NO, CLASS_NAME FROM "
-        "QRY470_STUDENTANDCLASS ORDER BY STUDENT_ID";
-    std::vector<CRosterDb::Row> expected, actual;
-    const std::vector<std::string> fields = {
-        "STUDENT_ID", "STUDENT_NAME", "ADDRESS", "TELEPHONE", "MEMBER",   "NATION",
-        "DUTY",       "SEX",          "AGE",     "DEVICE_NO", "GROUP_NO", "CLASS_NAME"};
-    ASSERT_TRUE(CRosterDb::Rows(m_db, before, {}, fields, expected));
+    // As written, and once LibreOffice has opened and saved it again, as a
+    // teacher who edits the roster there does.
+    for (const bool throughLibreOffice : {false, true})
+    {
+        if (throughLibreOffice && !testing_support::HasLibreOffice())
+            continue;
+        m_db.Close();
+        std::filesystem::remove(m_path);
+        RosterTest::SetUp();
+        AddClass(3, "Form 3", 0);
+        Exec("INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME, ADDRESS, TELEPHONE, MEMBER, NATION, "
+             "DUTY, SEX, AGE) VALUES ('0042', 'Ann', '1 Main St', '555', 'a@b.c', 'note', "
+             "'Monitor', 2, '2010-03-07 00:00:00'), ('B7', 'Bob', '', '', '', '', '', 0, "
+             "'1900-01-01 00:00:00')");
+        Exec("INSERT INTO CLASSSET_STUDENTANDCLASS SELECT STUDENT_NO, 3, STUDENT_NO + 10, 5 FROM "
+             "STUDENT");
+        const std::string before =
+            "SELECT STUDENT_ID, STUDENT_NAME, ADDRESS, TELEPHONE, MEMBER, NATION, "
+            "DUTY, SEX, AGE, DEVICE_NO, GROUP_NO, CLASS_NAME FROM "
+            "QRY470_STUDENTANDCLASS ORDER BY STUDENT_ID";
+        std::vector<CRosterDb::Row> expected, actual;
+        const std::vector<std::string> fields = {
+            "STUDENT_ID", "STUDENT_NAME", "ADDRESS", "TELEPHONE", "MEMBER",   "NATION",
+            "DUTY",       "SEX",          "AGE",     "DEVICE_NO", "GROUP_NO", "CLASS_NAME"};
+        ASSERT_TRUE(CRosterDb::Rows(m_db, before, {}, fields, expected));
 
-    ASSERT_EQ(CRosterExport::ExportStudents(m_db, 3, (kTemplates / "Student.xlsx").string(),
-                                            m_book.string()),
-              CRosterExport::Written);
-    Exec("DELETE FROM CLASSSET_STUDENTANDCLASS");
-    Exec("DELETE FROM STUDENT");
-    Exec("DELETE FROM CLASS WHERE CLASS_NO=3");
-    CRosterImport importer(m_db);
-    EXPECT_TRUE(importer.ImportStudents(m_book.string(), ""));
-    ASSERT_TRUE(CRosterDb::Rows(m_db, before, {}, fields, actual));
-    EXPECT_EQ(actual, expected);
+        ASSERT_EQ(CRosterExport::ExportStudents(m_db, 3, (kTemplates / "Student.xlsx").string(),
+                                                m_book.string()),
+                  CRosterExport::Written);
+        std::filesystem::path book = m_book;
+        if (throughLibreOffice)
+        {
+            book = testing_support::ConvertWithLibreOffice({m_book}, "xlsx", m_dir).at(0);
+            ASSERT_FALSE(book.empty()) << "LibreOffice did not save the roster";
+        }
+        Exec("DELETE FROM CLASSSET_STUDENTANDCLASS");
+        Exec("DELETE FROM STUDENT");
+        Exec("DELETE FROM CLASS WHERE CLASS_NO=3");
+        CRosterImport importer(m_db);
+        EXPECT_TRUE(importer.ImportStudents(book.string(), "")) << throughLibreOffice;
+        ASSERT_TRUE(CRosterDb::Rows(m_db, before, {}, fields, actual));
+        EXPECT_EQ(actual, expected) << throughLibreOffice;
+    }
 }
 
 TEST_F(RosterImportTest, TeacherExportNumbersRowsAndImportsAgain)

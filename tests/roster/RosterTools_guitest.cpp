@@ -32,6 +32,7 @@
 #include "roster/CStudentSettingsDlg.h"
 #include "roster/CSubjectManagementDlg.h"
 #include "roster/CTeacherProfilesDlg.h"
+#include "ui/CBitmapTabCtrl.h"
 #include "ui/CDragTreeCtrl.h"
 #include "ui/CFormsButton.h"
 
@@ -40,6 +41,46 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+namespace
+{
+
+// Presses the Forms button `id` of `page` as the mouse does.
+void Press(wxWindow* page, int id)
+{
+    auto* button = dynamic_cast<CFormsButton*>(page->FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->IsEnabled()) << id;
+    button->Click();
+}
+
+// Clicks tab `index` of a tool dialog's strip.
+void ClickTab(CRosterTabDlg& dialog, int index)
+{
+    CBitmapTabCtrl* tabs = dialog.GetTabs();
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(tabs->GetItemRect(index).GetPosition() + wxPoint(4, 4));
+    down.SetEventObject(tabs);
+    tabs->ProcessWindowEvent(down);
+}
+
+// Picks entry `index` of a drop-down list as the user does.
+void Choose(wxComboBox* combo, int index)
+{
+    combo->SetSelection(index);
+    wxCommandEvent picked(wxEVT_COMBOBOX, combo->GetId());
+    picked.SetEventObject(combo);
+    picked.SetInt(index);
+    combo->ProcessWindowEvent(picked);
+}
+
+// Selects `row` of a list as a click does: the list tells its owner.
+void ClickRow(wxListCtrl* list, long row)
+{
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+} // namespace
 
 // The roster tools opened from a real Class Settings window on the shipped
 // database, with an administrator logged in; nested dialogs are driven by
@@ -452,4 +493,181 @@ TEST_F(RosterToolsDlgTest, ImportDialogListsRejectedRows)
               "Some records are either already in database or invalid.");
     ASSERT_EQ(dialog.GetRejectedList()->GetItemCount(), 1);
     EXPECT_EQ(dialog.GetRejectedList()->GetItemText(0, 1), "Dr");
+}
+
+// The same tools driven only through their controls: buttons, tabs, lists.
+TEST_F(RosterToolsDlgTest, ClassAndGroupToolsAnswerTheirControls)
+{
+    AddClass(3, "Form 3", 4);
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    On<CStudentSettingsDlg>("Student Settings", [](CStudentSettingsDlg&) {});
+
+    CEditClassDlg edit(&settings);
+    ClickTab(edit, 2);
+    EXPECT_EQ(edit.GetRenamePage()->GetClassCombo()->GetCount(), 2u) << "the tab refills";
+    ClickTab(edit, 0);
+    edit.GetAddPage()->GetNameEdit()->SetValue("Form 9");
+    Press(edit.GetAddPage(), CAddClassDlg::IDC_ADD);
+    EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NAME='Form 9'"), 1);
+    EXPECT_EQ(edit.GetReturnCode(), wxID_CANCEL) << "Add closes Edit Class";
+
+    CGroupManagementDlg groups(&settings);
+    Choose(groups.GetClassCombo(), 1);
+    EXPECT_EQ(groups.GetParticipantsEdit()->GetValue(), "4");
+    groups.GetSplitEdit()->SetValue("2");
+    Press(&groups, CGroupManagementDlg::IDC_ORDER);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE CLASS_NO=3 AND GROUP_NO=2"), 2);
+    Press(&groups, CGroupManagementDlg::IDC_RANDOM);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE CLASS_NO=3 AND GROUP_NO=2"), 2);
+    int saved = 0;
+    On<CGroupEditDlg>("Group Edit",
+                      [&](CGroupEditDlg& d)
+                      {
+                          Press(&d, CGroupEditDlg::IDC_SAVE);
+                          saved = d.GetReturnCode();
+                      });
+    Press(&groups, CGroupManagementDlg::IDC_MANUAL);
+    EXPECT_EQ(saved, wxID_OK);
+    Press(&groups, CGroupManagementDlg::IDC_CLOSE);
+    EXPECT_EQ(groups.GetReturnCode(), wxID_CANCEL);
+
+    CRosterImportDlg import(&settings, (m_dir / "none.xlsx").string());
+    Press(&import, CRosterImportDlg::IDC_OK);
+    EXPECT_EQ(import.GetReturnCode(), int(CRosterImportDlg::kReviewedCode));
+}
+
+TEST_F(RosterToolsDlgTest, StudentSubjectAndTeacherToolsAnswerTheirControls)
+{
+    AddClass(3, "F3", 2);
+    CClassSettingsDlg settings;
+    settings.OnInitDialog();
+    Choose(settings.GetClassCombo(), 1);
+
+    {
+        CStudentProfilesDlg profiles(&settings, "");
+        Press(&profiles, CStudentProfilesDlg::IDC_CANCEL);
+        // A click on a row loads the student; Cancel, then Delete.
+        ClickRow(profiles.GetList(), 0);
+        EXPECT_EQ(profiles.GetEdit(CStudentProfilesDlg::IDC_ID)->GetValue(), "F3-001");
+        // Another row with a change pending: saved when asked, and the clicked
+        // row stays selected in the list read again.
+        profiles.GetEdit(CStudentProfilesDlg::IDC_NAME)->SetValue("Changed");
+        m_ui->messageAnswers = {wxYES};
+        ClickRow(profiles.GetList(), 1);
+        EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_NAME='Changed'"), 1);
+        EXPECT_EQ(profiles.GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+        EXPECT_EQ(profiles.GetEdit(CStudentProfilesDlg::IDC_ID)->GetValue(), "F3-002");
+        ClickRow(profiles.GetList(), 0);
+        Press(&profiles, CStudentProfilesDlg::IDC_CANCEL);
+        m_ui->messageAnswers = {wxOK};
+        Press(&profiles, CStudentProfilesDlg::IDC_DELETE);
+        EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_ID='F3-001'"), 0);
+        Press(&profiles, CStudentProfilesDlg::IDC_ADD);
+        profiles.GetEdit(CStudentProfilesDlg::IDC_ID)->SetValue("N1");
+        profiles.GetEdit(CStudentProfilesDlg::IDC_NAME)->SetValue("New");
+        Press(&profiles, CStudentProfilesDlg::IDC_SAVE);
+        EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE STUDENT_ID='N1'"), 1);
+        Press(&profiles, CStudentProfilesDlg::IDC_CLOSE);
+        EXPECT_EQ(profiles.GetReturnCode(), wxID_CANCEL);
+        EXPECT_EQ(Texts(),
+                  (std::vector<std::string>{"Do you want to update?",
+                                            "Are you sure to delete the student : F3-001."}));
+    }
+
+    // "Import Students" hands over to Class Settings, which asks for the file.
+    CStudentSettingsDlg choice(nullptr);
+    choice.GetImportButton()->SetValue(true);
+    Press(&choice, CStudentSettingsDlg::IDC_OK);
+    EXPECT_EQ(choice.GetReturnCode(), wxID_OK);
+    m_ui->fileAnswers = {""};
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_FALSE(m_ui->fileRequests.empty());
+    EXPECT_EQ(m_ui->fileRequests.back().title, "Import Students");
+
+    CAddStudentsDlg add(&settings);
+    ClickTab(add, 1);
+    EXPECT_TRUE(add.GetAddNewPage()->IsShown());
+    Press(add.GetAddNewPage(), CAddNewStudentDlg::IDC_ADD);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Please enter student ID."});
+    ClickTab(add, 0);
+    add.GetFromRosterPage()->GetMemberList()->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                           wxLIST_STATE_SELECTED);
+    Press(add.GetFromRosterPage(), CAddFromRosterDlg::IDC_REMOVE);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE CLASS_NO=3"), 1);
+    add.GetFromRosterPage()->GetRosterList()->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                           wxLIST_STATE_SELECTED);
+    Press(add.GetFromRosterPage(), CAddFromRosterDlg::IDC_ADD);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE CLASS_NO=3"), 2);
+    Press(add.GetFromRosterPage(), CAddFromRosterDlg::IDC_CLOSE);
+    EXPECT_EQ(add.GetReturnCode(), wxID_CANCEL);
+
+    CSubjectManagementDlg subjects(&settings);
+    subjects.GetAddPage()->GetNameEdit()->SetValue("Art");
+    Press(subjects.GetAddPage(), CAddSubjectDlg::IDC_ADD);
+    ClickTab(subjects, 2);
+    CRenameSubjectDlg* rename = subjects.GetRenamePage();
+    EXPECT_EQ(rename->GetSubjectCombo()->GetValue(), "Art");
+    rename->GetNewNameEdit()->SetValue("Drawing");
+    Press(rename, CRenameSubjectDlg::IDC_UPDATE);
+    ClickTab(subjects, 1);
+    EXPECT_EQ(subjects.GetDeletePage()->GetSubjectCombo()->GetValue(), "Drawing");
+    Press(subjects.GetDeletePage(), CDeleteSubjectDlg::IDC_DELETE);
+    EXPECT_EQ(Count("SELECT * FROM SUBJECT"), 1);
+    Press(subjects.GetDeletePage(), CDeleteSubjectDlg::IDC_CANCEL);
+    EXPECT_EQ(subjects.GetReturnCode(), wxID_CANCEL);
+
+    CTeacherProfilesDlg teachers(&settings);
+    teachers.GetAddPage()->GetNameEdit()->SetValue("Ms Grey");
+    Press(teachers.GetAddPage(), CAddTeacherDlg::IDC_ADD);
+    ClickTab(teachers, 2);
+    CModifyTeacherDlg* modify = teachers.GetModifyPage();
+    EXPECT_EQ(modify->GetTeacherCombo()->GetValue(), "Ms Grey");
+    modify->GetTitleEdit()->SetValue("Dr");
+    Press(modify, CModifyTeacherDlg::IDC_UPDATE);
+    EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME='Ms Grey' AND TITLE='Dr'"), 1);
+    ClickTab(teachers, 1);
+    Choose(teachers.GetDeletePage()->GetTeacherCombo(), 1);
+    EXPECT_EQ(teachers.GetDeletePage()->GetTitleEdit()->GetValue(), "Dr");
+    Press(teachers.GetDeletePage(), CDeleteTeacherDlg::IDC_DELETE);
+    EXPECT_EQ(Count("SELECT * FROM TEACHER"), 1);
+    Press(teachers.GetDeletePage(), CDeleteTeacherDlg::IDC_CANCEL);
+    EXPECT_EQ(teachers.GetReturnCode(), wxID_CANCEL);
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+}
+
+// The boxes limit typing only: numbers stored longer than a box takes (an
+// imported device number 100 on a two-digit infrared box, group -10) show
+// whole and are saved back unchanged.
+TEST_F(RosterToolsDlgTest, ProfileKeepsNumbersLongerThanTheirBoxes)
+{
+    theApp.m_hostType = HOST_MI150;
+    AddClass(3, "F3", 1, 100);
+    Exec("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO=-10");
+    g_rosterSelection.SetClassIndex(1);
+    CStudentProfilesDlg profiles(nullptr, "F3-001");
+    wxTextCtrl* device = profiles.GetEdit(CStudentProfilesDlg::IDC_DEVICE);
+    EXPECT_EQ(device->GetValue(), "100");
+    EXPECT_EQ(profiles.GetEdit(CStudentProfilesDlg::IDC_GROUP)->GetValue(), "-10");
+    profiles.GetEdit(CStudentProfilesDlg::IDC_NAME)->SetValue("Renamed");
+    Press(&profiles, CStudentProfilesDlg::IDC_SAVE);
+    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE STUDENT_NAME='Renamed' AND "
+                    "DEVICE_NO=100 AND GROUP_NO=-10"),
+              1);
+
+    // A digit beyond the box's two is refused; with a digit selected it replaces it.
+    const auto typed = [device](int ch)
+    {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = ch;
+        key.m_uniChar = ch;
+        key.SetEventObject(device);
+        return !device->ProcessWindowEvent(key); // passed on to the box
+    };
+    device->ChangeValue("12");
+    device->SetInsertionPointEnd();
+    EXPECT_FALSE(typed('3'));
+    EXPECT_TRUE(typed(WXK_BACK)) << "editing keys always pass";
+    device->SetSelection(0, 1);
+    EXPECT_TRUE(typed('3'));
 }

@@ -357,6 +357,13 @@ TEST_F(RosterToolsTest, StudentProfilesStates)
     EXPECT_EQ(Texts(), std::vector<std::string>{
                            "The student has activity records. deletion not permitted."});
     Exec("DELETE FROM ANSWER");
+    // An attendance table that cannot be read counts as records too.
+    Exec("ALTER TABLE STUDENT_PRESENT RENAME TO PRESENT_AWAY");
+    profiles.ClickDelete();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Can not open record set.",
+                           "The student has activity records. deletion not permitted."}));
+    Exec("ALTER TABLE PRESENT_AWAY RENAME TO STUDENT_PRESENT");
     m_ui->messageAnswers = {wxOK};
     profiles.ClickDelete();
     EXPECT_EQ(Texts(),

@@ -3,6 +3,7 @@
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CResponseApp.h"
+#include "app/CSoundPlayer.h"
 #include "res/StringTable.h"
 
 namespace
@@ -613,6 +614,25 @@ TEST_F(OtherModes, RollCallMarksPresentOnce)
     EXPECT_EQ(core.m_flags.m_enableRollCallResult, 1);
 }
 
+// On MT620 hosts a roll call starts silently; a question plays its sound.
+TEST_F(OtherModes, StartSoundPlaysForQuestionsOnly)
+{
+    auto sounds = std::make_unique<CNullSoundPlayer>();
+    CNullSoundPlayer* player = sounds.get();
+    auto previous = CSoundPlayer::Set(std::move(sounds));
+    for (const char* mode : {RunModes::RollCall, RunModes::NormalQuiz})
+    {
+        SCOPED_TRACE(mode);
+        Begin(mode, HOST_MT620);
+        core.m_sounds.m_soundStartAnswer = "/sounds/start.wav";
+        player->m_plays = 0;
+        core.OnQuizStart();
+        EXPECT_EQ(core.m_questionOpen, 1);
+        EXPECT_EQ(player->m_plays, RunModes::Is(mode, RunModes::RollCall) ? 0 : 1);
+    }
+    CSoundPlayer::Set(std::move(previous));
+}
+
 TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
 {
     Begin(RunModes::NormalQuiz, HOST_MT310);
@@ -680,6 +700,18 @@ TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
     core.OnQuizStart();
     EXPECT_EQ(core.PlaySlideMedia(), 1);
     EXPECT_EQ(theApp.GetMediaFile(), "/media/clip.mp4");
+    ui.calls.clear();
+    core.OnQuizStop();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close player"});
+
+    // A question from the teacher's remote over the same slide closes it too.
+    ui.calls.clear();
+    int teacher = TEACHER_DEVICE_BASE + 0x21;
+    port.Feed(Sealed(Frame({0xF7, teacher & 0xFF, teacher >> 8, 3, 0, 4, 'A'})));
+    traffic.OnHostPoll();
+    EXPECT_EQ(core.m_adLibQuestion, 1);
+    core.OnQuizStop();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"close player"});
 }
 
 } // namespace

@@ -50,6 +50,7 @@ struct FakeRunUi : CRunWindowUi
                         std::to_string(w));
     }
     void ShowHostLinkLost(bool lost) override { linkLost = lost; }
+    void CloseMediaPlayer() override { calls.push_back("close player"); }
     void EndActivity() override { ended = true; }
 };
 

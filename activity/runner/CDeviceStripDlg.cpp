@@ -1,0 +1,196 @@
+#include "activity/runner/CDeviceStripDlg.h"
+
+#include "activity/runner/CDeviceStripModel.h"
+#include "activity/runner/CRunScreen.h"
+#include "app/CAppMessageEvent.h"
+#include "ui/ColorRef.h"
+
+#include <wx/dcbuffer.h>
+
+CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
+                                 std::function<std::string(int)> caption)
+    : wxFrame(parent, IDD, "Device Strip", wxDefaultPosition, wxDefaultSize,
+              wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT),
+      m_model(model), m_caption(std::move(caption))
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
+    Bind(wxEVT_PAINT, &CDeviceStripDlg::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CDeviceStripDlg::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CDeviceStripDlg::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CDeviceStripDlg::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDeviceStripDlg::OnCaptureLost, this);
+    Bind(wxEVT_CHAR_HOOK, &CDeviceStripDlg::OnKey, this);
+    Bind(wxEVT_APP_MESSAGE, &CDeviceStripDlg::OnAppMessage, this, WM_STRIP_DOCK);
+}
+
+void CDeviceStripDlg::OnInitDialog(int hostFamily, int reservedWidth)
+{
+    m_reservedWidth = reservedWidth;
+    m_screen = CRunScreen::Rect();
+    m_layout = CDeviceStripLayout();
+    m_layout.m_sizeCounter = hostFamily == 2 ? 1 : 0;
+    m_layout.m_layoutWithoutButtons = hostFamily != 2;
+    m_layout.SetScreen(m_screen.width, m_screen.height, reservedWidth);
+    // The template button: 18 dialog units high in the strip's Arial 8.
+    m_layout.SetTemplateHeight(ConvertDialogToPixels(wxSize(0, 18)).y);
+    m_layout.SetCount(m_model.m_loginCount);
+    m_shownCount = m_model.m_loginCount;
+    m_layout.LayoutTop();
+    Apply(m_layout.InitialRect(m_model.m_loginCount));
+}
+
+int CDeviceStripDlg::GetLastButton() const
+{
+    return m_model.m_lastButton;
+}
+
+CDeviceStripLayout::Rect CDeviceStripDlg::Current() const
+{
+    wxRect r = GetScreenRect();
+    return {r.x - m_screen.x, r.y - m_screen.y, r.width, r.height};
+}
+
+void CDeviceStripDlg::Apply(const CDeviceStripLayout::Rect& r)
+{
+    SetSize(m_screen.x + r.x, m_screen.y + r.y, std::max(1, r.width), std::max(1, r.height));
+    Refresh(false);
+}
+
+void CDeviceStripDlg::RefreshButtons()
+{
+    if (m_model.m_loginCount != m_shownCount)
+    {
+        // New logins: the strip grows in its arrangement, at the same size.
+        m_shownCount = m_model.m_loginCount;
+        m_layout.SetCount(m_shownCount);
+        Apply(m_layout.Layout(Current()));
+        return;
+    }
+    Refresh(false);
+}
+
+void CDeviceStripDlg::Relayout()
+{
+    m_layout.SetCount(m_model.m_loginCount);
+    m_shownCount = m_model.m_loginCount;
+    Apply(m_layout.Relayout(Current()));
+}
+
+void CDeviceStripDlg::LayoutTop()
+{
+    m_layout.SetCount(m_model.m_loginCount);
+    Apply(m_layout.LayoutTop());
+}
+
+void CDeviceStripDlg::LayoutLeft()
+{
+    m_layout.SetCount(m_model.m_loginCount);
+    CDeviceStripLayout::Rect r;
+    m_layout.Dock(2, Current(), r);
+    Apply(r);
+}
+
+void CDeviceStripDlg::LayoutRight()
+{
+    m_layout.SetCount(m_model.m_loginCount);
+    CDeviceStripLayout::Rect r;
+    m_layout.Dock(1, Current(), r);
+    Apply(r);
+}
+
+void CDeviceStripDlg::LayoutFloating()
+{
+    m_layout.SetCount(m_model.m_loginCount);
+    Apply(m_layout.LayoutFloating(Current()));
+}
+
+wxRect CDeviceStripDlg::GetButtonRect(int i) const
+{
+    const auto& buttons = m_layout.GetButtons();
+    if (i < 1 || i > static_cast<int>(buttons.size()) || i > m_model.m_loginCount)
+        return {};
+    const auto& b = buttons[static_cast<size_t>(i - 1)];
+    return {b.x, b.y, b.width, b.height};
+}
+
+int CDeviceStripDlg::GetButtonAt(const wxPoint& p) const
+{
+    for (int i = 1; i <= m_model.m_loginCount; ++i)
+        if (GetButtonRect(i).Contains(p))
+            return i;
+    return 0;
+}
+
+void CDeviceStripDlg::Draw(wxDC& dc)
+{
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    wxFont font(m_layout.FontPoints(), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
+                false, "Arial");
+    dc.SetFont(font);
+    dc.SetTextForeground(*wxWHITE);
+    wxPen edge(wxColour(64, 64, 64));
+    dc.SetPen(edge);
+    const int n =
+        std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
+    for (int i = 1; i <= n; ++i)
+    {
+        wxRect r = GetButtonRect(i);
+        dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
+        dc.DrawRectangle(r);
+        dc.DrawLabel(wxString::FromUTF8(m_caption ? m_caption(i) : std::to_string(i)), r,
+                     wxALIGN_CENTRE);
+    }
+}
+
+void CDeviceStripDlg::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void CDeviceStripDlg::OnLeftDown(wxMouseEvent& event)
+{
+    // A press on a button or the background drags the whole strip.
+    m_dragging = true;
+    m_dragOffset = event.GetPosition();
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void CDeviceStripDlg::OnMotion(wxMouseEvent& event)
+{
+    if (!m_dragging || !event.LeftIsDown())
+        return;
+    wxPoint cursor = ClientToScreen(event.GetPosition());
+    Move(cursor - m_dragOffset);
+    m_layout.OnMoving(cursor.x - m_screen.x, cursor.y - m_screen.y);
+}
+
+void CDeviceStripDlg::OnLeftUp(wxMouseEvent&)
+{
+    m_dragging = false;
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CDeviceStripDlg::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_dragging = false;
+}
+
+void CDeviceStripDlg::OnKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        return;
+    event.Skip();
+}
+
+void CDeviceStripDlg::OnAppMessage(CAppMessageEvent& event)
+{
+    m_layout.SetCount(m_model.m_loginCount);
+    CDeviceStripLayout::Rect r;
+    if (m_layout.Dock(static_cast<int>(event.GetWParam()), Current(), r))
+        Apply(r);
+}

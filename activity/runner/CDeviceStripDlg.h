@@ -1,0 +1,71 @@
+#pragma once
+
+#include "activity/runner/CDeviceStripLayout.h"
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <string>
+
+class CAppMessageEvent;
+class CDeviceStripModel;
+
+// The strip of participants' buttons over the slide show: one drawn button
+// per participant in its state colour, in rows of 25 across the top, in
+// columns at the left or right edge, or floating where the teacher dropped
+// it. The buttons only display: a press anywhere drags the strip. All
+// buttons are drawn in one paint, so a full strip repaints at once.
+class CDeviceStripDlg : public wxFrame
+{
+public:
+    enum
+    {
+        IDD = 167,
+        IDC_TEMPLATE = 8000,
+    };
+    static constexpr int WM_STRIP_DOCK = 0x7E9;
+
+    // `caption` gives button i's text (1-based).
+    CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
+                    std::function<std::string(int)> caption);
+
+    // Prepares the strip for the host family (1 MT310/MI150, 2 MT620) with
+    // `reservedWidth` pixels kept free at the right for the answer timer.
+    void OnInitDialog(int hostFamily, int reservedWidth);
+    // The participants changed (logins, a new roster) or their colours.
+    void RefreshButtons();
+    void Relayout();
+    void LayoutTop();
+    void LayoutLeft();
+    void LayoutRight();
+    void LayoutFloating();
+
+    int GetButtonAt(const wxPoint& clientPoint) const;
+    // Button i's rectangle in the strip (i from 1); empty when none.
+    wxRect GetButtonRect(int i) const;
+    CDeviceStripLayout& StripLayout() { return m_layout; }
+    int GetLastButton() const;
+    // Draws the strip into `dc` (the paint handler's work).
+    void Draw(wxDC& dc);
+
+    int m_reservedWidth = 0;
+
+private:
+    void Apply(const CDeviceStripLayout::Rect& r);
+    CDeviceStripLayout::Rect Current() const;
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnAppMessage(CAppMessageEvent& event);
+
+    const CDeviceStripModel& m_model;
+    std::function<std::string(int)> m_caption;
+    CDeviceStripLayout m_layout;
+    wxRect m_screen;
+    int m_shownCount = -1;
+    bool m_dragging = false;
+    wxPoint m_dragOffset;
+};

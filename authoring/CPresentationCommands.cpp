@@ -1,0 +1,234 @@
+#include "authoring/CPresentationCommands.h"
+
+#include "activity/launcher/CLoadPromptDlg.h"
+#include "app/CQuizSession.h"
+#include "app/CResponseApp.h"
+#include "authoring/CSlideWindow.h"
+#include "office/CPptAppDriver.h"
+#include "office/CPptApplication.h"
+#include "office/CPptDocumentWindow.h"
+#include "office/CPptError.h"
+#include "office/CPptPresentation.h"
+#include "office/TextCase.h"
+#include "ui/CSystemSetupRules.h"
+
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace
+{
+
+constexpr unsigned IDS_SELECT_SLIDE_TO_DELETE = 131;
+constexpr unsigned IDS_DELETE_SLIDE_QUESTION = 60;
+constexpr unsigned IDS_SAVE_CHANGES = 57358;
+
+void ShowError(const CPptError& error, wxWindow* parent)
+{
+    CUiService::Message(error.what(), wxOK | wxICON_WARNING, parent);
+}
+
+} // namespace
+
+std::shared_ptr<CPptPresentation> CPresentationCommands::ActivePresentation()
+{
+    try
+    {
+        return g_pptApp->GetActivePresentation();
+    }
+    catch (const CPptError&)
+    {
+        return nullptr;
+    }
+}
+
+bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presentation,
+                                 CUiService::FileRequest request, const std::string& extension,
+                                 bool recordOpen, wxWindow* parent)
+{
+    try
+    {
+        if (!presentation->GetPath().empty())
+        {
+            presentation->Save();
+            presentation->SetSaved(-1);
+            return true;
+        }
+    }
+    catch (const CPptError& error)
+    {
+        ShowError(error, parent);
+        return false;
+    }
+    request.save = true;
+    request.overwritePrompt = true;
+    std::string path = CUiService::ChooseFile(request, parent);
+    if (path.empty())
+        return false;
+    if (std::filesystem::path(path).extension().empty())
+        path += extension;
+    return SaveAs(presentation, path, recordOpen, parent);
+}
+
+bool CPresentationCommands::SaveAs(const std::shared_ptr<CPptPresentation>& presentation,
+                                   const std::string& path, bool recordOpen, wxWindow* parent)
+{
+    try
+    {
+        if (!EqualNoCase(path, presentation->GetFullName()))
+        {
+            CPptPresentations open = g_pptApp->GetPresentations();
+            for (int n = 1; n <= open.GetCount(); ++n)
+                if (EqualNoCase(open.Item(n)->GetFullName(), path))
+                {
+                    CUiService::Message(CResponseApp::FileInUseText(path),
+                                        wxOK | wxICON_INFORMATION, parent);
+                    return false;
+                }
+        }
+        presentation->SaveAs(path, 11, -2);
+        if (recordOpen)
+            theApp.SetOpenPresentation(path);
+        presentation->SetSaved(-1);
+    }
+    catch (const CPptError& error)
+    {
+        ShowError(error, parent);
+        return false;
+    }
+    CSlideWindow::PresentationChanged(presentation.get());
+    return true;
+}
+
+bool CPresentationCommands::Close(const std::shared_ptr<CPptPresentation>& presentation,
+                                  const std::function<bool()>& save, wxWindow* parent)
+{
+    try
+    {
+        if (!presentation->GetSaved())
+        {
+            if (CUiService::MessageId(IDS_SAVE_CHANGES, wxYES_NO, parent) == wxYES)
+            {
+                // Closing after a save that did not happen would lose the
+                // teacher's changes.
+                if (!save())
+                    return false;
+            }
+            else
+                presentation->SetSaved(-1);
+        }
+        presentation->Close();
+    }
+    catch (const CPptError& error)
+    {
+        ShowError(error, parent);
+        return false;
+    }
+    return true;
+}
+
+CPresentationCommands::DeleteResult CPresentationCommands::DeleteSelectedSlides(wxWindow* parent)
+{
+    std::shared_ptr<CPptPresentation> presentation = ActivePresentation();
+    if (!presentation)
+        return DeleteNoPresentation;
+    try
+    {
+        std::optional<CPptSlideRange> range;
+        try
+        {
+            range = g_pptApp->GetActiveWindow()->GetSelection().GetSlideRange();
+        }
+        catch (const CPptError&)
+        {
+            CUiService::MessageId(IDS_SELECT_SLIDE_TO_DELETE, wxOK | wxICON_INFORMATION, parent);
+            return DeleteNoSlide;
+        }
+        if (CUiService::MessageId(IDS_DELETE_SLIDE_QUESTION,
+                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, parent) == wxNO)
+            return DeleteCancelled;
+        range->Delete();
+    }
+    catch (const CPptError& error)
+    {
+        ShowError(error, parent);
+        return DeleteCancelled;
+    }
+    CSlideWindow::PresentationChanged(presentation.get());
+    return DeleteDone;
+}
+
+bool CPresentationCommands::RestartWhenNoneActive()
+{
+    if (ActivePresentation())
+        return false;
+    // The slide window is bound to the application that is about to quit.
+    if (CSlideWindow* window = CSlideWindow::Get())
+        window->Close(true);
+    g_pptApp.Release();
+    g_pptApp.Connect();
+    g_pptApp->Quit();
+    g_pptApp.Release();
+    g_pptApp.Connect();
+    return true;
+}
+
+std::string CPresentationCommands::ChooseOpenFile(const std::string& dir,
+                                                  const std::string& wildcard, wxWindow* parent)
+{
+    CSystemSetupRules::BusyScope busy(g_quizSession);
+    CUiService::FileRequest request;
+    request.defaultDir = dir;
+    request.wildcard = wildcard;
+    request.overwritePrompt = false;
+    return CUiService::ChooseFile(request, parent);
+}
+
+bool CPresentationCommands::OpenForEditing(const std::string& path, wxWindow* parent)
+{
+    try
+    {
+        theApp.OpenPresentation(path);
+    }
+    catch (const CPptError& error)
+    {
+        ShowError(error, parent);
+        return false;
+    }
+    ShowInSlideWindow(parent);
+    return true;
+}
+
+std::shared_ptr<CPptPresentation> CPresentationCommands::NewPresentation(wxWindow* parent)
+{
+    try
+    {
+        CPptApplication& ppt = g_pptApp.Get();
+        ppt.SetVisible(-1);
+        if (ppt.GetWindowState() == 3)
+            ppt.SetWindowState(2);
+        ppt.SetWindowState(3);
+        std::shared_ptr<CPptPresentation> presentation = ppt.GetPresentations().Add(-1);
+        ShowInSlideWindow(parent, presentation);
+        return presentation;
+    }
+    catch (const CPptError& error)
+    {
+        ShowError(error, parent);
+        return nullptr;
+    }
+}
+
+void CPresentationCommands::ShowInSlideWindow(wxWindow* page,
+                                              const std::shared_ptr<CPptPresentation>& presentation)
+{
+    CSlideWindow::Open(page ? wxGetTopLevelParent(page) : nullptr,
+                       presentation ? presentation : ActivePresentation());
+}
+
+void CPresentationCommands::RunLoadPrompt(wxWindow* parent)
+{
+    CLoadPromptDlg prompt(parent);
+    CUiService::RunModal(prompt);
+}

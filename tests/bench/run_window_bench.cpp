@@ -1,0 +1,261 @@
+// The run window under load, on a display (run it under Xvfb):
+//  1. the device strip repainting 500 buttons after 400 answers changed
+//     their colours;
+//  2. the bar's response to a key, and the longest stall of its event loop,
+//     while 400 simulated remotes answer at the full line rate of each host
+//     family; the answers the remotes sent and the answers stored must be
+//     equal.
+#include "activity/runner/CActivityRunDlg.h"
+#include "activity/runner/CDeviceStripDlg.h"
+#include "activity/runner/CDeviceStripModel.h"
+#include "activity/runner/RunModes.h"
+#include "app/CQuizSession.h"
+#include "app/CResponseApp.h"
+#include "host/CHostSimulator.h"
+#include "host/CSerialPort.h"
+#include "host/CSimulatedRemotes.h"
+#include "host/HostConstants.h"
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptPresentations.h"
+#include "office/CPptShape.h"
+#include "office/CPptShapes.h"
+#include "office/CPptSlide.h"
+#include "office/CPptSlides.h"
+#include "office/CPptTextFrame.h"
+#include "office/CPptTextRange.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRemotes = 400;
+constexpr int kQuestions = 5;
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void Pump(int ms)
+{
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+}
+
+void StripRepaint()
+{
+    CDeviceStripModel model;
+    model.SetRosterButtons(500);
+    auto* strip = new CDeviceStripDlg(nullptr, model, [](int i) { return std::to_string(i); });
+    strip->OnInitDialog(1, 117);
+    strip->Show();
+    Pump(200);
+    std::mt19937 random(7);
+    const uint32_t palette[] = {0xFF0000, 0xFF9393, 0x0000FF, 0x808080, 0xFF00FF, 0x8AAACA};
+    double total = 0, worst = 0, drawTotal = 0;
+    const int rounds = 50;
+    wxBitmap bitmap(strip->GetClientSize());
+    for (int r = 0; r < rounds; ++r)
+    {
+        for (int a = 0; a < 400; ++a)
+            model.SetButtonColor(static_cast<int>(random() % 500) + 1, palette[random() % 6]);
+        auto t0 = Clock::now();
+        strip->RefreshButtons();
+        strip->Update();
+        double ms = Ms(Clock::now() - t0);
+        total += ms;
+        worst = std::max(worst, ms);
+        wxMemoryDC dc(bitmap);
+        auto d0 = Clock::now();
+        strip->Draw(dc);
+        drawTotal += Ms(Clock::now() - d0);
+    }
+    std::printf("device strip, 500 buttons, 400 answers a round, %d rounds:\n", rounds);
+    std::printf("  repaint on screen: mean %.2f ms, worst %.2f ms\n", total / rounds, worst);
+    std::printf("  drawing alone:     mean %.2f ms\n", drawTotal / rounds);
+    strip->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* name)
+{
+    const bool framed = model == CHostSimulator::MT620;
+    CHostSimulator sim(model);
+    CSimulatedRemotes remotes(framed);
+    if (!sim.Open() || !sim.Register(com))
+    {
+        std::printf("%s: no pseudo-terminal\n", name);
+        return 1;
+    }
+    sim.SetRemotes(&remotes);
+    sim.Start();
+    CSerialPort port;
+    port.SetPortNumber(com);
+    port.SetBaudRate(sim.GetBaud());
+    port.Open(com, sim.GetBaud());
+    theApp.m_hostType = host;
+    theApp.m_pDatabase = nullptr;
+
+    CQuizSession& session = g_quizSession;
+    session = CQuizSession();
+    session.m_studentCount = kRemotes;
+    session.m_activityMode = RunModes::NormalQuiz;
+    session.m_activityToken = 0x5A5A;
+    session.Reset(host);
+    session.PrepareStudents();
+
+    // A quiz of single-answer questions, as the launcher leaves it.
+    auto deck = CPptApplication::Connect()->GetPresentations().Add(0);
+    session.m_questionTypeList.assign(kQuestions + 1, 0);
+    for (int q = 1; q <= kQuestions; ++q)
+    {
+        auto slide = deck->GetSlides().Add(q, 12);
+        for (auto [box, text] :
+             {std::pair{"mode", "Single Answer"}, {"answer", "A"}, {"mark", "1"}, {"time", "600"}})
+        {
+            auto shape = slide->GetShapes().AddTextbox(1, 10, 10, 100, 36);
+            shape->SetName(box);
+            shape->GetTextFrame().GetTextRange().SetText(text);
+        }
+        session.m_optionCount[static_cast<size_t>(q)] = 4;
+    }
+    session.m_questionCount = kQuestions;
+    theApp.ReleaseSecondPresentation(deck);
+
+    CActivityRunDlg run(nullptr, port, session);
+    std::vector<std::string> ids;
+    for (int i = 1; i <= kRemotes; ++i)
+        ids.push_back("ID" + std::to_string(i));
+    remotes.SetClass(kRemotes, ids);
+    run.m_core.m_rosterIds = ids;
+    run.m_core.m_rosterDevices.assign(1, 0);
+    for (const auto& r : remotes.GetRemotes())
+        run.m_core.m_rosterDevices.push_back(r.device);
+    run.Show();
+    if (framed)
+    {
+        sim.SendRaw(remotes.LoginAll());
+        auto until = Clock::now() + std::chrono::seconds(20);
+        while (run.m_core.m_strip.m_loginCount < kRemotes && Clock::now() < until)
+            Pump(10);
+    }
+
+    // The longest gap between ticks of a 5 ms probe timer is the longest
+    // stall of the event loop; keys sent every 50 ms measure the response.
+    Clock::time_point lastTick = Clock::now();
+    double stall = 0;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   auto now = Clock::now();
+                   stall = std::max(stall, Ms(now - lastTick));
+                   lastTick = now;
+               });
+    std::vector<double> keyLatency;
+    Clock::time_point keySent;
+    bool keyPending = false;
+    run.Bind(wxEVT_CHAR_HOOK,
+             [&](wxKeyEvent& e)
+             {
+                 if (keyPending)
+                     keyLatency.push_back(Ms(Clock::now() - keySent));
+                 keyPending = false;
+                 e.Skip();
+             });
+
+    long stored = 0;
+    double wall = 0;
+    for (int q = 1; q <= kQuestions; ++q)
+    {
+        run.OnCommand(32775); // Start
+        auto start = Clock::now();
+        lastTick = start;
+        probe.Start(5);
+        auto until = start + std::chrono::seconds(20);
+        Clock::time_point nextKey = start;
+        while ((run.m_core.m_answeredCount < kRemotes || !sim.IsIdle()) && Clock::now() < until)
+        {
+            if (!keyPending && Clock::now() >= nextKey)
+            {
+                wxKeyEvent key(wxEVT_CHAR_HOOK);
+                key.m_keyCode = WXK_RETURN;
+                key.SetEventObject(&run);
+                keySent = Clock::now();
+                keyPending = true;
+                run.GetEventHandler()->QueueEvent(key.Clone());
+                nextKey = keySent + std::chrono::milliseconds(50);
+            }
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        probe.Stop();
+        wall += Ms(Clock::now() - start);
+        run.OnCommand(32776); // Stop
+        for (int i = 1; i <= kRemotes; ++i)
+            if (session.m_answers[static_cast<size_t>(i)][static_cast<size_t>(q)] != "None")
+                ++stored;
+        run.OnCommand(32774); // Next
+    }
+    run.EndActivity();
+    sim.Stop();
+    theApp.ReleaseSecondPresentation();
+    CPptApplication::Connect()->Quit();
+    std::sort(keyLatency.begin(), keyLatency.end());
+    double keyMean = 0;
+    for (double k : keyLatency)
+        keyMean += k;
+    keyMean = keyLatency.empty() ? 0 : keyMean / static_cast<double>(keyLatency.size());
+    std::printf("%s bar, %d remotes, %d questions at %d baud (%.0f ms of traffic):\n", name,
+                kRemotes, kQuestions, sim.GetBaud(), wall);
+    std::printf("  answers sent by the remotes: %ld\n", remotes.GetAnswersSent());
+    std::printf("  answers stored:              %ld (%s)\n", stored,
+                stored == remotes.GetAnswersSent() ? "none lost" : "LOST ANSWERS");
+    std::printf("  key response: %zu keys, mean %.2f ms, worst %.2f ms\n", keyLatency.size(),
+                keyMean, keyLatency.empty() ? 0.0 : keyLatency.back());
+    std::printf("  longest event-loop stall: %.1f ms (%s)\n", stall,
+                stall <= 100 ? "under 100 ms" : "OVER 100 ms");
+    return stored == remotes.GetAnswersSent() && stall <= 100 ? 0 : 1;
+}
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    testing_support::UsePrivateConfig();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "no display: run under xvfb-run\n");
+        return 1;
+    }
+    StripRepaint();
+    int failed = BarUnderTraffic(CHostSimulator::MT620, HOST_MT620, 26, "MT620");
+    failed += BarUnderTraffic(CHostSimulator::MT310, HOST_MT310, 27, "MT310");
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return failed;
+}
