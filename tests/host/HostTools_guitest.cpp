@@ -206,6 +206,23 @@ TEST_F(HostToolsTest, SetRemoteIdOnMI150HasOnlyTheStudentsPage)
     EXPECT_EQ(m_ui->shown.back().text, "ID must be between 0 and 100.");
 }
 
+TEST_F(HostToolsTest, SetWithoutAHostChecksOnlyForAnId)
+{
+    // MT310 chosen, no host found: Set sends nothing, and an MT310 ID above
+    // 100 is no reason for a message.
+    theApp.m_hostType = HOST_MT310_NONE;
+    CSetRemoteIdDlg dialog(nullptr);
+    CStudentRemoteIdPage* students = dialog.GetStudentPage();
+    students->GetIdEdit()->SetValue("200");
+    students->OnSet();
+    EXPECT_TRUE(m_ui->shown.empty());
+    EXPECT_EQ(students->GetLight()->GetState(), CStatusLight::Unknown);
+    students->GetIdEdit()->SetValue("0");
+    students->OnSet();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text, "ID must be between 1 and 100.");
+}
+
 TEST_F(HostToolsTest, SetChannelOnMT620)
 {
     Start(CHostSimulator::MT620, HOST_MT620);
