@@ -112,10 +112,23 @@ public:
 protected:
     bool LoginForSetup() override
     {
+        channelShownAtLogin = GetChannelPage()->IsShown();
         theApp.m_loginForSetup = loginSucceeds ? 1 : 0;
         return loginSucceeds;
     }
+
+public:
+    bool channelShownAtLogin = false;
 };
+
+// A click of the mouse on tab `index`, as the user gives it.
+void ClickTab(CBitmapTabCtrl* tab, int index)
+{
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(tab->GetItemRect(index).GetPosition() + wxPoint(5, 5));
+    down.SetEventObject(tab);
+    tab->ProcessWindowEvent(down);
+}
 
 } // namespace
 
@@ -158,11 +171,15 @@ TEST_F(HostToolsTest, SetRemoteIdOnMT310)
     EXPECT_EQ(dialog.GetTeacherPage()->GetLight()->GetState(), CStatusLight::Success);
 
     // The channel page: behind the login, reading and setting the host.
-    dialog.OnSelChangeTab(CSetRemoteIdDlg::TabTeacher);
-    dialog.OnSelChangeTab(CSetRemoteIdDlg::TabChannel);
+    ClickTab(tab, CSetRemoteIdDlg::TabTeacher);
+    ClickTab(tab, CSetRemoteIdDlg::TabChannel);
+    EXPECT_FALSE(dialog.channelShownAtLogin) << "not shown before the login is through";
     EXPECT_EQ(tab->GetCurSel(), CSetRemoteIdDlg::TabTeacher) << "login cancelled";
+    EXPECT_TRUE(dialog.GetTeacherPage()->IsShown());
+    EXPECT_FALSE(dialog.GetChannelPage()->IsShown());
     dialog.loginSucceeds = true;
-    dialog.OnSelChangeTab(CSetRemoteIdDlg::TabChannel);
+    ClickTab(tab, CSetRemoteIdDlg::TabChannel);
+    EXPECT_FALSE(dialog.channelShownAtLogin);
     EXPECT_EQ(tab->GetCurSel(), CSetRemoteIdDlg::TabChannel);
     EXPECT_TRUE(dialog.GetChannelPage()->IsShown());
 
