@@ -53,6 +53,7 @@ bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presen
         {
             presentation->Save();
             presentation->SetSaved(-1);
+            CSlideWindow::PresentationChanged(presentation.get());
             return true;
         }
     }

@@ -286,8 +286,12 @@ TEST_F(ToolBars, NewAddNameSaveCloseOpenDeleteSaveLeavesItOnDisk)
     ui->messageAnswers = {wxYES};
     Click(editor, CExamEditorBar::IDC_DELETE);
     ASSERT_EQ(pres->GetSlides().GetCount(), 2);
+    ASSERT_NE(CSlideWindow::Get(), nullptr);
+    EXPECT_EQ(CSlideWindow::Get()->GetTitle(), "quiz.pptx * - Slide Editor");
     Click(editor, CExamEditorBar::IDC_SAVE); // into its own file, no dialog
     EXPECT_EQ(ui->fileRequests.size(), 2u);
+    // The slide window no longer marks the slides as changed.
+    EXPECT_EQ(CSlideWindow::Get()->GetTitle(), "quiz.pptx - Slide Editor");
 
     auto check = [&](const std::string& path)
     {
