@@ -259,16 +259,16 @@ void CMainDlg::CreatePages()
     CExamEditorBar* editor = m_examEditorBar;
     for (const CExamEditorBar::Command& command : CExamEditorBar::Commands())
         if (command.addinCode)
-            SetPageCommand(command.addinCode,
-                           [editor, handler = command.handler] { (editor->*handler)(); });
+            SetPageCommand(command.addinCode, [editor, handler = command.handler]
+                           { CAuthoringPage::Run(*editor, handler); });
     editor->OnInitDialog();
     // After the runner's registration, which makes the event sink this page
     // connects.
     CTemplateDesignBar* design = m_templateDesignBar;
     for (const CTemplateDesignBar::Command& command : CTemplateDesignBar::Commands())
         if (command.addinCode)
-            SetPageCommand(command.addinCode,
-                           [design, handler = command.handler] { (design->*handler)(); });
+            SetPageCommand(command.addinCode, [design, handler = command.handler]
+                           { CAuthoringPage::Run(*design, handler); });
     design->OnInitDialog();
 }
 
