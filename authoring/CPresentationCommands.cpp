@@ -129,6 +129,18 @@ bool CPresentationCommands::Close(const std::shared_ptr<CPptPresentation>& prese
     return true;
 }
 
+bool CPresentationCommands::CloseActive(
+    const std::function<bool(const std::shared_ptr<CPptPresentation>&)>& save, wxWindow* parent)
+{
+    std::shared_ptr<CPptPresentation> presentation = ActivePresentation();
+    if (!presentation)
+        return false;
+    if (!Close(
+            presentation, [&] { return save(presentation); }, parent))
+        return false;
+    return RestartWhenNoneActive();
+}
+
 CPresentationCommands::DeleteResult CPresentationCommands::DeleteSelectedSlides(wxWindow* parent)
 {
     std::shared_ptr<CPptPresentation> presentation = ActivePresentation();
