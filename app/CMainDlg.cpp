@@ -3,6 +3,7 @@
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/ActivityRunHandOff.h"
 #include "authoring/CExamEditorBar.h"
+#include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
 #include "roster/CLoginDlg.h"
@@ -647,6 +648,15 @@ void CMainDlg::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The question editor's settings go into the slides first; a save that
+    // did not happen keeps it, and the program, open.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(window);
+            setting && event.CanVeto() && !setting->IsBeingDeleted() && !setting->Close())
+        {
+            event.Veto();
+            return;
+        }
     // The slides being edited live in this process: the slide window asks
     // about unsaved changes before they go with it.
     if (CSlideWindow* slides = CSlideWindow::Get(); slides && event.CanVeto() && !slides->Close())

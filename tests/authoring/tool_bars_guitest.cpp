@@ -392,6 +392,28 @@ TEST_F(ToolBars, TheOpenQuestionEditorKeepsThePresentationItEdits)
     EXPECT_TRUE(pres->IsClosed());
 }
 
+TEST_F(ToolBars, LeavingTheProgramAsksTheQuestionEditorFirst)
+{
+    ScriptedUi::Guard ui;
+    auto pres = FreshPresentation();
+    pres->SaveAs((dir / "leave.pptx").string(), 11, -2);
+    Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+    CQuestionSettingDlg* setting = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<CQuestionSettingDlg*>(window))
+            setting = found;
+    ASSERT_NE(setting, nullptr);
+    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+
+    // Exit, then the editor's own question: its settings go into the slides
+    // before the slide window is asked about them.
+    ui->messageAnswers = {wxYES, wxYES, wxNO};
+    EXPECT_TRUE(main->Close());
+    ASSERT_GE(ui->shown.size(), 2u);
+    EXPECT_EQ(ui->shown[1].text, "You have made some changes, save and exit?");
+    EXPECT_FALSE(setting->IsModified());
+}
+
 TEST_F(ToolBars, SaveRefusesAFileAnotherPresentationHolds)
 {
     ScriptedUi::Guard ui;
