@@ -836,34 +836,41 @@ void CPaperBuilder::AddTable(int question, int optionCount, int slideNumber)
                 MergeRowCells(r, 1, columns, name);
         }
         SetTableFontSize(12, name);
-        FitRowsToText(name);
+        // Every picture cell sizes its column and rows first: a later one
+        // moves the cells of the earlier ones, and a narrowed column makes
+        // its text take more lines. The pictures are laid over their cells
+        // once the table has its final shape.
+        std::vector<std::pair<int, int>> pictureCells;
+        double w = m_reader.GetPictureWidth(t), h = m_reader.GetPictureHeight(t);
+        if (w > 250)
+        {
+            if (w >= h)
+                h = 250 / w * h, w = 250;
+            else
+                w = 250 / h * w, h = 250;
+        }
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= m_reader.GetRowCellCount(t, r); ++c)
             {
-                if (!EqualNoCase(m_reader.GetCellText(t, r, c), "PictData"))
+                if (w <= 0 || h <= 0 || !EqualNoCase(m_reader.GetCellText(t, r, c), "PictData"))
                     continue;
-                double w = m_reader.GetPictureWidth(t), h = m_reader.GetPictureHeight(t);
-                if (w <= 0 || h <= 0)
-                    continue;
-                if (w > 250)
-                {
-                    if (w >= h)
-                        h = 250 / w * h, w = 250;
-                    else
-                        w = 250 / h * w, h = 250;
-                }
                 int span = 1;
                 while (r + span <= rows && marks[r + span][c])
                     ++span;
                 for (int row = r; row < r + span; ++row)
                     SetCellSize(row, c, w + 10, (h + 10) / span, name);
-                double left = 0, top = 0;
-                GetCellPosition(r, c, left, top, name);
-                Placement place;
-                place.left = left + 5, place.top = top + 5, place.width = w, place.height = h;
-                AddPicture(LastSlide(),
-                           m_pictureFolder + CExamViewImporter::TablePictureName(t, r, c), place);
+                pictureCells.emplace_back(r, c);
             }
+        FitRowsToText(name);
+        for (auto [r, c] : pictureCells)
+        {
+            double left = 0, top = 0;
+            GetCellPosition(r, c, left, top, name);
+            Placement place;
+            place.left = left + 5, place.top = top + 5, place.width = w, place.height = h;
+            AddPicture(LastSlide(), m_pictureFolder + CExamViewImporter::TablePictureName(t, r, c),
+                       place);
+        }
     }
 }
 

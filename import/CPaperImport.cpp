@@ -3,6 +3,8 @@
 #include "app/CResponseApp.h"
 #include "import/CPaperBuilder.h"
 #include "office/CPptApplication.h"
+#include "office/CPptError.h"
+#include "office/CPptPresentation.h"
 #include "ui/CUiService.h"
 
 #include <wx/defs.h>
@@ -42,4 +44,23 @@ CPaperImport::Result CPaperImport::Build(const std::string& xmlPath, wxWindow* p
     }
     CUiService::MessageId(IDS_IMPORT_FINISHED, wxOK | wxICON_INFORMATION, parent);
     return Finished;
+}
+
+bool CPaperImport::MayReplace(const std::string& target, wxWindow* parent)
+{
+    return CUiService::ConfirmReplace(target, parent);
+}
+
+bool CPaperImport::SaveBuilt(const std::string& target, wxWindow* parent)
+{
+    try
+    {
+        g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);
+        return true;
+    }
+    catch (const CPptError&)
+    {
+        CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION, parent);
+        return false;
+    }
 }

@@ -27,4 +27,10 @@ public:
     // Loads and builds `xmlPath` with the template (the template check is
     // the caller's), reporting the outcome.
     static Result Build(const std::string& xmlPath, wxWindow* parent = nullptr);
+    // True when `target` does not exist yet or the teacher agrees to replace
+    // it (string 57413).
+    static bool MayReplace(const std::string& target, wxWindow* parent = nullptr);
+    // Saves the built presentation (the active one) as `target`; false after
+    // telling the teacher the file is in use.
+    static bool SaveBuilt(const std::string& target, wxWindow* parent = nullptr);
 };

@@ -4,9 +4,6 @@
 #include "import/CPaperBuilder.h"
 #include "import/CPaperImport.h"
 #include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -15,16 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-#include <cstdio>
-#include <filesystem>
-
-namespace
-{
-
-constexpr unsigned IDS_REPLACE_FILE = 57413;
-
-} // namespace
 
 CXmlImportDlg::CXmlImportDlg(wxWindow* parent) : CIconDialog(IDD, parent, "Test File Import")
 {
@@ -132,21 +119,6 @@ void CXmlImportDlg::SaveBesideBank()
     // existing presentation is replaced only when the teacher agrees, and
     // otherwise stays open unsaved.
     const std::string target = CPaperBuilder::PresentationPathFor(m_xmlPath);
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec))
-    {
-        char text[1024];
-        std::snprintf(text, sizeof text, CStringTable::Load(IDS_REPLACE_FILE).c_str(),
-                      target.c_str());
-        if (CUiService::Message(text, wxYES_NO | wxICON_QUESTION, this) != wxYES)
-            return;
-    }
-    try
-    {
-        g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);
-    }
-    catch (const CPptError&)
-    {
-        CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION, this);
-    }
+    if (CPaperImport::MayReplace(target, this))
+        CPaperImport::SaveBuilt(target, this);
 }

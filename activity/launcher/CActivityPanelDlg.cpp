@@ -23,6 +23,7 @@
 #include "host/CSelectSystemDlg.h"
 #include "host/CSerialPort.h"
 #include "import/CPaperBuilder.h"
+#include "import/CPaperImport.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
@@ -63,7 +64,6 @@ constexpr unsigned IDS_NO_TEACHER = 153;
 constexpr unsigned IDS_IMPORT_FINISHED = 157;
 constexpr unsigned IDS_QUIZ_EMPTY = 57359;
 constexpr unsigned IDS_TOO_MANY_QUESTIONS = 57411;
-constexpr unsigned IDS_REPLACE_FILE = 57413;
 constexpr unsigned IDS_NO_ACTIVITY_MODE = 57414;
 
 constexpr const char* kSpecialPresentations[] = {"Rollcall.pptx", "Grouping.pptx", "lib quiz.pptx"};
@@ -629,33 +629,18 @@ int CActivityPanelDlg::BuildQuestionBank(const std::string& xmlPath,
         return 1;
     if (builder.BuildPresentation(CResponseApp::GetTempDir(), templatePath) != 0)
         return 1;
-    try
-    {
-        g_pptApp->GetActivePresentation()->SaveAs(target, 11, -2);
-    }
-    catch (const CPptError&)
-    {
-        CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION, this);
-        return -1;
-    }
-    return 0;
+    return CPaperImport::SaveBuilt(target, this) ? 0 : -1;
 }
 
 bool CActivityPanelDlg::LoadQuestionBank(const std::string& xmlPath)
 {
-    const std::string templatePath = theApp.GetTemplateDir() + "Morva_model2.potx";
-    if (!theApp.CheckFileOpens(templatePath))
+    const std::string templatePath = CPaperImport::TemplatePath();
+    if (!CPaperImport::CheckTemplate(this))
         return false;
     // "unit1.xml" becomes "unit1.pptx" in the same folder.
-    const std::string target = std::filesystem::path(xmlPath).replace_extension(".pptx").string();
-    if (std::filesystem::exists(target))
-    {
-        char text[1024];
-        std::snprintf(text, sizeof text, CStringTable::Load(IDS_REPLACE_FILE).c_str(),
-                      target.c_str());
-        if (CUiService::Message(text, wxYES_NO | wxICON_QUESTION, this) != wxYES)
-            return false;
-    }
+    const std::string target = CPaperBuilder::PresentationPathFor(xmlPath);
+    if (!CPaperImport::MayReplace(target, this))
+        return false;
     wxBusyCursor wait;
     const int built = BuildQuestionBank(xmlPath, templatePath, target);
     if (built < 0)

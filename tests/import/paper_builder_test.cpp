@@ -10,6 +10,8 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
+#include "office/CPptTextLayout.h"
+#include "office/CPptXml.h"
 #include "tests/import/BankXml.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -363,6 +365,37 @@ TEST_F(PaperBuilder, TablesKeepTheirRowsMergesAndPictures)
     EXPECT_DOUBLE_EQ(pictures[0]->GetTop(), t2.GetCellTop(1, 1) + 5);
 }
 
+TEST_F(PaperBuilder, TablePicturesStayOnTheirCellsAfterTheWholeTableIsSized)
+{
+    // Each picture cell narrows its column and sets its row; a later picture
+    // cell, or text that needs more lines in a narrowed column, must not
+    // leave an earlier picture beside its cell.
+    std::string longText(200, 'w');
+    for (size_t i = 5; i < longText.size(); i += 6)
+        longText[i] = ' ';
+    std::string picture = "<p>" + PictureData(40, 20) + "</p>";
+    std::string table = "<table><tr><td>" + longText + "</td><td>" + picture +
+                        "</td></tr><tr><td>" + picture + "</td><td>x</td></tr></table>";
+    ASSERT_EQ(Build(QuestionXml({.text = "<p>T</p>" + table, .choices = Letters(2)})), 0);
+    CPptTable t = Slide(1)->GetShapes().Item("Table1")->GetTable();
+    auto pictures = Pictures(1);
+    ASSERT_EQ(pictures.size(), 2u);
+    const int cells[2][2] = {{1, 2}, {2, 1}};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(pictures[i]->GetLeft(), t.GetCellLeft(cells[i][0], cells[i][1]) + 5);
+        EXPECT_DOUBLE_EQ(pictures[i]->GetTop(), t.GetCellTop(cells[i][0], cells[i][1]) + 5);
+    }
+    // The long text keeps the lines it needs in its narrowed column.
+    CPptTextRange text = t.CellTextRange(1, 1);
+    size_t lines = CPptTextLayout::Layout({{CPptXml::Decode(text.GetText()), 12}},
+                                          t.GetColumnWidth(1) - 14.4, true)
+                       .size();
+    EXPECT_GT(lines, 1u);
+    EXPECT_GE(t.GetRowHeight(1), lines * CPptTextLayout::LineHeight(12) + 7.2);
+}
+
 TEST_F(PaperBuilder, OneOptionOnASlideWithoutOptionBoxesKeepsItsOption)
 {
     Question q{
@@ -415,6 +448,49 @@ TEST_F(PaperBuilder, FailuresEndTheBuildOrOnlyTheirStep)
         EXPECT_EQ(entry.path().filename().string().rfind("bunto-import-", 0), std::string::npos);
 }
 
+TEST_F(PaperBuilder, TheQuestionReaderReadsEveryKindOfBuiltQuestion)
+{
+    Question tf{.type = "tf", .text = "Sky is blue.", .answer = "True", .points = "1"};
+    Question nr{.type = "nr", .text = "Legs of a spider?", .answer = "8", .points = "2"};
+    Question one{.text = "<p>One</p><table><tr><td>t</td></tr></table>",
+                 .choices = {"only"},
+                 .answer = "A",
+                 .points = "4"};
+    Question essay{.type = "es", .text = "Why?", .answer = "free", .points = "6"};
+    ASSERT_EQ(Build(QuestionXml(tf) + QuestionXml(nr) + QuestionXml(one) + QuestionXml(essay) +
+                    "<passage><text><p>Read this.</p></text></passage>"),
+              0);
+    ASSERT_EQ(pres->GetSlides().GetCount(), 5);
+    std::filesystem::path file = dir / "kinds.pptx";
+    pres->SaveAs(file.string());
+    pres->Close();
+
+    pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
+    CQuizSession session;
+    session.Reset(2);
+    session.m_activityMode = CActivityModes::kNormalQuiz;
+    CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, session);
+    // The Teaching Plan slide is no question of a quiz.
+    EXPECT_EQ(read.questionCounter, 4);
+    EXPECT_EQ(session.m_questionTypeList[5], 4);
+    struct Expected
+    {
+        int type, options, points;
+        std::string answer;
+    };
+    const Expected expected[] = {{0, 2, 1, "A"}, {2, 0, 2, "8"}, {0, 1, 4, "A"}, {3, 0, 6, "free"}};
+    for (int q = 1; q <= 4; ++q)
+    {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(session.m_questionTypes[q], expected[q - 1].type);
+        EXPECT_EQ(session.m_optionCount[q], expected[q - 1].options);
+        EXPECT_EQ(session.m_questionPoints[q], expected[q - 1].points);
+        EXPECT_EQ(session.m_correctAnswers[q], expected[q - 1].answer);
+    }
+    // A true-or-false question keeps its coded answer.
+    EXPECT_EQ(session.m_questionTexts[0], "AT");
+}
+
 TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
 {
     Question q1{
@@ -451,11 +527,5 @@ TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
         GTEST_SKIP() << "LibreOffice is not installed";
     std::filesystem::path pdf = testing_support::ConvertWithLibreOffice({file}, "pdf", dir)[0];
     ASSERT_FALSE(pdf.empty());
-    std::ifstream in(pdf, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t pages = 0;
-    for (size_t at = bytes.find("/Type/Page"); at != std::string::npos;
-         at = bytes.find("/Type/Page", at + 1))
-        pages += bytes.compare(at, 11, "/Type/Pages") != 0;
-    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(testing_support::PdfPageCount(pdf), 3u);
 }

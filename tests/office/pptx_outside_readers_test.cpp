@@ -44,13 +44,7 @@ TEST(PptOutsideReaders, LibreOfficeOpensNamedShapesTextAndHiddenState)
 
     std::filesystem::path pdf = ConvertWithLibreOffice({file}, "pdf", dir)[0];
     ASSERT_FALSE(pdf.empty());
-    std::ifstream in(pdf, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t pages = 0;
-    for (size_t at = bytes.find("/Type/Page"); at != std::string::npos;
-         at = bytes.find("/Type/Page", at + 1))
-        pages += bytes.compare(at, 11, "/Type/Pages") != 0;
-    EXPECT_EQ(pages, 2u);
+    EXPECT_EQ(PdfPageCount(pdf), 2u);
 
     // What LibreOffice understood, written back out and read by the engine.
     std::filesystem::path again = ConvertWithLibreOffice({file}, "pptx", dir)[0];

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace testing_support
 {
 
@@ -66,6 +69,17 @@ ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const st
         results.push_back(std::filesystem::exists(result) ? result : std::filesystem::path());
     }
     return results;
+}
+
+size_t PdfPageCount(const std::filesystem::path& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t pages = 0;
+    for (size_t at = bytes.find("/Type/Page"); at != std::string::npos;
+         at = bytes.find("/Type/Page", at + 1))
+        pages += bytes.compare(at, 11, "/Type/Pages") != 0;
+    return pages;
 }
 
 } // namespace testing_support

@@ -22,4 +22,7 @@ std::vector<std::filesystem::path>
 ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
                        const TempDir& dir);
 
+// The number of pages of a PDF file (its page objects).
+size_t PdfPageCount(const std::filesystem::path& pdf);
+
 } // namespace testing_support
