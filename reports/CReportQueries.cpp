@@ -199,62 +199,49 @@ bool CReportQueries::IsMt310Family()
     return type == 1 || type == 7;
 }
 
-int CReportQueries::GetQuestionCount()
+int CReportQueries::ActivityCount(const char* sql, int ActivityRow::*key)
 {
     const auto row = FindActivity();
     if (!row)
         return 0;
-    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM QUESTION WHERE TEST_NO=?;", {row->testNo},
-                     "N", 0);
+    return ScalarInt(m_db, sql, {(*row).*key}, "N", 0);
+}
+
+int CReportQueries::GetQuestionCount()
+{
+    return ActivityCount("SELECT COUNT(*) AS N FROM QUESTION WHERE TEST_NO=?;",
+                         &ActivityRow::testNo);
 }
 
 int CReportQueries::GetMaxAnsweredQuestionNo()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db, "SELECT MAX(QU_NO) AS N FROM ANSWER WHERE ACT_NO=?;", {row->actNo}, "N",
-                     0);
+    return ActivityCount("SELECT MAX(QU_NO) AS N FROM ANSWER WHERE ACT_NO=?;", &ActivityRow::actNo);
 }
 
 int CReportQueries::GetParticipantCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db,
-                     "SELECT COUNT(DISTINCT S.STUDENT_NO) AS N FROM TEST_MARK T JOIN STUDENT S ON "
-                     "S.STUDENT_NO=T.STUDENT_NO WHERE T.ACT_NO=?;",
-                     {row->actNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(DISTINCT S.STUDENT_NO) AS N FROM TEST_MARK T JOIN STUDENT S "
+                         "ON S.STUDENT_NO=T.STUDENT_NO WHERE T.ACT_NO=?;",
+                         &ActivityRow::actNo);
 }
 
 int CReportQueries::GetClassMemberCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=?;",
-                     {row->classNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(*) AS N FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=?;",
+                         &ActivityRow::classNo);
 }
 
 int CReportQueries::GetPresentCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM STUDENT_PRESENT WHERE ACT_NO=?;",
-                     {row->actNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(*) AS N FROM STUDENT_PRESENT WHERE ACT_NO=?;",
+                         &ActivityRow::actNo);
 }
 
 int CReportQueries::GetGroupMemberCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db,
-                     "SELECT COUNT(DISTINCT STUDENT_NO) AS N FROM ACTIVITY_GROUP_INFO WHERE "
-                     "ACT_NO=? AND GROUP_NO<>0;",
-                     {row->actNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(DISTINCT STUDENT_NO) AS N FROM ACTIVITY_GROUP_INFO WHERE "
+                         "ACT_NO=? AND GROUP_NO<>0;",
+                         &ActivityRow::actNo);
 }
 
 int CReportQueries::GetQuestionType(int question)
