@@ -1070,6 +1070,15 @@ void CActivityRunCore::StopAnswerTimer()
     m_timer.SetSeconds(0);
 }
 
+void CActivityRunCore::EndAnswering()
+{
+    m_startCaption = "Start";
+    StopAnswerTimer();
+    m_timer.SetState(CAnswerTimerModel::STOPPED);
+    m_ui.RefreshAnswerTimer();
+    SetFlagsAfterStop();
+}
+
 void CActivityRunCore::BeginTiming()
 {
     if (m_startCaption == "Pause Timing")
@@ -1472,11 +1481,7 @@ void CActivityRunCore::StopQuestionMT620()
         }
     }
     m_adLibQuestion = 0;
-    m_startCaption = "Start";
-    StopAnswerTimer();
-    m_timer.SetState(CAnswerTimerModel::STOPPED);
-    m_ui.RefreshAnswerTimer();
-    SetFlagsAfterStop();
+    EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('J');
     // FIXME: group participation sums its groups' totals here (group activities).
@@ -1719,11 +1724,7 @@ void CActivityRunCore::StopQuestionMT310()
                 m_strip.SetButtonColor(i, Strip::COLOR_WRONG);
         }
     }
-    m_startCaption = "Start";
-    StopAnswerTimer();
-    m_timer.SetState(CAnswerTimerModel::STOPPED);
-    m_ui.RefreshAnswerTimer();
-    SetFlagsAfterStop();
+    EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('F');
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)
