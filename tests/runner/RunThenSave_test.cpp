@@ -8,7 +8,7 @@
 
 // A quiz run on the run core with simulated remotes, then saved from what the
 // run left: the rows are those of the answers the remotes gave.
-class RunThenSaveTest : public RunnerDbTest
+class RunThenSaveTest : public RunnerDbTest, protected RunnerRig
 {
 protected:
     void SetUp() override
@@ -62,14 +62,6 @@ protected:
         payload.insert(payload.end(), keys.begin(), keys.end());
         return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, payload);
     }
-
-    CQuizSession session;
-    CFakeHostPort port;
-    FakeRunUi ui;
-    FakeShow show;
-    FakeClock clock;
-    CActivityRunCore core{port, ui, show, clock, session};
-    CHostTrafficMT620 traffic{core};
 };
 
 TEST_F(RunThenSaveTest, QuizOnMT620IsStoredAsAnswered)

@@ -89,8 +89,22 @@ struct FakeClock : CRunClock
     void Pause(int ms) override { paused += ms; }
 };
 
+// A run core on a fake port, with the fakes around it and the traffic
+// handlers of both host families.
+struct RunnerRig
+{
+    CQuizSession session;
+    CFakeHostPort port;
+    FakeRunUi ui;
+    FakeShow show;
+    FakeClock clock;
+    CActivityRunCore core{port, ui, show, clock, session};
+    CHostTrafficMT620 traffic{core};
+    CHostTrafficMT310 records{core};
+};
+
 // A core with fakes around it and a session of `students` students.
-class RunnerTest : public ::testing::Test
+class RunnerTest : public ::testing::Test, protected RunnerRig
 {
 protected:
     void SetUpSession(int students, const std::string& mode)
@@ -126,15 +140,6 @@ protected:
         session.m_questionCount = q;
         session.m_loadedQuestions = static_cast<int>(types.size());
     }
-
-    CQuizSession session;
-    CFakeHostPort port;
-    FakeRunUi ui;
-    FakeShow show;
-    FakeClock clock;
-    CActivityRunCore core{port, ui, show, clock, session};
-    CHostTrafficMT620 traffic{core};
-    CHostTrafficMT310 records{core};
 };
 
 inline ByteVector Frame(std::initializer_list<int> bytes)
