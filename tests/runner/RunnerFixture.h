@@ -8,6 +8,7 @@
 #include "app/CQuizSession.h"
 #include "host/CFakeHostPort.h"
 #include "host/HostConstants.h"
+#include "tests/support/FrameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -141,14 +142,6 @@ protected:
         session.m_loadedQuestions = static_cast<int>(types.size());
     }
 };
-
-inline ByteVector Frame(std::initializer_list<int> bytes)
-{
-    ByteVector out;
-    for (int b : bytes)
-        out.push_back(static_cast<uint8_t>(b));
-    return out;
-}
 
 inline ByteVector Sealed(ByteVector body)
 {
