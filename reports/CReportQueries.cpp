@@ -120,6 +120,25 @@ std::optional<std::string> ScalarText(CAdoDatabase& db, const std::string& sql,
     return value;
 }
 
+// The first `n` records' values in query order; the rest of `n` stays
+// value-initialised.
+template <class T>
+std::vector<T> ReadList(CAdoDatabase& db, const std::string& sql, const Params& params, int n,
+                        const std::function<T()>& read)
+{
+    std::vector<T> out(std::max(n, 0));
+    size_t i = 0;
+    EachRow(db, sql, params,
+            [&]
+            {
+                if (i >= out.size())
+                    return false;
+                out[i++] = read();
+                return true;
+            });
+    return out;
+}
+
 } // namespace
 
 std::optional<CReportQueries::ActivityRow> CReportQueries::FindActivity()
@@ -302,18 +321,9 @@ namespace
 template <class T, class Read>
 std::vector<T> QuestionColumn(CAdoDatabase& db, int testNo, int n, const char* column, Read read)
 {
-    std::vector<T> out(std::max(n, 0));
-    size_t i = 0;
-    EachRow(db, std::string("SELECT ") + column + " FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO;",
-            {testNo},
-            [&]
-            {
-                if (i >= out.size())
-                    return false;
-                out[i++] = read();
-                return true;
-            });
-    return out;
+    return ReadList<T>(
+        db, std::string("SELECT ") + column + " FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO;",
+        {testNo}, n, read);
 }
 
 } // namespace
@@ -531,28 +541,6 @@ int CReportQueries::GetAnswers(std::vector<int>& counts, int k, int question, in
 }
 
 // ---- Arrays in student order ----
-
-namespace
-{
-
-template <class T>
-std::vector<T> ReadList(CAdoDatabase& db, const std::string& sql, const Params& params, int n,
-                        const std::function<T()>& read)
-{
-    std::vector<T> out(std::max(n, 0));
-    size_t i = 0;
-    EachRow(db, sql, params,
-            [&]
-            {
-                if (i >= out.size())
-                    return false;
-                out[i++] = read();
-                return true;
-            });
-    return out;
-}
-
-} // namespace
 
 std::vector<std::string> CReportQueries::GetStudentNames(int n)
 {
