@@ -102,6 +102,22 @@ struct RunnerRig
     CActivityRunCore core{port, ui, show, clock, session};
     CHostTrafficMT620 traffic{core};
     CHostTrafficMT310 records{core};
+
+    // A session of `students` students of class 7 in `mode`, on an open
+    // MT620 port.
+    void StartSession(int students, const std::string& mode)
+    {
+        session.m_studentCount = students;
+        session.m_classNo = 7;
+        session.m_className = "Class 7";
+        session.m_activityMode = mode;
+        session.m_activityToken = 0x1234;
+        session.m_sessionByte = 0x21;
+        session.Reset(HOST_MT620);
+        session.PrepareStudents();
+        port.SetPortNumber(1);
+        port.Open(1, BAUD_FRAMED);
+    }
 };
 
 // A core with fakes around it and a session of `students` students.
@@ -110,17 +126,8 @@ class RunnerTest : public ::testing::Test, protected RunnerRig
 protected:
     void SetUpSession(int students, const std::string& mode)
     {
-        session.m_studentCount = students;
-        session.m_classNo = 7;
-        session.m_className = "Class 7";
         session.m_teacherName = "Teacher";
-        session.m_activityMode = mode;
-        session.m_activityToken = 0x1234;
-        session.m_sessionByte = 0x21;
-        session.Reset(HOST_MT620);
-        session.PrepareStudents();
-        port.SetPortNumber(1);
-        port.Open(1, BAUD_FRAMED);
+        StartSession(students, mode);
     }
 
     // Loads the show's slides as the launcher would: types and option counts.
