@@ -1,5 +1,6 @@
 #include "reports/CReportQueries.h"
 
+#include "activity/launcher/CQuestionReader.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/TextCase.h"
 
@@ -39,18 +40,6 @@ std::string TitleOf(const std::string& stored)
 char Upper(char c)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-bool IsTrueWord(const std::string& t)
-{
-    return EqualNoCase(t, "TRUE") || EqualNoCase(t, "YES") || EqualNoCase(t, "T") ||
-           EqualNoCase(t, "Y");
-}
-
-bool IsFalseWord(const std::string& t)
-{
-    return EqualNoCase(t, "FALSE") || EqualNoCase(t, "NO") || EqualNoCase(t, "F") ||
-           EqualNoCase(t, "N");
 }
 
 // The class list of a class: one row per member.
@@ -465,9 +454,10 @@ int CReportQueries::GetQuestionRecord(std::vector<std::string>* options, int k, 
                 text = text.size() > 2 ? Trim(text.substr(2)) : std::string();
             if (k == 2)
             {
-                if (IsTrueWord(text))
+                const int truth = CQuestionReader::WordTruth(text);
+                if (truth == 1)
                     result = (result | (1 << i)) & 0xF;
-                else if (IsFalseWord(text))
+                else if (truth == 0)
                     result &= 0xF;
                 else
                     result = -1;

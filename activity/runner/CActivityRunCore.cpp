@@ -1,5 +1,6 @@
 #include "activity/runner/CActivityRunCore.h"
 
+#include "activity/launcher/CQuestionReader.h"
 #include "activity/runner/CHistogramModel.h"
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunResultsInput.h"
@@ -1007,10 +1008,11 @@ void CActivityRunCore::DetectTrueFalse(int slide)
     {
         std::string text =
             m_session.m_optionTexts[static_cast<size_t>(q)][static_cast<size_t>(option)];
-        text = ToUpperAscii(Trim(text.size() > 2 ? text.substr(2) : std::string()));
-        if (text == "TRUE" || text == "YES" || text == "T" || text == "Y")
+        const int truth =
+            CQuestionReader::WordTruth(Trim(text.size() > 2 ? text.substr(2) : std::string()));
+        if (truth == 1)
             mask |= 1 << option;
-        else if (!(text == "FALSE" || text == "NO" || text == "F" || text == "N"))
+        else if (truth != 0)
         {
             mask = -1;
             break;
