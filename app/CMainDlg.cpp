@@ -35,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include <wx/app.h>
 #include <wx/menu.h>
@@ -398,11 +397,9 @@ void CMainDlg::ShowQuizPresentation()
         request.defaultFile = found->GetName();
         request.wildcard = "save files(*.pptx)|*.pptx";
         request.overwritePrompt = true;
-        std::string path = CUiService::ChooseFile(request, this);
+        const std::string path = CUiService::ChooseFile(request, this);
         if (path.empty())
             return;
-        if (std::filesystem::path(path).extension().empty())
-            path += ".pptx";
         for (int i = 1; i <= count; ++i)
         {
             auto other = presentations.Item(i);

@@ -5,6 +5,13 @@
 
 const char* const CMainTitle::SEARCHING = CHostSelection::SEARCHING_TITLE;
 
+namespace
+{
+
+constexpr char kClassMarker[] = " Class: ";
+
+} // namespace
+
 std::string CMainTitle::ForHost(int hostType)
 {
     return CHostSelection::TitleFor(hostType);
@@ -12,12 +19,17 @@ std::string CMainTitle::ForHost(int hostType)
 
 std::string CMainTitle::WithClass(const std::string& title, const std::string& className)
 {
-    // A title without ")" keeps nothing of itself, as the class part always
-    // follows a model part.
+    // The model part never holds the marker, so its first occurrence starts
+    // the class part whatever the class name holds (")" or the marker too).
+    const auto marker = title.find(kClassMarker);
+    if (marker != std::string::npos)
+        return title.substr(0, marker) + kClassMarker + className;
+    // No class part yet: it follows the model part, which ends at ")". A
+    // title without ")" keeps nothing of itself.
     const auto close = title.rfind(')');
     const std::string head =
         close == std::string::npos ? std::string() : title.substr(0, close + 1);
-    return head + " Class: " + className;
+    return head + kClassMarker + className;
 }
 
 CMainTitle::ClassUpdate CMainTitle::ForClass(const std::string& title, int activeStudents,

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window's title: the host model and its connection, then the
-// current class behind the last ")". Texts only; the window sets them.
+// current class behind " Class: ". Texts only; the window sets them.
 
 #include "ui/ColorRef.h"
 
@@ -16,7 +16,8 @@ public:
     // (No Host)", ...); "" for codes with no title of their own.
     static std::string ForHost(int hostType);
 
-    // `title` up to and including its last ")", then " Class: " and the name.
+    // The model part of `title` (before its class part, else up to and
+    // including its last ")"), then " Class: " and the name.
     static std::string WithClass(const std::string& title, const std::string& className);
 
     // What the class part of the title becomes, and the colour of the

@@ -254,7 +254,7 @@ bool CExamEditorBar::SaveActive(const std::shared_ptr<CPptPresentation>& present
     request.defaultDir = m_paperDir;
     request.defaultFile = presentation->GetName();
     request.wildcard = kSaveFilter;
-    return CPresentationCommands::Save(presentation, request, ".pptx", true, this);
+    return CPresentationCommands::Save(presentation, request, true, this);
 }
 
 void CExamEditorBar::OnClickSave()

@@ -14,7 +14,6 @@
 
 #include <wx/utils.h>
 
-#include <filesystem>
 #include <optional>
 
 namespace
@@ -44,8 +43,7 @@ std::shared_ptr<CPptPresentation> CPresentationCommands::ActivePresentation()
 }
 
 bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presentation,
-                                 CUiService::FileRequest request, const std::string& extension,
-                                 bool recordOpen, wxWindow* parent)
+                                 CUiService::FileRequest request, bool recordOpen, wxWindow* parent)
 {
     try
     {
@@ -63,11 +61,9 @@ bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presen
     }
     request.save = true;
     request.overwritePrompt = true;
-    std::string path = CUiService::ChooseFile(request, parent);
+    const std::string path = CUiService::ChooseFile(request, parent);
     if (path.empty())
         return false;
-    if (std::filesystem::path(path).extension().empty())
-        path += extension;
     return SaveAs(presentation, path, recordOpen, parent);
 }
 

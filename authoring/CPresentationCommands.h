@@ -23,13 +23,11 @@ public:
     static std::shared_ptr<CPptPresentation> ActivePresentation();
 
     // Saves into the presentation's own file when it has one; otherwise asks
-    // for a path with `request` (`extension` is added to a name typed without
-    // one) and saves there. recordOpen: the chosen path becomes the
+    // for a path with `request` and saves there. recordOpen: the chosen path becomes the
     // presentation open for editing. True when written; engine failures are
     // shown.
     static bool Save(const std::shared_ptr<CPptPresentation>& presentation,
-                     CUiService::FileRequest request, const std::string& extension, bool recordOpen,
-                     wxWindow* parent);
+                     CUiService::FileRequest request, bool recordOpen, wxWindow* parent);
     // Saves under `path` unless another open presentation holds it (then
     // the in-use message is shown). True when written.
     static bool SaveAs(const std::shared_ptr<CPptPresentation>& presentation,

@@ -40,13 +40,6 @@ const char kSheetFilter[] = "Answer sheet file(*.sep)|*.sep";
 const char kExcelFilter[] = "MS Excel Files(*.xlsx)|*.xlsx";
 const char* const kLevels[] = {"Uncertain", "Easy", "Normal", "Hard"};
 
-std::string WithExtension(std::string path, const std::string& extension)
-{
-    if (!EqualNoCase(std::filesystem::path(path).extension().string(), extension))
-        path += extension;
-    return path;
-}
-
 std::string Format2(double value)
 {
     char text[32];
@@ -1381,8 +1374,7 @@ std::string CQuestionSettingDlg::AskSavePath(const std::string& extension, const
     request.wildcard = extension == ".sep"    ? kSheetFilter
                        : extension == ".pptx" ? kPresentationFilter
                                               : kExcelFilter;
-    std::string path = CUiService::ChooseFile(request, this);
-    return path.empty() ? path : WithExtension(path, extension);
+    return CUiService::ChooseFile(request, this);
 }
 
 bool CQuestionSettingDlg::EnsurePresentationPath()
@@ -1391,10 +1383,9 @@ bool CQuestionSettingDlg::EnsurePresentationPath()
         return false;
     if (!m_presentationPath.empty())
         return true;
-    std::string path = AskSavePath(".pptx");
+    const std::string path = AskSavePath(".pptx");
     if (path.empty())
         return false;
-    path = WithExtension(path, ".pptx");
     if (m_pptApp->IsFileHeld(path))
     {
         CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION, this);

@@ -292,7 +292,7 @@ bool CTemplateDesignBar::SaveActive(const std::shared_ptr<CPptPresentation>& pre
     request.defaultDir = m_moduleDir;
     request.defaultFile = std::filesystem::path(presentation->GetName()).stem().string() + ".potx";
     request.wildcard = kSaveFilter;
-    return CPresentationCommands::Save(presentation, request, ".potx", false, this);
+    return CPresentationCommands::Save(presentation, request, false, this);
 }
 
 void CTemplateDesignBar::OnClickSave()

@@ -5,20 +5,15 @@
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
-#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <wx/defs.h>
-
-#include <cstdio>
-#include <filesystem>
 
 namespace
 {
 
 constexpr unsigned IDS_XML_INVALID = 113;
 constexpr unsigned IDS_IMPORT_FINISHED = 157;
-constexpr unsigned IDS_REPLACE_FILE = 57413;
 
 } // namespace
 
@@ -53,12 +48,7 @@ CPaperImport::Result CPaperImport::Build(const std::string& xmlPath, wxWindow* p
 
 bool CPaperImport::MayReplace(const std::string& target, wxWindow* parent)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(target, ec))
-        return true;
-    char text[1024];
-    std::snprintf(text, sizeof text, CStringTable::Load(IDS_REPLACE_FILE).c_str(), target.c_str());
-    return CUiService::Message(text, wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    return CUiService::ConfirmReplace(target, parent);
 }
 
 bool CPaperImport::SaveBuilt(const std::string& target, wxWindow* parent)

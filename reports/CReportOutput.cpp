@@ -64,12 +64,9 @@ std::string CReportOutput::ChooseOutputPath(bool preview, const std::string& rep
     if (preview)
         if (std::string path = MakePreviewPath(reportsDir, useXlsx); !path.empty())
             return path;
-    std::string path = CUiService::ChooseFile(SaveRequest(reportsDir, useXlsx));
+    const std::string path = CUiService::ChooseFile(SaveRequest(reportsDir, useXlsx));
     if (path.empty())
         return "";
-    const std::string ext = useXlsx ? ".xlsx" : ".xls";
-    if (std::filesystem::path(path).extension().empty())
-        path += ext;
     // The check shows the "is in use" message itself.
     if (theApp.IsFileInUse(path))
         return "";

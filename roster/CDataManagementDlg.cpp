@@ -84,7 +84,7 @@ void CDataManagementDlg::OnClickBackup()
     request.defaultFile = CDataManagement::BackupFileName(date);
     request.wildcard = kBackupFilter;
     request.overwritePrompt = true;
-    const std::string target = WithBackupExtension(CUiService::ChooseFile(request, this));
+    const std::string target = CUiService::ChooseFile(request, this);
     if (target.empty())
         return;
     std::string error;

@@ -59,11 +59,9 @@ std::string ChooseTarget(CClassSettingsDlg& settings, const char* title)
     request.defaultFile = ".xlsx";
     request.wildcard = "save files(*.xlsx)|*.xlsx";
     request.overwritePrompt = true;
-    std::string path = CUiService::ChooseFile(request, &settings);
+    const std::string path = CUiService::ChooseFile(request, &settings);
     if (path.empty())
         return {};
-    if (std::filesystem::path(path).extension().empty())
-        path += ".xlsx";
     return theApp.IsFileInUse(path) ? std::string() : path;
 }
 

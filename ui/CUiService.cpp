@@ -1,5 +1,6 @@
 #include "ui/CUiService.h"
 
+#include "office/TextCase.h"
 #include "res/StringTable.h"
 #include "ui/FitTitle.h"
 
@@ -11,8 +12,15 @@
 // After msgdlg.h, which declares its base.
 #include <wx/generic/msgdlgg.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
 namespace
 {
+
+constexpr unsigned IDS_REPLACE_FILE = 57413;
 
 class RealHandler : public CUiService::Handler
 {
@@ -49,11 +57,12 @@ public:
         }
     }
 
-    std::string FileDialog(const CUiService::FileRequest& request, wxWindow* parent) override
+    CUiService::FileChoice FileDialog(const CUiService::FileRequest& request,
+                                      wxWindow* parent) override
     {
-        long style = request.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (request.save && request.overwritePrompt)
-            style |= wxFD_OVERWRITE_PROMPT;
+        // No overwrite prompt of the dialog's own: it would ask about the name
+        // before it gets its extension. ChooseFile asks about the full name.
+        const long style = request.save ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         wxFileDialog dlg(parent, wxString::FromUTF8(request.title),
                          wxString::FromUTF8(request.defaultDir),
                          wxString::FromUTF8(request.defaultFile),
@@ -62,11 +71,59 @@ public:
                          style);
         if (dlg.ShowModal() != wxID_OK)
             return {};
-        return std::string(dlg.GetPath().utf8_str());
+        return {std::string(dlg.GetPath().utf8_str()), dlg.GetFilterIndex()};
     }
 
     int ShowModal(wxDialog& dialog) override { return dialog.ShowModal(); }
 };
+
+// The patterns of filter `index` of a wx wildcard ("Text|*.a;*.b|...").
+std::vector<std::string> FilterPatterns(const std::string& wildcard, int index)
+{
+    std::vector<std::string> parts;
+    for (size_t start = 0;;)
+    {
+        const size_t bar = wildcard.find('|', start);
+        parts.push_back(wildcard.substr(start, bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    // A wildcard of patterns alone has no descriptions.
+    const size_t at = parts.size() == 1 ? 0 : 2 * static_cast<size_t>(std::max(index, 0)) + 1;
+    std::vector<std::string> patterns;
+    if (at >= parts.size())
+        return patterns;
+    std::istringstream list(parts[at]);
+    for (std::string pattern; std::getline(list, pattern, ';');)
+    {
+        const auto first = pattern.find_first_not_of(' ');
+        const auto last = pattern.find_last_not_of(' ');
+        if (first != std::string::npos)
+            patterns.push_back(pattern.substr(first, last - first + 1));
+    }
+    return patterns;
+}
+
+// `path` with the extension of the chosen filter, unless its name already
+// ends in one of the filter's extensions or the filter takes any name.
+std::string WithFilterExtension(const std::string& path, const std::string& wildcard, int filter)
+{
+    const std::string name = ToLowerAscii(std::filesystem::path(path).filename().string());
+    std::string first;
+    for (const std::string& pattern : FilterPatterns(wildcard, filter))
+    {
+        const std::string ext = ToLowerAscii(pattern.substr(std::min<size_t>(1, pattern.size())));
+        if (pattern.rfind("*.", 0) != 0 || ext.find_first_of("*?") != std::string::npos)
+            return path;
+        if (name.size() > ext.size() &&
+            name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+            return path;
+        if (first.empty())
+            first = pattern.substr(1);
+    }
+    return path + first;
+}
 
 std::unique_ptr<CUiService::Handler>& Current()
 {
@@ -98,7 +155,26 @@ std::string CUiService::ChooseFile(const FileRequest& request, wxWindow* parent)
     FileRequest titled = request;
     if (titled.title.empty())
         titled.title = request.save ? "Save As" : "Open";
-    return GetHandler().FileDialog(titled, parent);
+    const FileChoice choice = GetHandler().FileDialog(titled, parent);
+    if (!request.save || choice.path.empty())
+        return choice.path;
+    // The name gets its extension before the question, so the question is
+    // about the file that would really be replaced.
+    std::string path = WithFilterExtension(choice.path, request.wildcard, choice.filter);
+    if (request.overwritePrompt && !ConfirmReplace(path, parent))
+        return {};
+    return path;
+}
+
+bool CUiService::ConfirmReplace(const std::string& path, wxWindow* parent)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    std::string text = CStringTable::Load(IDS_REPLACE_FILE);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, path);
+    return Message(text, wxYES_NO | wxICON_QUESTION, parent) == wxYES;
 }
 
 int CUiService::RunModal(wxDialog& dialog)

@@ -24,6 +24,13 @@ public:
         bool overwritePrompt = true;
     };
 
+    // What the user picked in a file dialog.
+    struct FileChoice
+    {
+        std::string path; // "" when the user cancels
+        int filter = 0;   // index of the chosen filter of the wildcard
+    };
+
     // What answers the requests: the real dialogs, or a script in tests.
     class Handler
     {
@@ -33,8 +40,8 @@ public:
         // wxYES, wxNO or wxCANCEL.
         virtual int MessageBox(const std::string& text, const std::string& caption, long style,
                                wxWindow* parent) = 0;
-        // The chosen path, or "" when the user cancels.
-        virtual std::string FileDialog(const FileRequest& request, wxWindow* parent) = 0;
+        // The path as the user typed or picked it; ChooseFile completes it.
+        virtual FileChoice FileDialog(const FileRequest& request, wxWindow* parent) = 0;
         // Runs `dialog` modally and returns its end code.
         virtual int ShowModal(wxDialog& dialog) = 0;
     };
@@ -46,7 +53,12 @@ public:
     // Message box with an explicit caption.
     static int MessageCaption(const std::string& text, const std::string& caption, long style,
                               wxWindow* parent = nullptr);
+    // The chosen path, or "" when the user cancels. A saved file's path
+    // carries the extension of the chosen filter, and an existing file of
+    // that full name is replaced only when the user agrees (overwritePrompt).
     static std::string ChooseFile(const FileRequest& request, wxWindow* parent = nullptr);
+    // True when `path` does not exist or the user agrees to replace it.
+    static bool ConfirmReplace(const std::string& path, wxWindow* parent = nullptr);
     static int RunModal(wxDialog& dialog);
 
     // Installs a handler (tests); returns the previous one. A null handler

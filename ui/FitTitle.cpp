@@ -2,7 +2,10 @@
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -29,6 +32,15 @@ void FitTitle(wxTopLevelWindow& window)
 {
     const int width = TitleWidth(window);
     const wxSize size = window.GetSize();
+    // The toolkit fits a window to its sizer again when it is shown and when
+    // the window manager tells its frame size, and a dialog may Fit() itself
+    // later: the sizer's own minimum makes each of those keep the title.
+    if (wxSizer* sizer = window.GetSizer())
+    {
+        // Only the width: the sizer's height still follows what it shows.
+        const int border = size.x - window.GetClientSize().x;
+        sizer->SetMinSize(std::max(width - border, 0), -1);
+    }
     if (size.x >= width)
         return;
     wxSize minimum = window.GetMinSize();

@@ -6,5 +6,6 @@ class wxTopLevelWindow;
 // text in the bold system font, plus room for the window manager's icon and
 // buttons.
 int TitleWidth(const wxTopLevelWindow& window);
-// Widens the window (and its minimum size) to TitleWidth when it is narrower.
+// Widens the window (and its minimum size) to TitleWidth when it is narrower,
+// and keeps a later fit to its sizer from narrowing it again.
 void FitTitle(wxTopLevelWindow& window);

@@ -257,11 +257,9 @@ void CSaveActivityDlg::OnClickExportPictures()
     request.defaultDir = theApp.GetReportsDir();
     request.defaultFile = "Pictures.pptx";
     request.wildcard = "Presentations (*.pptx)|*.pptx";
-    std::string target = CUiService::ChooseFile(request, this);
+    const std::string target = CUiService::ChooseFile(request, this);
     if (target.empty())
         return;
-    if (std::filesystem::path(target).extension().empty())
-        target += ".pptx";
     std::string error;
     switch (
         CPictureExport::Export(blank, target, theApp.GetCaptureDir(), m_session.m_itemCount, error))

@@ -112,6 +112,35 @@ TEST(MainDlgTitle, ClassPartFollowsTheLastParenthesis)
     }
 }
 
+TEST(MainDlgTitle, ClassPartIsReplacedWhateverTheNameHolds)
+{
+    struct Case
+    {
+        const char* first;  // class chosen first
+        const char* second; // class chosen next
+    };
+    const Case cases[] = {
+        {"Form 3 (A)", "7B"}, // a closing parenthesis inside the name
+        {"7B", "Form 3 (A)"}, // ...and a plain name replaced by one
+        {"A)", "B)"},
+        {")", ""},                   // back to no class
+        {"x) Class: y", "Form (2)"}, // the marker itself inside the name
+        {"", "Class: 9"},
+    };
+    for (const char* model : {"Velm MT620(Connected)", "Velm MT310 (No Host)", ""})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(model) + " / " + c.first + " / " + c.second);
+            const std::string once = CMainTitle::WithClass(model, c.first);
+            EXPECT_EQ(once, std::string(model) + " Class: " + c.first);
+            EXPECT_EQ(CMainTitle::WithClass(once, c.second),
+                      std::string(model) + " Class: " + c.second);
+            // The panel's update goes the same way.
+            EXPECT_EQ(CMainTitle::ForClass(once, 3, c.second, 0).title,
+                      std::string(model) + " Class: " + c.second);
+        }
+}
+
 TEST(MainDlgTitle, HostTitles)
 {
     EXPECT_EQ(CMainTitle::ForHost(HOST_MT310), "Velm MT310(Connected)");

@@ -349,10 +349,12 @@ TEST_F(ToolBars, SaveRefusesAFileAnotherPresentationHolds)
 
     Click(editor, CExamEditorBar::IDC_NEW);
     auto pres = Active();
+    // Even when the teacher agrees to replace the file.
     ui->fileAnswers = {held};
+    ui->messageAnswers = {wxYES};
     Click(editor, CExamEditorBar::IDC_SAVE);
-    ASSERT_EQ(ui->shown.size(), 1u);
-    EXPECT_EQ(ui->shown[0].text, held + " is in use, please close first or select another file!");
+    ASSERT_EQ(ui->shown.size(), 2u);
+    EXPECT_EQ(ui->shown[1].text, held + " is in use, please close first or select another file!");
     EXPECT_TRUE(pres->GetPath().empty());
     EXPECT_EQ(std::filesystem::last_write_time(held), stamp);
 

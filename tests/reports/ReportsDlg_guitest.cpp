@@ -141,11 +141,13 @@ TEST_F(ReportsDlgTest, FailuresWriteNothing)
     m_ui->shown.clear();
 
     // A damaged template fails inside the writer: "Error in process", and the
-    // chosen file keeps what it held.
+    // chosen file, which the teacher agreed to replace, keeps what it held.
     std::ofstream(m_install / "Systems/module/Results by question report_S.xltx") << "damaged";
+    m_ui->messageAnswers = {wxYES};
     m_dialog->OnClickGenerate();
-    ASSERT_EQ(m_ui->shown.size(), 1u);
-    EXPECT_EQ(m_ui->shown[0].text, "Error in process");
+    ASSERT_EQ(m_ui->shown.size(), 2u);
+    EXPECT_NE(m_ui->shown[0].text.find("Do you want to replace it?"), std::string::npos);
+    EXPECT_EQ(m_ui->shown[1].text, "Error in process");
     EXPECT_EQ(m_dialog->m_progress->GetValue(), 0);
     std::ifstream in(out);
     std::string text;

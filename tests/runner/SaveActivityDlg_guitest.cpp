@@ -15,6 +15,9 @@
 #include "tests/ui/BmpWriter.h"
 #include "ui/CFormsButton.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
@@ -238,12 +241,26 @@ TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
               "Picture 3 is missing.");
     deck->Close();
 
-    // A target held by an open presentation is refused.
-    auto held = app->GetPresentations().Open(target + ".pptx", 0, 0, 0);
-    m_ui->fileAnswers = {target + ".pptx"};
+    // The same name typed again without its extension: the teacher is asked
+    // about the existing file, and No leaves it as it was.
+    const auto written = std::filesystem::last_write_time(target + ".pptx");
+    std::filesystem::last_write_time(target + ".pptx", written - std::chrono::hours(1));
+    m_ui->fileAnswers = {target};
+    m_ui->messageAnswers = {wxNO};
     m_dialog->GetExportButton()->Click();
     ASSERT_EQ(m_ui->shown.size(), 1u);
-    EXPECT_EQ(m_ui->shown[0].text, "File is in use.");
+    EXPECT_EQ(m_ui->shown[0].text, target + ".pptx already exists.\nDo you want to replace it?");
+    EXPECT_EQ(std::filesystem::last_write_time(target + ".pptx"), written - std::chrono::hours(1));
+    m_ui->shown.clear();
+
+    // A target held by an open presentation is refused, once the teacher
+    // agreed to replace it.
+    auto held = app->GetPresentations().Open(target + ".pptx", 0, 0, 0);
+    m_ui->fileAnswers = {target + ".pptx"};
+    m_ui->messageAnswers = {wxYES};
+    m_dialog->GetExportButton()->Click();
+    ASSERT_EQ(m_ui->shown.size(), 2u);
+    EXPECT_EQ(m_ui->shown[1].text, "File is in use.");
     held->Close();
 
     // A folder that cannot be written: reported, and no file is left.

@@ -40,14 +40,19 @@ int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, 
     return (style & wxYES_NO) ? wxYES : wxOK;
 }
 
-std::string ScriptedUi::FileDialog(const CUiService::FileRequest& request, wxWindow*)
+CUiService::FileChoice ScriptedUi::FileDialog(const CUiService::FileRequest& request, wxWindow*)
 {
     fileRequests.push_back(request);
     if (fileAnswers.empty())
         return {};
-    std::string answer = fileAnswers.front();
+    CUiService::FileChoice choice{fileAnswers.front(), 0};
     fileAnswers.pop_front();
-    return answer;
+    if (!filterAnswers.empty())
+    {
+        choice.filter = filterAnswers.front();
+        filterAnswers.pop_front();
+    }
+    return choice;
 }
 
 int ScriptedUi::ShowModal(wxDialog& dialog)

@@ -40,13 +40,16 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, long style,
                    wxWindow* parent) override;
-    std::string FileDialog(const CUiService::FileRequest& request, wxWindow* parent) override;
+    CUiService::FileChoice FileDialog(const CUiService::FileRequest& request,
+                                      wxWindow* parent) override;
     int ShowModal(wxDialog& dialog) override;
 
     // Answers, used in order; a message box with none left answers wxOK (or
     // wxYES for a Yes/No box), a file dialog with none left cancels.
     std::deque<int> messageAnswers;
     std::deque<std::string> fileAnswers;
+    // The filter chosen with each file answer; the first one when none left.
+    std::deque<int> filterAnswers;
     // Called for each nested modal dialog instead of running it; returns the
     // end code. Without one, the dialog is not shown and wxID_CANCEL returned.
     std::function<int(wxDialog&)> onModal;

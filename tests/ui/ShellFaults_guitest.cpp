@@ -1,3 +1,4 @@
+#include "activity/launcher/CStandardAnswerImportDlg.h"
 #include "app/CMainDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
@@ -8,6 +9,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/CIconDialog.h"
 #include "ui/CMenuButton.h"
+#include "ui/CSystemInfoDlg.h"
 #include "ui/CSystemSetupBar.h"
 #include "ui/CUiService.h"
 #include "ui/FitTitle.h"
@@ -24,6 +26,7 @@
 
 #include <dlfcn.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -82,6 +85,22 @@ public:
     }
 };
 
+// A dialog that hides part of its layout and fits itself again afterwards.
+class RefitDialog : public CIconDialog
+{
+public:
+    explicit RefitDialog(const wxString& title) : CIconDialog(1, nullptr, title)
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(this, wxID_ANY, "OK?"), 0, wxALL, 4);
+        auto* wide = new wxStaticText(this, wxID_ANY, wxString('x', 120));
+        sizer->Add(wide);
+        FinishLayout(sizer);
+        wide->Hide();
+        Fit();
+    }
+};
+
 void PressKey(wxWindow& window, int key)
 {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
@@ -119,6 +138,39 @@ TEST(ShellFaults, DialogsAreAsWideAsTheirTitles)
     wxTheApp->ProcessIdle();
 }
 
+TEST(ShellFaults, DialogsStayAsWideAsTheirTitlesOnceShown)
+{
+    // The toolkit fits a shown window to its sizer again, and dialogs fit
+    // themselves after the base did: the title must survive both.
+    const std::function<CIconDialog*()> makers[] = {
+        [] { return new RefitDialog("A Dialog Whose Title Is Long"); },
+        [] { return new CStandardAnswerImportDlg(nullptr); },
+        []
+        {
+            auto* d = new SmallDialog("Short");
+            d->SetTitle("A Title Given After The Layout Was Fitted");
+            return d;
+        },
+    };
+    for (const auto& make : makers)
+    {
+        CIconDialog* dialog = make();
+        SCOPED_TRACE(dialog->GetTitle().utf8_string());
+        int shownWidth = 0;
+        dialog->CallAfter(
+            [dialog, &shownWidth]
+            {
+                shownWidth = dialog->GetSize().x;
+                dialog->EndModal(wxID_OK);
+            });
+        dialog->ShowModal();
+        EXPECT_GE(shownWidth, TitleWidth(*dialog));
+        EXPECT_GT(TitleWidth(*dialog), 200);
+        dialog->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
 TEST(ShellFaults, BackupAndRestoreFileDialogsHaveTitles)
 {
     testing_support::ScriptedUi::Guard ui;
@@ -130,11 +182,19 @@ TEST(ShellFaults, BackupAndRestoreFileDialogsHaveTitles)
     EXPECT_EQ(ui->fileRequests[1].title, "Open");
 }
 
-TEST(ShellFaults, AboutClosesOnEnter)
+TEST(ShellFaults, BoxesWithOneOkButtonCloseOnEnter)
 {
-    CAboutDlg dialog(nullptr);
-    dialog.CallAfter([&dialog] { PressKey(dialog, WXK_RETURN); });
-    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    auto enterEnds = [](CIconDialog& dialog)
+    {
+        dialog.CallAfter([&dialog] { PressKey(dialog, WXK_RETURN); });
+        // A box that ignores Enter would wait here; Esc ends it in the end.
+        dialog.CallAfter([&dialog] { PressKey(dialog, WXK_ESCAPE); });
+        return dialog.ShowModal();
+    };
+    CAboutDlg about(nullptr);
+    EXPECT_EQ(enterEnds(about), wxID_OK);
+    CSystemInfoDlg info(nullptr);
+    EXPECT_EQ(enterEnds(info), wxID_OK);
 }
 
 TEST(ShellFaults, MenuButtonWithoutCaptionIsItsArrowAlone)
