@@ -3,6 +3,7 @@
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/ActivityRunHandOff.h"
 #include "authoring/CExamEditorBar.h"
+#include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
 #include "roster/CLoginDlg.h"
@@ -258,16 +259,16 @@ void CMainDlg::CreatePages()
     CExamEditorBar* editor = m_examEditorBar;
     for (const CExamEditorBar::Command& command : CExamEditorBar::Commands())
         if (command.addinCode)
-            SetPageCommand(command.addinCode,
-                           [editor, handler = command.handler] { (editor->*handler)(); });
+            SetPageCommand(command.addinCode, [editor, handler = command.handler]
+                           { CAuthoringPage::Run(*editor, handler); });
     editor->OnInitDialog();
     // After the runner's registration, which makes the event sink this page
     // connects.
     CTemplateDesignBar* design = m_templateDesignBar;
     for (const CTemplateDesignBar::Command& command : CTemplateDesignBar::Commands())
         if (command.addinCode)
-            SetPageCommand(command.addinCode,
-                           [design, handler = command.handler] { (design->*handler)(); });
+            SetPageCommand(command.addinCode, [design, handler = command.handler]
+                           { CAuthoringPage::Run(*design, handler); });
     design->OnInitDialog();
 }
 
@@ -644,6 +645,15 @@ void CMainDlg::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The question editor's settings go into the slides first; a save that
+    // did not happen keeps it, and the program, open.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(window);
+            setting && event.CanVeto() && !setting->IsBeingDeleted() && !setting->Close())
+        {
+            event.Veto();
+            return;
+        }
     // The slides being edited live in this process: the slide window asks
     // about unsaved changes before they go with it.
     if (CSlideWindow* slides = CSlideWindow::Get(); slides && event.CanVeto() && !slides->Close())

@@ -1,5 +1,7 @@
 #include "authoring/CAuthoringPage.h"
 
+#include "authoring/CQuestionSettingDlg.h"
+
 #include "ui/ColorRef.h"
 
 #include <algorithm>
@@ -36,4 +38,16 @@ void CAuthoringPage::OnButton(wxCommandEvent& event)
 {
     if (!RunButton(event.GetId()))
         event.Skip();
+}
+
+bool CAuthoringPage::RaiseQuestionEditor()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* editor = dynamic_cast<CQuestionSettingDlg*>(window);
+            editor && editor->IsShown() && !editor->IsBeingDeleted())
+        {
+            editor->Raise();
+            return true;
+        }
+    return false;
 }

@@ -21,6 +21,16 @@ public:
         void (Page::*handler)();
     };
 
+    // Runs a command of a page, from its button or the add-in. While the
+    // question editor is open it works on the presentations these commands
+    // would close, replace or restructure: it comes to the front instead.
+    template <class Page> static void Run(Page& page, void (Page::*handler)())
+    {
+        if (!RaiseQuestionEditor())
+            (page.*handler)();
+    }
+    static bool RaiseQuestionEditor();
+
 protected:
     CAuthoringPage(wxWindow* parent, int id);
 
@@ -37,7 +47,7 @@ protected:
         for (const auto& command : Page::Commands())
             if (command.id == id)
             {
-                (page.*command.handler)();
+                Run(page, command.handler);
                 return true;
             }
         return false;

@@ -266,13 +266,8 @@ void CExamEditorBar::OnClickSave()
 
 void CExamEditorBar::OnClickClose()
 {
-    std::shared_ptr<CPptPresentation> presentation = CPresentationCommands::ActivePresentation();
-    if (!presentation)
-        return;
-    if (!CPresentationCommands::Close(
-            presentation, [this, presentation] { return SaveActive(presentation); }, this))
-        return;
-    if (CPresentationCommands::RestartWhenNoneActive())
+    if (CPresentationCommands::CloseActive(
+            [this](const auto& presentation) { return SaveActive(presentation); }, this))
         PostAppMessage(wxGetTopLevelParent(this), WM_TEMPLATE_REFRESH);
 }
 

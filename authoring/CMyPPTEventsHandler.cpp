@@ -6,6 +6,7 @@
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "authoring/CTemplateNaming.h"
 #include "host/HostConstants.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptDocumentWindow.h"
@@ -25,8 +26,6 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
-
-#include <array>
 
 namespace
 {
@@ -111,16 +110,10 @@ void CMyPPTEventsHandler::WindowSelectionChange(const CPptSelection& selection)
     auto* combo = dynamic_cast<wxItemContainer*>(m_shapeNameCombo);
     if (!combo)
         return;
-    static const std::array<const char*, 11> names = {"Qu_Title", "OptionA", "OptionB", "OptionC",
-                                                      "OptionD",  "OptionE", "OptionF", "OptionG",
-                                                      "OptionH",  "OptionI", "OptionJ"};
     int index = 0;
     try
     {
-        std::string name = selection.GetShapeRange().GetName();
-        for (size_t i = 0; i < names.size(); ++i)
-            if (name == names[i])
-                index = static_cast<int>(i) + 1;
+        index = CTemplateNaming::IndexOfShapeName(selection.GetShapeRange().GetName());
     }
     catch (const CPptError&)
     {

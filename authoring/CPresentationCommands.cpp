@@ -51,6 +51,7 @@ bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presen
         {
             presentation->Save();
             presentation->SetSaved(-1);
+            CSlideWindow::PresentationChanged(presentation.get());
             return true;
         }
     }
@@ -122,6 +123,18 @@ bool CPresentationCommands::Close(const std::shared_ptr<CPptPresentation>& prese
         return false;
     }
     return true;
+}
+
+bool CPresentationCommands::CloseActive(
+    const std::function<bool(const std::shared_ptr<CPptPresentation>&)>& save, wxWindow* parent)
+{
+    std::shared_ptr<CPptPresentation> presentation = ActivePresentation();
+    if (!presentation)
+        return false;
+    if (!Close(
+            presentation, [&] { return save(presentation); }, parent))
+        return false;
+    return RestartWhenNoneActive();
 }
 
 CPresentationCommands::DeleteResult CPresentationCommands::DeleteSelectedSlides(wxWindow* parent)

@@ -38,6 +38,12 @@ public:
     // keeps the presentation open. True when closed.
     static bool Close(const std::shared_ptr<CPptPresentation>& presentation,
                       const std::function<bool()>& save, wxWindow* parent);
+    // Close of the tool bars: closes the active presentation as above and
+    // restarts the engine when none is left. True when it restarted, so the
+    // event sink must be connected to the new one.
+    static bool
+    CloseActive(const std::function<bool(const std::shared_ptr<CPptPresentation>&)>& save,
+                wxWindow* parent);
 
     enum DeleteResult
     {

@@ -306,13 +306,8 @@ void CTemplateDesignBar::OnClickSave()
 void CTemplateDesignBar::OnClickClose()
 {
     BusyMark busy(g_quizSession);
-    std::shared_ptr<CPptPresentation> presentation = CPresentationCommands::ActivePresentation();
-    if (!presentation)
-        return;
-    if (!CPresentationCommands::Close(
-            presentation, [this, presentation] { return SaveActive(presentation); }, this))
-        return;
-    if (CPresentationCommands::RestartWhenNoneActive())
+    if (CPresentationCommands::CloseActive(
+            [this](const auto& presentation) { return SaveActive(presentation); }, this))
         OnReconnectEvents();
 }
 

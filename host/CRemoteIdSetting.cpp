@@ -19,6 +19,11 @@ CRemoteIdSetting::Range CRemoteIdSetting::SetRange(int hostCode)
     return hostCode == HOST_MT310 ? Range{1, 400} : Range{1, 100};
 }
 
+bool CRemoteIdSetting::Sends(int hostCode)
+{
+    return hostCode == HOST_MT310 || hostCode == HOST_MI150;
+}
+
 int CRemoteIdSetting::Spin(int current, int delta, int step)
 {
     const int next = current + delta * step;
@@ -46,7 +51,7 @@ bool CRemoteIdSetting::Exchange(const uint8_t* frame, int length, uint8_t* reply
 
 std::optional<CRemoteIdSetting::Light> CRemoteIdSetting::SetStudent(int hostCode, int id)
 {
-    if (hostCode != HOST_MT310 && hostCode != HOST_MI150)
+    if (!Sends(hostCode))
         return std::nullopt;
     const ByteVector frame = CHostProtocol::BuildSetRemoteIdFrame(id);
     uint8_t reply[REMOTE_RECORD_SIZE] = {};

@@ -35,6 +35,8 @@ public:
     static std::optional<Range> EditRange(int hostCode);
     // The range of an ID that Set sends: 1 to 400 on MT310 (code 1), else 1 to 100.
     static Range SetRange(int hostCode);
+    // Whether Set sends to a host: not for the codes without one (5, 8).
+    static bool Sends(int hostCode);
     // `current` moved by `delta` steps of `step` (1, 10 or 100); `current`
     // again when the result leaves 0 to 400.
     static int Spin(int current, int delta, int step);

@@ -29,10 +29,6 @@ CSetChannelDlg::CSetChannelDlg(wxWindow* parent)
     : CIconDialog(IDD, parent, "Set Channel"), m_timer(this)
 {
     m_setting = std::make_unique<CChannelSetting>(CClosedHostPort::AppPortOrClosed());
-    m_channelEdit = new wxTextCtrl(this, IDC_CHANNEL, wxString(), wxDefaultPosition, Dlu(30, 12));
-    m_channelEdit->SetMaxLength(2);
-    m_channelEdit->Bind(wxEVT_CHAR, &CSetChannelDlg::OnEditChar, this);
-
     // The power list stays hidden: the power is the default.
     wxArrayString items;
     for (const std::string& item : CChannelSetting::PowerItems())
@@ -47,6 +43,11 @@ CSetChannelDlg::CSetChannelDlg(wxWindow* parent)
 
     const int gap = Dlu(7, 0).x;
     auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, "Set Channel");
+    // A child of the group's box, so the box lays it out below its title.
+    m_channelEdit = new wxTextCtrl(group->GetStaticBox(), IDC_CHANNEL, wxString(),
+                                   wxDefaultPosition, Dlu(30, 12));
+    m_channelEdit->SetMaxLength(2);
+    m_channelEdit->Bind(wxEVT_CHAR, &CSetChannelDlg::OnEditChar, this);
     group->Add(m_channelEdit, 0, wxALIGN_CENTER_VERTICAL | wxALL, gap / 2);
     group->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, "(0-49)"), 0,
                wxALIGN_CENTER_VERTICAL | wxALL, gap / 2);

@@ -66,13 +66,18 @@ bool CSetRemoteIdDlg::LoginForSetup()
 
 void CSetRemoteIdDlg::OnSelChangeTab(int tab)
 {
-    if (tab == TabChannel && !LoginForSetup())
+    if (tab == TabChannel)
     {
+        // The click has shown the channel page already: it stays hidden
+        // until the login is through.
         m_tab->SetCurSel(m_shownTab);
-        return;
+        if (!LoginForSetup())
+            return;
     }
-    if (tab != TabChannel)
+    else
+    {
         theApp.m_loginForSetup = 0;
+    }
     m_tab->SetCurSel(tab);
     m_shownTab = tab;
 }

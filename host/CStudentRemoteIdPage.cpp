@@ -146,7 +146,9 @@ void CStudentRemoteIdPage::OnSet()
 {
     const int id = TypedId();
     const auto range = CRemoteIdSetting::SetRange(m_hostCode);
-    if (id < range.low || id > range.high)
+    // No ID is below 1; one above the range is refused only where it would
+    // be sent.
+    if (id < range.low || (CRemoteIdSetting::Sends(m_hostCode) && id > range.high))
     {
         CUiService::Message(RangeMessage(IDS_ID_RANGE, range.low, range.high),
                             wxOK | wxICON_WARNING, this);

@@ -4,12 +4,10 @@
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
 #include "reports/CReportsDlg.h"
-#include "roster/CLoginDlg.h"
 #include "ui/CFormsButton.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CSystemSetupRules.h"
 #include "ui/CUiService.h"
-#include "ui/ColorRef.h"
 
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
@@ -79,19 +77,15 @@ wxBitmap DrawButtonPicture(int id)
 
 } // namespace
 
-CDataToolsBar::CDataToolsBar(wxWindow* parent)
-    : wxPanel(parent, IDD, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL)
+CDataToolsBar::CDataToolsBar(wxWindow* parent) : CGatedToolBar(parent, IDD)
 {
-    SetBackgroundColour(ColorFromRef(kDialogBackColor));
     BuildControls();
     m_bLoggedIn = theApp.IsAdminLoggedIn();
-    for (int i = 0; i < 3; ++i)
-        m_buttonPictures[i] = GetButton(kButtons[i].id)->GetPicture();
+    KeepGatedPictures({GetButton(IDC_ASSIGN_WEIGHT), GetButton(IDC_MERGE), GetButton(IDC_GRADING)});
     // The page works on the shared connection; it is opened here once.
     if (CAdoDatabase* db = theApp.GetDatabase(); db && !db->IsOpened())
         db->Open();
     Bind(wxEVT_BUTTON, &CDataToolsBar::OnButton, this);
-    Bind(wxEVT_CHAR_HOOK, &CDataToolsBar::OnCharHook, this);
 }
 
 void CDataToolsBar::BuildControls()
@@ -189,33 +183,20 @@ bool CDataToolsBar::PressAddinButton(int code)
     }
 }
 
-void CDataToolsBar::OnCharHook(wxKeyEvent& event)
-{
-    // Esc must not reach the main window, where it would close the program.
-    if (event.GetKeyCode() == WXK_ESCAPE)
-        return;
-    event.Skip();
-}
-
 void CDataToolsBar::RefreshButtons()
 {
-    if (!m_bLoggedIn)
-        return;
-    for (int i = 0; i < 3; ++i)
-        if (CFormsButton* button = GetButton(kButtons[i].id))
-            button->SetPicture(m_buttonPictures[i]);
+    if (m_bLoggedIn)
+        RestoreGatedPictures();
 }
 
 bool CDataToolsBar::LoginGate()
 {
-    const bool allowed = CSystemSetupRules::PassAdminGate([] { return theApp.IsAdminLoggedIn(); },
-                                                          [this] { ShowLogin(); },
-                                                          [this]
-                                                          {
-                                                              m_bLoggedIn = true;
-                                                              RefreshButtons();
-                                                          },
-                                                          g_quizSession);
+    const bool allowed = PassAdminGate(
+        [this]
+        {
+            m_bLoggedIn = true;
+            RefreshButtons();
+        });
     m_bLoggedIn = theApp.IsAdminLoggedIn();
     return allowed;
 }
@@ -261,11 +242,6 @@ void CDataToolsBar::OnClickXmlImport()
 void CDataToolsBar::OnClickReports()
 {
     RunBelowMainWindow(Tool::Reports);
-}
-
-void CDataToolsBar::ShowLogin()
-{
-    CLoginDlg::RunLogin(this);
 }
 
 void CDataToolsBar::OpenTool(Tool tool)

@@ -6,13 +6,11 @@
 // marked busy; around the reports, weights and merge the main window stops
 // being top-most so the tool's own windows can come forward.
 
-#include <wx/bitmap.h>
-#include <wx/panel.h>
+#include "ui/CGatedToolBar.h"
 
 class CFormsButton;
-class wxKeyEvent;
 
-class CDataToolsBar : public wxPanel
+class CDataToolsBar : public CGatedToolBar
 {
 public:
     enum
@@ -51,18 +49,15 @@ public:
     bool IsLoggedIn() const { return m_bLoggedIn; }
 
 protected:
-    virtual void ShowLogin();
     // Runs a tool's dialog modally.
     virtual void OpenTool(Tool tool);
 
 private:
     void BuildControls();
     void OnButton(wxCommandEvent& event);
-    void OnCharHook(wxKeyEvent& event);
     bool LoginGate();
     // Runs a tool with the main window not top-most meanwhile.
     void RunBelowMainWindow(Tool tool);
 
     bool m_bLoggedIn = false;
-    wxBitmap m_buttonPictures[3];
 };

@@ -172,14 +172,20 @@ void CQuestionReportWriter::PasteChart(CXlsxWorksheet& from, CXlsxWorksheet& out
         pasted.ChartGroups(1).SetVaryByCategories(true);
 }
 
+void CQuestionReportWriter::TitleRow(CXlsxWorksheet& out, const Question& question, int G,
+                                     CXlsxWorksheet& answerFrom, int row)
+{
+    out.Cells(G, 1).SetRowHeight(m_s->Cells(row, 1).RowHeight());
+    Copy(answerFrom, Block("J", row, "K", row), out, G, 10);
+    Set(out, "A", G, question.title);
+    Set(out, "J", G, question.shownAnswer);
+}
+
 int CQuestionReportWriter::SingleBlock(CXlsxWorksheet& out, const Question& question, int G,
                                        int chart)
 {
     Copy(*m_s, "A6:I21", out, G);
-    out.Cells(G, 1).SetRowHeight(m_s->Cells(6, 1).RowHeight());
-    Copy(*m_s, "J6:K6", out, G, 10);
-    Set(out, "A", G, question.title);
-    Set(out, "J", G, question.shownAnswer);
+    TitleRow(out, question, G, *m_s, 6);
     Set(out, "H", G + 15, double(question.J));
     for (int i = 0; i < question.k; ++i)
     {
@@ -204,10 +210,7 @@ int CQuestionReportWriter::MultipleBlock(CXlsxWorksheet& out, const Question& qu
 {
     const int k = question.k;
     Copy(*m_ns, "A6:I6", out, G);
-    out.Cells(G, 1).SetRowHeight(m_s->Cells(6, 1).RowHeight());
-    Copy(*m_ns, "J6:K6", out, G, 10);
-    Set(out, "A", G, question.title);
-    Set(out, "J", G, question.shownAnswer);
+    TitleRow(out, question, G, *m_ns, 6);
     Copy(*m_s, "A7:G7", out, G + 1);
     if (k > 0)
         Copy(*m_s, Block("A", 11, "G", 10 + k), out, G + 2);
@@ -228,10 +231,7 @@ int CQuestionReportWriter::OtherBlock(CXlsxWorksheet& out, const Question& quest
                                       int chart, const char* block)
 {
     Copy(*m_ns, block, out, G);
-    out.Cells(G, 1).SetRowHeight(m_s->Cells(6, 1).RowHeight());
-    Copy(*m_ns, "J6:K6", out, G, 10);
-    Set(out, "A", G, question.title);
-    Set(out, "J", G, question.shownAnswer);
+    TitleRow(out, question, G, *m_ns, 6);
     ParticipantRows(out, question, G + 2, "A8:I8");
     const int M = G + 2 + question.J;
     RateSummary(out, question, M);
@@ -284,10 +284,7 @@ int CQuestionReportWriter::NoGraphicsSingle(CXlsxWorksheet& out, const Question&
 {
     const int k = question.k;
     Copy(*m_s, "A7:K11", out, G);
-    out.Cells(G, 1).SetRowHeight(m_s->Cells(7, 1).RowHeight());
-    Copy(*m_s, "J7:K7", out, G, 10);
-    Set(out, "A", G, question.title);
-    Set(out, "J", G, question.shownAnswer);
+    TitleRow(out, question, G, *m_s, 7);
     Copy(*m_s, "J8:K9", out, G + 1, 10);
     for (int i = 0; i < k; ++i)
         Copy(*m_s, "A11:K11", out, G + 5 + i);
@@ -354,10 +351,7 @@ int CQuestionReportWriter::NoGraphicsMultiple(CXlsxWorksheet& out, const Questio
 int CQuestionReportWriter::NoGraphicsOther(CXlsxWorksheet& out, const Question& question, int G)
 {
     Copy(*m_ns, "A7:I8", out, G);
-    out.Cells(G, 1).SetRowHeight(m_s->Cells(7, 1).RowHeight());
-    Copy(*m_ns, "J7:K7", out, G, 10);
-    Set(out, "A", G, question.title);
-    Set(out, "J", G, question.shownAnswer);
+    TitleRow(out, question, G, *m_ns, 7);
     ParticipantRows(out, question, G + 2, "A9:I9");
     NoGraphicsSummary(out, question, G + 2 + question.J, true);
     return question.J + 7;
@@ -369,11 +363,8 @@ int CQuestionReportWriter::TypeSheetMultipleBlock(CXlsxWorksheet& out, const Que
                                                   int G, int chart)
 {
     Copy(*m_s, "A6:G7", out, G);
-    out.Cells(G, 1).SetRowHeight(m_s->Cells(6, 1).RowHeight());
     Copy(*m_s, "A11:G20", out, G + 2); // always ten option rows
-    Copy(*m_s, "J6:K6", out, G, 10);
-    Set(out, "A", G, question.title);
-    Set(out, "J", G, question.shownAnswer);
+    TitleRow(out, question, G, *m_s, 6);
     for (int i = 0; i < question.k; ++i)
         Set(out, "B", G + 2 + i, question.options[i]);
     for (int offset : HighlightRows(question, false))

@@ -56,6 +56,11 @@ private:
     // Participant rows from r0, formatted from NS (ten rows at a time, then `oneRow`).
     void ParticipantRows(CXlsxWorksheet& out, const Question& question, int r0,
                          const std::string& oneRow);
+    // A question's title row at G: the height of the single-choice
+    // template's row `row`, that row's answer cells J:K from `answerFrom`,
+    // then the title and the answer shown.
+    void TitleRow(CXlsxWorksheet& out, const Question& question, int G, CXlsxWorksheet& answerFrom,
+                  int row);
     // Graphics blocks; each returns the rows it takes.
     int SingleBlock(CXlsxWorksheet& out, const Question& question, int G, int chart);
     int MultipleBlock(CXlsxWorksheet& out, const Question& question, int G, int chart);

@@ -1,5 +1,6 @@
 #include "reports/CReportQueries.h"
 
+#include "activity/launcher/CQuestionReader.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/TextCase.h"
 
@@ -39,18 +40,6 @@ std::string TitleOf(const std::string& stored)
 char Upper(char c)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-bool IsTrueWord(const std::string& t)
-{
-    return EqualNoCase(t, "TRUE") || EqualNoCase(t, "YES") || EqualNoCase(t, "T") ||
-           EqualNoCase(t, "Y");
-}
-
-bool IsFalseWord(const std::string& t)
-{
-    return EqualNoCase(t, "FALSE") || EqualNoCase(t, "NO") || EqualNoCase(t, "F") ||
-           EqualNoCase(t, "N");
 }
 
 // The class list of a class: one row per member.
@@ -118,6 +107,25 @@ std::optional<std::string> ScalarText(CAdoDatabase& db, const std::string& sql,
                 return false;
             });
     return value;
+}
+
+// The first `n` records' values in query order; the rest of `n` stays
+// value-initialised.
+template <class T>
+std::vector<T> ReadList(CAdoDatabase& db, const std::string& sql, const Params& params, int n,
+                        const std::function<T()>& read)
+{
+    std::vector<T> out(std::max(n, 0));
+    size_t i = 0;
+    EachRow(db, sql, params,
+            [&]
+            {
+                if (i >= out.size())
+                    return false;
+                out[i++] = read();
+                return true;
+            });
+    return out;
 }
 
 } // namespace
@@ -199,62 +207,49 @@ bool CReportQueries::IsMt310Family()
     return type == 1 || type == 7;
 }
 
-int CReportQueries::GetQuestionCount()
+int CReportQueries::ActivityCount(const char* sql, int ActivityRow::*key)
 {
     const auto row = FindActivity();
     if (!row)
         return 0;
-    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM QUESTION WHERE TEST_NO=?;", {row->testNo},
-                     "N", 0);
+    return ScalarInt(m_db, sql, {(*row).*key}, "N", 0);
+}
+
+int CReportQueries::GetQuestionCount()
+{
+    return ActivityCount("SELECT COUNT(*) AS N FROM QUESTION WHERE TEST_NO=?;",
+                         &ActivityRow::testNo);
 }
 
 int CReportQueries::GetMaxAnsweredQuestionNo()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db, "SELECT MAX(QU_NO) AS N FROM ANSWER WHERE ACT_NO=?;", {row->actNo}, "N",
-                     0);
+    return ActivityCount("SELECT MAX(QU_NO) AS N FROM ANSWER WHERE ACT_NO=?;", &ActivityRow::actNo);
 }
 
 int CReportQueries::GetParticipantCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db,
-                     "SELECT COUNT(DISTINCT S.STUDENT_NO) AS N FROM TEST_MARK T JOIN STUDENT S ON "
-                     "S.STUDENT_NO=T.STUDENT_NO WHERE T.ACT_NO=?;",
-                     {row->actNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(DISTINCT S.STUDENT_NO) AS N FROM TEST_MARK T JOIN STUDENT S "
+                         "ON S.STUDENT_NO=T.STUDENT_NO WHERE T.ACT_NO=?;",
+                         &ActivityRow::actNo);
 }
 
 int CReportQueries::GetClassMemberCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=?;",
-                     {row->classNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(*) AS N FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=?;",
+                         &ActivityRow::classNo);
 }
 
 int CReportQueries::GetPresentCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db, "SELECT COUNT(*) AS N FROM STUDENT_PRESENT WHERE ACT_NO=?;",
-                     {row->actNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(*) AS N FROM STUDENT_PRESENT WHERE ACT_NO=?;",
+                         &ActivityRow::actNo);
 }
 
 int CReportQueries::GetGroupMemberCount()
 {
-    const auto row = FindActivity();
-    if (!row)
-        return 0;
-    return ScalarInt(m_db,
-                     "SELECT COUNT(DISTINCT STUDENT_NO) AS N FROM ACTIVITY_GROUP_INFO WHERE "
-                     "ACT_NO=? AND GROUP_NO<>0;",
-                     {row->actNo}, "N", 0);
+    return ActivityCount("SELECT COUNT(DISTINCT STUDENT_NO) AS N FROM ACTIVITY_GROUP_INFO WHERE "
+                         "ACT_NO=? AND GROUP_NO<>0;",
+                         &ActivityRow::actNo);
 }
 
 int CReportQueries::GetQuestionType(int question)
@@ -315,18 +310,9 @@ namespace
 template <class T, class Read>
 std::vector<T> QuestionColumn(CAdoDatabase& db, int testNo, int n, const char* column, Read read)
 {
-    std::vector<T> out(std::max(n, 0));
-    size_t i = 0;
-    EachRow(db, std::string("SELECT ") + column + " FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO;",
-            {testNo},
-            [&]
-            {
-                if (i >= out.size())
-                    return false;
-                out[i++] = read();
-                return true;
-            });
-    return out;
+    return ReadList<T>(
+        db, std::string("SELECT ") + column + " FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO;",
+        {testNo}, n, read);
 }
 
 } // namespace
@@ -468,9 +454,10 @@ int CReportQueries::GetQuestionRecord(std::vector<std::string>* options, int k, 
                 text = text.size() > 2 ? Trim(text.substr(2)) : std::string();
             if (k == 2)
             {
-                if (IsTrueWord(text))
+                const int truth = CQuestionReader::WordTruth(text);
+                if (truth == 1)
                     result = (result | (1 << i)) & 0xF;
-                else if (IsFalseWord(text))
+                else if (truth == 0)
                     result &= 0xF;
                 else
                     result = -1;
@@ -544,28 +531,6 @@ int CReportQueries::GetAnswers(std::vector<int>& counts, int k, int question, in
 }
 
 // ---- Arrays in student order ----
-
-namespace
-{
-
-template <class T>
-std::vector<T> ReadList(CAdoDatabase& db, const std::string& sql, const Params& params, int n,
-                        const std::function<T()>& read)
-{
-    std::vector<T> out(std::max(n, 0));
-    size_t i = 0;
-    EachRow(db, sql, params,
-            [&]
-            {
-                if (i >= out.size())
-                    return false;
-                out[i++] = read();
-                return true;
-            });
-    return out;
-}
-
-} // namespace
 
 std::vector<std::string> CReportQueries::GetStudentNames(int n)
 {

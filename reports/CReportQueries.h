@@ -159,6 +159,9 @@ private:
         int type = 0;
         int trueFalseCode = 0; // 1: "T" is option A, 2: "T" is option B, 0: no such reading
     };
+    // A number field N of a query keyed by one of the activity's numbers; 0
+    // with no activity.
+    int ActivityCount(const char* sql, int ActivityRow::*key);
     MarkKey ReadMarkKey(int question, int type, MarkRule rule);
     int Mark(const std::string& answer, const MarkKey& key, MarkRule rule) const;
     bool IsMt310Family();

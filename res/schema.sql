@@ -231,7 +231,8 @@ FROM CLASSSET_STUDENTANDCLASS
 JOIN STUDENT ON STUDENT.STUDENT_NO = CLASSSET_STUDENTANDCLASS.STUDENT_NO
 LEFT JOIN CLASS ON CLASS.CLASS_NO = CLASSSET_STUDENTANDCLASS.CLASS_NO;
 
--- Event sounds: on, with no file chosen (the program then plays its default).
+-- Event sounds: on, with no file chosen; the audio settings offer the shipped
+-- sounds of "Systems/music/" until the teacher saves a choice.
 INSERT INTO SYSTEM (SYSTEM_ITEMNAME, SYSTEM_ITEMSTATE, SYSTEM_ITEMVALUE) VALUES
     ('Enter Activity', 1, ''),
     ('Start Answer', 1, ''),

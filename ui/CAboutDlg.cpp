@@ -33,17 +33,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : CIconDialog(IDD, parent, "About Ravona"
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, IDC_OK);
-    // Enter closes the box like its OK button, which is drawn and so is no
-    // default button the toolkit would press.
-    Bind(wxEVT_CHAR_HOOK,
-         [this](wxKeyEvent& event)
-         {
-             const int key = event.GetKeyCode();
-             if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
-                 EndDialog(wxID_OK);
-             else
-                 event.Skip();
-         });
+    EndOnEnter(wxID_OK);
 }
 
 std::string CAboutDlg::VersionText()

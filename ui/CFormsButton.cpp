@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/textwrapper.h>
 
 #include <algorithm>
 
@@ -11,6 +12,17 @@ namespace
 
 const int kPadding = 6;
 const int kPictureGap = 4;
+
+// Collects the lines wxTextWrapper breaks a text into.
+class CaptionWrapper : public wxTextWrapper
+{
+public:
+    wxString m_text;
+
+protected:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+};
 
 } // namespace
 
@@ -21,7 +33,10 @@ CFormsButton::CFormsButton(wxWindow* parent, wxWindowID id, const wxString& capt
     Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS);
     wxControl::SetLabel(caption);
     m_autoSize = size == wxDefaultSize;
+    m_givenSize = size;
     SetInitialSize(size);
+    if (!m_autoSize)
+        FitContent();
 
     Bind(wxEVT_PAINT, &CFormsButton::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CFormsButton::OnLeftDown, this);
@@ -72,29 +87,40 @@ void CFormsButton::SetPicturePosition(PicturePosition position)
     FitContent();
 }
 
+bool CFormsButton::SetFont(const wxFont& font)
+{
+    if (!wxControl::SetFont(font))
+        return false;
+    FitContent();
+    return true;
+}
+
 void CFormsButton::FitContent()
 {
     InvalidateBestSize();
     if (m_autoSize)
         SetInitialSize();
+    else
+    {
+        // The layouts give sizes for narrower fonts than the desktop's; a
+        // caption that does not fit makes the button larger, never smaller
+        // than given, so buttons whose captions fit stay where they were.
+        const wxSize fitted = FittedGivenSize();
+        if (fitted != GetMinSize())
+        {
+            SetMinSize(fitted);
+            SetSize(wxSize(std::max(fitted.x, GetSize().x), std::max(fitted.y, GetSize().y)));
+        }
+    }
     Refresh();
 }
 
-void CFormsButton::Click()
-{
-    if (!IsEnabled())
-        return;
-    wxCommandEvent event(wxEVT_BUTTON, GetId());
-    event.SetEventObject(this);
-    ProcessWindowEvent(event);
-}
-
-wxSize CFormsButton::DoGetBestSize() const
+wxSize CFormsButton::ContentSize(const wxString& text) const
 {
     wxClientDC dc(const_cast<CFormsButton*>(this));
     dc.SetFont(GetFont());
     wxCoord width = 0, height = 0;
-    dc.GetMultiLineTextExtent(wxControl::RemoveMnemonics(GetLabel()), &width, &height);
+    dc.GetMultiLineTextExtent(text, &width, &height);
     if (m_picture.IsOk())
     {
         if (m_picturePosition == PictureLeft)
@@ -108,7 +134,50 @@ wxSize CFormsButton::DoGetBestSize() const
             width = std::max(width, m_picture.GetWidth());
         }
     }
-    return wxSize(std::max(width + 2 * kPadding, 40), std::max(height + 2 * kPadding, 20));
+    return wxSize(width + 2 * kPadding, height + 2 * kPadding);
+}
+
+wxString CFormsButton::CaptionFor(int width) const
+{
+    const wxString text = wxControl::RemoveMnemonics(GetLabel());
+    if (ContentSize(text).x <= width)
+        return text;
+    int textWidth = width - ContentSize(wxString()).x;
+    if (textWidth <= 0)
+        return text;
+    CaptionWrapper wrapper;
+    wrapper.Wrap(const_cast<CFormsButton*>(this), text, textWidth);
+    return wrapper.m_text;
+}
+
+wxSize CFormsButton::FittedGivenSize() const
+{
+    const wxSize best = GetBestSize();
+    wxSize given(m_givenSize.x == wxDefaultCoord ? best.x : m_givenSize.x,
+                 m_givenSize.y == wxDefaultCoord ? best.y : m_givenSize.y);
+    const wxString text = wxControl::RemoveMnemonics(GetLabel());
+    if (ContentSize(text).x <= given.x)
+        return given;
+    const wxSize wrapped = ContentSize(CaptionFor(given.x));
+    if (wrapped.x <= given.x && wrapped.y <= given.y)
+        return given;
+    const wxSize line = ContentSize(text);
+    return wxSize(std::max(given.x, line.x), std::max(given.y, line.y));
+}
+
+void CFormsButton::Click()
+{
+    if (!IsEnabled())
+        return;
+    wxCommandEvent event(wxEVT_BUTTON, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+wxSize CFormsButton::DoGetBestSize() const
+{
+    const wxSize content = ContentSize(wxControl::RemoveMnemonics(GetLabel()));
+    return wxSize(std::max(content.x, 40), std::max(content.y, 20));
 }
 
 void CFormsButton::OnPaint(wxPaintEvent&)
@@ -139,7 +208,7 @@ void CFormsButton::OnPaint(wxPaintEvent&)
     if (m_pressed)
         inner.Offset(1, 1);
 
-    const wxString text = wxControl::RemoveMnemonics(GetLabel());
+    const wxString text = CaptionFor(rect.width);
     dc.SetFont(GetFont());
     wxCoord textWidth = 0, textHeight = 0;
     if (!text.empty())

@@ -27,6 +27,9 @@ public:
     wxString GetCaption() const { return GetLabel(); }
     void SetLabel(const wxString& label) override;
 
+    // The caption as it is drawn at the button's present width.
+    wxString GetDrawnCaption() const { return CaptionFor(GetClientSize().x); }
+
     void SetBackColor(COLORREF color);
     COLORREF GetBackColor() const { return m_backColor; }
     void SetForeColor(COLORREF color);
@@ -40,6 +43,8 @@ public:
     // the button is disabled.
     void Click();
     bool IsPressed() const { return m_pressed; }
+
+    bool SetFont(const wxFont& font) override;
 
     bool AcceptsFocus() const override { return IsEnabled(); }
     bool HasTransparentBackground() override { return false; }
@@ -57,8 +62,17 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);
     void EndPress();
-    // A button made without a size grows with its caption and picture.
+    // A button made without a size grows with its caption and picture; one
+    // made with a size keeps it unless its caption does not fit.
     void FitContent();
+    // Size of the caption `text` with the picture and the padding.
+    wxSize ContentSize(const wxString& text) const;
+    // The caption as drawn `width` pixels wide: on one line when it fits,
+    // else broken between words.
+    wxString CaptionFor(int width) const;
+    // The given size, or where the caption fits neither on one line nor
+    // broken into lines, as wide as the caption on one line.
+    wxSize FittedGivenSize() const;
 
     COLORREF m_backColor = kDialogBackColor;
     COLORREF m_foreColor = kBlackColor;
@@ -68,4 +82,5 @@ private:
     bool m_tracking = false; // the mouse went down on the button
     bool m_keyDown = false;  // space held down
     bool m_autoSize = false; // made without a size
+    wxSize m_givenSize;      // the size it was made with
 };

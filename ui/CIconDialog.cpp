@@ -134,6 +134,19 @@ void CIconDialog::EndDialog(int code)
         Hide();
 }
 
+void CIconDialog::EndOnEnter(int code)
+{
+    Bind(wxEVT_CHAR_HOOK,
+         [this, code](wxKeyEvent& event)
+         {
+             const int key = event.GetKeyCode();
+             if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+                 EndDialog(code);
+             else
+                 event.Skip();
+         });
+}
+
 void CIconDialog::ShowLimitMessage(int limit)
 {
     CUiService::Message("Please enter no more than " + std::to_string(limit) + " characters.",

@@ -61,6 +61,9 @@ public:
     // Ends the dialog with `code`: the modal run when there is one, else
     // (a dialog driven without being shown) it is hidden.
     void EndDialog(int code);
+    // Enter ends the dialog with `code`, as a default button would: a box
+    // whose one button is drawn has no default button the toolkit presses.
+    void EndOnEnter(int code);
 
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.

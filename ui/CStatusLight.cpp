@@ -32,10 +32,17 @@ COLORREF CStatusLight::GetColor() const
 void CStatusLight::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void CStatusLight::Draw(wxDC& dc) const
+{
     dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
     dc.Clear();
     const int d = GetClientSize().y;
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(ColorFromRef(GetColor())));
-    dc.DrawEllipse(0, 0, d, d);
+    // A box as wide as the control puts the outline's right and bottom
+    // edges one pixel outside it, where they are cut off.
+    dc.DrawEllipse(0, 0, d - 1, d - 1);
 }

@@ -7,6 +7,7 @@
 #include "ui/ColorRef.h"
 
 #include <wx/control.h>
+#include <wx/dc.h>
 
 class CStatusLight : public wxControl
 {
@@ -25,6 +26,9 @@ public:
     COLORREF GetColor() const;
 
     bool AcceptsFocus() const override { return false; }
+
+    // Paints the light on `dc`, background and circle.
+    void Draw(wxDC& dc) const;
 
 private:
     void OnPaint(wxPaintEvent& event);

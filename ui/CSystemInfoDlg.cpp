@@ -43,6 +43,7 @@ CSystemInfoDlg::CSystemInfoDlg(wxWindow* parent) : CIconDialog(IDD, parent, "Sys
     FinishLayout(sizer);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, IDC_OK);
+    EndOnEnter(wxID_OK);
     OnInitDialog();
 }
 

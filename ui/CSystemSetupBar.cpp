@@ -5,7 +5,6 @@
 #include "host/CSetRemoteIdDlg.h"
 #include "roster/CChangePasswordDlg.h"
 #include "roster/CDataManagementDlg.h"
-#include "roster/CLoginDlg.h"
 #include "ui/CAudioSettingsDlg.h"
 #include "ui/CSystemInfoDlg.h"
 #include "ui/CUiService.h"
@@ -15,7 +14,6 @@
 #include "app/CResponseApp.h"
 #include "ui/CFormsButton.h"
 #include "ui/CResBitmaps.h"
-#include "ui/ColorRef.h"
 
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
@@ -93,22 +91,18 @@ wxBitmap DrawButtonPicture(int id)
 
 } // namespace
 
-CSystemSetupBar::CSystemSetupBar(wxWindow* parent)
-    : wxPanel(parent, IDD, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL)
+CSystemSetupBar::CSystemSetupBar(wxWindow* parent) : CGatedToolBar(parent, IDD)
 {
-    SetBackgroundColour(ColorFromRef(kDialogBackColor));
     BuildControls();
 
     // The pictures of the enabled state, before the main window may put a
     // padlock on the gated buttons.
-    m_channelPicture = m_pChannelButton->GetPicture();
-    m_databasePicture = m_pDatabaseButton->GetPicture();
+    KeepGatedPictures({m_pChannelButton, m_pDatabaseButton});
     m_bAdminLoggedIn = theApp.IsAdminLoggedIn();
     OnHostChanged();
 
     Bind(wxEVT_BUTTON, &CSystemSetupBar::OnButton, this);
     Bind(wxEVT_APP_MESSAGE, &CSystemSetupBar::OnHostChangedMessage, this, WM_HOST_CHANGED);
-    Bind(wxEVT_CHAR_HOOK, &CSystemSetupBar::OnCharHook, this);
 }
 
 void CSystemSetupBar::BuildControls()
@@ -223,27 +217,16 @@ bool CSystemSetupBar::PressAddinButton(int code)
     return true;
 }
 
-void CSystemSetupBar::OnCharHook(wxKeyEvent& event)
-{
-    // Esc must not reach the main window, where it would close the program.
-    if (event.GetKeyCode() == WXK_ESCAPE)
-        return;
-    event.Skip();
-}
-
 void CSystemSetupBar::RestoreAdminPictures()
 {
     if (!theApp.IsAdminLoggedIn())
         return;
-    m_pChannelButton->SetPicture(m_channelPicture);
-    m_pDatabaseButton->SetPicture(m_databasePicture);
+    RestoreGatedPictures();
 }
 
 bool CSystemSetupBar::AdminGate()
 {
-    bool allowed = CSystemSetupRules::PassAdminGate(
-        [] { return theApp.IsAdminLoggedIn(); }, [this] { ShowLogin(); },
-        [this] { RestoreAdminPictures(); }, g_quizSession);
+    bool allowed = PassAdminGate([this] { RestoreAdminPictures(); });
     m_bAdminLoggedIn = theApp.IsAdminLoggedIn();
     return allowed;
 }
@@ -288,11 +271,6 @@ void CSystemSetupBar::OnClickLoginSet()
 void CSystemSetupBar::OnClickSystemInfo()
 {
     RunTool(SetupTool::SystemInfo);
-}
-
-void CSystemSetupBar::ShowLogin()
-{
-    CLoginDlg::RunLogin(this);
 }
 
 void CSystemSetupBar::OpenTool(SetupTool tool)

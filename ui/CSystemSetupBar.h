@@ -6,16 +6,13 @@
 // settings and the data management sit behind the administrator gate; the
 // main window shows a padlock on those two while nobody is logged in.
 
+#include "ui/CGatedToolBar.h"
 #include "ui/CSystemSetupRules.h"
-
-#include <wx/bitmap.h>
-#include <wx/panel.h>
 
 class CFormsButton;
 class CAppMessageEvent;
-class wxKeyEvent;
 
-class CSystemSetupBar : public wxPanel
+class CSystemSetupBar : public CGatedToolBar
 {
 public:
     static constexpr int IDD = 198;
@@ -50,8 +47,6 @@ public:
     bool IsAdminLoggedIn() const { return m_bAdminLoggedIn; }
 
 protected:
-    // Shows the login dialog modally; the gate reads theApp's flag after it.
-    virtual void ShowLogin();
     // Shows `tool`'s dialog modally and destroys it afterwards.
     virtual void OpenTool(SetupTool tool);
 
@@ -59,14 +54,11 @@ private:
     void BuildControls();
     void OnButton(wxCommandEvent& event);
     void OnHostChangedMessage(CAppMessageEvent& event);
-    void OnCharHook(wxKeyEvent& event);
     bool AdminGate();
     void RunTool(SetupTool tool);
 
     CFormsButton* m_pChannelButton = nullptr;
     CFormsButton* m_pDatabaseButton = nullptr;
-    wxBitmap m_channelPicture;
-    wxBitmap m_databasePicture;
     int m_hostCode = CSystemSetupRules::kInitialHostCode;
     bool m_bAdminLoggedIn = false;
 };

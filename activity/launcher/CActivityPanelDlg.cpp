@@ -893,6 +893,16 @@ void CActivityPanelDlg::SaveIfAnythingRan()
         SaveActivityHook()(this);
 }
 
+void CActivityPanelDlg::FinishAnswerSheetRun()
+{
+    SaveIfAnythingRan();
+    m_answerSheetQuiz = 0;
+    g_quizSession.m_activeStudents = g_quizSession.m_studentCount;
+    g_quizSession.m_activityRunning = 0;
+    ReopenHostPort();
+    StartIdlePoll();
+}
+
 void CActivityPanelDlg::OnClickStart()
 {
     // A start from the remote queued while another start is in its dialogs.
@@ -931,12 +941,7 @@ void CActivityPanelDlg::DoStart()
         g_quizSession.m_activityRunning = 1;
         StopIdlePoll();
         Run();
-        SaveIfAnythingRan();
-        m_answerSheetQuiz = 0;
-        g_quizSession.m_activeStudents = g_quizSession.m_studentCount;
-        g_quizSession.m_activityRunning = 0;
-        ReopenHostPort();
-        StartIdlePoll();
+        FinishAnswerSheetRun();
         return;
     }
 
@@ -1186,12 +1191,7 @@ void CActivityPanelDlg::RunActivity()
                     m_answerSheetQuiz = 0;
                     ReleaseQuizPresentation();
                 }
-                SaveIfAnythingRan();
-                m_answerSheetQuiz = 0;
-                s.m_activeStudents = s.m_studentCount;
-                s.m_activityRunning = 0;
-                ReopenHostPort();
-                StartIdlePoll();
+                FinishAnswerSheetRun();
                 DetectHost();
                 return;
             }

@@ -130,6 +130,9 @@ private:
     void OpenForRun();
     void Run();
     void SaveIfAnythingRan();
+    // After an answer-sheet run: saves what was marked, lets every student
+    // answer again and goes back to the idle poll on a reopened port.
+    void FinishAnswerSheetRun();
     void ReopenHostPort();
     void LoadPrompt();
     void ColourButton(int id, bool on);

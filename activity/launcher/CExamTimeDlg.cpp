@@ -145,14 +145,8 @@ void CExamTimeDlg::OnOK()
             sheet.Close();
         }
     }
-    if (const unsigned message = CExamTime::Check(m_hours, m_minutes, m_seconds))
-    {
-        CUiService::MessageId(message, wxOK | wxICON_INFORMATION, this);
+    if (!m_fields.CommitExamTime(this))
         return;
-    }
-    g_quizSession.m_examHours = m_hours;
-    g_quizSession.m_examMinutes = m_minutes;
-    g_quizSession.m_examSeconds = m_seconds;
     if (IsModal())
         EndModal(wxID_OK);
 }

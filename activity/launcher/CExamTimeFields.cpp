@@ -1,6 +1,9 @@
 #include "activity/launcher/CExamTimeFields.h"
 
+#include "activity/launcher/CExamTime.h"
+#include "app/CQuizSession.h"
 #include "app/CommonUtils.h"
+#include "ui/CUiService.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -92,4 +95,18 @@ wxTextCtrl* CExamTimeFields::Edit(int id) const
         if (edit && edit->GetId() == id)
             return edit;
     return nullptr;
+}
+
+bool CExamTimeFields::CommitExamTime(wxWindow* parent) const
+{
+    const int hours = Hours(), minutes = Minutes(), seconds = Seconds();
+    if (const unsigned message = CExamTime::Check(hours, minutes, seconds))
+    {
+        CUiService::MessageId(message, wxOK | wxICON_INFORMATION, parent);
+        return false;
+    }
+    g_quizSession.m_examHours = hours;
+    g_quizSession.m_examMinutes = minutes;
+    g_quizSession.m_examSeconds = seconds;
+    return true;
 }

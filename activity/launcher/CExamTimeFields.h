@@ -26,6 +26,10 @@ public:
     int Seconds() const;
     wxTextCtrl* Edit(int id) const;
 
+    // Checks the time as typed: a fault is shown over `parent` and gives
+    // false; a valid time becomes the session's exam time.
+    bool CommitExamTime(wxWindow* parent) const;
+
     // Lets only digits and editing keys into an edit (also for other edits
     // of the dialogs).
     static void FilterDigits(wxTextCtrl* edit);

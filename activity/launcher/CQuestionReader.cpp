@@ -46,12 +46,7 @@ std::string Trim(const std::string& text)
 // 1 true-like, 0 false-like, -1 neither.
 int TruthOf(const std::string& option)
 {
-    const std::string word = ToUpperAscii(Trim(option.size() > 2 ? option.substr(2) : ""));
-    if (word == "TRUE" || word == "YES" || word == "T" || word == "Y")
-        return 1;
-    if (word == "FALSE" || word == "NO" || word == "F" || word == "N")
-        return 0;
-    return -1;
+    return CQuestionReader::WordTruth(Trim(option.size() > 2 ? option.substr(2) : ""));
 }
 
 // The letter of "OptionA" .. "OptionJ" (or "SurveyA" ..) as 0 .. 9, else -1.
@@ -86,6 +81,16 @@ std::string CQuestionReader::ShapeText(CPptShape& shape)
     if (!shape.GetHasTextFrame())
         return "";
     return shape.GetTextFrame().GetTextRange().GetText();
+}
+
+int CQuestionReader::WordTruth(const std::string& word)
+{
+    const std::string upper = ToUpperAscii(word);
+    if (upper == "TRUE" || upper == "YES" || upper == "T" || upper == "Y")
+        return 1;
+    if (upper == "FALSE" || upper == "NO" || upper == "F" || upper == "N")
+        return 0;
+    return -1;
 }
 
 std::string CQuestionReader::TrueFalseCode(const std::string& optionA, const std::string& optionB,

@@ -29,6 +29,11 @@ public:
     static bool ReadSlideOptions(CPptShapes& shapes, int question, int& count,
                                  CQuizSession& session);
 
+    // 1 for a true-like word (TRUE, YES, T, Y), 0 for a false-like one
+    // (FALSE, NO, F, N), -1 for anything else; any case, but the word as it
+    // stands (no blanks, no option prefix).
+    static int WordTruth(const std::string& word);
+
     // The two-character true/false code of a two-option question ("AT",
     // "BF", ...), or "" when the options are not exactly one true-like and
     // one false-like word, or the answer is empty or "nocorrect". Options

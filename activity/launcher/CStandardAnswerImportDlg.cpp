@@ -133,14 +133,8 @@ void CStandardAnswerImportDlg::OnClickOk()
     m_hours = m_fields.Hours();
     m_minutes = m_fields.Minutes();
     m_seconds = m_fields.Seconds();
-    if (const unsigned message = CExamTime::Check(m_hours, m_minutes, m_seconds))
-    {
-        CUiService::MessageId(message, wxOK | wxICON_INFORMATION, this);
+    if (!m_fields.CommitExamTime(this))
         return;
-    }
-    g_quizSession.m_examHours = m_hours;
-    g_quizSession.m_examMinutes = m_minutes;
-    g_quizSession.m_examSeconds = m_seconds;
     if (IsModal())
         EndModal(wxID_OK);
 }

@@ -1,5 +1,6 @@
 #include "activity/runner/CActivityRunCore.h"
 
+#include "activity/launcher/CQuestionReader.h"
 #include "activity/runner/CHistogramModel.h"
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunResultsInput.h"
@@ -1007,10 +1008,11 @@ void CActivityRunCore::DetectTrueFalse(int slide)
     {
         std::string text =
             m_session.m_optionTexts[static_cast<size_t>(q)][static_cast<size_t>(option)];
-        text = ToUpperAscii(Trim(text.size() > 2 ? text.substr(2) : std::string()));
-        if (text == "TRUE" || text == "YES" || text == "T" || text == "Y")
+        const int truth =
+            CQuestionReader::WordTruth(Trim(text.size() > 2 ? text.substr(2) : std::string()));
+        if (truth == 1)
             mask |= 1 << option;
-        else if (!(text == "FALSE" || text == "NO" || text == "F" || text == "N"))
+        else if (truth != 0)
         {
             mask = -1;
             break;
@@ -1068,6 +1070,15 @@ void CActivityRunCore::StopAnswerTimer()
 {
     m_clock.KillTimer(CRunClock::TIMER_SECOND);
     m_timer.SetSeconds(0);
+}
+
+void CActivityRunCore::EndAnswering()
+{
+    m_startCaption = "Start";
+    StopAnswerTimer();
+    m_timer.SetState(CAnswerTimerModel::STOPPED);
+    m_ui.RefreshAnswerTimer();
+    SetFlagsAfterStop();
 }
 
 void CActivityRunCore::BeginTiming()
@@ -1472,11 +1483,7 @@ void CActivityRunCore::StopQuestionMT620()
         }
     }
     m_adLibQuestion = 0;
-    m_startCaption = "Start";
-    StopAnswerTimer();
-    m_timer.SetState(CAnswerTimerModel::STOPPED);
-    m_ui.RefreshAnswerTimer();
-    SetFlagsAfterStop();
+    EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('J');
     // FIXME: group participation sums its groups' totals here (group activities).
@@ -1719,11 +1726,7 @@ void CActivityRunCore::StopQuestionMT310()
                 m_strip.SetButtonColor(i, Strip::COLOR_WRONG);
         }
     }
-    m_startCaption = "Start";
-    StopAnswerTimer();
-    m_timer.SetState(CAnswerTimerModel::STOPPED);
-    m_ui.RefreshAnswerTimer();
-    SetFlagsAfterStop();
+    EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('F');
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)

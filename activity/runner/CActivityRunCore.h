@@ -284,6 +284,9 @@ private:
     void DetectTrueFalse(int slide);
     void SetFlagsAfterStart();
     void SetFlagsAfterStop();
+    // A question's stop, both families: the Start caption back, the answer
+    // timer stopped on screen, and the mode's flags after a stop.
+    void EndAnswering();
     void BeginTiming();
     void CountVotes(int lastLetter);
     void RecomputeStatistics();

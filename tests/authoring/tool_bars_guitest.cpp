@@ -13,6 +13,7 @@
 #include "authoring/CExamEditorBar.h"
 #include "authoring/CMyPPTEventsHandler.h"
 #include "authoring/CQuestionSettingDlg.h"
+#include "authoring/CQuestionSettingModel.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
 #include "authoring/CTemplateNameDlg.h"
@@ -286,8 +287,12 @@ TEST_F(ToolBars, NewAddNameSaveCloseOpenDeleteSaveLeavesItOnDisk)
     ui->messageAnswers = {wxYES};
     Click(editor, CExamEditorBar::IDC_DELETE);
     ASSERT_EQ(pres->GetSlides().GetCount(), 2);
+    ASSERT_NE(CSlideWindow::Get(), nullptr);
+    EXPECT_EQ(CSlideWindow::Get()->GetTitle(), "quiz.pptx * - Slide Editor");
     Click(editor, CExamEditorBar::IDC_SAVE); // into its own file, no dialog
     EXPECT_EQ(ui->fileRequests.size(), 2u);
+    // The slide window no longer marks the slides as changed.
+    EXPECT_EQ(CSlideWindow::Get()->GetTitle(), "quiz.pptx - Slide Editor");
 
     auto check = [&](const std::string& path)
     {
@@ -337,6 +342,76 @@ TEST_F(ToolBars, CloseKeepsThePresentationWhenTheSaveDidNotHappen)
     Click(editor, CExamEditorBar::IDC_CLOSE);
     EXPECT_TRUE(pres->IsClosed());
     EXPECT_EQ(ui->fileRequests.size(), 1u);
+}
+
+TEST_F(ToolBars, TheOpenQuestionEditorKeepsThePresentationItEdits)
+{
+    ScriptedUi::Guard ui;
+    ui->messageAnswers = {wxYES, wxYES};
+    auto pres = FreshPresentation();
+    const std::string file = (dir / "setting.pptx").string();
+    pres->SaveAs(file, 11, -2);
+    auto editors = []
+    {
+        std::vector<CQuestionSettingDlg*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(window))
+                found.push_back(setting);
+        return found;
+    };
+    Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+    ASSERT_EQ(editors().size(), 1u);
+    CQuestionSettingDlg* setting = editors()[0];
+    ASSERT_EQ(setting->m_loaded, 1);
+    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+    ASSERT_TRUE(setting->IsModified());
+
+    // Closing, replacing or restructuring the slides under the editor
+    // would lose its settings: each command brings the editor forward.
+    const auto engine = g_pptApp.Shared();
+    Click(editor, CExamEditorBar::IDC_CLOSE);
+    Click(design, CTemplateDesignBar::IDC_CLOSE);
+    Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+    main->OnPpaCommand(PPA_EDITOR_NEW);
+    main->OnPpaCommand(PPA_TEMPLATE_DELETE);
+    Pump();
+    EXPECT_FALSE(pres->IsClosed());
+    EXPECT_EQ(g_pptApp.Shared(), engine);
+    EXPECT_EQ(pres->GetSlides().GetCount(), 2);
+    EXPECT_EQ(g_pptApp->GetPresentations().GetCount(), 3); // with the editor's templates
+    EXPECT_EQ(editors().size(), 1u);
+    EXPECT_TRUE(ui->shown.empty());
+    setting->OnFileSave();
+    EXPECT_EQ(setting->m_saveFailed, 0);
+    EXPECT_FALSE(setting->IsModified());
+
+    // With the editor gone the tool bars work again.
+    setting->Destroy();
+    Pump();
+    Click(editor, CExamEditorBar::IDC_CLOSE);
+    EXPECT_TRUE(pres->IsClosed());
+}
+
+TEST_F(ToolBars, LeavingTheProgramAsksTheQuestionEditorFirst)
+{
+    ScriptedUi::Guard ui;
+    auto pres = FreshPresentation();
+    pres->SaveAs((dir / "leave.pptx").string(), 11, -2);
+    Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+    CQuestionSettingDlg* setting = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<CQuestionSettingDlg*>(window))
+            setting = found;
+    ASSERT_NE(setting, nullptr);
+    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+
+    // Exit, then the editor's own question: its settings go into the slides
+    // before the slide window is asked about them.
+    ui->messageAnswers = {wxYES, wxYES, wxNO};
+    EXPECT_TRUE(main->Close());
+    ASSERT_GE(ui->shown.size(), 2u);
+    EXPECT_EQ(ui->shown[1].text, "You have made some changes, save and exit?");
+    EXPECT_FALSE(setting->IsModified());
 }
 
 TEST_F(ToolBars, SaveRefusesAFileAnotherPresentationHolds)

@@ -24,6 +24,7 @@
 #include "office/CPptSlides.h"
 #include "office/CPptTextFrame.h"
 #include "office/CPptTextRange.h"
+#include "tests/bench/SimulatedHostLink.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <wx/app.h>
@@ -101,19 +102,12 @@ void StripRepaint()
 int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* name)
 {
     const bool framed = model == CHostSimulator::MT620;
-    CHostSimulator sim(model);
-    CSimulatedRemotes remotes(framed);
-    if (!sim.Open() || !sim.Register(com))
-    {
-        std::printf("%s: no pseudo-terminal\n", name);
+    SimulatedHostLink link(model);
+    if (!link.Open(com, name))
         return 1;
-    }
-    sim.SetRemotes(&remotes);
-    sim.Start();
-    CSerialPort port;
-    port.SetPortNumber(com);
-    port.SetBaudRate(sim.GetBaud());
-    port.Open(com, sim.GetBaud());
+    CHostSimulator& sim = link.sim;
+    CSimulatedRemotes& remotes = link.remotes;
+    CSerialPort& port = link.port;
     theApp.m_hostType = host;
     theApp.m_pDatabase = nullptr;
 

@@ -14,6 +14,7 @@
 #include "host/CSerialPort.h"
 #include "host/CSimulatedRemotes.h"
 #include "host/HostConstants.h"
+#include "tests/bench/SimulatedHostLink.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>
@@ -63,19 +64,12 @@ double ThreadCpuSeconds()
 int Run(CHostSimulator::Model model, int com, const char* name)
 {
     bool framed = model == CHostSimulator::MT620;
-    CHostSimulator sim(model);
-    CSimulatedRemotes remotes(framed);
-    if (!sim.Open() || !sim.Register(com))
-    {
-        std::printf("%s: no pseudo-terminal\n", name);
+    SimulatedHostLink link(model);
+    if (!link.Open(com, name))
         return 1;
-    }
-    sim.SetRemotes(&remotes);
-    sim.Start();
-    CSerialPort port;
-    port.SetPortNumber(com);
-    port.SetBaudRate(sim.GetBaud());
-    port.Open(com, sim.GetBaud());
+    CHostSimulator& sim = link.sim;
+    CSimulatedRemotes& remotes = link.remotes;
+    CSerialPort& port = link.port;
 
     CQuizSession session;
     session.m_studentCount = kRemotes;

@@ -1,31 +1,11 @@
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
+#include "tests/support/FrameBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-ByteVector Bytes(std::initializer_list<int> values)
-{
-    ByteVector out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
-
-ByteVector Text(const std::string& s)
-{
-    return ByteVector(s.begin(), s.end());
-}
-
-ByteVector Cat(std::initializer_list<ByteVector> parts)
-{
-    ByteVector out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 // A frame whose last byte is the XOR of all before it.
 ByteVector Sealed(ByteVector body)

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/grid.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -111,10 +112,23 @@ public:
 protected:
     bool LoginForSetup() override
     {
+        channelShownAtLogin = GetChannelPage()->IsShown();
         theApp.m_loginForSetup = loginSucceeds ? 1 : 0;
         return loginSucceeds;
     }
+
+public:
+    bool channelShownAtLogin = false;
 };
+
+// A click of the mouse on tab `index`, as the user gives it.
+void ClickTab(CBitmapTabCtrl* tab, int index)
+{
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(tab->GetItemRect(index).GetPosition() + wxPoint(5, 5));
+    down.SetEventObject(tab);
+    tab->ProcessWindowEvent(down);
+}
 
 } // namespace
 
@@ -157,11 +171,15 @@ TEST_F(HostToolsTest, SetRemoteIdOnMT310)
     EXPECT_EQ(dialog.GetTeacherPage()->GetLight()->GetState(), CStatusLight::Success);
 
     // The channel page: behind the login, reading and setting the host.
-    dialog.OnSelChangeTab(CSetRemoteIdDlg::TabTeacher);
-    dialog.OnSelChangeTab(CSetRemoteIdDlg::TabChannel);
+    ClickTab(tab, CSetRemoteIdDlg::TabTeacher);
+    ClickTab(tab, CSetRemoteIdDlg::TabChannel);
+    EXPECT_FALSE(dialog.channelShownAtLogin) << "not shown before the login is through";
     EXPECT_EQ(tab->GetCurSel(), CSetRemoteIdDlg::TabTeacher) << "login cancelled";
+    EXPECT_TRUE(dialog.GetTeacherPage()->IsShown());
+    EXPECT_FALSE(dialog.GetChannelPage()->IsShown());
     dialog.loginSucceeds = true;
-    dialog.OnSelChangeTab(CSetRemoteIdDlg::TabChannel);
+    ClickTab(tab, CSetRemoteIdDlg::TabChannel);
+    EXPECT_FALSE(dialog.channelShownAtLogin);
     EXPECT_EQ(tab->GetCurSel(), CSetRemoteIdDlg::TabChannel);
     EXPECT_TRUE(dialog.GetChannelPage()->IsShown());
 
@@ -205,6 +223,23 @@ TEST_F(HostToolsTest, SetRemoteIdOnMI150HasOnlyTheStudentsPage)
     EXPECT_EQ(m_ui->shown.back().text, "ID must be between 0 and 100.");
 }
 
+TEST_F(HostToolsTest, SetWithoutAHostChecksOnlyForAnId)
+{
+    // MT310 chosen, no host found: Set sends nothing, and an MT310 ID above
+    // 100 is no reason for a message.
+    theApp.m_hostType = HOST_MT310_NONE;
+    CSetRemoteIdDlg dialog(nullptr);
+    CStudentRemoteIdPage* students = dialog.GetStudentPage();
+    students->GetIdEdit()->SetValue("200");
+    students->OnSet();
+    EXPECT_TRUE(m_ui->shown.empty());
+    EXPECT_EQ(students->GetLight()->GetState(), CStatusLight::Unknown);
+    students->GetIdEdit()->SetValue("0");
+    students->OnSet();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text, "ID must be between 1 and 100.");
+}
+
 TEST_F(HostToolsTest, SetChannelOnMT620)
 {
     Start(CHostSimulator::MT620, HOST_MT620);
@@ -239,6 +274,21 @@ TEST_F(HostToolsTest, SetChannelOnMT620)
     EXPECT_EQ(edit->GetValue(), "49");
     EXPECT_EQ(m_ui->shown.back().text, "The channel number should be an integer between 0 and 49");
     EXPECT_EQ(m_sim->GetChannel(), 7);
+}
+
+TEST(SetChannelLayout, ChannelFieldStandsInsideItsGroupBelowTheTitle)
+{
+    CSetChannelDlg dialog(nullptr);
+    wxStaticBox* group = nullptr;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            group = box;
+    ASSERT_NE(group, nullptr);
+    const wxRect box = group->GetScreenRect();
+    const wxRect edit = dialog.GetChannelEdit()->GetScreenRect();
+    EXPECT_TRUE(box.Contains(edit)) << "the field is in the group";
+    // Only the box's own children are laid out below its title.
+    EXPECT_EQ(dialog.GetChannelEdit()->GetParent(), group);
 }
 
 TEST_F(HostToolsTest, HardwareTestShowsKeysOfThreeMT310Remotes)

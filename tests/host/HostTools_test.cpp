@@ -4,6 +4,7 @@
 #include "host/CHostProtocol.h"
 #include "host/CRemoteIdSetting.h"
 #include "host/HostConstants.h"
+#include "tests/support/FrameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@
 
 namespace
 {
-
-ByteVector Bytes(std::initializer_list<int> values)
-{
-    ByteVector out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
 
 ByteVector Sealed(ByteVector body)
 {

@@ -1,16 +1,12 @@
 #include "host/CHostProtocol.h"
 #include "host/CSimulatedRemotes.h"
 #include "host/HostConstants.h"
+#include "tests/support/FrameBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-ByteVector Text(const std::string& s)
-{
-    return ByteVector(s.begin(), s.end());
-}
 
 TEST(SimulatedRemotes, LogInAnswerOnceAndRaiseHands)
 {

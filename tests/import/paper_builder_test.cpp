@@ -51,6 +51,18 @@ protected:
         pres = app->GetActivePresentation();
         return result;
     }
+    // Saves the built presentation as `file`, opens it again as `pres` and
+    // reads its questions into `session` as a normal quiz loads them.
+    CQuestionReader::Result SaveAndReadQuestions(const std::filesystem::path& file,
+                                                 CQuizSession& session)
+    {
+        pres->SaveAs(file.string());
+        pres->Close();
+        pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
+        session.Reset(2);
+        session.m_activityMode = CActivityModes::kNormalQuiz;
+        return CQuestionReader::ReadQuestions(*pres, session);
+    }
     std::shared_ptr<CPptSlide> Slide(int n) { return pres->GetSlides().Item(n); }
     std::string Box(int slide, const std::string& name)
     {
@@ -462,14 +474,8 @@ TEST_F(PaperBuilder, TheQuestionReaderReadsEveryKindOfBuiltQuestion)
               0);
     ASSERT_EQ(pres->GetSlides().GetCount(), 5);
     std::filesystem::path file = dir / "kinds.pptx";
-    pres->SaveAs(file.string());
-    pres->Close();
-
-    pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
     CQuizSession session;
-    session.Reset(2);
-    session.m_activityMode = CActivityModes::kNormalQuiz;
-    CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, session);
+    CQuestionReader::Result read = SaveAndReadQuestions(file, session);
     // The Teaching Plan slide is no question of a quiz.
     EXPECT_EQ(read.questionCounter, 4);
     EXPECT_EQ(session.m_questionTypeList[5], 4);
@@ -503,14 +509,8 @@ TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
     Question q3{.type = "es", .text = "Why?", .answer = "free", .points = "10"};
     ASSERT_EQ(Build(QuestionXml(q1) + QuestionXml(q2) + QuestionXml(q3)), 0);
     std::filesystem::path file = dir / "bank.pptx";
-    pres->SaveAs(file.string());
-    pres->Close();
-
-    pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
     CQuizSession session;
-    session.Reset(2);
-    session.m_activityMode = CActivityModes::kNormalQuiz;
-    CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, session);
+    CQuestionReader::Result read = SaveAndReadQuestions(file, session);
     ASSERT_EQ(read.questionCounter, 3);
     EXPECT_EQ(session.m_questionTitles[1], "1. Capital?\n");
     EXPECT_EQ(session.m_loadedAnswers[1].substr(0, 1), "B");

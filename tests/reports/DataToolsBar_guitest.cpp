@@ -141,15 +141,5 @@ TEST_F(DataToolsBarTest, LoginRestoresPicturesAndAddinCodes)
 
 TEST_F(DataToolsBarTest, EscStopsAtThePage)
 {
-    std::vector<int> reachedFrame;
-    m_frame->Bind(wxEVT_CHAR_HOOK,
-                  [&](wxKeyEvent& event) { reachedFrame.push_back(event.GetKeyCode()); });
-    for (int key : {WXK_ESCAPE, WXK_RETURN})
-    {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = key;
-        event.SetEventObject(m_page);
-        m_page->ProcessWindowEvent(event);
-    }
-    EXPECT_EQ(reachedFrame, std::vector<int>{WXK_RETURN});
+    EXPECT_EQ(KeysReachingFrame(m_page, {WXK_ESCAPE, WXK_RETURN}), std::vector<int>{WXK_RETURN});
 }

@@ -22,16 +22,7 @@ protected:
     void SetUp() override
     {
         ReportsDbTest::SetUp();
-        m_install = m_dir.Path() / "install";
-        fs::create_directories(m_install / "Systems/Database");
-        fs::create_directories(m_install / "User/Reports");
-        fs::copy(testing_support::BinDir() / "Systems/module", m_install / "Systems/module");
-        fs::copy(testing_support::BinDir() / "Systems/Pictures", m_install / "Systems/Pictures");
-        m_db.Close();
-        fs::copy_file(m_path, m_install / "Systems/Database/data470.db");
-        theApp.m_installDir = m_install.string() + "/";
-        theApp.m_hostType = 2;
-        CAppConfig::WriteString("DocumentOpener", "true");
+        m_install = InstallForReports(m_dir.Path(), m_db, m_path);
         m_dialog = new CReportsDlg();
     }
     void TearDown() override

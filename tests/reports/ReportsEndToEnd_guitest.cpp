@@ -7,6 +7,7 @@
 #include "reports/CReportsDlg.h"
 #include "tests/db/DbFixture.h"
 #include "tests/reports/ReportReaders.h"
+#include "tests/reports/ReportsFixture.h"
 #include "tests/support/ActivityFixture.h"
 
 #include <wx/app.h>
@@ -23,16 +24,7 @@ protected:
         testing_support::ActivityFixture fixture(m_db);
         fixture.AddClass();
         m_acts = fixture.AddEveryMode();
-        m_install = m_dir.Path() / "install";
-        fs::create_directories(m_install / "Systems/Database");
-        fs::create_directories(m_install / "User/Reports");
-        fs::copy(testing_support::BinDir() / "Systems/module", m_install / "Systems/module");
-        fs::copy(testing_support::BinDir() / "Systems/Pictures", m_install / "Systems/Pictures");
-        m_db.Close();
-        fs::copy_file(m_path, m_install / "Systems/Database/data470.db");
-        theApp.m_installDir = m_install.string() + "/";
-        theApp.m_hostType = 2;
-        CAppConfig::WriteString("DocumentOpener", "true");
+        m_install = InstallForReports(m_dir.Path(), m_db, m_path);
     }
     void TearDown() override { theApp.m_hostType = 0; }
 

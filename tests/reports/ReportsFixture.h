@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CAppConfig.h"
+#include "app/CResponseApp.h"
 #include "tests/db/DbFixture.h"
 
 #include <sqlite3.h>
@@ -57,3 +59,24 @@ INSERT INTO STAT_CLASS_MARK (ACT_NO, CLASS_NO, TEST_NO, AVG_MARK, FULL_MARK) VAL
         ASSERT_EQ(rc, SQLITE_OK) << message;
     }
 };
+
+// Closes `db` and moves its file `dbPath` into an install folder of its own
+// under `dir`, beside the built templates and pictures and an empty reports
+// folder; points the program there, on an MT620 host, with documents opened
+// at once. Returns the install folder.
+inline std::filesystem::path InstallForReports(const std::filesystem::path& dir, CAdoDatabase& db,
+                                               const std::filesystem::path& dbPath)
+{
+    namespace fs = std::filesystem;
+    const fs::path install = dir / "install";
+    fs::create_directories(install / "Systems/Database");
+    fs::create_directories(install / "User/Reports");
+    fs::copy(testing_support::BinDir() / "Systems/module", install / "Systems/module");
+    fs::copy(testing_support::BinDir() / "Systems/Pictures", install / "Systems/Pictures");
+    db.Close();
+    fs::copy_file(dbPath, install / "Systems/Database/data470.db");
+    theApp.m_installDir = install.string() + "/";
+    theApp.m_hostType = 2;
+    CAppConfig::WriteString("DocumentOpener", "true");
+    return install;
+}

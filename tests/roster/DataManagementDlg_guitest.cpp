@@ -25,14 +25,7 @@ protected:
         wxTheApp->ProcessIdle();
     }
 
-    std::vector<std::string> Shown()
-    {
-        std::vector<std::string> texts;
-        for (const auto& s : m_ui->shown)
-            texts.push_back(s.text);
-        m_ui->shown.clear();
-        return texts;
-    }
+    std::vector<std::string> Shown() { return m_ui->TakeTexts(); }
 
     CDataManagementDlg* m_dialog = nullptr;
 };

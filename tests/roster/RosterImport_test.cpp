@@ -51,14 +51,7 @@ protected:
         m_db.CloseRecordset();
         return rows;
     }
-    std::vector<std::string> Messages()
-    {
-        std::vector<std::string> texts;
-        for (const auto& s : m_ui->shown)
-            texts.push_back(s.text);
-        m_ui->shown.clear();
-        return texts;
-    }
+    std::vector<std::string> Messages() { return m_ui->TakeTexts(); }
 
     std::filesystem::path m_book = m_dir / "roster.xlsx";
 };

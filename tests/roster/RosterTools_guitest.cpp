@@ -122,14 +122,7 @@ protected:
             return d.GetReturnCode();
         };
     }
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& s : m_ui->shown)
-            texts.push_back(s.text);
-        m_ui->shown.clear();
-        return texts;
-    }
+    std::vector<std::string> Texts() { return m_ui->TakeTexts(); }
 
     std::map<std::string, std::function<int(wxDialog&)>> m_steps;
 };

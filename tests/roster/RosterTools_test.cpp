@@ -41,14 +41,7 @@ protected:
             groups.push_back(std::atoi(r[0].c_str()));
         return groups;
     }
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& s : m_ui->shown)
-            texts.push_back(s.text);
-        m_ui->shown.clear();
-        return texts;
-    }
+    std::vector<std::string> Texts() { return m_ui->TakeTexts(); }
 };
 
 TEST(GroupSplit, OrderAndDealSizes)

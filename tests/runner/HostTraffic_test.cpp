@@ -9,19 +9,6 @@ using Strip = CDeviceStripModel;
 constexpr int TOKEN = 0x1234;
 constexpr int TEACHER = TEACHER_DEVICE_BASE + 0x21;
 
-ByteVector Text(const std::string& s)
-{
-    return ByteVector(s.begin(), s.end());
-}
-
-ByteVector Cat(std::initializer_list<ByteVector> parts)
-{
-    ByteVector out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 ByteVector Long(uint8_t kind, int device, const ByteVector& payload)
 {
     return CHostProtocol::BuildLongFrame(kind, device, payload);
@@ -63,21 +50,21 @@ TEST_F(Traffic, LoginRepliesByteForByte)
 {
     // Kind 2 carries the slot and the mode code; kind 0 the class byte.
     EXPECT_EQ(Run(Long(FRAME_LOGIN, 0x0501, Text("S2"))),
-              Sealed(Cat({Frame({0xFE, 0x01, 0x05, 7, 1, 0, 1, 0x34, 0x12}), Text("S2")})));
+              Sealed(Cat({Bytes({0xFE, 0x01, 0x05, 7, 1, 0, 1, 0x34, 0x12}), Text("S2")})));
     EXPECT_EQ(
         Run(Long(FRAME_LOGIN, 0x0502, Text("nobody"))),
-        Sealed(Cat({Frame({0xFE, 0x02, 0x05, 11, 7, 0xFF, 0xFF, 0x34, 0x12}), Text("nobody")})));
+        Sealed(Cat({Bytes({0xFE, 0x02, 0x05, 11, 7, 0xFF, 0xFF, 0x34, 0x12}), Text("nobody")})));
     // An empty typed ID matches no one.
     EXPECT_EQ(Run(Long(FRAME_LOGIN, 0x0503, {})),
-              Sealed(Frame({0xFE, 0x03, 0x05, 5, 7, 0xFF, 0xFF, 0x34, 0x12})));
+              Sealed(Bytes({0xFE, 0x03, 0x05, 5, 7, 0xFF, 0xFF, 0x34, 0x12})));
     // Logging in again gets the same slot; no second button.
     EXPECT_EQ(Run(Long(FRAME_LOGIN, 0x0504, Text("s2")))[4], 1);
     EXPECT_EQ(core.m_strip.m_loginCount, 1);
     EXPECT_EQ(session.m_activeStudents, 1);
     // The teacher's remote gets the class information with the mode code.
     EXPECT_EQ(Run(Long(FRAME_LOGIN, TEACHER, Text("x"))),
-              Sealed(Cat({Frame({0xF9, 0x21, 0xEF, 22}), Text("Class 7"), Frame({0xEE}),
-                          Text("Teacher"), Frame({0xEE, 0, 4, 0, 1, 0, 0x21})})));
+              Sealed(Cat({Bytes({0xF9, 0x21, 0xEF, 22}), Text("Class 7"), Bytes({0xEE}),
+                          Text("Teacher"), Bytes({0xEE, 0, 4, 0, 1, 0, 0x21})})));
     // With logins closed a new ID gets no reply.
     traffic.m_loginClosed = 1;
     EXPECT_TRUE(Run(Long(FRAME_LOGIN, 0x0505, Text("S3"))).empty());
@@ -107,29 +94,29 @@ TEST_F(Traffic, HomeworkRequestsOfTheTeacherRemote)
     const Case cases[] = {
         {"1: roster entry 3, its name cut to 12 bytes and '..', full length kept",
          {1, 3, 0, 4, 0},
-         Sealed(Cat({Frame({0xF8, 0x21, 0xEF, 29, 3, 0, 9}), Text("Long-ID-4"), Frame({0xEE, 13}),
-                     Text("Bartholomew .."), Frame({0xEE})}))},
+         Sealed(Cat({Bytes({0xF8, 0x21, 0xEF, 29, 3, 0, 9}), Text("Long-ID-4"), Bytes({0xEE, 13}),
+                     Text("Bartholomew .."), Bytes({0xEE})}))},
         {"1: entry 0 with a stale class size",
          {1, 0, 0, 9, 0},
-         Sealed(Frame({0xF3, 0x21, 0xEF, 0xE2}))},
+         Sealed(Bytes({0xF3, 0x21, 0xEF, 0xE2}))},
         {"1: an entry beyond the roster",
          {1, 0x10, 0x27, 4, 0},
-         Sealed(Frame({0xF3, 0x21, 0xEF, 0xE2}))},
+         Sealed(Bytes({0xF3, 0x21, 0xEF, 0xE2}))},
         {"1: too short to name a class size", {1, 3, 0}, {}},
         {"4: a student by ID, answer detail of question 1", Cat({{4}, Text("s3"), {0xEE}}),
-         Sealed(Cat({Frame({0xF7, 0x21, 0xEF, 8, 3, 0, 'N', 1}), Text("None")}))},
+         Sealed(Cat({Bytes({0xF7, 0x21, 0xEF, 8, 3, 0, 'N', 1}), Text("None")}))},
         {"4: an unknown ID", Cat({{4}, Text("zz"), {0xEE}}),
-         Sealed(Frame({0xF3, 0x21, 0xEF, 0xE1}))},
-        {"5: a question never asked", {5, 9}, Sealed(Frame({0xF3, 0x21, 0xEF, 0xE0}))},
+         Sealed(Bytes({0xF3, 0x21, 0xEF, 0xE1}))},
+        {"5: a question never asked", {5, 9}, Sealed(Bytes({0xF3, 0x21, 0xEF, 0xE0}))},
         {"7: device list page 0",
          {7, 0, 0, 0},
-         Sealed(Frame({0xFF, 0x21, 0xEF, 9, 1, 0, 0, 1, 0, 2, 0, 3, 0}))},
+         Sealed(Bytes({0xFF, 0x21, 0xEF, 9, 1, 0, 0, 1, 0, 2, 0, 3, 0}))},
         {"7: the remote already has the count",
          {7, 4, 0, 0},
-         Sealed(Frame({0xFF, 0x21, 0xEF, 3, 0xE0, 4, 0}))},
+         Sealed(Bytes({0xFF, 0x21, 0xEF, 3, 0xE0, 4, 0}))},
         {"7: a page beyond the list",
          {7, 0, 0, 1},
-         Sealed(Frame({0xFF, 0x21, 0xEF, 3, 0xE0, 4, 0}))},
+         Sealed(Bytes({0xFF, 0x21, 0xEF, 3, 0xE0, 4, 0}))},
     };
     for (const Case& c : cases)
     {
@@ -139,7 +126,7 @@ TEST_F(Traffic, HomeworkRequestsOfTheTeacherRemote)
     }
     // Another session's teacher remote is refused.
     EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER_DEVICE_BASE + 5, {6})),
-              Sealed(Frame({0xF3, 0x05, 0xEF, 0xEA})));
+              Sealed(Bytes({0xF3, 0x05, 0xEF, 0xEA})));
 }
 
 TEST_F(Traffic, AnnouncedDevicesAndTheirNames)
@@ -154,7 +141,7 @@ TEST_F(Traffic, AnnouncedDevicesAndTheirNames)
     EXPECT_EQ(traffic.m_registrationCount, CHostTrafficMT620::MAX_REGISTRATIONS);
 
     // Sub-code 3 sends the listed device's name; X covers bytes 0 to 3 only.
-    ByteVector name = Frame({0xFC, 0x21, 0xEF, 4, 'C', 'i', 'd', 0xEE});
+    ByteVector name = Bytes({0xFC, 0x21, 0xEF, 4, 'C', 'i', 'd', 0xEE});
     name.push_back(CHostProtocol::Xor(name.data(), 4));
     EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {3, 1})), name);
     EXPECT_EQ(traffic.m_registrationCount, CHostTrafficMT620::MAX_REGISTRATIONS - 1);
@@ -176,7 +163,7 @@ TEST_F(Traffic, RegistrationIsAcknowledgedOnThreeTicksOfTen)
     {
         traffic.OnSendTick();
         for (const auto& w : port.Writes())
-            acks += w == Sealed(Frame({0xFB, 1, 0, 1, 0xE0}));
+            acks += w == Sealed(Bytes({0xFB, 1, 0, 1, 0xE0}));
         port.TakeWritten();
     }
     EXPECT_EQ(acks, 3);
@@ -195,7 +182,7 @@ TEST_F(Traffic, AnswerListScoresAndIsAcknowledged)
     EXPECT_TRUE(Run(Long(FRAME_ANSWER_LIST, 1, {0x99, 0x99, 1, 'A', 0xEE, 'B', 0xEE})).empty());
     // Answers for 1 and 2, then one beyond the questions, which is ignored.
     EXPECT_EQ(Run(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, 'A', 0xEE, 'C', 0xEE, 'D', 0xEE})),
-              Sealed(Frame({0xF3, 1, 0, 0xE0})));
+              Sealed(Bytes({0xF3, 1, 0, 0xE0})));
     EXPECT_EQ(session.m_answers[1][1], "A");
     EXPECT_EQ(session.m_answers[1][2], "C");
     EXPECT_EQ(session.m_answers[1][3], "None");
@@ -219,7 +206,7 @@ TEST_F(Traffic, StatisticsOfTheShownQuestion)
     port.TakeWritten();
     // Kind 1, right letter A, 5 buckets; 3 participants; A 1 (33%), B 1, none 1.
     EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
-              Sealed(Frame({0xFD, 0x21, 0xEF, 20, 1, 'A', 5, 3, 0, 1, 0, 33,
+              Sealed(Bytes({0xFD, 0x21, 0xEF, 20, 1, 'A', 5, 3, 0, 1, 0, 33,
                             1,    0,    33,   0,  0, 0,   0, 0, 0, 1, 0, 33})));
 }
 
@@ -242,7 +229,7 @@ TEST_F(Traffic, EliminationStatisticsLeaveOutThePlayersOut)
     port.TakeWritten();
     // Right letter B; 3 participants; B 1 (33%), nobody in the rest.
     EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
-              Sealed(Frame({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 3, 0, 0, 0, 0,
+              Sealed(Bytes({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 3, 0, 0, 0, 0,
                             1,    0,    33,   0,  0, 0,   0, 0, 0, 0, 0, 0})));
 }
 
@@ -260,18 +247,18 @@ TEST_F(Traffic, MalformedFramesAreDropped)
     };
     const Case cases[] = {
         {"a payload one byte beyond the receive buffer",
-         Sealed(Cat({Frame({0xF7, 1, 0, 64, 0x34, 0x12}), ByteVector(62, 'A')}))},
+         Sealed(Cat({Bytes({0xF7, 1, 0, 64, 0x34, 0x12}), ByteVector(62, 'A')}))},
         {"a hand-made frame announcing 200 bytes",
-         Cat({Frame({0xF7, 1, 0, 200}), ByteVector(200, 'B'), Frame({0x00})})},
+         Cat({Bytes({0xF7, 1, 0, 200}), ByteVector(200, 'B'), Bytes({0x00})})},
         {"an answer shorter than its token", Long(FRAME_ANSWER, 1, {0x34})},
         {"an acknowledgement shorter than its fixed part", Long(FRAME_ACK, 1, {0x34, 0x12})},
-        {"an answer with a wrong check byte", Frame({0xF7, 1, 0, 3, 0x34, 0x12, 'B', 0x00})},
+        {"an answer with a wrong check byte", Bytes({0xF7, 1, 0, 3, 0x34, 0x12, 'B', 0x00})},
         {"an answer from a device beyond the logins", Long(FRAME_ANSWER, 3, {0x34, 0x12, 'B'})},
         {"an answer from device 0", Long(FRAME_ANSWER, 0, {0x34, 0x12, 'B'})},
         {"an acknowledgement of another activity", Long(FRAME_ACK, 1, {0x99, 0x12, 0xEF})},
         {"an answer list beyond its payload", Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 250, 'A'})},
         {"a session frame too short", Long(FRAME_SESSION, 1, {0})},
-        {"a kind byte alone", Frame({0xFF})},
+        {"a kind byte alone", Bytes({0xFF})},
     };
     for (const Case& c : cases)
     {
@@ -300,7 +287,7 @@ TEST_F(Traffic, LongFrameCompletedAtALaterPoll)
     traffic.OnHostPoll();
     EXPECT_EQ(session.m_answers[1][1], "A");
     // With fewer than 5 bytes waiting nothing is read.
-    port.Feed(Frame({0xF4, 0x21}));
+    port.Feed(Bytes({0xF4, 0x21}));
     traffic.OnHostPoll();
     EXPECT_EQ(port.BytesWaiting(), 2);
 }
@@ -367,18 +354,18 @@ TEST_F(Traffic, AcknowledgementStraddlingTheNextStart)
 TEST_F(Traffic, TeacherKeysAndPopups)
 {
     LogIn(1);
-    auto key = [&](uint8_t k) { Run(Sealed(Frame({0xF4, 0x21, 0xEF, k}))); };
+    auto key = [&](uint8_t k) { Run(Sealed(Bytes({0xF4, 0x21, 0xEF, k}))); };
     key(0x8A); // Start
     EXPECT_EQ(core.m_questionOpen, 1);
     key(0x8B); // Stop
     EXPECT_EQ(core.m_questionOpen, 0);
     // Another session's teacher is refused.
-    EXPECT_EQ(Run(Sealed(Frame({0xF4, 0x05, 0xEF, 0x8A}))), Sealed(Frame({0xF3, 5, 0xEF, 0xEA})));
+    EXPECT_EQ(Run(Sealed(Bytes({0xF4, 0x05, 0xEF, 0x8A}))), Sealed(Bytes({0xF3, 5, 0xEF, 0xEA})));
 
     // Histogram open: Report (8C) closes it and is handled again two ticks later.
     core.m_popupState = CActivityRunCore::POPUP_HISTOGRAM;
     ui.open[CActivityRunCore::POPUP_HISTOGRAM] = true;
-    port.Feed(Sealed(Frame({0xF4, 0x21, 0xEF, 0x8C})));
+    port.Feed(Sealed(Bytes({0xF4, 0x21, 0xEF, 0x8C})));
     traffic.OnHostPoll();
     EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_NONE);
     EXPECT_FALSE(ui.open[CActivityRunCore::POPUP_HISTOGRAM]);
@@ -411,7 +398,7 @@ TEST_F(Traffic, ReportAndResultKeysFollowTheModesMenu)
     session.m_activityMode = RunModes::Elimination;
     core.BeginActivity(HOST_MT620, 0, false);
     LogIn(1);
-    auto key = [&](uint8_t k) { Run(Sealed(Frame({0xF4, 0x21, 0xEF, k}))); };
+    auto key = [&](uint8_t k) { Run(Sealed(Bytes({0xF4, 0x21, 0xEF, k}))); };
     key(0x8A); // Start
     ui.calls.clear();
     key(0x8C);
@@ -435,7 +422,7 @@ TEST_F(Traffic, ReportOpensTheAnswerHistogramOfSingleAnswersOnly)
         ui.open.clear();
         ui.open[CActivityRunCore::POPUP_REPORT] = true;
         ui.calls.clear();
-        Run(Sealed(Frame({0xF4, 0x21, 0xEF, 0x81})));
+        Run(Sealed(Bytes({0xF4, 0x21, 0xEF, 0x81})));
         if (type == 0)
             EXPECT_EQ(ui.calls, (std::vector<std::string>{"close 1", "open 5"}));
         else
@@ -451,11 +438,11 @@ TEST_F(Traffic, AnswersOfAllDevicesArePacedToTheTeacher)
     Run(Long(FRAME_HOMEWORK, TEACHER, {2}));
     traffic.OnSendTick();
     EXPECT_EQ(port.TakeWritten(),
-              Sealed(Cat({Frame({0xF7, 0x21, 0xEF, 8, 1, 0, 'N', 1}), Text("None")})));
+              Sealed(Cat({Bytes({0xF7, 0x21, 0xEF, 8, 1, 0, 'N', 1}), Text("None")})));
     traffic.OnSendTick();
     ByteVector written = port.TakeWritten();
-    ByteVector detail = Sealed(Frame({0xF7, 0x21, 0xEF, 5, 2, 0, 'T', 1, 'A'}));
-    ByteVector done = Sealed(Frame({0xF3, 0x21, 0xEF, 0xE0}));
+    ByteVector detail = Sealed(Bytes({0xF7, 0x21, 0xEF, 5, 2, 0, 'T', 1, 'A'}));
+    ByteVector done = Sealed(Bytes({0xF3, 0x21, 0xEF, 0xE0}));
     EXPECT_EQ(written, Cat({detail, done}));
     EXPECT_FALSE(clock.running.count(CRunClock::TIMER_SEND_TICK));
 }

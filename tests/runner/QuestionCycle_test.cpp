@@ -284,7 +284,7 @@ TEST_F(Mt620Cycle, WireTypesOfShortAnswerAndAdLibTrueFalse)
 
     // A true/false question asked from the teacher's remote (type 6).
     int teacher = TEACHER_DEVICE_BASE + 0x21;
-    port.Feed(Sealed(Frame({0xF7, teacher & 0xFF, teacher >> 8, 3, 6, 2, 'T'})));
+    port.Feed(Sealed(Bytes({0xF7, teacher & 0xFF, teacher >> 8, 3, 6, 2, 'T'})));
     traffic.OnHostPoll();
     auto writes = port.Writes();
     ASSERT_GE(writes.size(), 2u);
@@ -367,15 +367,15 @@ protected:
 
 TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
 {
-    EXPECT_EQ(port.TakeWritten(), Frame({0x5B, 0x80, 0xDB}));
+    EXPECT_EQ(port.TakeWritten(), Bytes({0x5B, 0x80, 0xDB}));
     EXPECT_TRUE(clock.running.count(CRunClock::TIMER_RECORD_POLL));
     EXPECT_EQ(core.m_strip.m_loginCount, 3);
     for (int q = 1; q <= 5; ++q)
     {
         SCOPED_TRACE(q);
-        port.Feed(Frame({0x00, 0x85, 0x85})); // the teacher's Start
+        port.Feed(Bytes({0x00, 0x85, 0x85})); // the teacher's Start
         records.OnHostRecords();
-        EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+        EXPECT_EQ(port.TakeWritten(), Bytes({0x5A, 0x80, 0xDA}));
         core.OnAnswerTimerTick();
         core.OnAnswerTimerTick();
         char right = static_cast<char>('A' + q - 1);
@@ -385,22 +385,22 @@ TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
         port.Feed(Key(99, right)); // not in the class
         records.OnHostRecords();
         EXPECT_EQ(ui.answered, "2/3");
-        port.Feed(Frame({0x00, 0x86, 0x86})); // Stop
+        port.Feed(Bytes({0x00, 0x86, 0x86})); // Stop
         records.OnHostRecords();
-        EXPECT_EQ(port.TakeWritten(), Frame({0x5B, 0x80, 0xDB}));
+        EXPECT_EQ(port.TakeWritten(), Bytes({0x5B, 0x80, 0xDB}));
         EXPECT_EQ(session.m_points[1][q], 5);
         EXPECT_EQ(session.m_points[2][q], 5);
         EXPECT_EQ(session.m_answers[3][q], "None");
         EXPECT_EQ(session.m_answerTimes[3][q], 2);
         EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_ANSWERED_AGAIN);
         EXPECT_EQ(core.m_answerLog[2][static_cast<size_t>(q)], Strip::COLOR_ANSWERED_AGAIN);
-        port.Feed(Frame({0x00, 0x87, 0x87})); // Next
+        port.Feed(Bytes({0x00, 0x87, 0x87})); // Next
         records.OnHostRecords();
     }
     EXPECT_EQ(session.m_totalPoints[1], 25);
     EXPECT_EQ(session.m_totalTimes[1], 10);
     EXPECT_EQ(session.m_itemCount, 5);
-    port.Feed(Frame({0x00, 0x82, 0x82})); // Exit
+    port.Feed(Bytes({0x00, 0x82, 0x82})); // Exit
     records.OnHostRecords();
     EXPECT_TRUE(ui.ended);
 }
@@ -456,7 +456,7 @@ TEST_F(Mt310Cycle, SlideWithoutModeBoxStartsWhenItEndsInAPicture)
     shapes.push_back({"Picture 3", "", true});
     port.TakeWritten();
     core.OnQuizStart();
-    EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+    EXPECT_EQ(port.TakeWritten(), Bytes({0x5A, 0x80, 0xDA}));
     EXPECT_EQ(core.m_questionOpen, 1);
     core.OnQuizStop();
 
@@ -603,9 +603,9 @@ TEST_F(OtherModes, RollCallMarksPresentOnce)
     EXPECT_EQ(ui.menu, CRunCommandFlags::MENU_ROLL_CALL);
     core.OnQuizStart();
     EXPECT_EQ(core.m_rollCallStarted, 1);
-    EXPECT_EQ(port.TakeWritten(), Frame({0x5A, 0x80, 0xDA}));
+    EXPECT_EQ(port.TakeWritten(), Bytes({0x5A, 0x80, 0xDA}));
     for (uint8_t b1 : {0x82, 0x92, 0x82}) // device 2 twice, device 2 with another key
-        port.Feed(Frame({0x20, b1, 0}));
+        port.Feed(Bytes({0x20, b1, 0}));
     records.OnHostRecords();
     EXPECT_EQ(core.m_answeredCount, 1);
     EXPECT_EQ(core.m_presentDevices, std::vector<int>{2});
@@ -707,7 +707,7 @@ TEST_F(RunEdges, SlideVideoClosesItsPlayerAtStop)
     // A question from the teacher's remote over the same slide closes it too.
     ui.calls.clear();
     int teacher = TEACHER_DEVICE_BASE + 0x21;
-    port.Feed(Sealed(Frame({0xF7, teacher & 0xFF, teacher >> 8, 3, 0, 4, 'A'})));
+    port.Feed(Sealed(Bytes({0xF7, teacher & 0xFF, teacher >> 8, 3, 0, 4, 'A'})));
     traffic.OnHostPoll();
     EXPECT_EQ(core.m_adLibQuestion, 1);
     core.OnQuizStop();

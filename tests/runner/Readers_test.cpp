@@ -20,18 +20,18 @@ TEST(RecordReader, WaitsForWholeRecordsAndResyncsAfterALostByte)
         size_t left; // bytes kept for the next poll
     };
     const Case cases[] = {
-        {"two bytes of a record wait", Frame({0x20, 0x81}), {}, 2},
+        {"two bytes of a record wait", Bytes({0x20, 0x81}), {}, 2},
         {"teacher and student records",
-         Frame({0x00, 0x85, 0x85, 0x39, 0x8F, 0xB6}),
+         Bytes({0x00, 0x85, 0x85, 0x39, 0x8F, 0xB6}),
          {{0x00, 0x85, 0x85}, {0x39, 0x8F, 0xB6}},
          0},
         // The first byte of the first record was lost on the line: the
         // orphan bytes are skipped and the next record is read whole.
         {"a lost lead byte costs one record",
-         Frame({0x81, 0xA1, 0x21, 0x82, 0xA3}),
+         Bytes({0x81, 0xA1, 0x21, 0x82, 0xA3}),
          {{0x21, 0x82, 0xA3}},
          0},
-        {"noise only", Frame({0x41, 0x42, 0x43, 0x44}), {}, 2},
+        {"noise only", Bytes({0x41, 0x42, 0x43, 0x44}), {}, 2},
     };
     for (const Case& c : cases)
     {
@@ -47,9 +47,9 @@ TEST(RecordReader, RecordSplitAcrossPolls)
     CFakeHostPort port;
     port.Open(1, BAUD_RECORDS);
     CRecordReader reader;
-    port.Feed(Frame({0x20, 0xE0}));
+    port.Feed(Bytes({0x20, 0xE0}));
     EXPECT_TRUE(reader.Poll(port).empty());
-    port.Feed(Frame({0xC0, 0x00}));
+    port.Feed(Bytes({0xC0, 0x00}));
     EXPECT_EQ(reader.Poll(port), (Records{{0x20, 0xE0, 0xC0}}));
     EXPECT_EQ(reader.GetBufferedBytes(), 1u);
 }
@@ -155,7 +155,7 @@ TEST_F(ReaderFuzz, RecordStreams)
     }
     // Whatever came before, a whole record after it is still read.
     core.m_popupState = 0;
-    port.Feed(Frame({0x20, 0x00, 0x00, 0x20}));
+    port.Feed(Bytes({0x20, 0x00, 0x00, 0x20}));
     records.OnHostRecords();
 }
 

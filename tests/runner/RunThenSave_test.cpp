@@ -8,7 +8,7 @@
 
 // A quiz run on the run core with simulated remotes, then saved from what the
 // run left: the rows are those of the answers the remotes gave.
-class RunThenSaveTest : public RunnerDbTest
+class RunThenSaveTest : public RunnerDbTest, protected RunnerRig
 {
 protected:
     void SetUp() override
@@ -27,17 +27,8 @@ protected:
                  "VALUES (?, 7, ?, 1)",
                  {10 + k, k + 1});
         }
-        session.m_studentCount = 3;
-        session.m_classNo = 7;
-        session.m_className = "Class 7";
-        session.m_activityMode = RunModes::NormalQuiz;
         session.m_participation = "Individual";
-        session.m_activityToken = 0x1234;
-        session.m_sessionByte = 0x21;
-        session.Reset(HOST_MT620);
-        session.PrepareStudents();
-        port.SetPortNumber(1);
-        port.Open(1, BAUD_FRAMED);
+        StartSession(3, RunModes::NormalQuiz);
         for (const char* a : {"A", "B", "C"})
             show.AddQuestion("Single Answer", a, 10, 30);
         session.m_questionTypeList.assign(4, 0);
@@ -62,14 +53,6 @@ protected:
         payload.insert(payload.end(), keys.begin(), keys.end());
         return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, payload);
     }
-
-    CQuizSession session;
-    CFakeHostPort port;
-    FakeRunUi ui;
-    FakeShow show;
-    FakeClock clock;
-    CActivityRunCore core{port, ui, show, clock, session};
-    CHostTrafficMT620 traffic{core};
 };
 
 TEST_F(RunThenSaveTest, QuizOnMT620IsStoredAsAnswered)

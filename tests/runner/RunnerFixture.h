@@ -8,6 +8,7 @@
 #include "app/CQuizSession.h"
 #include "host/CFakeHostPort.h"
 #include "host/HostConstants.h"
+#include "tests/support/FrameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -89,16 +90,26 @@ struct FakeClock : CRunClock
     void Pause(int ms) override { paused += ms; }
 };
 
-// A core with fakes around it and a session of `students` students.
-class RunnerTest : public ::testing::Test
+// A run core on a fake port, with the fakes around it and the traffic
+// handlers of both host families.
+struct RunnerRig
 {
-protected:
-    void SetUpSession(int students, const std::string& mode)
+    CQuizSession session;
+    CFakeHostPort port;
+    FakeRunUi ui;
+    FakeShow show;
+    FakeClock clock;
+    CActivityRunCore core{port, ui, show, clock, session};
+    CHostTrafficMT620 traffic{core};
+    CHostTrafficMT310 records{core};
+
+    // A session of `students` students of class 7 in `mode`, on an open
+    // MT620 port.
+    void StartSession(int students, const std::string& mode)
     {
         session.m_studentCount = students;
         session.m_classNo = 7;
         session.m_className = "Class 7";
-        session.m_teacherName = "Teacher";
         session.m_activityMode = mode;
         session.m_activityToken = 0x1234;
         session.m_sessionByte = 0x21;
@@ -106,6 +117,17 @@ protected:
         session.PrepareStudents();
         port.SetPortNumber(1);
         port.Open(1, BAUD_FRAMED);
+    }
+};
+
+// A core with fakes around it and a session of `students` students.
+class RunnerTest : public ::testing::Test, protected RunnerRig
+{
+protected:
+    void SetUpSession(int students, const std::string& mode)
+    {
+        session.m_teacherName = "Teacher";
+        StartSession(students, mode);
     }
 
     // Loads the show's slides as the launcher would: types and option counts.
@@ -126,24 +148,7 @@ protected:
         session.m_questionCount = q;
         session.m_loadedQuestions = static_cast<int>(types.size());
     }
-
-    CQuizSession session;
-    CFakeHostPort port;
-    FakeRunUi ui;
-    FakeShow show;
-    FakeClock clock;
-    CActivityRunCore core{port, ui, show, clock, session};
-    CHostTrafficMT620 traffic{core};
-    CHostTrafficMT310 records{core};
 };
-
-inline ByteVector Frame(std::initializer_list<int> bytes)
-{
-    ByteVector out;
-    for (int b : bytes)
-        out.push_back(static_cast<uint8_t>(b));
-    return out;
-}
 
 inline ByteVector Sealed(ByteVector body)
 {

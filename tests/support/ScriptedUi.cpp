@@ -18,6 +18,15 @@ ScriptedUi::Guard::~Guard()
     CUiService::SetHandler(std::move(m_previous));
 }
 
+std::vector<std::string> ScriptedUi::TakeTexts()
+{
+    std::vector<std::string> texts;
+    for (const auto& s : shown)
+        texts.push_back(s.text);
+    shown.clear();
+    return texts;
+}
+
 int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, long style,
                            wxWindow*)
 {

@@ -55,6 +55,8 @@ public:
     std::function<int(wxDialog&)> onModal;
 
     std::vector<Shown> shown;
+    // The texts of the messages shown so far; they are forgotten.
+    std::vector<std::string> TakeTexts();
     std::vector<CUiService::FileRequest> fileRequests;
 };
 

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -99,6 +102,54 @@ TEST_F(ControlsTest, FormsButtonSizesToCaptionAndPicture)
     EXPECT_GT(button->GetBestSize().y, withPicture.y);
     button->SetCaption("Another");
     EXPECT_EQ(button->GetCaption(), "Another");
+}
+
+// Layouts give buttons sizes meant for narrower fonts: a caption that does not
+// fit breaks into lines where the button is tall enough, else widens the
+// button, and the sizer's fit takes the larger size.
+TEST_F(ControlsTest, FormsButtonCaptionFitsItsGivenSize)
+{
+    struct Case
+    {
+        const char* caption;
+        wxSize size;
+        bool keepsSize;
+    };
+    const Case cases[] = {
+        {"Please load a quiz file or an answer sheet", wxSize(120, 80), true},
+        {"Administrator", wxSize(30, 24), false},
+        {"Please load a quiz file or an answer sheet", wxSize(120, 24), false},
+        {"OK", wxSize(90, 30), true},
+        {"A-very-long-single-word-caption", wxSize(60, 200), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.caption);
+        auto* panel = new wxPanel(m_frame);
+        auto* button = new CFormsButton(panel, wxID_ANY, c.caption, wxDefaultPosition, c.size);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(button);
+        panel->SetSizerAndFit(sizer);
+
+        const wxSize client = button->GetClientSize();
+        if (c.keepsSize)
+            EXPECT_EQ(button->GetSize(), c.size) << "a caption that fits moves nothing";
+        else
+            EXPECT_GE(client.x, c.size.x);
+        EXPECT_GE(client.y, c.size.y);
+
+        wxClientDC dc(button);
+        dc.SetFont(button->GetFont());
+        const wxString drawn = button->GetDrawnCaption();
+        wxCoord width = 0, height = 0;
+        dc.GetMultiLineTextExtent(drawn, &width, &height);
+        EXPECT_LE(width, client.x - 6) << drawn;
+        EXPECT_LE(height, client.y - 6) << drawn;
+        wxString words = drawn;
+        words.Replace("\n", " ");
+        EXPECT_EQ(words, c.caption) << "every word is drawn";
+        panel->Destroy();
+    }
 }
 
 TEST_F(ControlsTest, ToolTipButtonMakesOneTipAndChangesItsText)

@@ -6,6 +6,10 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
 class FrameTest : public testing::Test
 {
 protected:
@@ -18,6 +22,23 @@ protected:
     {
         m_frame->Destroy();
         wxTheApp->ProcessIdle();
+    }
+
+    // Sends each key to `window` as the frame's key hook would see it first;
+    // returns the keys that went on to reach the frame.
+    std::vector<int> KeysReachingFrame(wxWindow* window, std::initializer_list<int> keys)
+    {
+        auto reached = std::make_shared<std::vector<int>>();
+        m_frame->Bind(wxEVT_CHAR_HOOK,
+                      [reached](wxKeyEvent& event) { reached->push_back(event.GetKeyCode()); });
+        for (int key : keys)
+        {
+            wxKeyEvent event(wxEVT_CHAR_HOOK);
+            event.m_keyCode = key;
+            event.SetEventObject(window);
+            window->ProcessWindowEvent(event);
+        }
+        return *reached;
     }
 
     wxFrame* m_frame = nullptr;

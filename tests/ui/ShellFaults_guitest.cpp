@@ -9,6 +9,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/CIconDialog.h"
 #include "ui/CMenuButton.h"
+#include "ui/CSystemInfoDlg.h"
 #include "ui/CSystemSetupBar.h"
 #include "ui/CUiService.h"
 #include "ui/FitTitle.h"
@@ -181,11 +182,19 @@ TEST(ShellFaults, BackupAndRestoreFileDialogsHaveTitles)
     EXPECT_EQ(ui->fileRequests[1].title, "Open");
 }
 
-TEST(ShellFaults, AboutClosesOnEnter)
+TEST(ShellFaults, BoxesWithOneOkButtonCloseOnEnter)
 {
-    CAboutDlg dialog(nullptr);
-    dialog.CallAfter([&dialog] { PressKey(dialog, WXK_RETURN); });
-    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    auto enterEnds = [](CIconDialog& dialog)
+    {
+        dialog.CallAfter([&dialog] { PressKey(dialog, WXK_RETURN); });
+        // A box that ignores Enter would wait here; Esc ends it in the end.
+        dialog.CallAfter([&dialog] { PressKey(dialog, WXK_ESCAPE); });
+        return dialog.ShowModal();
+    };
+    CAboutDlg about(nullptr);
+    EXPECT_EQ(enterEnds(about), wxID_OK);
+    CSystemInfoDlg info(nullptr);
+    EXPECT_EQ(enterEnds(info), wxID_OK);
 }
 
 TEST(ShellFaults, MenuButtonWithoutCaptionIsItsArrowAlone)

@@ -246,15 +246,5 @@ TEST_F(SystemSetupBarTest, AddinIsRefusedWhileAToolIsOpen)
 TEST_F(SystemSetupBarTest, EscStopsAtThePage)
 {
     auto* page = MakePage();
-    std::vector<int> reachedFrame;
-    m_frame->Bind(wxEVT_CHAR_HOOK,
-                  [&](wxKeyEvent& event) { reachedFrame.push_back(event.GetKeyCode()); });
-    for (int key : {WXK_ESCAPE, WXK_RETURN})
-    {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = key;
-        event.SetEventObject(page);
-        page->ProcessWindowEvent(event);
-    }
-    EXPECT_EQ(reachedFrame, std::vector<int>{WXK_RETURN});
+    EXPECT_EQ(KeysReachingFrame(page, {WXK_ESCAPE, WXK_RETURN}), std::vector<int>{WXK_RETURN});
 }

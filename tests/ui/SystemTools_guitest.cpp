@@ -10,14 +10,39 @@
 #include "tests/ui/FrameTest.h"
 #include "ui/CAudioSettingsDlg.h"
 #include "ui/CFormsButton.h"
+#include "ui/CStatusLight.h"
 #include "ui/CSystemInfoDlg.h"
 #include "ui/CSystemSetupBar.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
 #include <typeinfo>
+
+class StatusLightTest : public FrameTest
+{
+};
+
+TEST_F(StatusLightTest, CircleIsWholeInsideTheControl)
+{
+    constexpr int d = 20;
+    auto* light = new CStatusLight(m_frame, wxID_ANY, wxSize(d, d));
+    light->SetState(CStatusLight::Success);
+    wxBitmap bitmap(d, d);
+    {
+        wxMemoryDC dc(bitmap);
+        light->Draw(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    auto dark = [&](int x, int y) { return image.GetGreen(x, y) < 128; };
+    // The outline shows on the right and at the bottom as on the left and at the top.
+    EXPECT_TRUE(dark(0, d / 2));
+    EXPECT_TRUE(dark(d / 2, 0));
+    EXPECT_TRUE(dark(d - 1, d / 2));
+    EXPECT_TRUE(dark(d / 2, d - 1));
+}
 
 TEST(SystemInfoDlg, ShowsEachSimulatedHostsVersion)
 {

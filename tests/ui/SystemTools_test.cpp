@@ -2,23 +2,11 @@
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/FrameBytes.h"
 #include "ui/CAudioSettings.h"
 #include "ui/CSystemInfo.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-ByteVector Bytes(std::initializer_list<int> values)
-{
-    ByteVector out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
-
-} // namespace
 
 TEST(SystemInfo, NamesAndVersions)
 {
