@@ -925,7 +925,10 @@ void CActivityRunCore::AfterSlideMove(int left, bool recordParticipants)
             asked;
     }
     m_slideShapes = m_show.GetShapes(now);
+    // An answer scores with the shown slide's answer and mark together,
+    // also one that arrives after the slide moved on.
     m_slideAnswer = SlideBox("answer");
+    m_slideMark = Number(SlideBox("mark"));
     if (IsMultiMode())
     {
         // Next records the participants of the question being left.

@@ -767,3 +767,37 @@ TEST(PaperQuiz, EachStudentAtHisOwnPace)
 }
 
 } // namespace
+
+// An answer that arrives after Next is scored against the slide now shown:
+// its answer and its mark, never one slide's answer with another's mark.
+class Mt620LateAnswer : public RunnerTest
+{
+protected:
+    void SetUp() override
+    {
+        SetUpSession(3, RunModes::NormalQuiz);
+        core.m_rosterIds = {"S1", "S2", "S3"};
+        core.m_rosterNames = {"Ann", "Bob", "Cid"};
+        show.AddQuestion("Single Answer", "A", 10, 30);
+        show.AddQuestion("Single Answer", "B", 3, 30);
+        LoadQuestions({0, 0}, {4, 4});
+        core.BeginActivity(HOST_MT620, 0, false);
+    }
+};
+
+TEST_F(Mt620LateAnswer, ScoredWithTheShownSlidesMark)
+{
+    port.Feed(Login(0x0501, "S1"));
+    traffic.OnHostPoll();
+    core.OnQuizStart();
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    core.OnQuizStart();
+    core.OnQuizStop();
+    // Back on the first slide, a late answer to the second question.
+    core.OnQuizPrevPage();
+    ASSERT_EQ(session.m_currentQuestion, 1);
+    port.Feed(Answer(1, 0x1234, "A"));
+    traffic.OnHostPoll();
+    EXPECT_EQ(session.m_points[1][1], 10);
+}
