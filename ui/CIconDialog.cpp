@@ -1,5 +1,6 @@
 #include "ui/CIconDialog.h"
 
+#include "ui/CFormsButton.h"
 #include "ui/CNativeWindowWatch.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CUiService.h"
@@ -123,6 +124,22 @@ void CIconDialog::FinishLayout(wxSizer* sizer)
     SetSizerAndFit(sizer);
     FitTitle(*this);
     CentreOnParent();
+}
+
+void CIconDialog::LayOutRemoteOkCancel(wxWindow* label, int okId, int cancelId, CFormsButton*& ok,
+                                       CFormsButton*& cancel)
+{
+    ok = new CFormsButton(this, okId, "\"F1\" OK");
+    ok->SetPicture(CResBitmaps::Load(IDB_BUTTON_OK));
+    cancel = new CFormsButton(this, cancelId, "\"F2\" Cancel");
+    cancel->SetPicture(CResBitmaps::Load(IDB_BUTTON_CANCEL));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(ok, 1, wxRIGHT, Dlu(6, 0).x);
+    buttons->Add(cancel, 1);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(label, 0, wxALL, Dlu(7, 0).x);
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, Dlu(7, 0).x);
+    FinishLayout(sizer);
 }
 
 void CIconDialog::EndDialog(int code)

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class CFormsButton;
+
 class wxSizer;
 
 class CIconDialog : public wxDialog
@@ -68,6 +70,11 @@ public:
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.
     void FinishLayout(wxSizer* sizer);
+    // Lays out `label` over the "F1" OK and "F2" Cancel picture buttons that
+    // the teacher remote's keys press, and finishes the layout; the buttons
+    // are returned for the caller's bindings.
+    void LayOutRemoteOkCancel(wxWindow* label, int okId, int cancelId, CFormsButton*& ok,
+                              CFormsButton*& cancel);
 
     // ShowModal then runs a loop of its own that locks only these windows
     // (disabled, their input grab lifted) instead of the toolkit's modal

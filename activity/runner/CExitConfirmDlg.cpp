@@ -3,9 +3,7 @@
 #include "app/CAppMessageEvent.h"
 #include "res/StringTable.h"
 #include "ui/CFormsButton.h"
-#include "ui/CResBitmaps.h"
 
-#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 CExitConfirmDlg::CExitConfirmDlg(wxWindow* parent)
@@ -13,18 +11,9 @@ CExitConfirmDlg::CExitConfirmDlg(wxWindow* parent)
 {
     m_label = new wxStaticText(this, IDC_LABEL, wxString(), wxDefaultPosition, Dlu(150, 30),
                                wxALIGN_CENTRE_HORIZONTAL);
-    m_okButton = new CFormsButton(this, IDC_OK, "\"F1\" OK");
-    m_okButton->SetPicture(CResBitmaps::Load(IDB_BUTTON_OK));
-    m_cancelButton = new CFormsButton(this, IDC_CANCEL, "\"F2\" Cancel");
-    m_cancelButton->SetPicture(CResBitmaps::Load(IDB_BUTTON_CANCEL));
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(m_okButton, 1, wxRIGHT, Dlu(6, 0).x);
-    buttons->Add(m_cancelButton, 1);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_label, 0, wxALL, Dlu(7, 0).x);
-    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, Dlu(7, 0).x);
+    // The label text is set before the fit, so the layout takes its size.
     OnInitDialog();
-    FinishLayout(sizer);
+    LayOutRemoteOkCancel(m_label, IDC_OK, IDC_CANCEL, m_okButton, m_cancelButton);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, IDC_OK);
     Bind(
