@@ -1,9 +1,11 @@
 #include "reports/CReportWriters.h"
 
+#include "reports/CEliminationReportWriter.h"
 #include "reports/CHandRaiseReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
 #include "reports/CResponsesReportWriter.h"
 #include "reports/CRollCallReportWriter.h"
+#include "reports/CRushReportWriter.h"
 #include "reports/CScoresReportWriter.h"
 #include "reports/CVoteReportWriter.h"
 
@@ -36,6 +38,12 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::RollCallReport:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CRollCallReportWriter(c).WriteRollCallReport(); };
+    case W::RushReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CRushReportWriter(c).WriteRushReport(); };
+    case W::EliminationReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CEliminationReportWriter(c).WriteEliminationReport(); };
     default:
         // FIXME: the other writers (group, responses, scores, rush,
         // elimination, survey, vote, hand raise, roll call, class and

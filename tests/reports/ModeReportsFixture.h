@@ -106,7 +106,7 @@ protected:
 
     void Flush()
     {
-        Exec(m_sql);
+        Exec("BEGIN;" + m_sql + "COMMIT;");
         m_sql.clear();
     }
 
@@ -151,6 +151,21 @@ protected:
     uint32_t FillOf(const std::string& sheet, const std::string& cell)
     {
         return m_book->Worksheets(sheet).Range(cell).Interior().Color();
+    }
+    struct ExpectedFill
+    {
+        const char* cell;
+        uint32_t colorref;
+    };
+    void ExpectFills(const std::string& sheet, const std::vector<ExpectedFill>& fills)
+    {
+        for (const ExpectedFill& f : fills)
+            EXPECT_EQ(FillOf(sheet, f.cell), f.colorref) << f.cell;
+    }
+    // A cell of the last report as written (texts keep their line breaks).
+    std::string Text(const std::string& sheet, const std::string& cell)
+    {
+        return m_book->Worksheets(sheet).Range(cell).Value2().ToString();
     }
 
     std::string m_sql;

@@ -35,14 +35,7 @@ CXlsxWorkbook& RollCall(const CReportContext& c)
 
 } // namespace
 
-class ParticipantReportsTest : public ModeReportsTest
-{
-protected:
-    std::string Text(const std::string& sheet, const std::string& cell)
-    {
-        return m_book->Worksheets(sheet).Range(cell).Value2().Text();
-    }
-};
+using ParticipantReportsTest = ModeReportsTest;
 
 TEST_F(ParticipantReportsTest, ScoresRateRightAnswersOverTheQuestionsAnswered)
 {
@@ -131,14 +124,12 @@ TEST_F(ParticipantReportsTest, ResponsesOfMt310GiveEveryParticipantEveryQuestion
     EXPECT_EQ(Text(sheet, "J13"), "A.2\nC.3");
     EXPECT_EQ(Text(sheet, "G13"), "A.2\nX");
     EXPECT_EQ(Text(sheet, "G21"), "A.2\nC.3");
-    const struct
-    {
-        const char* cell;
-        uint32_t fill;
-    } fills[] = {{"G12", 0x008000}, {"G13", 0x000080}, {"G14", 0xC0C0C0},
-                 {"G20", 0xC0C0C0}, {"G21", 0x008000}, {"G22", 0x000080}};
-    for (const auto& f : fills)
-        EXPECT_EQ(FillOf(sheet, f.cell), f.fill) << f.cell;
+    ExpectFills(sheet, {{"G12", 0x008000},
+                        {"G13", 0x000080},
+                        {"G14", 0xC0C0C0},
+                        {"G20", 0xC0C0C0},
+                        {"G21", 0x008000},
+                        {"G22", 0x000080}});
     EXPECT_EQ(m_progress.back(), 100);
 
     // No participant: the header and the colour key alone.
