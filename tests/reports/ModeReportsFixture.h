@@ -138,8 +138,7 @@ protected:
     // Every expected cell as openpyxl reads it ("(empty)" for a cell without a value).
     void ExpectCells(const std::filesystem::path& path, const std::vector<Expected>& expected)
     {
-        if (!HasOpenpyxl())
-            return;
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
         const auto cells = OpenpyxlCells(path);
         for (const Expected& e : expected)
         {

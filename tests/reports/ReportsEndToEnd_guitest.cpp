@@ -44,8 +44,7 @@ protected:
     {
         dialog->Destroy();
         wxTheApp->ProcessIdle();
-        if (!testing_support::HasLibreOffice())
-            GTEST_SKIP() << "LibreOffice is not installed";
+        ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
         const auto pdfs = testing_support::ConvertWithLibreOffice(written, "pdf", m_dir);
         ASSERT_EQ(pdfs.size(), written.size());
         for (size_t i = 0; i < pdfs.size(); ++i)
@@ -88,8 +87,7 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
             dialog->OnClickGenerate();
             ASSERT_TRUE(fs::exists(written.back())) << kind;
         }
-        if (!HasOpenpyxl())
-            continue;
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
         const auto graphics = OpenpyxlCells(written[written.size() - 3]);
         const auto plain = OpenpyxlCells(written[written.size() - 2]);
         const auto types = OpenpyxlCells(written.back());
@@ -194,8 +192,7 @@ TEST_F(ReportsEndToEndTest, EveryModeWritesItsReportsFromTheDialog)
         m_ui->fileAnswers.push_back(written.back().string());
         dialog->OnClickGenerate();
         ASSERT_TRUE(fs::exists(written.back()));
-        if (!HasOpenpyxl())
-            continue;
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
         const auto cells = OpenpyxlCells(written.back());
         for (const auto& [cell, value] : c.cells)
         {
