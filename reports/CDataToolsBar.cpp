@@ -4,6 +4,7 @@
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
 #include "reports/CReportsDlg.h"
+#include "reports/CWeightedAverageDlg.h"
 #include "ui/CFormsButton.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CSystemSetupRules.h"
@@ -255,8 +256,11 @@ void CDataToolsBar::OpenTool(Tool tool)
         break;
     }
     case Tool::WeightedAverage:
-        // FIXME: the weighted-average dialog (233) is not built yet: CWeightedAverageDlg.
+    {
+        CWeightedAverageDlg dlg(nullptr);
+        CUiService::RunModal(dlg);
         break;
+    }
     case Tool::Merge:
         // FIXME: the Merge dialog is not built yet: CMergeDlg.
         break;

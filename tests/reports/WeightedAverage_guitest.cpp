@@ -1,0 +1,161 @@
+#include "app/CResponseApp.h"
+#include "reports/CDataToolsBar.h"
+#include "reports/CWeightedAverageDlg.h"
+#include "tests/reports/ReportReaders.h"
+#include "tests/reports/ReportsFixture.h"
+#include "ui/CFormsButton.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// Class 7A has the fixture's quiz 100 and a second quiz 101; Ann scored 80
+// and 90, Bob 10 and 10, Cid nothing in 101.
+const char* const kSecondTest = R"SQL(
+UPDATE TEST_MARK SET MARK=80 WHERE STUDENT_NO=2 AND ACT_NO=100;
+UPDATE TEST_MARK SET MARK=10 WHERE STUDENT_NO=3 AND ACT_NO=100;
+UPDATE TEST_MARK SET MARK=30 WHERE STUDENT_NO=1 AND ACT_NO=100;
+INSERT INTO TITLE_ID (TitleID, TestTitle) VALUES (6, 'Unit 2');
+INSERT INTO ACTION_TABLE (TestID, ACT_NO, ACT_NAME, ACT_MODE, ACT_DATE, TEST_NO, CLASS_NO, SUBJECT_NO, IS_GRP, MACHINE_TYPE, IS_FREESTYLE) VALUES
+  (6, 101, 'Quiz 22013-05-07 10:00:00', 3, '2013-05-07 10:00:00', 11, 1, 1, 0, 2, 0),
+  (6, 102, 'Vote2013-05-08 10:00:00', 14, '2013-05-08 10:00:00', 11, 1, 1, 0, 2, 0);
+INSERT INTO TEST_MARK (TitleID, STUDENT_NO, CLASS_NO, ACT_NO, SUBJECT_NO, MARK) VALUES
+  (6, 2, 1, 101, 1, 90), (6, 3, 1, 101, 1, 10);
+)SQL";
+
+} // namespace
+
+class WeightedAverageTest : public ReportsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDbTest::SetUp();
+        Exec(kSecondTest);
+        m_install = m_dir.Path() / "install";
+        fs::create_directories(m_install / "User/Reports");
+        fs::create_directories(m_install / "Systems");
+        fs::copy(testing_support::BinDir() / "Systems/paper_base",
+                 m_install / "Systems/paper_base");
+        theApp.m_installDir = m_install.string() + "/";
+        theApp.m_pDatabase = &m_db;
+        CAppConfig::WriteString("DocumentOpener", "true");
+    }
+    void TearDown() override
+    {
+        theApp.m_pDatabase = nullptr;
+        wxTheApp->ProcessIdle();
+    }
+
+    // Types `text` into the weight cell of `row` as a user does.
+    static void TypeWeight(CWeightedAverageDlg& dialog, int row, const std::string& text)
+    {
+        wxGrid* grid = dialog.m_grid;
+        grid->SetGridCursor(row, CWeightedAverageDlg::kWeightColumn);
+        grid->EnableCellEditControl();
+        const wxGridCellEditorPtr editor(
+            grid->GetCellEditor(row, CWeightedAverageDlg::kWeightColumn));
+        auto* edit = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        ASSERT_NE(edit, nullptr);
+        edit->SetValue(text);
+        grid->SaveEditControlValue();
+        grid->HideCellEditControl();
+    }
+
+    fs::path m_install;
+};
+
+TEST_F(WeightedAverageTest, WeightsAddUpAndTotalsAreExported)
+{
+    CWeightedAverageDlg dialog;
+    const int seven = dialog.m_classCombo->FindString("7A");
+    ASSERT_NE(seven, wxNOT_FOUND);
+    dialog.m_classCombo->SetSelection(seven);
+    wxCommandEvent pick(wxEVT_CHOICE, CWeightedAverageDlg::IDC_CLASS);
+    pick.SetInt(seven);
+    pick.SetEventObject(dialog.m_classCombo);
+    dialog.m_classCombo->ProcessWindowEvent(pick);
+    // The two quizzes; the vote is no test.
+    ASSERT_EQ(dialog.m_grid->GetNumberRows(), 2);
+    EXPECT_EQ(dialog.m_grid->GetCellValue(0, 0), "Quiz 1");
+    EXPECT_EQ(dialog.m_grid->GetColLabelValue(2), "Weight(0.0%)");
+    EXPECT_TRUE(dialog.m_export->IsEnabled());
+
+    TypeWeight(dialog, 0, "150"); // more than 100 is 100
+    EXPECT_EQ(dialog.m_grid->GetCellValue(0, 2), "100");
+    TypeWeight(dialog, 0, "30");
+    TypeWeight(dialog, 1, "50");
+    EXPECT_EQ(dialog.m_grid->GetColLabelValue(2), "Weight(80.0%)");
+    dialog.m_export->Click();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text, "The sum of weight must be 100.");
+
+    TypeWeight(dialog, 1, "70");
+    const fs::path out = m_dir.Path() / "weights.xlsx";
+    m_ui->fileAnswers.push_back(out.string());
+    dialog.m_export->Click();
+    ASSERT_TRUE(fs::exists(out));
+    // Ann 24 + 63, Bob 3 + 7, Cid 9 + none.
+    EXPECT_EQ(dialog.Model().m_studentTotals, (std::vector<int>{87, 10, 9}));
+    if (!HasOpenpyxl())
+        FAIL() << testing_support::kNoOpenpyxl;
+    auto cells = OpenpyxlCells(out);
+    EXPECT_EQ(cells["Sheet1!B2"], "001");
+    EXPECT_EQ(cells["Sheet1!D2"], "87");
+    EXPECT_EQ(cells["Sheet1!C4"], "Cid");
+    // Exported: closing asks nothing.
+    m_ui->shown.clear();
+    EXPECT_TRUE(dialog.OnClose());
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
+TEST_F(WeightedAverageTest, DecimalWeightsAndClosingUnexported)
+{
+    CWeightedAverageModel model(m_db);
+    ASSERT_TRUE(model.OnInitDialog());
+    model.OnSelchangeClass(int(std::find(model.m_classes.begin(), model.m_classes.end(), "7A") -
+                               model.m_classes.begin()));
+    ASSERT_EQ(model.m_tests.size(), 2u);
+    struct Case
+    {
+        const char* first;
+        const char* second;
+        std::vector<int> totals; // Ann (80, 90), Bob (10, 10), Cid (30, -)
+    };
+    for (const Case& c : {Case{"33.3", "66.7", {86, 9, 9}}, Case{"2.5", "97.5", {89, 9, 0}},
+                          Case{"100", "0", {80, 10, 30}}})
+    {
+        model.CommitWeight(0, c.first);
+        model.CommitWeight(1, c.second);
+        EXPECT_NEAR(model.SumWeights(), 100, 1e-9);
+        EXPECT_EQ(model.ComputeTotals().size(), 3u);
+        EXPECT_EQ(model.m_studentTotals, c.totals) << c.first;
+    }
+    EXPECT_EQ(CWeightedAverageModel::LimitWeight("1a2.55x7"), "12.55");
+    EXPECT_TRUE(model.AsksOnClose());
+}
+
+TEST_F(WeightedAverageTest, AssignWeightOpensTheDialog)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    auto* page = new CDataToolsBar(frame);
+    theApp.SetAdminLoggedIn(true);
+    bool opened = false;
+    m_ui->onModal = [&](wxDialog& shown)
+    {
+        auto* dialog = dynamic_cast<CWeightedAverageDlg*>(&shown);
+        opened = dialog && dialog->m_classCombo->GetCount() > 0;
+        return wxID_CANCEL;
+    };
+    page->OnClickAssignWeight();
+    EXPECT_TRUE(opened);
+    theApp.SetAdminLoggedIn(false);
+    frame->Destroy();
+}
