@@ -3,6 +3,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
+#include "reports/CAnswerSheetMatchDlg.h"
 #include "reports/CReportsDlg.h"
 #include "reports/CWeightedAverageDlg.h"
 #include "ui/CFormsButton.h"
@@ -265,7 +266,10 @@ void CDataToolsBar::OpenTool(Tool tool)
         // FIXME: the Merge dialog is not built yet: CMergeDlg.
         break;
     case Tool::AnswerSheetMatch:
-        // FIXME: the answer-sheet match dialog is not built yet: CAnswerSheetMatchDlg.
+    {
+        CAnswerSheetMatchDlg dlg(nullptr);
+        CUiService::RunModal(dlg);
         break;
+    }
     }
 }

@@ -1,4 +1,5 @@
 #include "app/CResponseApp.h"
+#include "reports/CAnswerSheetMatchDlg.h"
 #include "reports/CDataToolsBar.h"
 #include "reports/CWeightedAverageDlg.h"
 #include "tests/reports/ReportReaders.h"
@@ -156,6 +157,27 @@ TEST_F(WeightedAverageTest, AssignWeightOpensTheDialog)
     };
     page->OnClickAssignWeight();
     EXPECT_TRUE(opened);
+    theApp.SetAdminLoggedIn(false);
+    frame->Destroy();
+}
+
+TEST_F(WeightedAverageTest, GradingOpensTheAnswerSheetMatch)
+{
+    fs::create_directories(m_install / "Systems/Database");
+    m_db.Close();
+    fs::copy_file(m_path, m_install / "Systems/Database/data470.db");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    auto* page = new CDataToolsBar(frame);
+    theApp.SetAdminLoggedIn(true);
+    int classes = 0;
+    m_ui->onModal = [&](wxDialog& shown)
+    {
+        if (auto* dialog = dynamic_cast<CAnswerSheetMatchDlg*>(&shown))
+            classes = int(dialog->m_cbClass->GetCount());
+        return wxID_CANCEL;
+    };
+    page->OnClickGrading();
+    EXPECT_GE(classes, 3); // "All Classes", then the classes
     theApp.SetAdminLoggedIn(false);
     frame->Destroy();
 }
