@@ -4,6 +4,7 @@
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
 #include "reports/CAnswerSheetMatchDlg.h"
+#include "reports/CMergeDlg.h"
 #include "reports/CReportsDlg.h"
 #include "reports/CWeightedAverageDlg.h"
 #include "ui/CFormsButton.h"
@@ -263,8 +264,11 @@ void CDataToolsBar::OpenTool(Tool tool)
         break;
     }
     case Tool::Merge:
-        // FIXME: the Merge dialog is not built yet: CMergeDlg.
+    {
+        CMergeDlg dlg(nullptr);
+        CUiService::RunModal(dlg);
         break;
+    }
     case Tool::AnswerSheetMatch:
     {
         CAnswerSheetMatchDlg dlg(nullptr);

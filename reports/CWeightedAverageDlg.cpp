@@ -4,6 +4,7 @@
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 #include "ui/ColorRef.h"
+#include "ui/DialogParts.h"
 #include "ui/FillChoice.h"
 
 #include <wx/grid.h>
@@ -57,10 +58,7 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
 
     m_export =
         new CFormsButton(this, IDC_EXPORT, "Export to Excel", wxDefaultPosition, wxSize(120, 26));
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(m_export, 0, wxRIGHT, 12);
-    buttons->Add(new CFormsButton(this, IDC_CANCEL, "Cancel", wxDefaultPosition, wxSize(90, 26)));
+    wxSizer* buttons = ActionCancelRow(this, m_export, IDC_CANCEL);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(classBox, 0, wxEXPAND | wxALL, 8);
     sizer->Add(m_grid, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);

@@ -1,15 +1,20 @@
 #include "app/CResponseApp.h"
 #include "reports/CAnswerSheetMatchDlg.h"
 #include "reports/CDataToolsBar.h"
+#include "reports/CMergeDlg.h"
+#include "reports/CMergePreviewDlg.h"
 #include "reports/CWeightedAverageDlg.h"
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
 #include "ui/CFormsButton.h"
+#include "ui/CRenameListCtrl.h"
 
 #include <wx/app.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 namespace fs = std::filesystem;
@@ -33,7 +38,7 @@ INSERT INTO TEST_MARK (TitleID, STUDENT_NO, CLASS_NO, ACT_NO, SUBJECT_NO, MARK) 
 
 } // namespace
 
-class WeightedAverageTest : public ReportsDbTest
+class DataToolsTest : public ReportsDbTest
 {
 protected:
     void SetUp() override
@@ -73,7 +78,7 @@ protected:
     fs::path m_install;
 };
 
-TEST_F(WeightedAverageTest, WeightsAddUpAndTotalsAreExported)
+TEST_F(DataToolsTest, WeightsAddUpAndTotalsAreExported)
 {
     CWeightedAverageDlg dialog;
     const int seven = dialog.m_classCombo->FindString("7A");
@@ -117,7 +122,7 @@ TEST_F(WeightedAverageTest, WeightsAddUpAndTotalsAreExported)
     EXPECT_TRUE(m_ui->shown.empty());
 }
 
-TEST_F(WeightedAverageTest, DecimalWeightsAndClosingUnexported)
+TEST_F(DataToolsTest, DecimalWeightsAndClosingUnexported)
 {
     CWeightedAverageModel model(m_db);
     ASSERT_TRUE(model.OnInitDialog());
@@ -143,7 +148,7 @@ TEST_F(WeightedAverageTest, DecimalWeightsAndClosingUnexported)
     EXPECT_TRUE(model.AsksOnClose());
 }
 
-TEST_F(WeightedAverageTest, AssignWeightOpensTheDialog)
+TEST_F(DataToolsTest, AssignWeightOpensTheDialog)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
     auto* page = new CDataToolsBar(frame);
@@ -161,7 +166,7 @@ TEST_F(WeightedAverageTest, AssignWeightOpensTheDialog)
     frame->Destroy();
 }
 
-TEST_F(WeightedAverageTest, GradingOpensTheAnswerSheetMatch)
+TEST_F(DataToolsTest, GradingOpensTheAnswerSheetMatch)
 {
     fs::create_directories(m_install / "Systems/Database");
     m_db.Close();
@@ -180,4 +185,82 @@ TEST_F(WeightedAverageTest, GradingOpensTheAnswerSheetMatch)
     EXPECT_GE(classes, 3); // "All Classes", then the classes
     theApp.SetAdminLoggedIn(false);
     frame->Destroy();
+}
+
+TEST_F(DataToolsTest, MergeTwoClassesPreviewAndExport)
+{
+    // Class 7B ran the same paper (test 5) two days later: Dan scored 7.
+    Exec(R"SQL(
+INSERT INTO ACTION_TABLE (TestID, ACT_NO, ACT_NAME, ACT_MODE, ACT_DATE, TEST_NO, CLASS_NO, SUBJECT_NO, IS_GRP, MACHINE_TYPE, IS_FREESTYLE) VALUES
+  (5, 120, 'Quiz 12013-05-09 09:00:00', 0, '2013-05-09 09:00:00', 10, 2, 1, 0, 2, 0);
+INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE, ANS_MARK, GRP_NO) VALUES (4, 120, 1, 'B', 7, 0);
+INSERT INTO TEST_MARK (TitleID, STUDENT_NO, CLASS_NO, ACT_NO, SUBJECT_NO, MARK) VALUES (5, 4, 2, 120, 1, 7);
+INSERT INTO STAT_CLASS_MARK (ACT_NO, CLASS_NO, TEST_NO, AVG_MARK, FULL_MARK) VALUES (120, 2, 10, 7, 7);
+)SQL");
+    CMergeDlg dialog;
+    EXPECT_EQ(dialog.m_subjectCombo->GetString(0), "All Subjects");
+    EXPECT_FALSE(dialog.m_merge->IsEnabled());
+    ASSERT_GE(dialog.m_testGrid->GetItemCount(), 1);
+    EXPECT_EQ(dialog.m_testGrid->GetItemText(0, 0), "5");
+    wxListEvent click(wxEVT_LIST_ITEM_SELECTED, CMergeDlg::IDC_TESTS);
+    click.m_itemIndex = 0;
+    click.SetEventObject(dialog.m_testGrid);
+    dialog.m_testGrid->ProcessWindowEvent(click);
+    ASSERT_EQ(dialog.m_classList->GetCount(), 2u);
+    EXPECT_TRUE(dialog.m_merge->IsEnabled());
+
+    dialog.m_merge->Click(); // nothing checked
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text, "Please select the classes which you want to merge.");
+    dialog.m_classList->Check(0);
+    dialog.m_classList->Check(1);
+    const fs::path preview = m_dir.Path() / "preview.xlsx";
+    m_ui->fileAnswers.push_back(preview.string());
+    int rows = -1;
+    std::string total;
+    m_ui->onModal = [&](wxDialog& shown)
+    {
+        auto& dlg = dynamic_cast<CMergePreviewDlg&>(shown);
+        rows = dlg.m_previewList->GetItemCount();
+        total = dlg.m_totalScore->GetValue().ToStdString();
+        dynamic_cast<CFormsButton*>(dlg.FindWindow(CMergePreviewDlg::IDC_EXPORT))->Click();
+        return wxID_CANCEL;
+    };
+    dialog.m_merge->Click();
+    EXPECT_EQ(rows, 4); // three of 7A, one of 7B
+    EXPECT_EQ(total, "27");
+    ASSERT_EQ(dialog.m_resultList->GetItemCount(), 1);
+    // 27 points over 4 answering students.
+    EXPECT_EQ(dialog.m_resultList->GetItemText(0, 0), "7A,7B,");
+    EXPECT_EQ(dialog.m_resultList->GetItemText(0, 2), "4");
+    EXPECT_EQ(dialog.m_resultList->GetItemText(0, 3), "6.75");
+
+    const fs::path merged = m_dir.Path() / "merged.xlsx";
+    m_ui->fileAnswers.push_back(merged.string());
+    dialog.m_export->Click();
+    if (!HasOpenpyxl())
+        FAIL() << testing_support::kNoOpenpyxl;
+    auto cells = OpenpyxlCells(merged);
+    EXPECT_EQ(cells["Sheet1!B2"], "7A,7B,");
+    EXPECT_EQ(cells["Sheet1!E2"], "6.75");
+    cells = OpenpyxlCells(preview);
+    EXPECT_EQ(cells["Sheet1!D2"], "Testing ---> Normal Quiz");
+    EXPECT_EQ(cells["Sheet1!E5"], "7B");
+    EXPECT_EQ(cells["Sheet1!H5"], "7");
+}
+
+TEST_F(DataToolsTest, MergedRowsMergeAgain)
+{
+    CMergeModel model(m_db);
+    model.m_results = {{"A,", "T1", "10", "30.00", true},
+                       {"B,", "T2", "20", "27.00", true},
+                       {"C,", "T3", "0", "0.00", false}};
+    ASSERT_TRUE(model.OnClickMergeResults());
+    const auto& row = model.m_results.back();
+    EXPECT_EQ(row.names + "|" + row.titles + "|" + row.students + "|" + row.average,
+              "A,B,|T1,T2|30|28.00");
+    // No student to divide by.
+    model.m_results = {{"Z,", "T", "0", "0.00", true}};
+    ASSERT_TRUE(model.OnClickMergeResults());
+    EXPECT_EQ(model.m_results.back().average, "0.00");
 }
