@@ -5,6 +5,8 @@
 #include "activity/runner/CItemCountReportDlg.h"
 #include "activity/runner/CMarkDlg.h"
 #include "activity/runner/COralPromptDlg.h"
+#include "activity/runner/COralQuestion.h"
+#include "activity/runner/COralSettingDlg.h"
 #include "activity/runner/CRollCall.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
@@ -12,6 +14,7 @@
 #include "app/CAppMessageEvent.h"
 #include "app/CQuizSession.h"
 #include "host/HostConstants.h"
+#include "tests/runner/RunnerFixture.h"
 #include "tests/runner/WindowShot.h"
 #include "ui/CFormsButton.h"
 #include "ui/CVelmHistogram.h"
@@ -22,6 +25,7 @@
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -176,6 +180,37 @@ TEST(AdHocWindows, OralPromptNamesTheStudentAtTheRightEdge)
     EXPECT_FALSE(prompt->FindWindow(COralPromptDlg::IDC_COUNTDOWN)->IsShown());
     Shot(*prompt, "oral_prompt");
     prompt->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(AdHocWindows, OralSettingKeepsThePointsInRangeAndScoresOnOk)
+{
+    RunnerRig rig;
+    rig.StartSession(2, RunModes::NormalQuiz);
+    rig.session.Reset(HOST_MT310);
+    rig.core.m_rosterDevices = {0, 1, 2};
+    rig.core.BeginActivity(HOST_MT310, 0, true);
+    rig.session.m_currentQuestion = 1;
+    rig.core.SetAnswer(1, 1, "C");
+    rig.core.SetAnswer(2, 1, "None");
+    auto* dlg = new COralSettingDlg(nullptr, rig.core.m_oral);
+    EXPECT_EQ(dlg->GetTitle(), "Oral Questioning Setting");
+    EXPECT_EQ(dlg->GetPointsEdit()->GetValue(), "10");
+    dlg->GetPointsEdit()->SetValue("999");
+    EXPECT_EQ(dlg->GetPointsEdit()->GetValue(), "250");
+    dlg->GetPointsEdit()->SetValue("");
+    EXPECT_EQ(dlg->GetPointsEdit()->GetValue(), "0");
+    dlg->GetPointsEdit()->SetValue("7");
+    dlg->OnOralUp(); // already on "None"
+    EXPECT_EQ(dlg->m_answerIndex, 0);
+    for (int i = 0; i < 3; ++i)
+        SendAppMessage(dlg, COralSettingDlg::WM_ORAL_DOWN);
+    Shot(*dlg, "oral_setting");
+    dynamic_cast<CFormsButton*>(dlg->FindWindow(COralSettingDlg::IDC_OK))->Click();
+    EXPECT_EQ(rig.session.m_correctAnswers[1], "C");
+    EXPECT_EQ(rig.session.m_points[1][1], 7);
+    EXPECT_EQ(rig.session.m_points[2][1], 0);
+    dlg->Destroy();
     wxTheApp->ProcessIdle();
 }
 
