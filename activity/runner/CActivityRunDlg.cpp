@@ -916,7 +916,13 @@ void CActivityRunDlg::PostToPopup(int state, int message, int wParam)
 
 void CActivityRunDlg::OpenPopup(int state)
 {
-    if (PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
+    // The result windows only show: put off, they open the same later. Others
+    // (the hand-raise mark) are read back by their opener when they return.
+    using C = CActivityRunCore;
+    const bool showsOnly = state == C::POPUP_REPORT || state == C::POPUP_GROUP_REPORT ||
+                           state == C::POPUP_HISTOGRAM || state == C::POPUP_ANSWER_HISTOGRAM ||
+                           state == C::POPUP_DETAILS;
+    if (showsOnly && PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
         return;
     CRunResultsInput input = Results();
     if (state == CActivityRunCore::POPUP_REPORT)

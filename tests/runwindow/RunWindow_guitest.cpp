@@ -9,6 +9,7 @@
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
