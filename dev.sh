@@ -13,6 +13,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
           libstb-dev libsodium-dev xvfb xauth sqlite3)
 test_packages=(python3-openpyxl libreoffice-calc libreoffice-impress)
 
+test_packages+=(poppler-utils) # printed reports are checked page by page
+
 install_packages() {
     local missing=()
     for p in "$@"; do
