@@ -1,10 +1,13 @@
 #include "office/CXlsxPageSetup.h"
 
+#include "office/CXlsxChart.h"
+#include "office/CXlsxChartObject.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxWorksheet.h"
 #include "office/CXlsxXml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -49,6 +52,18 @@ std::string AfterSheet(const std::string& text)
     const size_t bang = text.rfind('!');
     return bang == std::string::npos ? text : text.substr(bang + 1);
 }
+
+// A column width in characters as printed, in points: a digit is 7 pixels
+// of the default font and a cell keeps 5 pixels of padding.
+double ColumnPoints(double width)
+{
+    return std::floor(width * 7 + 5) * 0.75;
+}
+
+// The smaller of A4 and Letter, in points.
+constexpr double kPaperShort = 595, kPaperLong = 792;
+// Room left for the reader's own rounding of the scale and the row heights.
+constexpr double kPageSlack = 0.95;
 
 } // namespace
 
@@ -150,6 +165,97 @@ void CXlsxPageSetup::SetPrintTitleRows(const std::string& rows)
         throw CXlsxError("invalid print title rows \"" + rows + "\"");
     print.titleRow1 = first;
     print.titleRow2 = last;
+}
+
+void CXlsxPageSetup::KeepChartsWhole()
+{
+    CXlsxWorksheet& sheet = *m_sheet;
+    sheet.Xml().remove_child("rowBreaks");
+    if (FitToPagesWide() != 1 || FitToPagesTall() != 0)
+        return;
+
+    // The printed block: the print area, else what holds values and charts.
+    CXlsxRect printed = sheet.Print().hasArea ? sheet.Print().area : sheet.UsedRect();
+    std::vector<std::pair<int, int>> whole; // rows kept on one page
+    for (int i = 1; i <= sheet.ChartCount(); ++i)
+    {
+        const CXlsxChart::Anchor& a = sheet.ChartObjects(i).Chart().GetAnchor();
+        // The row above a chart, its caption as a rule, stays with it.
+        whole.emplace_back(std::max(1, a.fromRow), a.toRow + 1);
+        if (!sheet.Print().hasArea)
+        {
+            printed.row2 = std::max(printed.row2, a.toRow + 1);
+            printed.col2 = std::max(printed.col2, a.toCol + 1);
+        }
+    }
+    for (const CXlsxRect& m : sheet.MergedAreas())
+        if (m.Rows() > 1)
+            whole.emplace_back(m.row1, m.row2);
+    if (whole.empty())
+        return;
+
+    const pugi::xml_node margins = sheet.Xml().child("pageMargins");
+    const bool landscape = GetOrientation() == kLandscape;
+    const double pageWidth =
+        (landscape ? kPaperLong : kPaperShort) -
+        72 * (margins.attribute("left").as_double(0.7) + margins.attribute("right").as_double(0.7));
+    double pageHeight =
+        (landscape ? kPaperShort : kPaperLong) - 72 * (margins.attribute("top").as_double(0.75) +
+                                                       margins.attribute("bottom").as_double(0.75));
+    double width = 0;
+    for (int c = printed.col1; c <= printed.col2; ++c)
+        width += ColumnPoints(sheet.ColumnWidth(c));
+    // Readers shrink by whole percents.
+    const double scale = std::min(1.0, std::floor(100 * pageWidth / width) / 100);
+    const CXlsxWorksheet::PrintNames& print = sheet.Print();
+    for (int r = print.titleRow1; r && r <= print.titleRow2; ++r)
+        pageHeight -= sheet.RowHeight(r) * scale;
+    const double rowsRoom = pageHeight * kPageSlack / scale;
+    if (rowsRoom <= 0)
+        return;
+
+    // The first row of a kept span of rows that holds `row`, or `row`.
+    auto spanStart = [&](int row, int pageStart)
+    {
+        int start = row;
+        for (const auto& [first, last] : whole)
+            if (first < start && first > pageStart && row <= last)
+            {
+                double height = 0;
+                for (int r = first; r <= last && height <= rowsRoom; ++r)
+                    height += sheet.RowHeight(r);
+                if (height <= rowsRoom)
+                    start = first;
+            }
+        return start;
+    };
+    std::vector<int> breaks; // rows that start a page
+    int pageStart = printed.row1;
+    double used = 0;
+    for (int r = printed.row1; r <= printed.row2; ++r)
+    {
+        used += sheet.RowHeight(r);
+        if (used <= rowsRoom || r == pageStart)
+            continue;
+        const int start = spanStart(r, pageStart);
+        breaks.push_back(start);
+        pageStart = start;
+        used = 0;
+        for (int k = start; k <= r; ++k)
+            used += sheet.RowHeight(k);
+    }
+    if (breaks.empty())
+        return;
+    pugi::xml_node rowBreaks = sheet.XmlChild("rowBreaks");
+    rowBreaks.append_attribute("count") = breaks.size();
+    rowBreaks.append_attribute("manualBreakCount") = breaks.size();
+    for (int row : breaks)
+    {
+        pugi::xml_node brk = rowBreaks.append_child("brk");
+        brk.append_attribute("id") = row - 1; // the break follows this row
+        brk.append_attribute("max") = CXlsxAddress::kMaxColumns - 1;
+        brk.append_attribute("man") = 1;
+    }
 }
 
 void CXlsxPageSetup::CopyForBlock(CXlsxWorksheet& source, const CXlsxRect& from,

@@ -42,6 +42,13 @@ public:
     std::string PrintTitleRows() const;
     void SetPrintTitleRows(const std::string& rows);
 
+    // For a sheet fitted to one page wide: sets the row breaks so no chart
+    // (with the row above it) and no merged area is cut by a page break
+    // where it fits on one page.
+    // The pages are reckoned on the smaller of A4 and Letter, so the breaks
+    // hold on either paper. The sheet's earlier row breaks are replaced.
+    void KeepChartsWhole();
+
     // Gives `target`, when it has no page set-up of its own, the one of
     // `source`; and carries the parts of the print area and title rows of
     // `source` that lie in `from` to that block moved by (rows, columns).

@@ -77,8 +77,12 @@ std::string CReportOutput::ChooseOutputPath(bool preview, const std::string& rep
 void CReportOutput::FitToPageWidth(CXlsxWorkbook& book)
 {
     for (int i = 1; i <= book.Count(); ++i)
-        if (CXlsxPageSetup page = book.Worksheets(i).PageSetup(); !page.IsSet())
+    {
+        CXlsxPageSetup page = book.Worksheets(i).PageSetup();
+        if (!page.IsSet())
             page.SetFitToPages(1, 0);
+        page.KeepChartsWhole();
+    }
 }
 
 bool CReportOutput::Run(const std::function<CXlsxWorkbook&(CXlsxApplication&)>& write,

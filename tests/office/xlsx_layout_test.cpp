@@ -2,6 +2,7 @@
 // areas and page set-up, kept as blocks are copied from a template into the
 // workbook being written, and rows grown to their wrapped text.
 #include "office/CXlsxApplication.h"
+#include "office/CXlsxChart.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxPageSetup.h"
 #include "office/CXlsxRange.h"
@@ -211,4 +212,47 @@ TEST(XlsxTextFit, RowsGrowToTheirWrappedTextOnSaving)
     const double grown = r.RowHeight(1);
     back->SaveAs(dir / "again.xlsx");
     EXPECT_DOUBLE_EQ(CXlsxWorkbook::Open(dir / "again.xlsx")->Worksheets(1).RowHeight(1), grown);
+}
+
+TEST(XlsxPageSetup, PageBreaksKeepEveryChartOnOnePage)
+{
+    TempDir dir;
+    CXlsxWorkbook book;
+    CXlsxWorksheet& s = book.Worksheets(1);
+    for (int c = 1; c <= 17; ++c)
+        s.SetColumnWidth(c, 10);
+    // A chart of 14 rows every 17 rows, as the question reports place them.
+    std::vector<std::pair<int, int>> charts; // first and last row of each
+    for (int block = 0; block < 12; ++block)
+    {
+        const int g = 7 + 17 * block;
+        s.Range("A" + std::to_string(g)).SetValue("Question " + std::to_string(block + 1));
+        s.SetRowHeight(g, 30);
+        auto chart = std::make_unique<CXlsxChart>(CXlsxChart::kColumnClustered);
+        chart->GetAnchor() = {9, g, 16, g + 13};
+        s.AddChart(std::move(chart)).SetSourceData(s.Name(), {g, 1, g + 3, 1}, 2);
+        charts.emplace_back(g + 1, g + 14); // below its caption in row g
+    }
+    CXlsxPageSetup page = s.PageSetup();
+    page.SetOrientation(CXlsxPageSetup::kLandscape);
+    page.SetFitToPages(1, 0);
+    page.KeepChartsWhole();
+    page.KeepChartsWhole(); // again: the breaks are replaced, not added
+    book.SaveAs(dir / "breaks.xlsx");
+
+    auto back = CXlsxWorkbook::Open(dir / "breaks.xlsx");
+    std::vector<int> breaks; // rows that end a page
+    for (pugi::xml_node brk = back->Worksheets(1).Xml().child("rowBreaks").child("brk"); brk;
+         brk = brk.next_sibling("brk"))
+        breaks.push_back(brk.attribute("id").as_int());
+    ASSERT_GE(breaks.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(breaks.begin(), breaks.end()));
+    for (int end : breaks)
+        for (const auto& [first, last] : charts)
+            EXPECT_FALSE(end >= first - 1 && end < last) << "break after row " << end;
+
+    // Without fitting to one page wide the reader breaks the pages.
+    page.SetFitToPages(0, 0);
+    page.KeepChartsWhole();
+    EXPECT_FALSE(s.Xml().child("rowBreaks"));
 }

@@ -50,7 +50,8 @@ for ws in wb.worksheets:
 // "width\tSheet\tA\t18" for each column given a width, "height\tSheet\t7\t30"
 // for each row given a height, "merge\tSheet\tA7:I7", "wrap\tSheet\tA7" for
 // each cell that wraps, and the page set-up: "page\tSheet\tlandscape 1 0",
-// "area\tSheet\t$A$1:$K$30" and "titles\tSheet\t$1:$5".
+// "area\tSheet\t$A$1:$K$30", "titles\tSheet\t$1:$5", "break\tSheet\t40" for a
+// page break after row 40, and "chart\tSheet\t8 21" for the rows of a chart.
 inline std::string OpenpyxlLayout(const std::filesystem::path& path)
 {
     static const char script[] = R"(
@@ -79,6 +80,10 @@ for ws in wb.worksheets:
         print("area\t%s\t%s" % (t, ws.print_area))
     if ws.print_title_rows:
         print("titles\t%s\t%s" % (t, ws.print_title_rows))
+    for b in ws.row_breaks.brk:
+        print("break\t%s\t%d" % (t, b.id))
+    for c in ws._charts:
+        print("chart\t%s\t%d %d" % (t, c.anchor._from.row + 1, c.anchor.to.row + 1))
 )";
     std::string out;
     if (testing_support::RunProgram({"/usr/bin/python3", "-c", script, path.string()}, out) != 0)

@@ -45,6 +45,7 @@ protected:
                                [this](int p) { m_progress.push_back(p); }};
         CQuestionReportWriter writer(context);
         CXlsxWorkbook& book = (writer.*write)();
+        CReportOutput::FitToPageWidth(book); // as the program saves reports
         const auto path = m_out / name;
         book.SaveAs(path);
         m_books.push_back(CXlsxWorkbook::Open(path));
@@ -189,6 +190,15 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
     {
         ASSERT_FALSE(pdfs[i].empty()) << reports[i];
         EXPECT_GT(std::filesystem::file_size(pdfs[i]), 5000u) << reports[i];
+        // One page wide: the first page holds the columns from A to K.
+        std::string page;
+        ASSERT_EQ(testing_support::RunProgram({"/usr/bin/pdftotext", "-layout", "-f", "1", "-l",
+                                               "1", pdfs[i].string(), "-"},
+                                              page),
+                  0)
+            << "pdftotext is missing (bash dev.sh test installs it)";
+        for (const char* caption : {"Name of the activity", "Right answer", "Rate"})
+            EXPECT_NE(page.find(caption), std::string::npos) << reports[i] << "\n" << page;
     }
     // What LibreOffice writes back holds every chart of every sheet, with
     // its bars filled (bars drawn empty come back without a fill).
@@ -238,8 +248,7 @@ std::set<std::string> LayoutLines(const std::string& view, const std::string& ki
 
 TEST_F(QuestionReportsTest, ReportsKeepTheLayoutOfTheirTemplatesAndPrintOnePageWide)
 {
-    if (!HasOpenpyxl())
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
     // A long option text wraps within the merged option cell and its row grows.
     Exec("UPDATE QUESTION SET ItemB = 'B.Paris, the capital city on the Seine that has been the "
          "seat of the government for centuries, home of the national library, of the great "
@@ -309,6 +318,17 @@ TEST_F(QuestionReportsTest, ReportsKeepTheLayoutOfTheirTemplatesAndPrintOnePageW
                 longRow = std::stod(h.substr(h.find('\t') + 1));
         EXPECT_GT(longRow, 2 * 15.0) << view;
         EXPECT_TRUE(LayoutLines(view, "wrap", report.sheets[0]).count("A7"));
+        // No page break cuts a chart or parts it from the title row above it.
+        for (const std::string& sheet : report.sheets)
+            for (const std::string& brk : LayoutLines(view, "break", sheet))
+                for (const std::string& chart : LayoutLines(view, "chart", sheet))
+                {
+                    const int after = std::stoi(brk);
+                    const int first = std::stoi(chart),
+                              last = std::stoi(chart.substr(chart.find(' ')));
+                    EXPECT_FALSE(after >= first - 1 && after < last)
+                        << sheet << " " << brk << " " << chart;
+                }
     }
     // The multiple-choice sheet's title spans the columns the block copies.
     const std::string types = OpenpyxlLayout(m_out / "types.xlsx");
