@@ -172,17 +172,29 @@ void CXlsxTextFit::GrowRows(CXlsxWorksheet& sheet)
             it = fonts.emplace(style, FontOf(styles.Get(style), defaultPoints)).first;
         return it->second;
     };
-    // Merged areas by their top-left cell; the other cells of an area show nothing.
+    // Merged areas by their top-left cell, and by the rows they cover: the
+    // other cells of an area show nothing.
     std::unordered_map<long long, CXlsxRect> areas;
     auto key = [](int row, int column) { return (long long)row << 16 | column; };
+    std::unordered_map<int, std::vector<CXlsxRect>> byRow;
+    std::vector<CXlsxRect> tall; // too many rows to list each
     for (const CXlsxRect& m : sheet.MergedAreas())
+    {
         areas.emplace(key(m.row1, m.col1), m);
+        if (m.Rows() > 1000)
+            tall.push_back(m);
+        else
+            for (int r = m.row1; r <= m.row2; ++r)
+                byRow[r].push_back(m);
+    }
     auto hidden = [&](int row, int column)
     {
-        for (const CXlsxRect& m : sheet.MergedAreas())
-            if (m.Contains(row, column))
-                return true;
-        return false;
+        if (auto it = byRow.find(row); it != byRow.end())
+            for (const CXlsxRect& m : it->second)
+                if (m.Contains(row, column))
+                    return true;
+        return std::any_of(tall.begin(), tall.end(),
+                           [&](const CXlsxRect& m) { return m.Contains(row, column); });
     };
 
     std::vector<std::pair<CXlsxRect, double>> needs;
