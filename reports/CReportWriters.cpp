@@ -1,12 +1,14 @@
 #include "reports/CReportWriters.h"
 
 #include "reports/CEliminationReportWriter.h"
+#include "reports/CGroupReportWriter.h"
 #include "reports/CHandRaiseReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
 #include "reports/CResponsesReportWriter.h"
 #include "reports/CRollCallReportWriter.h"
 #include "reports/CRushReportWriter.h"
 #include "reports/CScoresReportWriter.h"
+#include "reports/CSurveyReportWriter.h"
 #include "reports/CVoteReportWriter.h"
 
 CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
@@ -44,6 +46,12 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::EliminationReport:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CEliminationReportWriter(c).WriteEliminationReport(); };
+    case W::GroupReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CGroupReportWriter(c).WriteGroupReport(); };
+    case W::SurveyReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CSurveyReportWriter(c).WriteSurveyReport(); };
     default:
         // FIXME: the other writers (group, responses, scores, rush,
         // elimination, survey, vote, hand raise, roll call, class and

@@ -428,7 +428,13 @@ bool CAdoRecordset::Move(long rows)
 
 bool CAdoRecordset::IsEOF() const
 {
-    return !m_open || GetRecordCount() == 0 || m_pos >= static_cast<long>(m_rows.size());
+    if (!m_open || m_pos >= static_cast<long>(m_rows.size()))
+        return true;
+    // A current row answers at once; counting the rows on every step made
+    // reading a record set quadratic in its rows.
+    if (m_pos >= 0 && !m_rows[static_cast<size_t>(m_pos)].deleted)
+        return false;
+    return GetRecordCount() == 0;
 }
 
 bool CAdoRecordset::IsBOF() const
