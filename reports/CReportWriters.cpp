@@ -3,6 +3,7 @@
 #include "reports/CEliminationReportWriter.h"
 #include "reports/CGroupReportWriter.h"
 #include "reports/CHandRaiseReportWriter.h"
+#include "reports/CHistoryReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
 #include "reports/CResponsesReportWriter.h"
 #include "reports/CRollCallReportWriter.h"
@@ -25,6 +26,12 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::QuestionTypeChart:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CQuestionReportWriter(c).WriteQuestionTypeChart(); };
+    case W::ClassHistoryReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHistoryReportWriter(c, *c.selection).WriteClassHistoryReport(); };
+    case W::StudentHistoryReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHistoryReportWriter(c, *c.selection).WriteStudentHistoryReport(); };
     case W::ScoresReport:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CScoresReportWriter(c).WriteScoresReport(); };
@@ -53,9 +60,7 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CSurveyReportWriter(c).WriteSurveyReport(); };
     default:
-        // FIXME: the other writers (group, responses, scores, rush,
-        // elimination, survey, vote, hand raise, roll call, class and
-        // student history) land with their own work.
+        // FIXME: the group-mode and survey writers land with their own work.
         return {};
     }
 }

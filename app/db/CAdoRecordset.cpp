@@ -430,8 +430,7 @@ bool CAdoRecordset::IsEOF() const
 {
     if (!m_open || m_pos >= static_cast<long>(m_rows.size()))
         return true;
-    // A current row answers at once; counting the rows on every step made
-    // reading a record set quadratic in its rows.
+    // On a live row there is a record: no count, so walking the rows stays linear.
     if (m_pos >= 0 && !m_rows[static_cast<size_t>(m_pos)].deleted)
         return false;
     return GetRecordCount() == 0;
@@ -439,7 +438,11 @@ bool CAdoRecordset::IsEOF() const
 
 bool CAdoRecordset::IsBOF() const
 {
-    return !m_open || GetRecordCount() == 0 || m_pos < 0;
+    if (!m_open || m_pos < 0)
+        return true;
+    if (m_pos < static_cast<long>(m_rows.size()) && !m_rows[static_cast<size_t>(m_pos)].deleted)
+        return false;
+    return GetRecordCount() == 0;
 }
 
 int CAdoRecordset::FindColumn(const std::string& name) const
