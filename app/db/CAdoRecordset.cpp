@@ -101,7 +101,9 @@ CDbValue ReadValue(sqlite3_stmt* stmt, int i, CDbValue::Kind declared)
     }
 }
 
-int Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
+} // namespace
+
+int CAdoRecordset::Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
 {
     for (size_t i = 0; i < params.size(); ++i)
     {
@@ -131,6 +133,9 @@ int Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
     }
     return SQLITE_OK;
 }
+
+namespace
+{
 
 // Owns a prepared statement.
 struct Statement
