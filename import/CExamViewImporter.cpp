@@ -2,7 +2,6 @@
 
 #include "office/CBmpWriter.h"
 #include "office/CPptXml.h"
-#include "office/CXmlNesting.h"
 #include "office/TextCase.h"
 #include "ui/CUiService.h"
 
@@ -15,8 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -143,20 +140,13 @@ CExamViewImporter::~CExamViewImporter() = default;
 
 bool CExamViewImporter::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!(in && bytes << in.rdbuf()))
-        return LoadBytes("");
-    return LoadBytes(bytes.str());
+    m_document = std::make_unique<pugi::xml_document>();
+    return Parse(m_document->load_file(path.c_str(), kParseOptions));
 }
 
 bool CExamViewImporter::LoadBytes(const std::string& bytes)
 {
     m_document = std::make_unique<pugi::xml_document>();
-    // A bank nested past the bound is no bank: it is refused before a tree
-    // is built, like every other part the program reads.
-    if (CXmlNesting::TooDeep(bytes))
-        return Parse(pugi::xml_parse_result());
     return Parse(m_document->load_buffer(bytes.data(), bytes.size(), kParseOptions));
 }
 

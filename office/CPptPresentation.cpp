@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <set>
 #include <system_error>
 
@@ -27,31 +26,18 @@ std::string Extension(const std::string& part)
     return part.substr(dot + 1);
 }
 
-// The slides of a package in show order, with their ids. The relationships
-// are read once, so opening costs the same per slide however many there
-// are. A slide the list names again is taken once, and the repeated entries
-// leave the list so that a save writes each slide once.
-std::vector<std::pair<std::string, unsigned>> SlidesOf(CPptPackage& package,
-                                                       const std::string& main)
+// Slide parts of a package in show order.
+std::vector<std::string> SlidePartsOf(CPptPackage& package, const std::string& main)
 {
-    std::vector<std::pair<std::string, unsigned>> slides;
-    const std::map<std::string, std::string> targets = package.RelTargets(main);
-    std::set<std::string> taken;
+    std::vector<std::string> parts;
     pugi::xml_node list = package.Doc(main).child("p:presentation").child("p:sldIdLst");
-    for (pugi::xml_node sldId = list.child("p:sldId"); sldId;)
+    for (pugi::xml_node id : list.children("p:sldId"))
     {
-        const pugi::xml_node next = sldId.next_sibling("p:sldId");
-        auto target = targets.find(sldId.attribute("r:id").value());
-        if (target != targets.end() && package.HasPart(target->second))
-        {
-            if (taken.insert(target->second).second)
-                slides.emplace_back(target->second, sldId.attribute("id").as_uint());
-            else
-                list.remove_child(sldId);
-        }
-        sldId = next;
+        std::string part = package.RelTarget(main, id.attribute("r:id").value());
+        if (!part.empty() && package.HasPart(part))
+            parts.push_back(part);
     }
-    return slides;
+    return parts;
 }
 
 std::string MainPartOf(CPptPackage& package)
@@ -79,27 +65,22 @@ void CPptPresentation::Load()
     m_mainPart = MainPartOf(m_package);
     if (!m_package.Doc(m_mainPart).child("p:presentation"))
         throw CPptError(m_mainPart + ": not a presentation part");
-    for (const auto& [part, id] : SlidesOf(m_package, m_mainPart))
+    for (const std::string& part : SlidePartsOf(m_package, m_mainPart))
     {
+        pugi::xml_node list = SlideIdList();
+        unsigned id = 0;
+        for (pugi::xml_node sldId : list.children("p:sldId"))
+            if (m_package.RelTarget(m_mainPart, sldId.attribute("r:id").value()) == part)
+                id = sldId.attribute("id").as_uint();
         m_package.Doc(part);
         m_slides.push_back(std::make_shared<CPptSlide>(weak_from_this(), part, id));
     }
     // Every slide carries a name from now on, so names stay put when slides
     // move.
-    std::set<std::string> used;
-    for (const auto& slide : m_slides)
-        used.insert(ToLowerAscii(slide->GetName()));
-    int number = 1;
     for (const auto& slide : m_slides)
         if (slide->GetName().empty())
-        {
-            std::string name;
-            do
-                name = "Slide" + std::to_string(number++);
-            while (used.count(ToLowerAscii(name)));
-            used.insert(ToLowerAscii(name));
-            slide->Doc().child("p:sld").child("p:cSld").append_attribute("name") = name.c_str();
-        }
+            slide->Doc().child("p:sld").child("p:cSld").append_attribute("name") =
+                UniqueSlideName().c_str();
     m_saved = true;
 }
 
@@ -450,9 +431,7 @@ int CPptPresentation::InsertSlidesFrom(const std::filesystem::path& file, int in
         throw CPptError("Slides.InsertFromFile: index out of range.");
     CPptPackage source = CPptPackage::Load(file);
     std::string main = MainPartOf(source);
-    std::vector<std::string> parts;
-    for (const auto& [part, id] : SlidesOf(source, main))
-        parts.push_back(part);
+    std::vector<std::string> parts = SlidePartsOf(source, main);
     if (last < 0)
         last = static_cast<int>(parts.size());
     if (first < 1 || last > static_cast<int>(parts.size()) || first > last)
@@ -554,8 +533,9 @@ void CPptPresentation::RemoveUnusedMedia()
         std::string folder = name.substr(0, name.rfind("_rels/"));
         std::string source = folder + name.substr(name.rfind('/') + 1);
         source = source.substr(0, source.size() - suffix.size());
-        for (const auto& [id, target] : m_package.RelTargets(source))
-            used.insert(target);
+        for (const std::string& id : m_package.RelIds(source))
+            if (!m_package.RelIsExternal(source, id))
+                used.insert(m_package.RelTarget(source, id));
     }
     for (const std::string& name : names)
         if (name.rfind("ppt/media/", 0) == 0 && !used.count(name))

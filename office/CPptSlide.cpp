@@ -40,20 +40,17 @@ pugi::xml_node CPptSlide::ShapeTree() const
     return Doc().child("p:sld").child("p:cSld").child("p:spTree");
 }
 
-const std::vector<pugi::xml_node>& CPptSlide::ShapeNodes() const
+std::vector<pugi::xml_node> CPptSlide::ShapeNodes() const
 {
-    if (m_shapeNodesKept)
-        return m_shapeNodes;
-    m_shapeNodes.clear();
+    std::vector<pugi::xml_node> nodes;
     for (pugi::xml_node child : ShapeTree().children())
     {
         std::string name = child.name();
         if (name == "p:sp" || name == "p:pic" || name == "p:graphicFrame" || name == "p:grpSp" ||
             name == "p:cxnSp")
-            m_shapeNodes.push_back(child);
+            nodes.push_back(child);
     }
-    m_shapeNodesKept = true;
-    return m_shapeNodes;
+    return nodes;
 }
 
 std::shared_ptr<CPptShape> CPptSlide::ShapeFor(pugi::xml_node node)
@@ -66,7 +63,6 @@ std::shared_ptr<CPptShape> CPptSlide::ShapeFor(pugi::xml_node node)
 
 void CPptSlide::ForgetShape(pugi::xml_node node)
 {
-    ShapesChanged();
     auto found = m_shapes.find(node.internal_object());
     if (found != m_shapes.end())
     {
@@ -78,7 +74,6 @@ void CPptSlide::ForgetShape(pugi::xml_node node)
 void CPptSlide::MarkDeleted()
 {
     m_deleted = true;
-    ShapesChanged();
     for (auto& [node, shape] : m_shapes)
         shape->MarkDeleted();
     m_shapes.clear();

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 class CPptPresentation;
 class CPptShape;
@@ -44,11 +43,7 @@ public:
     const std::string& Part() const { return m_part; }
     pugi::xml_document& Doc() const;
     pugi::xml_node ShapeTree() const;
-    // The shape nodes in z-order, kept until the shape tree changes (walking
-    // the shapes by index would otherwise rebuild the list at every step).
-    const std::vector<pugi::xml_node>& ShapeNodes() const;
-    // Forgets the kept list; called by everything that adds or removes shapes.
-    void ShapesChanged() { m_shapeNodesKept = false; }
+    std::vector<pugi::xml_node> ShapeNodes() const;
     std::shared_ptr<CPptShape> ShapeFor(pugi::xml_node node);
     void ForgetShape(pugi::xml_node node);
     void MarkDeleted();
@@ -63,7 +58,5 @@ private:
     std::string m_part;
     unsigned m_slideId;
     std::map<void*, std::shared_ptr<CPptShape>> m_shapes;
-    mutable std::vector<pugi::xml_node> m_shapeNodes;
-    mutable bool m_shapeNodesKept = false;
     bool m_deleted = false;
 };

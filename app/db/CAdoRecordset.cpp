@@ -101,9 +101,7 @@ CDbValue ReadValue(sqlite3_stmt* stmt, int i, CDbValue::Kind declared)
     }
 }
 
-} // namespace
-
-int CAdoRecordset::Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
+int Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
 {
     for (size_t i = 0; i < params.size(); ++i)
     {
@@ -133,9 +131,6 @@ int CAdoRecordset::Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
     }
     return SQLITE_OK;
 }
-
-namespace
-{
 
 // Owns a prepared statement.
 struct Statement

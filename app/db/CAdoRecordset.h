@@ -64,8 +64,6 @@ public:
 
     // The value `value` takes in a column of kind `declared`, as the old
     // engine converted on write; false when it cannot be converted.
-    // Binds `params` to the statement's parameters 1, 2, ...; an SQLite code.
-    static int Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params);
     static bool ConvertForColumn(const CDbValue& value, CDbValue::Kind declared, CDbValue& out);
 
 private:

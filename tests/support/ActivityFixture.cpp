@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace testing_support
@@ -73,13 +72,9 @@ std::string ActivityFixture::Time(int n)
     return buf;
 }
 
-void ActivityFixture::Prepare(const Activity& activity)
+void ActivityFixture::Prepare(const Activity& a)
 {
-    // Questions are numbered from 1 within the session's slots, so the last
-    // slot is the most a session can hold.
-    m_activity = activity;
-    m_activity.questions = std::min(activity.questions, CQuizSession::QUESTION_SLOTS - 1);
-    const Activity& a = m_activity;
+    m_activity = a;
     m_session = std::make_unique<CQuizSession>();
     m_input = CRunResultsInput();
     CQuizSession& s = *m_session;
