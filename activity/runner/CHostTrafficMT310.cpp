@@ -160,7 +160,20 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
                   RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::Vote);
     bool rollCall = RunModes::Is(mode, RunModes::RollCall);
     bool grouping = RunModes::Is(mode, RunModes::QuickGrouping);
-    // FIXME: Hand-raise (with its Mark dialog) and Paper Quiz come with those modes.
+    if (RunModes::Is(mode, RunModes::PaperQuiz))
+    {
+        CExamModes& exam = c.m_exam;
+        if (key == 0x82)
+            exam.OnPaperQuizExit();
+        else if (key == 0x84)
+            exam.OnPaperQuizReport();
+        else if (key == 0x85)
+            exam.StartExamMT310();
+        else if (key == 0x86)
+            exam.OnPaperQuizStop();
+        return;
+    }
+    // FIXME: Hand-raise (with its Mark dialog) comes with that mode.
     if (!(slides || rollCall || grouping))
         return;
     switch (key)
