@@ -70,8 +70,7 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
             dialog->OnClickGenerate();
             ASSERT_TRUE(fs::exists(written.back())) << kind;
         }
-        if (!HasOpenpyxl())
-            continue;
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
         const auto graphics = OpenpyxlCells(written[written.size() - 3]);
         const auto plain = OpenpyxlCells(written[written.size() - 2]);
         const auto types = OpenpyxlCells(written.back());
@@ -105,8 +104,7 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
     }
     dialog->Destroy();
     wxTheApp->ProcessIdle();
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
     const auto pdfs = testing_support::ConvertWithLibreOffice(written, "pdf", m_dir);
     ASSERT_EQ(pdfs.size(), written.size());
     for (size_t i = 0; i < pdfs.size(); ++i)
