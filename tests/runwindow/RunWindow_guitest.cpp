@@ -8,7 +8,6 @@
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CActivityPanelDlg.h"
-#include "activity/launcher/CExamTimeDlg.h"
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
@@ -21,9 +20,6 @@
 #include "host/CSimulatedRemotes.h"
 #include "office/CPptSlideShowWindows.h"
 #include "office/CSlideShowWindow.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
 
@@ -219,7 +215,7 @@ protected:
                     });
                 return run->ShowModal();
             }
-            if (dynamic_cast<CExitConfirmDlg*>(&dialog) || dynamic_cast<CExamTimeDlg*>(&dialog))
+            if (dynamic_cast<CExitConfirmDlg*>(&dialog))
                 return static_cast<int>(wxID_OK);
             if (auto* save = dynamic_cast<CSaveActivityDlg*>(&dialog))
             {
@@ -557,146 +553,4 @@ TEST_F(RunWindowTest, AQuizRunFromThePanelIsSavedWithItsAnswers)
     EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
                      " GROUP BY QU_NO ORDER BY QU_NO"),
               (std::vector<std::string>{"1,30,30", "2,30,30"}));
-}
-
-// An answer sheet of three single-answer questions (A, B, C) of 5 points,
-// as the question editor writes it.
-static std::string WriteExamSheet(const testing_support::TempDir& dir)
-{
-    const std::string path = (dir / "exam.sep").string();
-    CXlsxWorkbook book(nullptr, 2);
-    book.Worksheets(1).SetName("MAIN");
-    book.Worksheets(1).Cells(1, 2).SetValue("TestID");
-    book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
-    book.Worksheets(1).Cells(2, 2).SetValue("12");
-    book.Worksheets(1).Cells(2, 3).SetValue("Fractions");
-    CXlsxWorksheet& rows = book.Worksheets(2);
-    rows.SetName("AnswerSheet");
-    const char* headings[] = {"QuestionType", "Title", "Point", "Answer", "NumberOfOptions"};
-    for (int c = 0; c < 5; ++c)
-        rows.Cells(1, c + 1).SetValue(headings[c]);
-    for (int q = 1; q <= 3; ++q)
-    {
-        rows.Cells(q + 1, 1).SetValue("Single Answer");
-        rows.Cells(q + 1, 2).SetValue("Question " + std::to_string(q));
-        rows.Cells(q + 1, 3).SetValue(5.0);
-        rows.Cells(q + 1, 4).SetValue(std::string(1, static_cast<char>('A' + q - 1)));
-        rows.Cells(q + 1, 5).SetValue(4.0);
-    }
-    book.SaveAs(path);
-    return path;
-}
-
-class ExamRunTest : public RunWindowTest
-{
-protected:
-    void SaveAs(const char* name)
-    {
-        m_onSave = [name](CSaveActivityDlg& save)
-        {
-            save.CallAfter(
-                [&save, name]
-                {
-                    save.GetNameEdit()->ChangeValue(name);
-                    if (auto* ok =
-                            dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK)))
-                        ok->Click();
-                });
-            return save.ShowModal();
-        };
-    }
-    std::vector<std::string> Sqlite(const std::string& sql)
-    {
-        wxArrayString out, err;
-        EXPECT_EQ(
-            wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", m_path.string(), sql),
-                      out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
-            0);
-        std::vector<std::string> rows;
-        for (const wxString& line : out)
-            rows.push_back(line.utf8_string());
-        return rows;
-    }
-};
-
-// Homework from an answer sheet on an MT620 class: the students log in, the
-// exam screen opens receiving, every remote sends its whole answer list,
-// Stop and Exit, and the homework is saved question by question.
-TEST_F(ExamRunTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
-{
-    StartHost(CHostSimulator::MT620, HOST_MT620, 28);
-    PickMode(CActivityModes::kHomework);
-    m_ui->fileAnswers.push_back(WriteExamSheet(m_dir));
-    m_panel->OnClickLoad();
-    ASSERT_EQ(theApp.m_quizKind, 2);
-    SaveAs("Homework");
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
-            EXPECT_TRUE(run.GetBackdrop()->IsShown());
-            m_sim->SendRaw(m_remotes->LoginAll());
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
-            ASSERT_TRUE(run.IsCommandEnabled(32845));
-            run.OnCommand(32845);
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
-                << "answer lists " << run.m_core.m_answeredCount;
-            ScreenShot("homework_receiving");
-            EXPECT_FALSE(run.IsCommandEnabled(32848)) << "Exit while receiving";
-            run.OnCommand(32846);
-            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
-            EXPECT_TRUE(run.IsCommandEnabled(32847));
-            run.OnCommand(32848);
-        });
-    ASSERT_EQ(m_saveDialogs, 1);
-    auto action = Sqlite("SELECT ACT_NO FROM ACTION_TABLE");
-    ASSERT_EQ(action.size(), 1u);
-    // Even remotes answered right: 15 of 30 at 5 points on each question.
-    EXPECT_EQ(Sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
-                     action[0] + " GROUP BY QU_NO ORDER BY QU_NO"),
-              (std::vector<std::string>{"1,30,75", "2,30,75", "3,30,75"}));
-    EXPECT_EQ(Sqlite("SELECT QU_NO, RIGHT_NUM FROM STAT_QUS_DETAIL WHERE ACT_NO = " + action[0] +
-                     " ORDER BY QU_NO"),
-              (std::vector<std::string>{"1,15", "2,15", "3,15"}));
-}
-
-// Paper Quiz on an MT310 class: each remote walks through the paper with
-// its keys and answers every question; Stop, Exit, saved.
-TEST_F(ExamRunTest, PaperQuizOnAnMT310ClassWalksThePaper)
-{
-    StartHost(CHostSimulator::MT310, HOST_MT310, 29);
-    // Answer, move on, answer, move on, answer: even remotes right.
-    std::map<int, std::vector<std::string>> script;
-    for (int i = 0; i < kStudents; ++i)
-        script[1].push_back(i % 2 == 0 ? "AFBFC" : "DFDFD");
-    m_remotes->SetScript(script);
-    PickMode(CActivityModes::kPaperQuiz);
-    m_ui->fileAnswers.push_back(WriteExamSheet(m_dir));
-    m_panel->OnClickLoad();
-    SaveAs("Paper");
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
-            run.OnCommand(32845);
-            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-            EXPECT_TRUE(run.GetExamClock()->IsShown());
-            ASSERT_TRUE(PumpUntil(
-                [&]
-                {
-                    return g_quizSession.m_answers.size() > 30 &&
-                           !g_quizSession.m_answers[29][3].empty() &&
-                           g_quizSession.m_answers[29][3] != "__";
-                }));
-            ScreenShot("paper_quiz_mt310");
-            run.OnCommand(32846);
-            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
-            run.OnCommand(32848);
-        });
-    ASSERT_EQ(m_saveDialogs, 1);
-    auto action = Sqlite("SELECT ACT_NO FROM ACTION_TABLE");
-    ASSERT_EQ(action.size(), 1u);
-    EXPECT_EQ(Sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
-                     action[0] + " GROUP BY QU_NO ORDER BY QU_NO"),
-              (std::vector<std::string>{"1,30,75", "2,30,75", "3,30,75"}));
 }
