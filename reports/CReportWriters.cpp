@@ -1,6 +1,14 @@
 #include "reports/CReportWriters.h"
 
+#include "reports/CEliminationReportWriter.h"
+#include "reports/CHandRaiseReportWriter.h"
+#include "reports/CHistoryReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
+#include "reports/CResponsesReportWriter.h"
+#include "reports/CRollCallReportWriter.h"
+#include "reports/CRushReportWriter.h"
+#include "reports/CScoresReportWriter.h"
+#include "reports/CVoteReportWriter.h"
 
 CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
 {
@@ -16,10 +24,35 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::QuestionTypeChart:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CQuestionReportWriter(c).WriteQuestionTypeChart(); };
+    case W::ClassHistoryReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHistoryReportWriter(c, *c.selection).WriteClassHistoryReport(); };
+    case W::StudentHistoryReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHistoryReportWriter(c, *c.selection).WriteStudentHistoryReport(); };
+    case W::ScoresReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CScoresReportWriter(c).WriteScoresReport(); };
+    case W::ResponsesReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CResponsesReportWriter(c).WriteResponsesReport(); };
+    case W::VoteReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CVoteReportWriter(c).WriteVoteReport(); };
+    case W::HandRaiseReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHandRaiseReportWriter(c).WriteHandRaiseReport(); };
+    case W::RollCallReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CRollCallReportWriter(c).WriteRollCallReport(); };
+    case W::RushReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CRushReportWriter(c).WriteRushReport(); };
+    case W::EliminationReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CEliminationReportWriter(c).WriteEliminationReport(); };
     default:
-        // FIXME: the other writers (group, responses, scores, rush,
-        // elimination, survey, vote, hand raise, roll call, class and
-        // student history) land with their own work.
+        // FIXME: the group-mode and survey writers land with their own work.
         return {};
     }
 }
