@@ -2,6 +2,7 @@
 
 #include "ui/CFormsButton.h"
 #include "ui/ColorRef.h"
+#include "ui/DialogParts.h"
 #include "ui/FillChoice.h"
 
 #include <wx/choice.h>
@@ -83,10 +84,7 @@ void CQueryPageDlg::BuildControls(bool withClass, const std::vector<const char*>
     lists->Add(m_grid, 1, wxEXPAND | wxRIGHT, 6);
     lists->Add(m_testList, 1, wxEXPAND);
     m_preview = new CFormsButton(this, IDC_PREVIEW, "Preview", wxDefaultPosition, wxSize(90, 26));
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(m_preview, 0, wxRIGHT, 12);
-    buttons->Add(new CFormsButton(this, IDC_CANCEL, "Cancel", wxDefaultPosition, wxSize(90, 26)));
+    wxSizer* buttons = ActionCancelRow(this, m_preview, IDC_CANCEL);
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(filters, 0, wxEXPAND | wxALL, 6);

@@ -68,7 +68,7 @@ void CQueryPageModel::OnToDateChange(const std::string& to)
 
 void CQueryPageModel::FillSubjectCombo()
 {
-    m_subjects = {kAllSubject};
+    m_subjects = {m_allSubject};
     ForEachRow(m_db, "SELECT SUBJECT_NAME FROM SUBJECT ORDER BY SUBJECT_NO;", {},
                [&] { m_subjects.push_back(m_db.GetString("SUBJECT_NAME")); });
     m_subjectSel = 0;

@@ -25,7 +25,10 @@ public:
         bool checked = false;
     };
 
-    explicit CQueryPageModel(CAdoDatabase& db) : m_db(db) {}
+    explicit CQueryPageModel(CAdoDatabase& db, const char* allSubject = kAllSubject)
+        : m_allSubject(allSubject), m_db(db)
+    {
+    }
     virtual ~CQueryPageModel() = default;
 
     std::vector<std::string> m_subjects;
@@ -64,5 +67,6 @@ protected:
     // True, after saying so, when From lies after To: nothing is selected.
     bool RangeIsEmpty() const;
 
+    const char* m_allSubject; // the subject list's first entry
     CAdoDatabase& m_db;
 };

@@ -2,6 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "ui/CFormsButton.h"
+#include "ui/DialogParts.h"
 
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -19,11 +20,9 @@ CResultPreviewDlg::CResultPreviewDlg(int templateId, int listId, wxWindow* paren
         m_list->InsertColumn(long(i), columns[i].title);
         m_list->SetColumnWidth(long(i), columns[i].width);
     }
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(new CFormsButton(this, IDC_EXPORT, "Export", wxDefaultPosition, wxSize(90, 26)), 0,
-                 wxRIGHT, 12);
-    buttons->Add(new CFormsButton(this, IDC_CANCEL, "Cancel", wxDefaultPosition, wxSize(90, 26)));
+    wxSizer* buttons = ActionCancelRow(
+        this, new CFormsButton(this, IDC_EXPORT, "Export", wxDefaultPosition, wxSize(90, 26)),
+        IDC_CANCEL);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 8);
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);

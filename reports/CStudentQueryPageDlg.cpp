@@ -5,7 +5,6 @@
 #include "ui/CUiService.h"
 #include "ui/FillChoice.h"
 
-
 CStudentQueryPageDlg::CStudentQueryPageDlg(wxWindow* parent, CAdoDatabase& db)
     : CQueryPageDlg(parent, IDD, m_model), m_model(db)
 {
