@@ -6,11 +6,20 @@
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/TextCase.h"
+#include "reports/CReportQueries.h"
 #include "reports/CWorkbookTemplates.h"
 
 CXlsxWorkbook& CReportContext::OpenTemplate(const std::string& legacyName) const
 {
     return app.Workbooks().Add(templateDir + CWorkbookTemplates::ShippedName(legacyName));
+}
+
+CXlsxWorkbook& CReportContext::NewReport(const std::string& sheet) const
+{
+    app.SetDisplayAlerts(false);
+    CXlsxWorkbook& book = app.Workbooks().Add();
+    book.Worksheets(1).SetName(sheet);
+    return book;
 }
 
 namespace ReportCells
@@ -30,6 +39,25 @@ void Set(CXlsxWorksheet& sheet, const char* column, int row, const std::string& 
 void Set(CXlsxWorksheet& sheet, const char* column, int row, double value)
 {
     sheet.Range(column + std::to_string(row)).SetValue(value);
+}
+
+void SetAt(CXlsxWorksheet& sheet, int row, int column, const CXlsxVariant& value)
+{
+    sheet.Cells(row, column).SetValue(value);
+}
+
+void Header(CXlsxWorksheet& from, const std::string& block, CXlsxWorksheet& out,
+            CReportQueries& queries)
+{
+    Copy(from, block, out, 1);
+    Set(out, "A", 3, queries.GetActivityName());
+    Set(out, "A", 4, queries.GetActivityDate());
+    Set(out, "A", 5, queries.GetActivityClassName());
+}
+
+void Fill(CXlsxWorksheet& sheet, const std::string& block, uint32_t colorref)
+{
+    sheet.Range(block).Interior().SetColor(colorref);
 }
 
 double Get(CXlsxWorksheet& sheet, const char* column, int row)

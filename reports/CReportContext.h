@@ -6,6 +6,7 @@
 #include <string>
 
 class CReportQueries;
+class CXlsxVariant;
 class CXlsxApplication;
 class CXlsxRange;
 class CXlsxWorkbook;
@@ -31,6 +32,8 @@ struct CReportContext
     // Opens a template of the template folder as a new workbook (a source of
     // blocks only, never saved).
     CXlsxWorkbook& OpenTemplate(const std::string& legacyName) const;
+    // A new report workbook (alerts off) whose first sheet is named `sheet`.
+    CXlsxWorkbook& NewReport(const std::string& sheet) const;
 };
 
 // Cell helpers the writers share: addresses built from a column and a row.
@@ -44,6 +47,14 @@ void Copy(CXlsxWorksheet& source, const std::string& from, CXlsxWorksheet& targe
           int column = 1);
 void Set(CXlsxWorksheet& sheet, const char* column, int row, const std::string& text);
 void Set(CXlsxWorksheet& sheet, const char* column, int row, double value);
+// A cell by row and column number (any column, not only A to Z).
+void SetAt(CXlsxWorksheet& sheet, int row, int column, const CXlsxVariant& value);
+// The header block `block` of a template copied to A1, with the activity's
+// name, date and class in A3, A4 and A5.
+void Header(CXlsxWorksheet& from, const std::string& block, CXlsxWorksheet& out,
+            CReportQueries& queries);
+// The solid fill of a block ("G12" or "A8:J8").
+void Fill(CXlsxWorksheet& sheet, const std::string& block, uint32_t colorref);
 double Get(CXlsxWorksheet& sheet, const char* column, int row);
 // The font colour of columns first..last of a row.
 void Colour(CXlsxWorksheet& sheet, const char* first, const char* last, int row, uint32_t colorref);

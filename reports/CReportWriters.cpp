@@ -1,6 +1,13 @@
 #include "reports/CReportWriters.h"
 
+#include "reports/CEliminationReportWriter.h"
+#include "reports/CHandRaiseReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
+#include "reports/CResponsesReportWriter.h"
+#include "reports/CRollCallReportWriter.h"
+#include "reports/CRushReportWriter.h"
+#include "reports/CScoresReportWriter.h"
+#include "reports/CVoteReportWriter.h"
 
 CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
 {
@@ -16,6 +23,27 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::QuestionTypeChart:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CQuestionReportWriter(c).WriteQuestionTypeChart(); };
+    case W::ScoresReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CScoresReportWriter(c).WriteScoresReport(); };
+    case W::ResponsesReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CResponsesReportWriter(c).WriteResponsesReport(); };
+    case W::VoteReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CVoteReportWriter(c).WriteVoteReport(); };
+    case W::HandRaiseReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHandRaiseReportWriter(c).WriteHandRaiseReport(); };
+    case W::RollCallReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CRollCallReportWriter(c).WriteRollCallReport(); };
+    case W::RushReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CRushReportWriter(c).WriteRushReport(); };
+    case W::EliminationReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CEliminationReportWriter(c).WriteEliminationReport(); };
     default:
         // FIXME: the other writers (group, responses, scores, rush,
         // elimination, survey, vote, hand raise, roll call, class and

@@ -523,8 +523,7 @@ TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
     EXPECT_EQ(session.m_questionPoints[3], 10);
     pres->Close();
 
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
     std::filesystem::path pdf = testing_support::ConvertWithLibreOffice({file}, "pdf", dir)[0];
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(testing_support::PdfPageCount(pdf), 3u);

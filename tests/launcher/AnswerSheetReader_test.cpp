@@ -285,8 +285,7 @@ TEST_F(AnswerSheetTest, APaperFilledFromTheShippedTemplateReadsBack)
 TEST_F(AnswerSheetTest, APaperWrittenByOpenpyxlReads)
 {
     std::string out;
-    if (testing_support::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, out) != 0)
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_TRUE(testing_support::HasOpenpyxl()) << testing_support::kNoOpenpyxl;
     TempDir dir;
     const std::string path = (dir / "outside.sep").string();
     const char* script = R"(

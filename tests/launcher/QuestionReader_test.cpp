@@ -188,8 +188,7 @@ TEST_F(QuestionReaderTest, CountsAreCappedByModeAndSlotsAreNeverPassed)
 
 TEST_F(QuestionReaderTest, AQuizReExportedByLibreOfficeReadsTheSame)
 {
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << "libreoffice is not installed";
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
     testing_support::TempDir dir;
     auto pres = MakeDeck({Question("Sky colour?", "Single Answer", "B"),
                           {{"Qu_Title", "Pick"},

@@ -14,8 +14,7 @@ using namespace testing_support;
 
 TEST(PptOutsideReaders, LibreOfficeOpensNamedShapesTextAndHiddenState)
 {
-    if (!HasLibreOffice())
-        GTEST_SKIP() << "libreoffice is not installed";
+    ASSERT_TRUE(HasLibreOffice()) << kNoLibreOffice;
     TempDir dir;
     auto app = CPptApplication::Connect();
     auto pres = app->GetPresentations().Add(0);

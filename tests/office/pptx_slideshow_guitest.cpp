@@ -174,7 +174,8 @@ TEST(SlideShowWindow, TakesARealKeyPress)
         wxMilliSleep(10);
     }
     const char* key[] = {"xdotool", "key", "Right", nullptr};
-    wxExecute(key, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    ASSERT_EQ(wxExecute(key, wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
+        << "xdotool is missing (bash dev.sh test installs it)";
     for (int i = 0; i < 50 && events.shown.size() < 2; ++i)
     {
         wxTheApp->Yield(true);

@@ -182,8 +182,7 @@ TEST(PptSlideShowSettings, RangeAndTimingsDecideTheShow)
 
 TEST(PptTransition, LibreOfficeKeepsTheTimings)
 {
-    if (!HasLibreOffice())
-        GTEST_SKIP() << "libreoffice is not installed";
+    ASSERT_TRUE(HasLibreOffice()) << kNoLibreOffice;
     TempDir dir;
     auto pres = NewDeck(2);
     auto t = pres->GetSlides().Range(1).GetSlideShowTransition();

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using testing_support::HasOpenpyxl;
+using testing_support::kNoOpenpyxl;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 
@@ -265,9 +267,7 @@ TEST(XlsxChartSheet, WorksheetsReadAsTablesAndChartSheetIsNone)
 TEST(XlsxChartSheet, OpenpyxlStillSeesTheChartSheetAfterASave)
 {
     std::string out;
-    if (access("/usr/bin/python3", X_OK) != 0 ||
-        RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, out) != 0)
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_TRUE(HasOpenpyxl()) << kNoOpenpyxl;
     TempDir dir;
     auto book = CXlsxWorkbook::Open(WriteBookWithChartSheet(dir));
     book->Worksheets(1).Range("C1").SetValue("edited");

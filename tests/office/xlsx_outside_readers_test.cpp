@@ -17,18 +17,14 @@
 
 using testing_support::ConvertWithLibreOffice;
 using testing_support::HasLibreOffice;
+using testing_support::HasOpenpyxl;
+using testing_support::kNoLibreOffice;
+using testing_support::kNoOpenpyxl;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 
 namespace
 {
-
-bool HasOpenpyxl()
-{
-    std::string out;
-    return access("/usr/bin/python3", X_OK) == 0 &&
-           RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, out) == 0;
-}
 
 // What openpyxl sees of a workbook, one line per fact. Differences between
 // the readers that do not matter are left out here: openpyxl gives whole
@@ -75,8 +71,7 @@ std::string Head(const std::filesystem::path& path)
 
 TEST(XlsxOutsideReaders, OpenpyxlReadsValuesMergesAndNumberFormats)
 {
-    if (!HasOpenpyxl())
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_TRUE(HasOpenpyxl()) << kNoOpenpyxl;
     TempDir dir;
     CXlsxWorkbook book;
     CXlsxWorksheet& s = book.Worksheets(1);
@@ -106,8 +101,7 @@ TEST(XlsxOutsideReaders, OpenpyxlReadsValuesMergesAndNumberFormats)
 
 TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
 {
-    if (!HasLibreOffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(HasLibreOffice()) << kNoLibreOffice;
     TempDir dir;
     CXlsxApplication app;
     CXlsxWorkbook& book = app.Workbooks().Add();
@@ -176,8 +170,8 @@ TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
 // sheet entry, LibreOffice on the root).
 TEST(XlsxOutsideReaders, ForeignWorkbooksSavedByTheEngineOpenEverywhere)
 {
-    if (!HasOpenpyxl() || !HasLibreOffice())
-        GTEST_SKIP() << "python3-openpyxl or LibreOffice is not installed";
+    ASSERT_TRUE(HasOpenpyxl()) << kNoOpenpyxl;
+    ASSERT_TRUE(HasLibreOffice()) << kNoLibreOffice;
     TempDir dir;
     std::vector<std::filesystem::path> saved;
     for (const char* name : {"openpyxl.xlsx", "libreoffice.xlsx"})

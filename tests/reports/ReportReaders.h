@@ -9,12 +9,7 @@
 
 // What openpyxl reads of a written report: "Sheet!A1" -> value as text
 // (numbers rounded to four places), and "Sheet#charts" -> chart count.
-inline bool HasOpenpyxl()
-{
-    std::string out;
-    return access("/usr/bin/python3", X_OK) == 0 &&
-           testing_support::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, out) == 0;
-}
+using testing_support::HasOpenpyxl;
 
 inline std::map<std::string, std::string> OpenpyxlCells(const std::filesystem::path& path)
 {

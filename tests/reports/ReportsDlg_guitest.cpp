@@ -106,8 +106,8 @@ TEST_F(ReportsDlgTest, GenerateWritesTheChosenFileAndPreviewsGetFreshNames)
     EXPECT_EQ(m_dialog->m_progress->GetValue(), 100);
     ASSERT_EQ(m_ui->fileRequests.size(), 1u);
     EXPECT_EQ(m_ui->fileRequests[0].wildcard, "MS Excel Files(*.xlsx)|*.xlsx");
-    if (HasOpenpyxl())
-        EXPECT_EQ(OpenpyxlCells(out)["By question(Graphics)!A7"], "Capital of France?");
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    EXPECT_EQ(OpenpyxlCells(out)["By question(Graphics)!A7"], "Capital of France?");
 
     // Two previews: two workbooks with their own names, no placeholder left.
     Choose("Quiz 1", "Results by question report(No Graphics)");

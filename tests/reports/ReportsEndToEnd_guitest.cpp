@@ -1,7 +1,6 @@
 // From a database holding an activity of every mode, as the results writer
-// stores them: the reports dialog finds each test activity, writes the
-// results-by-question reports and the question-type chart, and the outside
-// readers read them back.
+// stores them: the reports dialog finds each activity, writes the reports
+// of its mode, and the outside readers read them back.
 #include "app/CAppConfig.h"
 #include "app/CResponseApp.h"
 #include "reports/CReportsDlg.h"
@@ -28,6 +27,30 @@ protected:
     }
     void TearDown() override { theApp.m_hostType = 0; }
 
+    // Clicks the row of the activity stored under `name` in the dialog's grid.
+    static void ClickActivity(CReportsDlg* dialog, const std::string& name)
+    {
+        const auto& rows = dialog->Model().m_activities;
+        int row = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].name == name)
+                row = int(i) + 1;
+        ASSERT_GT(row, 0) << name;
+        dialog->ClickActivityRow(row);
+    }
+
+    // Closes the dialog and has LibreOffice print every report written.
+    void CloseAndPrint(CReportsDlg* dialog, const std::vector<fs::path>& written)
+    {
+        dialog->Destroy();
+        wxTheApp->ProcessIdle();
+        ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
+        const auto pdfs = testing_support::ConvertWithLibreOffice(written, "pdf", m_dir);
+        ASSERT_EQ(pdfs.size(), written.size());
+        for (size_t i = 0; i < pdfs.size(); ++i)
+            EXPECT_FALSE(pdfs[i].empty()) << written[i];
+    }
+
     fs::path m_install;
     std::map<std::string, int> m_acts;
 };
@@ -50,13 +73,7 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
     for (const Activity& a : activities)
     {
         SCOPED_TRACE(a.name);
-        const auto& rows = dialog->Model().m_activities;
-        int row = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].name == a.name)
-                row = int(i) + 1;
-        ASSERT_GT(row, 0);
-        dialog->ClickActivityRow(row);
+        ASSERT_NO_FATAL_FAILURE(ClickActivity(dialog, a.name));
         const int questions = dialog->Model().Queries().GetQuestionCount();
         ASSERT_GT(questions, 0);
         for (const char* kind : kinds)
@@ -70,8 +87,7 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
             dialog->OnClickGenerate();
             ASSERT_TRUE(fs::exists(written.back())) << kind;
         }
-        if (!HasOpenpyxl())
-            continue;
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
         const auto graphics = OpenpyxlCells(written[written.size() - 3]);
         const auto plain = OpenpyxlCells(written[written.size() - 2]);
         const auto types = OpenpyxlCells(written.back());
@@ -103,12 +119,86 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
             EXPECT_EQ(types.at("Single-choice!A6"), "No single-choice questions in this paper");
         }
     }
-    dialog->Destroy();
-    wxTheApp->ProcessIdle();
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    const auto pdfs = testing_support::ConvertWithLibreOffice(written, "pdf", m_dir);
-    ASSERT_EQ(pdfs.size(), written.size());
-    for (size_t i = 0; i < pdfs.size(); ++i)
-        EXPECT_FALSE(pdfs[i].empty()) << written[i];
+    CloseAndPrint(dialog, written);
+}
+
+TEST_F(ReportsEndToEndTest, EveryModeWritesItsReportsFromTheDialog)
+{
+    auto* dialog = new CReportsDlg();
+    // The activity's stored name part, the report kind, and cells its
+    // report must hold (worked out from the fixture's answer pattern).
+    struct Case
+    {
+        const char* activity;
+        const char* kind;
+        std::vector<std::pair<std::string, std::string>> cells;
+    };
+    // The fixture asks its questions from the last slide back, so question
+    // 1 is the slide "Question 4" with the right answer D.
+    const std::vector<Case> cases = {
+        {"Normal",
+         "Results by participants' responses",
+         {{"By Participants' Responses!A11", "Pupil 1"},
+          {"By Participants' Responses!A12", "Question 4"},
+          {"By Participants' Responses!J12", "D. Option 4"},
+          {"By Participants' Responses!A21", "Pupil 2"}}},
+        {"Normal",
+         "Results by participants' scores",
+         {{"By Participants'scores!A13", "Pupil 6"},
+          {"By Participants'scores!A14", "(empty)"},
+          {"By Participants'scores!A15", "Class"}}},
+        {"Normal620",
+         "Results by participants' responses",
+         {{"By Participants' Responses!A3", "Name of the activity:Normal620"}}},
+        {"Rush",
+         "Results by participants' scores",
+         {{"By Participants'scores!A5", "Class:Class A"}}},
+        {"Rush",
+         "Results by question and scores in rush",
+         {{"Results in rush mode!A12", "Question 4"},
+          {"Results in rush mode(Scores)!A9", "Pupil 1"}}},
+        {"Rush620",
+         "Results by question and scores in rush",
+         {{"Results in rush mode!A3", "Name of the activity:Rush620"}}},
+        {"Elimination",
+         "Results of elimination",
+         {{"Results in Elimination mode!A14", "Question 4"},
+          {"Results in Elimination mode!H13", "Pupil 1"}}},
+        // Five of the six students logged in on the MT620 host.
+        {"Vote",
+         "Results of vote",
+         {{"Voting results!A8", "Question 4"}, {"Voting results!I7", "5"}}},
+        {"HandRaise", "Results of hand raise", {{"Results of handraise!A8", "Question 4"}}},
+        // The second student of the roster was absent.
+        {"RollCall",
+         "Results by roll call",
+         {{"This day!A8", "Pupil 2"},
+          {"This day!A9", "Present"},
+          {"This day!D16", "6"},
+          {"This day!D17", "1"},
+          {"This day!D18", "0.1667"},
+          {"Historical data!A7", "Pupil 1"}}},
+    };
+    std::vector<fs::path> written;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.activity) + ": " + c.kind);
+        ASSERT_NO_FATAL_FAILURE(ClickActivity(dialog, c.activity));
+        const int index = dialog->m_reportList->FindString(c.kind);
+        ASSERT_NE(index, wxNOT_FOUND);
+        dialog->SelectReport(index);
+        written.push_back(m_dir.Path() / (std::string(c.activity) + "-" +
+                                          std::to_string(written.size()) + ".xlsx"));
+        m_ui->fileAnswers.push_back(written.back().string());
+        dialog->OnClickGenerate();
+        ASSERT_TRUE(fs::exists(written.back()));
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+        const auto cells = OpenpyxlCells(written.back());
+        for (const auto& [cell, value] : c.cells)
+        {
+            const auto it = cells.find(cell);
+            EXPECT_EQ(it == cells.end() ? "(empty)" : it->second, value) << cell;
+        }
+    }
+    CloseAndPrint(dialog, written);
 }

@@ -49,8 +49,7 @@ protected:
 
     void ExpectCells(const std::filesystem::path& path, const std::vector<Expected>& expected)
     {
-        if (!HasOpenpyxl())
-            return;
+        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
         const auto cells = OpenpyxlCells(path);
         for (const Expected& e : expected)
         {
@@ -175,8 +174,7 @@ TEST_F(QuestionReportsTest, EmptyKindsAndEmptyActivities)
 
 TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
 {
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
     const std::vector<std::filesystem::path> reports = {
         Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport),
         Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics),

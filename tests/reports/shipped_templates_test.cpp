@@ -113,11 +113,10 @@ TEST(ShippedTemplates, OutsideReadersOpenEveryTemplate)
     std::vector<fs::path> files;
     for (const Shipped& s : kShipped)
         files.push_back(PathOf(s.id));
-    if (HasOpenpyxl())
-        for (const fs::path& file : files)
-            EXPECT_FALSE(OpenpyxlCells(file).empty()) << file;
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    for (const fs::path& file : files)
+        EXPECT_FALSE(OpenpyxlCells(file).empty()) << file;
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
     testing_support::TempDir dir;
     // LibreOffice converts templates by their content; copies named .xlsx
     // keep the run to one filter.

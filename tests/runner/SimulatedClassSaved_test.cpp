@@ -99,8 +99,8 @@ TEST_F(RunnerDbTest, SimulatedClassQuizIsSavedAndReadBack)
     m_db.Close();
 
     std::string out;
-    if (testing_support::RunProgram({"/usr/bin/sqlite3", "-version"}, out) != 0)
-        GTEST_SKIP() << "no sqlite3 program";
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/sqlite3", "-version"}, out), 0)
+        << "no sqlite3 program (bash dev.sh test installs it)";
     out.clear();
     ASSERT_EQ(testing_support::RunProgram(
                   {"/usr/bin/sqlite3", "-readonly", m_path.string(),

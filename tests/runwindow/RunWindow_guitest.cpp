@@ -74,7 +74,8 @@ void ScreenShot(const std::string& name)
     std::filesystem::create_directories(dir);
     std::string file = (dir / (name + ".png")).string();
     const char* argv[] = {"import", "-window", "root", file.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
+        << "ImageMagick's import is missing (bash dev.sh test installs it)";
 }
 
 class RunWindowTest : public RosterTest
@@ -477,7 +478,8 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
                     show->Raise();
                     settle();
                     const char* key[] = {"xdotool", "key", "Right", nullptr};
-                    wxExecute(key, wxEXEC_SYNC | wxEXEC_NODISABLE);
+                    ASSERT_EQ(wxExecute(key, wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
+                        << "xdotool is missing (bash dev.sh test installs it)";
                     EXPECT_TRUE(
                         PumpUntil([&] { return run.SlideShow().GetCurrentSlide() == 2; }, 2s))
                         << "the show took no key";
@@ -533,8 +535,11 @@ TEST_F(RunWindowTest, AQuizRunFromThePanelIsSavedWithItsAnswers)
     auto sqlite = [this](const std::string& sql)
     {
         wxArrayString out, err;
-        wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", m_path.string(), sql), out,
-                  err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        EXPECT_EQ(
+            wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", m_path.string(), sql),
+                      out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
+            0)
+            << "sqlite3 is missing (bash dev.sh test installs it)";
         std::vector<std::string> rows;
         for (const wxString& line : out)
             rows.push_back(line.utf8_string());

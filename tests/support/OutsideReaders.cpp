@@ -45,6 +45,13 @@ bool HasLibreOffice()
     return access("/usr/bin/libreoffice", X_OK) == 0;
 }
 
+bool HasOpenpyxl()
+{
+    std::string out;
+    return access("/usr/bin/python3", X_OK) == 0 &&
+           RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, out) == 0;
+}
+
 std::vector<std::filesystem::path>
 ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
                        const TempDir& dir)
