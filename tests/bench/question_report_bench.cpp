@@ -61,6 +61,10 @@ for ws in src.worksheets:
 start = time.perf_counter()
 wb = openpyxl.Workbook()
 wb.remove(wb.active)
+# The cells' format numbers index the report's own style tables.
+for table in ("_fonts", "_fills", "_borders", "_number_formats", "_alignments", "_protections",
+              "_cell_styles", "_named_styles"):
+    setattr(wb, table, getattr(src, table))
 for title, cells, merges, charts in sheets:
     ws = wb.create_sheet(title)
     for r, c, v, style in cells:
