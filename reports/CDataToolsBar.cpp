@@ -3,7 +3,10 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
+#include "reports/CAnswerSheetMatchDlg.h"
+#include "reports/CMergeDlg.h"
 #include "reports/CReportsDlg.h"
+#include "reports/CWeightedAverageDlg.h"
 #include "ui/CFormsButton.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CSystemSetupRules.h"
@@ -255,13 +258,22 @@ void CDataToolsBar::OpenTool(Tool tool)
         break;
     }
     case Tool::WeightedAverage:
-        // FIXME: the weighted-average dialog (233) is not built yet: CWeightedAverageDlg.
+    {
+        CWeightedAverageDlg dlg(nullptr);
+        CUiService::RunModal(dlg);
         break;
+    }
     case Tool::Merge:
-        // FIXME: the Merge dialog is not built yet: CMergeDlg.
+    {
+        CMergeDlg dlg(nullptr);
+        CUiService::RunModal(dlg);
         break;
+    }
     case Tool::AnswerSheetMatch:
-        // FIXME: the answer-sheet match dialog is not built yet: CAnswerSheetMatchDlg.
+    {
+        CAnswerSheetMatchDlg dlg(nullptr);
+        CUiService::RunModal(dlg);
         break;
+    }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class CReportQueries;
+class CReportsModel;
 class CXlsxVariant;
 class CXlsxApplication;
 class CXlsxRange;
@@ -23,6 +24,8 @@ struct CReportContext
     std::string templateDir; // with its trailing '/'
     bool useXlsx = true;
     std::function<void(int percent)> progress;
+    // The dialog's lists, for the reports that read its checked rows.
+    const CReportsModel* selection = nullptr;
 
     void Progress(int percent) const
     {

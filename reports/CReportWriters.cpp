@@ -2,6 +2,7 @@
 
 #include "reports/CEliminationReportWriter.h"
 #include "reports/CHandRaiseReportWriter.h"
+#include "reports/CHistoryReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
 #include "reports/CResponsesReportWriter.h"
 #include "reports/CRollCallReportWriter.h"
@@ -23,6 +24,12 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::QuestionTypeChart:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CQuestionReportWriter(c).WriteQuestionTypeChart(); };
+    case W::ClassHistoryReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHistoryReportWriter(c, *c.selection).WriteClassHistoryReport(); };
+    case W::StudentHistoryReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CHistoryReportWriter(c, *c.selection).WriteStudentHistoryReport(); };
     case W::ScoresReport:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CScoresReportWriter(c).WriteScoresReport(); };
@@ -45,9 +52,7 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CEliminationReportWriter(c).WriteEliminationReport(); };
     default:
-        // FIXME: the other writers (group, responses, scores, rush,
-        // elimination, survey, vote, hand raise, roll call, class and
-        // student history) land with their own work.
+        // FIXME: the group-mode and survey writers land with their own work.
         return {};
     }
 }

@@ -7,6 +7,7 @@
 #include "reports/CReportWriters.h"
 #include "ui/CFormsButton.h"
 #include "ui/CPictureCtrl.h"
+#include "ui/FillChoice.h"
 
 #include <wx/choice.h>
 #include <wx/gauge.h>
@@ -33,14 +34,6 @@ void AddRow(wxListCtrl* list, const std::vector<std::string>& cells)
     const long item = list->InsertItem(list->GetItemCount(), wxString::FromUTF8(cells[0]));
     for (size_t c = 1; c < cells.size(); ++c)
         list->SetItem(item, long(c), wxString::FromUTF8(cells[c]));
-}
-
-void Fill(wxChoice* choice, const std::vector<std::string>& items, int selection)
-{
-    choice->Clear();
-    for (const std::string& item : items)
-        choice->Append(wxString::FromUTF8(item));
-    choice->SetSelection(selection >= 0 && selection < int(items.size()) ? selection : wxNOT_FOUND);
 }
 
 } // namespace
@@ -121,6 +114,7 @@ void CReportsDlg::BuildControls()
     Bind(wxEVT_LIST_ITEM_UNCHECKED, &CReportsDlg::OnListChecked, this);
     Bind(wxEVT_LISTBOX, &CReportsDlg::OnReportList, this, IDC_REPORT_LIST);
     Bind(wxEVT_LISTBOX_DCLICK, &CReportsDlg::OnReportDoubleClick, this, IDC_REPORT_LIST);
+    m_reportList->Bind(wxEVT_LEFT_UP, &CReportsDlg::OnReportClick, this);
     Bind(wxEVT_BUTTON, &CReportsDlg::OnButton, this);
     Bind(wxEVT_CHAR_HOOK, &CReportsDlg::OnKey, this);
     CentreOnScreen();
@@ -130,10 +124,10 @@ void CReportsDlg::ShowCombos()
 {
     m_showing = true;
     const CReportsModel& m = *m_model;
-    Fill(m_queryModeCombo, m.m_queryModes, m.m_queryMode);
-    Fill(m_classCombo, m.m_classes, m.m_classSel);
-    Fill(m_subjectCombo, m.m_subjects, m.m_subjectSel);
-    Fill(m_activityModeCombo, m.m_modes, m.m_modeSel);
+    FillChoice(m_queryModeCombo, m.m_queryModes, m.m_queryMode);
+    FillChoice(m_classCombo, m.m_classes, m.m_classSel);
+    FillChoice(m_subjectCombo, m.m_subjects, m.m_subjectSel);
+    FillChoice(m_activityModeCombo, m.m_modes, m.m_modeSel);
     m_showing = false;
 }
 
@@ -175,6 +169,7 @@ void CReportsDlg::ShowViews()
     {
         AddRow(m_studentTestList, {row.title, row.points, row.classAverage});
         m_studentTestList->SetItemData(m_studentTestList->GetItemCount() - 1, row.actNo);
+        m_studentTestList->CheckItem(m_studentTestList->GetItemCount() - 1, row.checked);
     }
     m_showing = false;
 }
@@ -248,17 +243,42 @@ void CReportsDlg::ClickStudentRow(int row)
     ShowReports();
 }
 
+namespace
+{
+
+template <class Rows>
+void CheckRow(Rows& rows, wxListCtrl* list, int index, bool checked, bool& showing)
+{
+    if (index >= 0 && index < int(rows.size()))
+        rows[index].checked = checked;
+    if (index >= 0 && index < list->GetItemCount() && list->IsItemChecked(index) != checked)
+    {
+        showing = true;
+        list->CheckItem(index, checked);
+        showing = false;
+    }
+}
+
+} // namespace
+
 void CReportsDlg::CheckClassTest(int index, bool checked)
 {
-    if (index >= 0 && index < int(m_model->m_classTests.size()))
-        m_model->m_classTests[index].checked = checked;
-    if (index >= 0 && index < m_classTestList->GetItemCount() &&
-        m_classTestList->IsItemChecked(index) != checked)
-    {
-        m_showing = true;
-        m_classTestList->CheckItem(index, checked);
-        m_showing = false;
-    }
+    CheckRow(m_model->m_classTests, m_classTestList, index, checked, m_showing);
+}
+
+void CReportsDlg::CheckStudentTest(int index, bool checked)
+{
+    CheckRow(m_model->m_studentTests, m_studentTestList, index, checked, m_showing);
+}
+
+void CReportsDlg::ClickReport(int index)
+{
+    if (index < 0 || index >= int(m_model->m_reports.size()))
+        return;
+    m_model->OnReportSelected(index);
+    ResetProgress();
+    m_generate->Enable(m_model->m_canGenerate);
+    ShowPreview();
 }
 
 void CReportsDlg::SelectReport(int index)
@@ -312,8 +332,12 @@ void CReportsDlg::GenerateReport()
         saved = CReportOutput::Run(
             [&](CXlsxApplication& app) -> CXlsxWorkbook&
             {
-                CReportContext context{m_model->Queries(), app, m_templateDir, m_useXlsx,
-                                       [this](int percent) { m_progress->SetValue(percent); }};
+                CReportContext context{m_model->Queries(),
+                                       app,
+                                       m_templateDir,
+                                       m_useXlsx,
+                                       [this](int percent) { m_progress->SetValue(percent); },
+                                       m_model.get()};
                 return write(context);
             },
             path);
@@ -345,8 +369,13 @@ void CReportsDlg::OnListSelected(wxListEvent& event)
 
 void CReportsDlg::OnListChecked(wxListEvent& event)
 {
-    if (!m_showing && event.GetId() == IDC_CLASS_TESTS)
-        CheckClassTest(int(event.GetIndex()), event.GetEventType() == wxEVT_LIST_ITEM_CHECKED);
+    if (m_showing)
+        return;
+    const bool checked = event.GetEventType() == wxEVT_LIST_ITEM_CHECKED;
+    if (event.GetId() == IDC_CLASS_TESTS)
+        CheckClassTest(int(event.GetIndex()), checked);
+    else if (event.GetId() == IDC_STUDENT_TESTS)
+        CheckStudentTest(int(event.GetIndex()), checked);
 }
 
 void CReportsDlg::OnReportList(wxCommandEvent& event)
@@ -359,6 +388,18 @@ void CReportsDlg::OnReportDoubleClick(wxCommandEvent& event)
 {
     m_model->m_reportSel = event.GetSelection();
     OnDblclkReportList();
+}
+
+void CReportsDlg::OnReportClick(wxMouseEvent& event)
+{
+    event.Skip();
+    // After the list has moved its selection to the clicked line.
+    CallAfter(
+        [this]
+        {
+            if (!m_showing)
+                ClickReport(m_reportList->GetSelection());
+        });
 }
 
 void CReportsDlg::OnButton(wxCommandEvent& event)

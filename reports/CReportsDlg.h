@@ -50,6 +50,10 @@ public:
     void ClickActivityRow(int row); // 1-based; 0 is the header
     void ClickStudentRow(int row);
     void CheckClassTest(int index, bool checked);
+    void CheckStudentTest(int index, bool checked);
+    // A click on a report kind, also on the one already selected (the list
+    // sends no change then, and Generate must still come on).
+    void ClickReport(int index);
     void SelectReport(int index);
     void OnClickGenerate();
     void OnDblclkReportList();
@@ -88,6 +92,7 @@ private:
     void OnListChecked(wxListEvent& event);
     void OnReportList(wxCommandEvent& event);
     void OnReportDoubleClick(wxCommandEvent& event);
+    void OnReportClick(wxMouseEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnKey(wxKeyEvent& event);
 

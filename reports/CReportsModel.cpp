@@ -1,6 +1,7 @@
 #include "reports/CReportsModel.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "reports/DbRows.h"
 
 #include <cstdio>
 #include <functional>
@@ -13,18 +14,6 @@ std::string Format2(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%0.2f", value);
     return text;
-}
-
-// Runs a query and reads each record; the record set is closed afterwards.
-bool ForRows(CAdoDatabase& db, const std::string& sql, const std::vector<CDbValue>& params,
-             const std::function<void()>& row)
-{
-    if (!db.OpenSql(sql, params))
-        return false;
-    for (bool more = !db.IsEOF(); more; more = db.MoveNext() && !db.IsEOF())
-        row();
-    db.CloseRecordset();
-    return true;
 }
 
 } // namespace
@@ -67,20 +56,20 @@ void CReportsModel::FillQueryCombos(int stage)
     m_classSel = m_subjectSel = -1;
     if (!m_db.IsOpened())
         return;
-    ForRows(m_db,
-            "SELECT DISTINCT CLASS_NO, CLASS_NAME FROM QRY470_STUDENTANDCLASS ORDER BY CLASS_NO;",
-            {},
-            [&]
-            {
-                m_classes.push_back(m_db.GetString("CLASS_NAME"));
-                m_classNumbers.push_back(m_db.GetLong("CLASS_NO"));
-            });
-    ForRows(m_db, "SELECT SUBJECT_NO, SUBJECT_NAME FROM SUBJECT ORDER BY SUBJECT_NO;", {},
-            [&]
-            {
-                m_subjects.push_back(m_db.GetString("SUBJECT_NAME"));
-                m_subjectNumbers.push_back(m_db.GetLong("SUBJECT_NO"));
-            });
+    ForEachRow(
+        m_db, "SELECT DISTINCT CLASS_NO, CLASS_NAME FROM QRY470_STUDENTANDCLASS ORDER BY CLASS_NO;",
+        {},
+        [&]
+        {
+            m_classes.push_back(m_db.GetString("CLASS_NAME"));
+            m_classNumbers.push_back(m_db.GetLong("CLASS_NO"));
+        });
+    ForEachRow(m_db, "SELECT SUBJECT_NO, SUBJECT_NAME FROM SUBJECT ORDER BY SUBJECT_NO;", {},
+               [&]
+               {
+                   m_subjects.push_back(m_db.GetString("SUBJECT_NAME"));
+                   m_subjectNumbers.push_back(m_db.GetLong("SUBJECT_NO"));
+               });
     if (stage <= 1)
         for (const auto& entry : CReportCatalogue::ModeFilter(m_hostFamily))
             m_modes.push_back(entry.text);
@@ -146,7 +135,7 @@ void CReportsModel::QueryByActivity()
         sql += " AND ACT_MODE=?", params.push_back(modes[m_modeSel - 1].actMode);
     sql += " ORDER BY ACT_DATE DESC, ACT_NO DESC;";
     std::vector<ActivityRow> rows;
-    if (!ForRows(
+    if (!ForEachRow(
             m_db, sql, params,
             [&]
             {
@@ -174,16 +163,16 @@ void CReportsModel::QueryByClass()
         sql += " AND A.SUBJECT_NO=?", params.push_back(number), filtered = true;
     sql += filtered ? " ORDER BY A.ACT_DATE DESC, A.ACT_NO DESC;" : " ORDER BY A.ACT_NO DESC;";
     m_classTests.clear();
-    ForRows(m_db, sql, params,
-            [&]
-            {
-                ClassTestRow row;
-                row.actNo = m_db.GetLong("ACT_NO");
-                row.className = m_db.GetString("CNAME");
-                row.testTitle = m_db.GetString("TT");
-                row.activityName = m_db.GetString("ACT_NAME");
-                m_classTests.push_back(row);
-            });
+    ForEachRow(m_db, sql, params,
+               [&]
+               {
+                   ClassTestRow row;
+                   row.actNo = m_db.GetLong("ACT_NO");
+                   row.className = m_db.GetString("CNAME");
+                   row.testTitle = m_db.GetString("TT");
+                   row.activityName = m_db.GetString("ACT_NAME");
+                   m_classTests.push_back(row);
+               });
     std::vector<int> actNos;
     for (const ClassTestRow& row : m_classTests)
         actNos.push_back(row.actNo);
@@ -219,19 +208,20 @@ void CReportsModel::QueryByStudent()
         int most;
     };
     std::vector<Found> found;
-    ForRows(m_db,
-            "SELECT A.ACT_NO AS aAN, T.TestTitle AS TT, A.ACT_NAME AS ACT_NAME, (SELECT MAX(C) "
-            "FROM (SELECT COUNT(*) AS C FROM ANSWER X WHERE X.ACT_NO=A.ACT_NO AND "
-            "X.ANS_RATE<>'__' GROUP BY X.QU_NO)) AS SCNT FROM ACTION_TABLE A LEFT JOIN TITLE_ID T "
-            "ON A.TestID=T.TitleID WHERE A.CLASS_NO=? AND A.SUBJECT_NO=? AND A.ACT_MODE<=8 AND "
-            "EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO AND W.STUDENT_NO=? AND "
-            "W.ANS_RATE<>'__') ORDER BY A.ACT_NO DESC;",
-            {classNo, subjectNo, studentNo},
-            [&]
-            {
-                found.push_back({m_db.GetLong("aAN"), m_db.GetString("TT"),
-                                 m_db.GetString("ACT_NAME"), m_db.GetLong("SCNT")});
-            });
+    ForEachRow(
+        m_db,
+        "SELECT A.ACT_NO AS aAN, T.TestTitle AS TT, A.ACT_NAME AS ACT_NAME, (SELECT MAX(C) "
+        "FROM (SELECT COUNT(*) AS C FROM ANSWER X WHERE X.ACT_NO=A.ACT_NO AND "
+        "X.ANS_RATE<>'__' GROUP BY X.QU_NO)) AS SCNT FROM ACTION_TABLE A LEFT JOIN TITLE_ID T "
+        "ON A.TestID=T.TitleID WHERE A.CLASS_NO=? AND A.SUBJECT_NO=? AND A.ACT_MODE<=8 AND "
+        "EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO AND W.STUDENT_NO=? AND "
+        "W.ANS_RATE<>'__') ORDER BY A.ACT_NO DESC;",
+        {classNo, subjectNo, studentNo},
+        [&]
+        {
+            found.push_back({m_db.GetLong("aAN"), m_db.GetString("TT"), m_db.GetString("ACT_NAME"),
+                             m_db.GetLong("SCNT")});
+        });
     std::vector<int> actNos;
     for (const Found& f : found)
         actNos.push_back(f.actNo);
@@ -258,7 +248,7 @@ void CReportsModel::FillStudentGrid()
     int classNo = 0;
     if (!ClassFilter(classNo, false))
         return;
-    ForRows(
+    ForEachRow(
         m_db,
         "SELECT STUDENT_ID, STUDENT_NAME FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=? ORDER "
         "BY STUDENT_ID;",

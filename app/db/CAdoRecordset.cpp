@@ -446,12 +446,21 @@ bool CAdoRecordset::Move(long rows)
 
 bool CAdoRecordset::IsEOF() const
 {
-    return !m_open || GetRecordCount() == 0 || m_pos >= static_cast<long>(m_rows.size());
+    if (!m_open || m_pos >= static_cast<long>(m_rows.size()))
+        return true;
+    // On a live row there is a record: no count, so walking the rows stays linear.
+    if (m_pos >= 0 && !m_rows[static_cast<size_t>(m_pos)].deleted)
+        return false;
+    return GetRecordCount() == 0;
 }
 
 bool CAdoRecordset::IsBOF() const
 {
-    return !m_open || GetRecordCount() == 0 || m_pos < 0;
+    if (!m_open || m_pos < 0)
+        return true;
+    if (m_pos < static_cast<long>(m_rows.size()) && !m_rows[static_cast<size_t>(m_pos)].deleted)
+        return false;
+    return GetRecordCount() == 0;
 }
 
 int CAdoRecordset::FindColumn(const std::string& name) const

@@ -1,0 +1,228 @@
+#include "office/CXlsxApplication.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+#include "reports/CHistoryReportWriter.h"
+#include "reports/CReportQueries.h"
+#include "reports/CReportsModel.h"
+#include "reports/CStudentQueryModel.h"
+#include "tests/reports/ReportReaders.h"
+#include "tests/reports/ReportsFixture.h"
+
+#include <algorithm>
+
+using testing_support::TempDir;
+
+namespace
+{
+
+// Activities 101 to 106 of class 7A beside the fixture's quiz 100: each with
+// its own title, Ann's answers (3 in 101, 2 in 102, none in 103), and marks.
+const char* const kHistory = R"SQL(
+INSERT INTO TITLE_ID (TitleID, TestTitle) VALUES (6, 'Unit 2'), (7, 'Unit 3'), (8, 'Unit 4');
+INSERT INTO ACTION_TABLE (TestID, ACT_NO, ACT_NAME, ACT_MODE, ACT_DATE, TEST_NO, CLASS_NO, SUBJECT_NO, IS_GRP, MACHINE_TYPE, IS_FREESTYLE) VALUES
+  (6, 101, 'Quiz 22013-05-07 10:00:00', 0, '2013-05-07 10:00:00', 11, 1, 1, 0, 2, 0),
+  (7, 102, 'Quiz 32013-05-08 10:00:00', 0, '2013-05-08 10:00:00', 12, 1, 1, 0, 2, 0),
+  (8, 103, 'Quiz 42013-05-09 10:00:00', 0, '2013-05-09 10:00:00', 13, 1, 1, 0, 2, 0),
+  (8, 104, 'Quiz 52013-05-10 10:00:00', 0, '2013-05-10 10:00:00', 13, 1, 1, 0, 2, 0),
+  (8, 105, 'Quiz 62013-05-11 10:00:00', 0, '2013-05-11 10:00:00', 13, 1, 1, 0, 2, 0),
+  (8, 106, 'Quiz 72013-05-12 10:00:00', 0, '2013-05-12 10:00:00', 13, 1, 1, 0, 2, 0);
+INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE, ANS_MARK, ANS_TIME, GRP_NO) VALUES
+  (2, 101, 1, 'A', 4, 7, 0), (2, 101, 2, 'B', 0, 8, 0), (2, 101, 3, '__', 0, 0, 0),
+  (3, 101, 1, '__', 0, 0, 0), (3, 101, 2, '__', 0, 0, 0),
+  (1, 101, 1, 'C', 5, 3, 0),
+  (2, 102, 1, 'D', 6, 2, 0), (2, 102, 2, 'A', 6, 5, 0),
+  (1, 103, 1, 'A', 1, 1, 0);
+INSERT INTO TEST_MARK (TitleID, STUDENT_NO, CLASS_NO, ACT_NO, SUBJECT_NO, MARK) VALUES
+  (6, 2, 1, 101, 1, 4), (6, 3, 1, 101, 1, 9), (6, 1, 1, 101, 1, 5), (6, 1, 1, 101, 1, 7),
+  (6, 1, 1, 101, 1, 7), (7, 2, 1, 102, 1, 12), (8, 1, 1, 103, 1, 1);
+)SQL";
+
+} // namespace
+
+class HistoryReportsTest : public ReportsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDbTest::SetUp();
+        Exec(kHistory);
+        m_model.m_classes = {"7A"};
+        m_model.m_classNumbers = {1};
+        m_model.m_classSel = 0;
+        m_model.m_subjects = {"Maths"};
+        m_model.m_subjectNumbers = {1};
+        m_model.m_subjectSel = 0;
+    }
+
+    CXlsxWorksheet& Write(const std::string& name, CXlsxWorkbook& (CHistoryReportWriter::*write)())
+    {
+        CXlsxApplication app;
+        CReportContext context{m_queries,
+                               app,
+                               (testing_support::BinDir() / "Systems/module/").string(),
+                               true,
+                               [this](int p) { m_progress.push_back(p); },
+                               &m_model};
+        CHistoryReportWriter writer(context, m_model);
+        m_path = m_out / name;
+        (writer.*write)().SaveAs(m_path);
+        m_books.push_back(CXlsxWorkbook::Open(m_path));
+        return m_books.back()->Worksheets(1);
+    }
+
+    static std::string Text(CXlsxWorksheet& sheet, int row, int column)
+    {
+        const CXlsxVariant v = sheet.Value2(row, column);
+        if (v.IsText())
+            return v.Text();
+        return v.IsEmpty() ? "" : std::to_string(int(v.Number()));
+    }
+
+    void CheckClassTests(const std::vector<int>& actNos)
+    {
+        for (int actNo : actNos)
+        {
+            CReportsModel::ClassTestRow row;
+            row.actNo = actNo;
+            row.date = "day " + std::to_string(actNo);
+            row.average = "85.5";
+            row.fullPoints = "100";
+            row.count = "3";
+            row.checked = true;
+            m_model.m_classTests.push_back(row);
+        }
+    }
+
+    CReportQueries m_queries{m_db};
+    CReportsModel m_model{m_db, 2, true, ""};
+    TempDir m_out;
+    std::filesystem::path m_path;
+    std::vector<int> m_progress;
+    std::vector<std::unique_ptr<CXlsxWorkbook>> m_books;
+};
+
+TEST_F(HistoryReportsTest, ClassReportOneBlockPerActivity)
+{
+    CheckClassTests({100, 101});
+    m_model.m_classTests.push_back({}); // an unchecked row is left out
+    CXlsxWorksheet& sheet = Write("class.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+
+    EXPECT_EQ(Text(sheet, 1, 1), "Class:7A");
+    EXPECT_EQ(Text(sheet, 2, 1), "Test title:Unit test");
+    EXPECT_EQ(Text(sheet, 3, 1), "Full points:100");
+    EXPECT_EQ(Text(sheet, 4, 1), "Average points:85.50");
+    EXPECT_EQ(Text(sheet, 2, 6), "Test title:Unit 2"); // the second block starts at F
+    EXPECT_EQ(Text(sheet, 6, 7), Text(sheet, 6, 2));   // with the template's headings
+    EXPECT_EQ(sheet.ColumnWidth(7), sheet.ColumnWidth(2));
+
+    // Students of a block: number, ID, name, mark; in any order the query gives.
+    const auto rows = [&](int c)
+    {
+        std::vector<std::string> out;
+        for (int r = 7; !Text(sheet, r, c).empty(); ++r)
+            out.push_back(Text(sheet, r, c) + "|" + Text(sheet, r, c + 1) + "|" +
+                          Text(sheet, r, c + 2) + "|" + Text(sheet, r, c + 3));
+        return out;
+    };
+    const auto ids = [](std::vector<std::string> lines)
+    {
+        for (auto& line : lines)
+            line = line.substr(line.find('|') + 1); // without the running number
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(ids(rows(1)), (std::vector<std::string>{"001|Ann|20", "002|Bob|0", "003|Cid|0"}));
+    // Bob answered nothing in 101 and is left out; Cid's two marks are both
+    // listed, his repeated row once.
+    const auto second = rows(6);
+    EXPECT_EQ(ids(second), (std::vector<std::string>{"001|Ann|4", "003|Cid|5", "003|Cid|7"}));
+    EXPECT_EQ(second.front().substr(0, 2), "1|");
+    EXPECT_EQ(m_progress, (std::vector<int>{33, 66, 100}));
+}
+
+TEST_F(HistoryReportsTest, ClassReportBlockColumnsPastZ)
+{
+    CheckClassTests({100, 101, 102, 103, 104, 105, 106});
+    CXlsxWorksheet& sheet = Write("seven.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+    // Blocks start at A, F, K, P, U, Z and AE.
+    EXPECT_EQ(Text(sheet, 2, 26), "Test title:Unit 4");
+    EXPECT_EQ(Text(sheet, 1, 31), "Class:7A");
+    EXPECT_EQ(Text(sheet, 7, 31), ""); // activity 106 has no student rows
+    if (!HasOpenpyxl())
+        FAIL() << "python3-openpyxl is needed";
+    const auto cells = OpenpyxlCells(m_path);
+    EXPECT_EQ(cells.at("Result by class!Z4"), "Average points:85.50");
+    EXPECT_EQ(cells.at("Result by class!AE5"), "Date:day 106");
+}
+
+TEST_F(HistoryReportsTest, StudentReportStacksBlocks)
+{
+    struct Case
+    {
+        std::vector<int> tests;
+        int second; // the second block's first row
+    };
+    for (const Case& c : {Case{{101, 102}, 14},
+                          // 103 holds no answer of Ann: one extra empty row.
+                          Case{{101, 103, 102}, 15}})
+    {
+        m_model.m_students = {{"001", "Ann"}};
+        m_model.m_studentRow = 1;
+        m_model.m_studentTests.clear();
+        for (int actNo : c.tests)
+            m_model.m_studentTests.push_back({actNo, "", "", "75.5", true});
+        m_progress.clear();
+        CXlsxWorksheet& sheet =
+            Write("student.xlsx", &CHistoryReportWriter::WriteStudentHistoryReport);
+        SCOPED_TRACE(c.second);
+        EXPECT_EQ(Text(sheet, 1, 1), "Class: 7A");
+        EXPECT_EQ(Text(sheet, 2, 1), "Subject: Maths");
+        EXPECT_EQ(Text(sheet, 3, 1), "Student ID: 001");
+        EXPECT_EQ(Text(sheet, 4, 1), "Student name: Ann");
+        EXPECT_EQ(Text(sheet, 6, 1), "Test title: Unit 2");
+        EXPECT_EQ(Text(sheet, 7, 1), "Date: 2013-05-07 10:00:00");
+        EXPECT_EQ(Text(sheet, 8, 1), "Class average points: 75.500000");
+        EXPECT_EQ(Text(sheet, 9, 1), "Question"); // the template's headings
+        EXPECT_EQ(Text(sheet, 10, 1) + Text(sheet, 11, 1) + Text(sheet, 12, 1), "123");
+        EXPECT_EQ(Text(sheet, 11, 2), "8");
+        EXPECT_EQ(Text(sheet, 10, 3), "4");
+        EXPECT_EQ(Text(sheet, 13, 1), "");
+        const int r = c.second;
+        EXPECT_EQ(Text(sheet, r, 1), "Test title: Unit 3");
+        EXPECT_EQ(Text(sheet, r + 3, 1), "Question");
+        EXPECT_EQ(Text(sheet, r + 4, 3), "6");
+        EXPECT_EQ(Text(sheet, r + 5, 2), "5");
+        EXPECT_EQ(Text(sheet, r + 6, 1), "");
+        EXPECT_EQ(m_progress.back(), 100);
+    }
+}
+
+TEST_F(HistoryReportsTest, StudentReportHeaderWithoutAnswers)
+{
+    // The first checked test holds nothing of Ann: the header still stands
+    // and the next block starts at row 6.
+    m_model.m_students = {{"001", "Ann"}};
+    m_model.m_studentRow = 1;
+    m_model.m_studentTests = {{103, "", "", "1", true}, {102, "", "", "66.67", true}};
+    CXlsxWorksheet& sheet = Write("late.xlsx", &CHistoryReportWriter::WriteStudentHistoryReport);
+    EXPECT_EQ(Text(sheet, 4, 1), "Student name: Ann");
+    EXPECT_EQ(Text(sheet, 6, 1), "Test title: Unit 3");
+    EXPECT_EQ(Text(sheet, 8, 1), "Class average points: 66.669998");
+    EXPECT_EQ(Text(sheet, 10, 1), "1");
+}
+
+TEST_F(HistoryReportsTest, QueryRangeFromAfterToSelectsNothing)
+{
+    CStudentQueryModel page(m_db);
+    page.OnInitDialog();
+    page.OnSelchangeClass(1); // 7A, after the built-in class
+    page.OnClickStudentGrid(1);
+    ASSERT_FALSE(page.m_tests.empty());
+    page.m_from = "2013-05-10";
+    page.m_to = "2013-05-07";
+    page.FillTestList();
+    EXPECT_TRUE(page.m_tests.empty());
+    EXPECT_FALSE(page.m_previewEnabled);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_NE(m_ui->shown[0].text.find("no test"), std::string::npos);
+}
