@@ -17,6 +17,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
 test_packages=(python3 python3-openpyxl libreoffice-calc libreoffice-impress
                xdotool imagemagick openbox metacity)
 
+test_packages+=(poppler-utils) # printed reports are checked page by page
+
 install_packages() {
     local missing=()
     for p in "$@"; do

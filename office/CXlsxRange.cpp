@@ -5,6 +5,7 @@
 #include "office/CXlsxFont.h"
 #include "office/CXlsxFormula.h"
 #include "office/CXlsxInterior.h"
+#include "office/CXlsxPageSetup.h"
 #include "office/CXlsxStyles.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/CXlsxWorksheet.h"
@@ -151,11 +152,14 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
         for (auto c = r->second.cells.lower_bound(m_rect.col1);
              c != r->second.cells.end() && c->first <= m_rect.col2; ++c)
             cells.emplace_back(r->first, c->first, c->second);
+    // A merged area the block cuts is kept for the part inside the block: a
+    // title merged across more columns than are copied still spans them.
     std::vector<CXlsxRect> merges;
     for (const CXlsxRect& m : source.MergedAreas())
-        if (m.row1 >= m_rect.row1 && m.row2 <= m_rect.row2 && m.col1 >= m_rect.col1 &&
-            m.col2 <= m_rect.col2)
-            merges.push_back({m.row1 + dr, m.col1 + dc, m.row2 + dr, m.col2 + dc});
+        if (m.Overlaps(m_rect))
+            merges.push_back(
+                {std::max(m.row1, m_rect.row1) + dr, std::max(m.col1, m_rect.col1) + dc,
+                 std::min(m.row2, m_rect.row2) + dr, std::min(m.col2, m_rect.col2) + dc});
 
     // Blank source cells leave blank, unformatted target cells.
     std::vector<std::pair<int, int>> stale;
@@ -180,6 +184,8 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     for (const CXlsxRect& m : merges)
         target.Merge(m);
     source.CopyConditionalFormats(m_rect, target, dr, dc);
+    source.CopyLayout(m_rect, target, dr, dc);
+    CXlsxPageSetup::CopyForBlock(source, m_rect, target, dr, dc);
 }
 
 void CXlsxRange::EditFormat(const std::function<int(int)>& edit) const

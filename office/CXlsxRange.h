@@ -64,6 +64,8 @@ public:
 
     // Copies values, formats and merged areas to the block of the same size
     // whose top-left cell is the destination's, in this or another workbook.
+    // Merged areas the block cuts keep their part inside it; the rows and
+    // columns are made at least as high and wide as they are here.
     void Copy(const CXlsxRange& destination) const;
 
     CXlsxFont Font() const;

@@ -3,6 +3,7 @@
 #include "office/CXlsxError.h"
 #include "office/CXlsxFont.h"
 #include "office/CXlsxInterior.h"
+#include "office/CXlsxPageSetup.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxSeries.h"
 #include "office/CXlsxWorkbook.h"
@@ -151,6 +152,25 @@ std::unique_ptr<CXlsxWorkbook> CXlsxTemplateBuilder::Build(const std::string& de
                     ApplyStyle(CXlsxRange(sheet, rect), style, where);
                 if (pugi::xml_attribute h = item.attribute("height"))
                     CXlsxRange(sheet, rect).SetRowHeight(h.as_double());
+            }
+            else if (kind == "page")
+            {
+                CXlsxPageSetup page = sheet.PageSetup();
+                if (pugi::xml_attribute a = item.attribute("orientation"))
+                {
+                    const std::string o = a.value();
+                    if (o != "portrait" && o != "landscape")
+                        throw CXlsxError(where + ": <page> orientation is portrait or landscape");
+                    page.SetOrientation(o == "landscape" ? CXlsxPageSetup::kLandscape
+                                                         : CXlsxPageSetup::kPortrait);
+                }
+                if (item.attribute("wide") || item.attribute("tall"))
+                    page.SetFitToPages(item.attribute("wide").as_int(0),
+                                       item.attribute("tall").as_int(0));
+                if (pugi::xml_attribute a = item.attribute("area"))
+                    page.SetPrintArea(a.value());
+                if (pugi::xml_attribute a = item.attribute("titles"))
+                    page.SetPrintTitleRows(a.value());
             }
             else if (kind == "merge")
                 CXlsxRange(sheet, RectOf(item, "ref", where)).Merge();

@@ -18,13 +18,15 @@ class CXlsxWorkbook;
 //       <row at="A1" style="head" height="18"><v>Name</v><n>3.5</n></row>
 //       <format ref="A2:C2" style="head"/>
 //       <merge ref="A1:C1"/>
+//       <page orientation="landscape" wide="1" tall="0" area="A1:K30" titles="1:5"/>
 //       <chart from="J7" to="Q21" type="54" values="I10:I15" categories="A10:A15"
 //              title="Answers" legend="0" vary="1"/>
 //     </sheet>
 //   </workbook>
 //
 // Styles add up: a <format> or <row> applies its style on top of the cells'
-// own. Colours are "#RRGGBB".
+// own. Colours are "#RRGGBB". <page> fits the sheet to pages `wide` by
+// `tall` (0: as many as it takes), with its print area and title rows.
 class CXlsxTemplateBuilder
 {
 public:

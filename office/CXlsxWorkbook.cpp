@@ -4,7 +4,9 @@
 #include "office/CPptBlankParts.h"
 #include "office/CXlsxDrawing.h"
 #include "office/CXlsxError.h"
+#include "office/CXlsxPageSetup.h"
 #include "office/CXlsxSharedStrings.h"
+#include "office/CXlsxTextFit.h"
 #include "office/CXlsxXml.h"
 
 #include <algorithm>
@@ -315,6 +317,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
     }
     if (m_sheets.empty())
         throw CXlsxError(name + ": the workbook has no worksheet");
+    CXlsxPageSetup::TakeNames(m_workbook.child("workbook"), SheetsByTab());
     m_workbook.child("workbook").remove_child("sheets");
     m_active = std::clamp(m_workbook.child("workbook")
                               .child("bookViews")
@@ -514,6 +517,14 @@ void CXlsxWorkbook::SaveChartParts(const CXlsxChart& chart, const std::string& c
     parts[RelsPartOf(chartPart)] = CXlsxXml::Write(rels);
 }
 
+std::vector<CXlsxWorksheet*> CXlsxWorkbook::SheetsByTab() const
+{
+    std::vector<CXlsxWorksheet*> sheets;
+    for (const Tab& tab : m_tabs)
+        sheets.push_back(tab.worksheet < 0 ? nullptr : m_sheets[size_t(tab.worksheet)].get());
+    return sheets;
+}
+
 std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
 {
     std::map<std::string, std::string> parts = m_package.Parts();
@@ -626,6 +637,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
                 drawingRelId = "rId" + std::to_string(n++);
             while (sheetIds.count(drawingRelId));
         }
+        CXlsxTextFit::GrowRows(sheet);
         parts[part] = sheet.Save(strings, int(tab) == m_active, drawingRelId);
         if (!drawingRelId.empty())
             AddRel(sheet.Relationships().child("Relationships"), drawingRelId, RelType("drawing"),
@@ -670,6 +682,10 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
         overrides.emplace_back(folder + "sharedStrings.xml",
                                std::string(kCt) + "spreadsheetml.sharedStrings+xml");
     }
+    pugi::xml_node names = CXlsxXml::Child(book, "definedNames", kWorkbookOrder);
+    CXlsxPageSetup::WriteNames(names, SheetsByTab());
+    if (!names.first_child())
+        book.remove_child(names);
     parts[m_workbookPart] = CXlsxXml::Write(workbook);
     parts[RelsPartOf(m_workbookPart)] = CXlsxXml::Write(workbookRels);
     parts["_rels/.rels"] = CXlsxXml::Write(m_rootRels);

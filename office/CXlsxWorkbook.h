@@ -90,6 +90,8 @@ private:
 
     void LoadPackage(CZipPackage package, const std::string& name);
     const Tab& TabAt(int index) const;
+    // Each tab's worksheet, null for a sheet of another kind.
+    std::vector<CXlsxWorksheet*> SheetsByTab() const;
     std::map<std::string, std::string> BuildParts(bool asTemplate);
     // A chart's own parts (style, colours, embedded data) taken from the
     // package with it, and written back beside it.

@@ -3,6 +3,7 @@
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxFormula.h"
+#include "office/CXlsxPageSetup.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxSharedStrings.h"
 #include "office/CXlsxStyles.h"
@@ -202,10 +203,42 @@ void CXlsxWorksheet::SetRowHeight(int row, double points)
 
 double CXlsxWorksheet::ColumnWidth(int column) const
 {
+    const double own = OwnColumnWidth(column);
+    return own > 0 ? own : m_defaultColumnWidth;
+}
+
+double CXlsxWorksheet::OwnColumnWidth(int column) const
+{
     for (const ColumnRange& range : m_columns)
         if (column >= range.min && column <= range.max && range.width > 0)
             return range.width;
-    return m_defaultColumnWidth;
+    return 0;
+}
+
+double CXlsxWorksheet::OwnRowHeight(int row) const
+{
+    auto r = m_rows.find(row);
+    return r != m_rows.end() ? r->second.height : 0;
+}
+
+void CXlsxWorksheet::CopyLayout(const CXlsxRect& from, CXlsxWorksheet& target, int rows,
+                                int columns) const
+{
+    // Taken first: source and target may be one sheet.
+    std::vector<std::pair<int, double>> widths, heights;
+    for (const ColumnRange& range : m_columns)
+        for (int c = std::max(range.min, from.col1);
+             range.width > 0 && c <= std::min(range.max, from.col2); ++c)
+            widths.emplace_back(c + columns, range.width);
+    for (auto r = m_rows.lower_bound(from.row1); r != m_rows.end() && r->first <= from.row2; ++r)
+        if (r->second.height > 0)
+            heights.emplace_back(r->first + rows, r->second.height);
+    for (const auto& [c, width] : widths)
+        if (target.OwnColumnWidth(c) < width)
+            target.SetColumnWidth(c, width);
+    for (const auto& [r, height] : heights)
+        if (target.OwnRowHeight(r) < height)
+            target.SetRowHeight(r, height);
 }
 
 void CXlsxWorksheet::SetColumnWidth(int column, double width)
@@ -427,6 +460,16 @@ void CXlsxWorksheet::CopyConditionalFormats(const CXlsxRect& from, CXlsxWorkshee
 CXlsxRange CXlsxWorksheet::UsedRange()
 {
     return CXlsxRange(*this, UsedRect());
+}
+
+CXlsxPageSetup CXlsxWorksheet::PageSetup()
+{
+    return CXlsxPageSetup(*this);
+}
+
+pugi::xml_node CXlsxWorksheet::XmlChild(const char* name)
+{
+    return CXlsxXml::Child(m_doc.child("worksheet"), name, kSheetOrder);
 }
 
 void CXlsxWorksheet::Activate()

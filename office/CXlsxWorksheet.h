@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CXlsxPageSetup;
 class CXlsxRange;
 class CXlsxSharedStrings;
 class CXlsxWorkbook;
@@ -76,6 +77,9 @@ public:
     void SetRowHeight(int row, double points);
     double ColumnWidth(int column) const;
     void SetColumnWidth(int column, double width);
+    // The height or width given to the row or column, 0 where it has the default.
+    double OwnRowHeight(int row) const;
+    double OwnColumnWidth(int column) const;
 
     const std::vector<CXlsxRect>& MergedAreas() const { return m_merges; }
     // Merges a block; merged areas it overlaps are dropped first.
@@ -86,6 +90,10 @@ public:
     // replace; formulas move as cell formulas do.
     void CopyConditionalFormats(const CXlsxRect& from, CXlsxWorksheet& target, int rows,
                                 int columns) const;
+    // Gives the rows and columns of `from` moved by (rows, columns) on
+    // `target` the heights and widths this sheet gave them, where the
+    // target's are smaller, so a copied block shows as it did here.
+    void CopyLayout(const CXlsxRect& from, CXlsxWorksheet& target, int rows, int columns) const;
     // The blocks of the sheet's conditional formats, in sheet order.
     std::vector<std::string> ConditionalFormatRanges() const;
     // The merged area holding a cell, or the cell itself.
@@ -114,6 +122,20 @@ public:
     // Pictures and shapes of the loaded drawing, written back beside the charts.
     CXlsxDrawing::Kept& DrawingKept() { return m_drawingKept; }
 
+    // How the sheet prints.
+    CXlsxPageSetup PageSetup();
+    // Where the page set-up keeps what the file holds as workbook names.
+    struct PrintNames
+    {
+        bool hasArea = false;
+        CXlsxRect area;
+        int titleRow1 = 0, titleRow2 = 0; // 0: no title rows
+    };
+    PrintNames& Print() { return m_print; }
+    // The sheet part's element `name`, made in its place when missing.
+    pugi::xml_node XmlChild(const char* name);
+    pugi::xml_node Xml() const { return m_doc.child("worksheet"); }
+
     // Package I/O for the workbook.
     void Load(const std::string& xml, const std::string& part, const CXlsxSharedStrings& strings);
     std::string Save(CXlsxSharedStrings& strings, bool selected, const std::string& drawingRelId);
@@ -137,4 +159,5 @@ private:
     double m_defaultRowHeight = kDefaultRowHeight;
     double m_defaultColumnWidth = kDefaultColumnWidth;
     CXlsxRect m_selection;
+    PrintNames m_print;
 };

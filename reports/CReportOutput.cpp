@@ -2,6 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "office/CXlsxApplication.h"
+#include "office/CXlsxPageSetup.h"
 #include "office/CXlsxWorkbook.h"
 #include "reports/CReportCatalogue.h"
 #include "res/StringTable.h"
@@ -73,6 +74,17 @@ std::string CReportOutput::ChooseOutputPath(bool preview, const std::string& rep
     return path;
 }
 
+void CReportOutput::FitToPageWidth(CXlsxWorkbook& book)
+{
+    for (int i = 1; i <= book.Count(); ++i)
+    {
+        CXlsxPageSetup page = book.Worksheets(i).PageSetup();
+        if (!page.IsSet())
+            page.SetFitToPages(1, 0);
+        page.KeepChartsWhole();
+    }
+}
+
 bool CReportOutput::Run(const std::function<CXlsxWorkbook&(CXlsxApplication&)>& write,
                         const std::string& path)
 {
@@ -81,6 +93,7 @@ bool CReportOutput::Run(const std::function<CXlsxWorkbook&(CXlsxApplication&)>& 
     {
         app.SetDisplayAlerts(false);
         CXlsxWorkbook& book = write(app);
+        FitToPageWidth(book);
         book.SaveAs(path);
         app.Quit();
         return true;

@@ -29,6 +29,11 @@ public:
     // the file is held.
     static std::string ChooseOutputPath(bool preview, const std::string& reportsDir, bool useXlsx);
 
+    // Readies a written report for printing: each sheet without a page
+    // set-up of its own (none came with its template) prints one page wide,
+    // and no page break cuts a chart.
+    static void FitToPageWidth(CXlsxWorkbook& book);
+
     // Builds the report with `write` and saves it to `path` through a
     // temporary file renamed into place. Any error shows string 169 and
     // leaves an existing file as it was. The application is quit in every

@@ -1,6 +1,7 @@
 #include "reports/CReportWriters.h"
 
 #include "reports/CEliminationReportWriter.h"
+#include "reports/CGroupReportWriter.h"
 #include "reports/CHandRaiseReportWriter.h"
 #include "reports/CHistoryReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
@@ -8,6 +9,7 @@
 #include "reports/CRollCallReportWriter.h"
 #include "reports/CRushReportWriter.h"
 #include "reports/CScoresReportWriter.h"
+#include "reports/CSurveyReportWriter.h"
 #include "reports/CVoteReportWriter.h"
 
 CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
@@ -51,6 +53,12 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::EliminationReport:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CEliminationReportWriter(c).WriteEliminationReport(); };
+    case W::GroupReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CGroupReportWriter(c).WriteGroupReport(); };
+    case W::SurveyReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return CSurveyReportWriter(c).WriteSurveyReport(); };
     default:
         // FIXME: the group-mode and survey writers land with their own work.
         return {};

@@ -199,14 +199,17 @@ bool CActivityRunCore::LoadRoster(CAdoDatabase& db, int hostFamily)
     int n = std::clamp(m_session.m_studentCount, 0, Strip::MAX_BUTTONS);
     m_rosterDevices.assign(static_cast<size_t>(n) + 1, 0);
     m_rosterStudentNames.assign(static_cast<size_t>(n) + 1, {});
-    if (!db.OpenSql("SELECT DEVICE_NO,STUDENT_NAME FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=? "
-                    "ORDER BY DEVICE_NO",
-                    {classNo}))
+    m_rosterStudentIds.assign(static_cast<size_t>(n) + 1, {});
+    if (!db.OpenSql(
+            "SELECT DEVICE_NO,STUDENT_NAME,STUDENT_ID FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=? "
+            "ORDER BY DEVICE_NO",
+            {classNo}))
         return false;
     for (int k = 1; k <= n && !db.IsEOF(); ++k, db.MoveNext())
     {
         m_rosterDevices[static_cast<size_t>(k)] = db.GetInt("DEVICE_NO");
         m_rosterStudentNames[static_cast<size_t>(k)] = db.GetString("STUDENT_NAME");
+        m_rosterStudentIds[static_cast<size_t>(k)] = db.GetString("STUDENT_ID");
     }
     db.CloseRecordset();
     return true;
@@ -249,6 +252,10 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
     m_answeredCount = 0;
     m_questionOpen = 0;
     m_rushDevice = m_rushHandPending = 0;
+    m_rush.m_firstHands.clear();
+    m_handRaise.Reset();
+    m_elim.m_remainingBySlide.clear();
+    m_loginClosed = 0;
     m_startedSlideNo = 0;
     m_flags = CRunCommandFlags{};
     m_timer.SetSeconds(0);
@@ -290,6 +297,8 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
         {RunModes::Elimination, CRunCommandFlags::MENU_ELIM, "Elimination"},
         {RunModes::Vote, CRunCommandFlags::MENU_VOTE, "Vote"},
         {RunModes::RollCall, CRunCommandFlags::MENU_ROLL_CALL, "Roll Call"},
+        {RunModes::HandRaise, CRunCommandFlags::MENU_HAND_RAISE, "Hand-raise"},
+        {RunModes::QuickGrouping, CRunCommandFlags::MENU_GROUPING, "Quick Grouping"},
     };
     if (IsMultiMode())
         SwitchQuestionMode(1);
@@ -303,6 +312,14 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
             m_ui.SetModeTitle(r.title);
             if (r.menu == CRunCommandFlags::MENU_ROLL_CALL)
                 m_flags.m_enableRollCallStart = m_flags.m_enableRollCallExit = 1;
+            else if (r.menu == CRunCommandFlags::MENU_HAND_RAISE)
+            {
+                auto& f = m_flags;
+                f.m_enableHandRaisePrev = f.m_enableHandRaiseNext = f.m_enableHandRaiseStart =
+                    f.m_enableHandRaiseF1 = f.m_enableHandRaiseF2 = f.m_enableHandRaiseExit = 1;
+            }
+            else if (r.menu == CRunCommandFlags::MENU_GROUPING)
+                m_flags.m_enableGroupingStart = m_flags.m_enableGroupingExit = 1;
             else if (r.menu == CRunCommandFlags::MENU_QUIZ)
                 m_flags.Quiz().Set(1, 1, 1, 0, 0, 0, 1, 1, 1);
             else if (r.menu == CRunCommandFlags::MENU_RUSH)
@@ -537,15 +554,41 @@ void CActivityRunCore::NextGroupQuestionMT310()
 
 void CActivityRunCore::OnQuizStart()
 {
-    int allowed = IsMode(RunModes::RollCall) ? m_flags.m_enableRollCallStart : *ModeMenu().start;
-    if (allowed != 1)
+    if (IsMode(RunModes::RollCall))
+    {
+        m_rollCall.OnStart();
+        return;
+    }
+    if (IsMode(RunModes::HandRaise))
+    {
+        m_handRaise.OnStart();
+        return;
+    }
+    if (IsMode(RunModes::QuickGrouping))
+    {
+        m_grouping.OnStart();
+        return;
+    }
+    if (*ModeMenu().start != 1)
         return;
     if (m_timer.GetState() == CAnswerTimerModel::STOPPED ||
         (m_timer.GetState() == CAnswerTimerModel::PAUSED && !m_questionOpen))
         RefreshQuestionState();
+    bool rush = IsMode(RunModes::RushQuiz);
+    if (rush)
+        m_rush.BeforeStart();
+    if (IsMode(RunModes::Elimination) && m_groupMode != 1 && !m_freeStyle)
+        m_elim.OnStart();
     // FIXME: group, free-style and Survey starts come with their modes.
     if (m_groupMode == 1 || m_freeStyle || IsMode(RunModes::Survey))
         return;
+    StartByFamily();
+    if (rush)
+        m_rush.AfterStart();
+}
+
+void CActivityRunCore::StartByFamily()
+{
     if (m_hostFamily == HOSTFAM_MT620)
     {
         m_adLibQuestionNo = 0;
@@ -557,8 +600,22 @@ void CActivityRunCore::OnQuizStart()
 
 void CActivityRunCore::OnQuizStop()
 {
-    int allowed = IsMode(RunModes::RollCall) ? m_flags.m_enableRollCallStop : *ModeMenu().stop;
-    if (allowed != 1)
+    if (IsMode(RunModes::RollCall))
+    {
+        m_rollCall.OnStop();
+        return;
+    }
+    if (IsMode(RunModes::HandRaise))
+    {
+        m_handRaise.OnStop();
+        return;
+    }
+    if (IsMode(RunModes::QuickGrouping))
+    {
+        m_grouping.OnStop();
+        return;
+    }
+    if (*ModeMenu().stop != 1)
         return;
     if (m_groupMode == 1 || m_freeStyle || IsMode(RunModes::Survey))
         return;
@@ -572,14 +629,22 @@ void CActivityRunCore::OnQuizStop()
         StopQuestionMT310();
         SendShortStopFrame();
     }
+    if (IsMode(RunModes::RushQuiz))
+        m_rush.AfterStop();
 }
 
 void CActivityRunCore::OnAnswerTimeUp()
 {
     if (IsMode(RunModes::PaperQuiz))
         return; // the exam clock ends a paper quiz
-    // FIXME: Roll Call, free style, Hand-raise, Survey, Quick Grouping and
-    // group time-ups run their own stops when those modes are built.
+    if (IsMode(RunModes::RollCall) || IsMode(RunModes::HandRaise) ||
+        IsMode(RunModes::QuickGrouping))
+    {
+        OnQuizStop();
+        return;
+    }
+    // FIXME: free style, Survey and group time-ups run their own stops when
+    // those modes are built.
     if (m_hostFamily == HOSTFAM_MT620)
     {
         StopQuestionMT620();
@@ -590,6 +655,8 @@ void CActivityRunCore::OnAnswerTimeUp()
         StopQuestionMT310();
         SendShortStopFrame();
     }
+    if (IsMode(RunModes::RushQuiz))
+        m_rush.AfterStop();
     m_timer.SetState(CAnswerTimerModel::STOPPED);
     m_ui.RefreshAnswerTimer();
 }
@@ -709,6 +776,11 @@ void CActivityRunCore::OnQuizPrevPage()
 
 void CActivityRunCore::MovePage(bool next)
 {
+    if (IsMode(RunModes::HandRaise))
+    {
+        m_handRaise.OnMovePage(next);
+        return;
+    }
     if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1 || m_freeStyle)
         return;
     if (m_groupMode == 1)
@@ -723,18 +795,28 @@ void CActivityRunCore::MovePage(bool next)
     m_adLibQuestionNo = 0;
     next ? GoNextSlide() : GoPrevSlide();
     RefreshQuestionState();
+    if (IsMode(RunModes::Elimination))
+        m_elim.AfterMove(next);
+    if (IsMode(RunModes::RushQuiz))
+        m_ui.HideOralPrompt();
 }
 
 void CActivityRunCore::OnQuizExit()
 {
-    int exitFlag = IsMode(RunModes::RollCall) ? m_flags.m_enableRollCallExit : *ModeMenu().exit;
+    int exitFlag = IsMode(RunModes::RollCall)        ? m_flags.m_enableRollCallExit
+                   : IsMode(RunModes::HandRaise)     ? m_flags.m_enableHandRaiseExit
+                   : IsMode(RunModes::QuickGrouping) ? m_flags.m_enableGroupingExit
+                                                     : *ModeMenu().exit;
     if (exitFlag != 1)
         return;
     m_popupState = POPUP_EXIT_CONFIRM;
     bool ok = m_ui.ConfirmExit();
     m_popupState = POPUP_NONE;
-    if (ok)
-        EndActivity();
+    if (!ok)
+        return;
+    m_clock.KillTimer(CRunClock::TIMER_ORAL_PROMPT);
+    m_ui.HideOralPrompt();
+    EndActivity();
 }
 
 void CActivityRunCore::EndActivity()
@@ -748,7 +830,9 @@ void CActivityRunCore::EndActivity()
     else
         SendShortStopFrame();
     // FIXME: Survey and Grade keep their lists here when those modes are built.
-    if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::Vote) && m_session.AnyQuestionMarked())
+    // The class total is what the save stores per student, a vote's
+    // letter-scored slides included.
+    if (!IsMode(RunModes::RollCall) && m_session.AnyQuestionMarked())
     {
         int sum = 0;
         for (int i = 1; i <= m_strip.m_loginCount; ++i)
@@ -768,15 +852,43 @@ void CActivityRunCore::EndActivity()
 
 void CActivityRunCore::OnQuizReport()
 {
+    if (IsMode(RunModes::HandRaise))
+    {
+        m_handRaise.OnReport();
+        return;
+    }
+    // A vote shows its own windows; Multiple Mode has none for its votes.
+    if (IsMode(RunModes::Vote))
+    {
+        if (m_flags.m_enableVoteReport == 1 && !IsMultiMode())
+            OpenModalPopup(POPUP_VOTE_REPORT);
+        return;
+    }
     if (!IsMode(RunModes::RollCall) && !IsMode(RunModes::QuickGrouping) && *ModeMenu().report == 1)
         OpenModalPopup(POPUP_REPORT);
 }
 
 void CActivityRunCore::OnQuizResult()
 {
-    int flag = IsMode(RunModes::RollCall)        ? m_flags.m_enableRollCallResult
-               : IsMode(RunModes::QuickGrouping) ? m_flags.m_enableGroupingResult
-                                                 : *ModeMenu().result;
+    if (IsMode(RunModes::RollCall))
+    {
+        m_rollCall.OnResult();
+        return;
+    }
+    if (IsMode(RunModes::Vote))
+    {
+        if (m_flags.m_enableVoteResult == 1 && !IsMultiMode())
+            OpenModalPopup(POPUP_VOTE_RESULT);
+        return;
+    }
+    if (IsMode(RunModes::QuickGrouping))
+    {
+        m_grouping.OnResult();
+        return;
+    }
+    if (IsMode(RunModes::HandRaise))
+        return; // its menu has no Result
+    int flag = *ModeMenu().result;
     if (flag == 1)
         OpenModalPopup(POPUP_HISTOGRAM);
 }
@@ -825,8 +937,8 @@ void CActivityRunCore::OnToggleDeviceStrip()
 
 void CActivityRunCore::OnCycleDeviceLabels()
 {
-    // The strip window lays itself out left, right and top in turn.
-    m_deviceLabelMode = m_deviceLabelMode % 3 + 1;
+    // The strip goes left (0), right (-1) and back to the top (1) in turn.
+    m_deviceLabelMode = m_deviceLabelMode == 1 ? 0 : m_deviceLabelMode == 0 ? -1 : 1;
     m_ui.RefreshDeviceStrip();
 }
 
@@ -977,9 +1089,7 @@ bool CActivityRunCore::ReadStartedSlide(int slide, bool needsModeBox)
     return true;
 }
 
-// The shape scan of a start: the first text shape named "mode" decides; a
-// slide whose last shape holds the text of another box is refused.
-static bool ScanRefuses(const std::vector<CSlideShape>& shapes, bool singleOnly)
+bool CActivityRunCore::ScanRefuses(const std::vector<CSlideShape>& shapes, bool singleOnly)
 {
     for (size_t i = 0; i < shapes.size(); ++i)
     {
@@ -1092,7 +1202,8 @@ void CActivityRunCore::BeginTiming()
         m_startCaption = "Start";
         m_clock.KillTimer(CRunClock::TIMER_SECOND);
     }
-    else if (!IsMode(RunModes::RushQuiz) || m_flags.m_enableRushStart)
+    else if (!IsMode(RunModes::RushQuiz) || m_flags.m_enableRushStart ||
+             m_hostFamily == HOSTFAM_MT310)
     {
         m_timer.SetState(CAnswerTimerModel::RUNNING);
         m_startCaption = "Pause Timing";
@@ -1372,7 +1483,7 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
                                                  ? Strip::COLOR_ANSWERED_AGAIN
                                                  : Strip::COLOR_ANSWERED);
     }
-    else
+    else if (!firstHand)
         m_strip.ToggleAnswered(device);
     int limit = m_adLibQuestion ? AD_LIB_TIME : m_slideTime;
     SetTime(device, q, std::max(0, limit - m_timer.GetSeconds()));
@@ -1635,10 +1746,14 @@ void CActivityRunCore::RecordAnswer(int index, char key)
     }
     else if (!rush)
         m_strip.ToggleAnswered(index);
-    // FIXME: Rush takes its time from the oral prompt when Rush is built.
-    int limit = CQuizSession::IsQuestionIndex(q) ? m_session.m_questionTimes[static_cast<size_t>(q)]
-                                                 : m_slideTime;
-    SetTime(index, q, std::max(0, limit - m_timer.GetSeconds()));
+    // A Rush answer took the hand's time on the oral prompt.
+    int limit = rush ? m_rushSeconds
+                : CQuizSession::IsQuestionIndex(q)
+                    ? m_session.m_questionTimes[static_cast<size_t>(q)]
+                    : m_slideTime;
+    if (rush && limit <= 0)
+        limit = CRushQuiz::DEFAULT_RUSH_SECONDS;
+    SetTime(index, q, std::max(0, limit - (rush ? m_rush.m_promptSeconds : m_timer.GetSeconds())));
     m_ui.RefreshDeviceStrip();
 }
 

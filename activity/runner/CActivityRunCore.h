@@ -2,10 +2,16 @@
 
 #include "activity/runner/CAnswerTimerModel.h"
 #include "activity/runner/CDeviceStripModel.h"
+#include "activity/runner/CElimination.h"
 #include "activity/runner/CEventSounds.h"
 #include "activity/runner/CExamClockModel.h"
+#include "activity/runner/CHandRaise.h"
+#include "activity/runner/COralQuestion.h"
+#include "activity/runner/CQuickGrouping.h"
+#include "activity/runner/CRollCall.h"
 #include "activity/runner/CRunCommandFlags.h"
 #include "activity/runner/CRunSlideShow.h"
+#include "activity/runner/CRushQuiz.h"
 #include "host/CHostProtocol.h"
 
 #include <cstdint>
@@ -60,11 +66,13 @@ public:
         POPUP_VOTE_REPORT = 13,
         POPUP_EXIT_CONFIRM = 14,
         POPUP_SURVEY_RESULT = 15,
+        POPUP_MARK = 16, // the Mark dialog of a hand-raise
     };
 
     // Messages posted to pop-ups.
     static constexpr int WM_MARK_UP = 0x4C9;
     static constexpr int WM_MARK_DOWN = 0x4CA;
+    static constexpr int WM_CLOSE_KEY = 0x0010; // a remote key that closes a pop-up
     static constexpr int WM_ORAL_UP = 0x4CC;
     static constexpr int WM_ORAL_DOWN = 0x4CD;
     static constexpr int WM_DETAILS_KEY1 = 0x4D1;
@@ -123,6 +131,9 @@ public:
     // F2 Auto of Homework and Paper Quiz: each slide stays up for its own
     // "time", then the show moves on by itself.
     void ArmAutoAdvance();
+
+    // The Start worker of the host family (the mode handlers' common step).
+    void StartByFamily();
 
     // MT620 question cycle.
     void StartQuestionMT620();
@@ -242,6 +253,7 @@ public:
     int m_adLibOptionCount = 0;
     int m_adLibQuestionNo = 0; // the session's ad-lib question number
     int m_rollCallStarted = 0;
+    int m_loginClosed = 0; // no new handset logins (an Elimination under way)
     int m_slideCount = 0;
     int m_autoAdvance = 0;
 
@@ -258,6 +270,7 @@ public:
     std::vector<std::string> m_rosterNames;         // MT620, same index
     std::vector<int> m_rosterDevices;               // MT310/MI150, 1-based device numbers
     std::vector<std::string> m_rosterStudentNames;  // MT310/MI150, same index
+    std::vector<std::string> m_rosterStudentIds;    // MT310/MI150, same index
     std::vector<std::vector<uint32_t>> m_answerLog; // strip colour per row and question
     std::vector<int> m_askedItems;                  // slide numbers in asked order, -1 ad lib
     // Right answers of the questions asked from the teacher's remote, in the
@@ -273,7 +286,23 @@ public:
     std::vector<uint32_t> m_paperCellColors;
     std::vector<std::vector<char>> m_paperAnswered;
 
+    // The modes' own rules.
+    CRollCall m_rollCall{*this};
+    CRushQuiz m_rush{*this};
+    CElimination m_elim{*this};
+    CHandRaise m_handRaise{*this};
+    CQuickGrouping m_grouping{*this};
+    COralQuestion m_oral{*this};
+
+    // The shape scan of a start: the first text shape named "mode" decides;
+    // a slide whose last shape holds the text of another box is refused.
+    static bool ScanRefuses(const std::vector<CSlideShape>& shapes, bool singleOnly);
+
 private:
+    // The modes' rules share the start steps of the question cycle.
+    friend class CHandRaise;
+    friend class CQuickGrouping;
+
     int SlideType(int slide) const;
     bool SwitchForStart(int slide);
     CRunCommandFlags::QuizMenu ModeMenu();

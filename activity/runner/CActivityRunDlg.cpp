@@ -7,8 +7,15 @@
 #include "activity/runner/CCountdownDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
+#include "activity/runner/CFastGroupingDlg.h"
+#include "activity/runner/CGroupingResultsDlg.h"
 #include "activity/runner/CHistogramDlg.h"
+#include "activity/runner/CItemCountReportDlg.h"
+#include "activity/runner/CMarkDlg.h"
+#include "activity/runner/COralPromptDlg.h"
+#include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CRunScreen.h"
+#include "activity/runner/CVoteResultDlg.h"
 #include "activity/runner/RunModes.h"
 #include "app/CAppMessageEvent.h"
 #include "app/CQuizSession.h"
@@ -237,6 +244,8 @@ void CActivityRunDlg::CreatePopups(wxWindow* popupParent, bool showTimer, bool s
         new CDeviceStripDlg(popupParent, m_core.m_strip, [this](int i) { return StripCaption(i); });
     m_answerTimer->SetSeconds(0);
     m_answerTimer->Show(showTimer);
+    m_oralPrompt = new COralPromptDlg(popupParent);
+    m_oralPrompt->Hide();
     (void)showStrip;
 }
 
@@ -314,6 +323,11 @@ void CActivityRunDlg::BuildScreenMT310()
     m_deviceStrip->Show();
     if (onBackdrop)
         BackdropFullScreen();
+    if (is(RunModes::QuickGrouping))
+    {
+        m_fastGroupingDlg = new CFastGroupingDlg(m_backdrop);
+        m_fastGroupingDlg->Show();
+    }
     if (is(RunModes::PaperQuiz))
     {
         SetCommandMenu(CRunCommandFlags::MENU_PAPER);
@@ -419,7 +433,8 @@ void CActivityRunDlg::RaisePopups()
     // The slide show window came up last: the bar and its pop-ups go back
     // over it.
     for (wxWindow* w :
-         std::initializer_list<wxWindow*>{m_backdrop, m_deviceStrip, m_answerTimer, m_examClockDlg})
+         std::initializer_list<wxWindow*>{m_backdrop, m_fastGroupingDlg, m_deviceStrip,
+                                          m_answerTimer, m_examClockDlg, m_oralPrompt})
         if (w && w->IsShown())
             w->Raise();
     Raise();
@@ -553,14 +568,16 @@ void CActivityRunDlg::OnF2()
         return;
     m_core.OnCycleDeviceLabels();
     // Left, right and top in turn from each Start; the timer keeps to the
-    // upper corner away from the strip.
+    // upper corner away from the strip. Nothing moves before anyone takes part.
+    if (m_core.m_strip.m_loginCount <= 0)
+        return;
     switch (m_core.m_deviceLabelMode)
     {
-    case 2:
+    case 0:
         m_deviceStrip->LayoutLeft();
         m_answerTimer->MoveToCorner(true);
         break;
-    case 3:
+    case -1:
         m_deviceStrip->LayoutRight();
         m_answerTimer->MoveToCorner(false);
         break;
@@ -664,6 +681,9 @@ void CActivityRunDlg::OnTimerId(int id)
         break;
     case TIMER_INFO_BOX:
         m_core.OnInfoBoxTimer();
+        break;
+    case TIMER_ORAL_PROMPT:
+        m_core.m_rush.OnPromptTick();
         break;
     case TIMER_EXAM_CLOCK:
         m_core.OnExamClockTick();
@@ -846,6 +866,59 @@ void CActivityRunDlg::OpenPopup(int state)
         CUiService::RunModal(dialog);
         m_popups.erase(state);
     }
+    else if (state == CActivityRunCore::POPUP_ROLL_CALL_RESULTS)
+        RunPopup(state,
+                 std::make_unique<CRollCallResultsDlg>(this, m_core.m_rollCall.m_attendance));
+    else if (state == CActivityRunCore::POPUP_MARK)
+        RunPopup(state, std::make_unique<CMarkDlg>(this, m_core.m_handRaise.m_markPoints));
+    else if (state == CActivityRunCore::POPUP_GROUPING_RESULT)
+        RunPopup(state, std::make_unique<CGroupingResultsDlg>(this, m_core.m_grouping.m_counts));
+    else if (state == CActivityRunCore::POPUP_VOTE_RESULT)
+        RunPopup(state, std::make_unique<CVoteResultDlg>(this, input, &m_session));
+    else if (state == CActivityRunCore::POPUP_VOTE_REPORT)
+        RunPopup(state, std::make_unique<CItemCountReportDlg>(
+                            this, m_core.m_hostFamily == CActivityRunCore::HOSTFAM_MT620 ? 2 : 1,
+                            &m_session));
+}
+
+void CActivityRunDlg::RunPopup(int state, std::unique_ptr<CIconDialog> dialog)
+{
+    RegisterPopup(state, dialog.get());
+    CUiService::RunModal(*dialog);
+    m_popups.erase(state);
+}
+
+void CActivityRunDlg::ShowOralPrompt(const std::string& name, const std::string& message,
+                                     const std::string& countdown)
+{
+    if (!m_oralPrompt)
+        return;
+    m_oralPrompt->ShowStudent(name, message, countdown);
+    m_oralPrompt->Show();
+    m_oralPrompt->Raise();
+}
+
+void CActivityRunDlg::SetOralPromptText(const std::string& countdown)
+{
+    if (m_oralPrompt)
+        m_oralPrompt->SetCountdown(countdown);
+}
+
+void CActivityRunDlg::SetOralPromptMessage(const std::string& message)
+{
+    if (m_oralPrompt)
+        m_oralPrompt->SetMessage(message);
+}
+
+void CActivityRunDlg::EnableCommandButton(bool enable)
+{
+    m_commandButton->Enable(enable);
+}
+
+void CActivityRunDlg::HideOralPrompt()
+{
+    if (m_oralPrompt)
+        m_oralPrompt->Hide();
 }
 
 void CActivityRunDlg::CloseMediaPlayer()
@@ -891,7 +964,8 @@ void CActivityRunDlg::Finish()
     if (m_mediaPlayer)
         static_cast<CMediaPlayerDlg*>(m_mediaPlayer)->Stop();
     for (wxWindow* w :
-         std::initializer_list<wxWindow*>{m_deviceStrip, m_answerTimer, m_examClockDlg, m_backdrop})
+         std::initializer_list<wxWindow*>{m_deviceStrip, m_answerTimer, m_examClockDlg, m_backdrop,
+                                          m_oralPrompt, m_fastGroupingDlg})
         if (w)
             w->Hide();
 }

@@ -21,7 +21,9 @@ class CBackdropDlg;
 class CCountdownDlg;
 class CDeviceStripDlg;
 class CHostPort;
+class CFastGroupingDlg;
 class CMenuButton;
+class COralPromptDlg;
 class CQuizSession;
 class wxMenu;
 class wxStaticText;
@@ -134,6 +136,12 @@ public:
     void CloseMediaPlayer() override;
     void ShowHostLinkLost(bool lost) override;
     void EndActivity() override;
+    void ShowOralPrompt(const std::string& name, const std::string& message,
+                        const std::string& countdown) override;
+    void SetOralPromptText(const std::string& countdown) override;
+    void SetOralPromptMessage(const std::string& message) override;
+    void HideOralPrompt() override;
+    void EnableCommandButton(bool enable) override;
 
     // CRunClock
     void StartTimer(int id, int periodMs) override;
@@ -146,6 +154,8 @@ public:
     CDeviceStripDlg* GetDeviceStrip() const { return m_deviceStrip; }
     CBackdropDlg* GetBackdrop() const { return m_backdrop; }
     CCountdownDlg* GetExamClock() const { return m_examClockDlg; }
+    COralPromptDlg* GetOralPrompt() const { return m_oralPrompt; }
+    CFastGroupingDlg* GetFastGrouping() const { return m_fastGroupingDlg; }
     CMenuButton* GetCommandButton() const { return m_commandButton; }
     CPptRunSlideShow& SlideShow() { return m_show; }
 
@@ -175,6 +185,8 @@ private:
     void StartSlideShow();
     void ClosePopups();
     void RegisterPopup(int state, wxWindow* window);
+    // Runs a result window of `state` modally, registered while it shows.
+    void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
     void Finish();
     void EndRun(int code);
     std::string StripCaption(int i) const;
@@ -203,6 +215,8 @@ private:
     CDeviceStripDlg* m_deviceStrip = nullptr;
     CBackdropDlg* m_backdrop = nullptr;
     CCountdownDlg* m_examClockDlg = nullptr;
+    COralPromptDlg* m_oralPrompt = nullptr;
+    CFastGroupingDlg* m_fastGroupingDlg = nullptr;
     wxWindow* m_mediaPlayer = nullptr;
     std::map<int, wxWindow*> m_popups; // open pop-ups by their state number
     std::map<int, std::unique_ptr<wxTimer>> m_timers;

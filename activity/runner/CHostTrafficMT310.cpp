@@ -44,16 +44,22 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
         return;
     }
     bool answerKey = letter >= 'A' && letter <= 'F';
-    // FIXME: Rush hands, Hand-raise, Survey and group recorders
-    // come with their modes.
+    bool rush = RunModes::Is(mode, RunModes::RushQuiz) && c.m_groupMode != 1 && !c.m_freeStyle;
+    // FIXME: Survey and group recorders come with their modes.
     if (!answerKey)
     {
         if (letter == 'G' && RunModes::Is(mode, RunModes::QuickGrouping))
             c.RecordAnswer(index, 'G');
+        else if (letter == 'G' && rush)
+            c.m_rush.OnHandKey(device);
+        else if (letter == 'G' && RunModes::Is(mode, RunModes::HandRaise))
+            c.m_handRaise.OnHandKey(device);
         return;
     }
     if (RunModes::Is(mode, RunModes::NormalQuiz) && c.m_groupMode != 1)
         c.RecordAnswer(index, letter);
+    else if (rush)
+        c.m_rush.OnAnswerKey(device, letter);
     else if (RunModes::Is(mode, RunModes::Elimination) && c.m_groupMode != 1)
     {
         if (c.m_strip.GetButtonColor(index) != CDeviceStripModel::COLOR_OUT)
@@ -116,7 +122,9 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
                 close();
             break;
         case CActivityRunCore::POPUP_ROLL_CALL_RESULTS:
-            if (key != 0x88)
+            if (key == 0x88)
+                ui.PostToPopup(state, CRollCall::WM_SHOW_ABSENTEES, 0);
+            else
                 close();
             break;
         case CActivityRunCore::POPUP_DETAILS:
@@ -135,13 +143,21 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             else if (key == 0x87)
                 ui.PostToPopup(state, CActivityRunCore::WM_ORAL_DOWN, 0);
             else if (key == 0x81)
-                close();
+                ui.PostToPopup(state, CActivityRunCore::WM_CLOSE_KEY, 0); // stores, as a close
             break;
         case CActivityRunCore::POPUP_EXIT_CONFIRM:
             if (key == 0x88)
                 ui.PostToPopup(state, CActivityRunCore::WM_EXIT_CONFIRM_KEY, 1);
             else if (key == 0x89)
                 ui.PostToPopup(state, CActivityRunCore::WM_EXIT_CONFIRM_KEY, 2);
+            break;
+        case CActivityRunCore::POPUP_MARK:
+            if (key == 0x80)
+                ui.PostToPopup(state, CActivityRunCore::WM_MARK_UP, 0);
+            else if (key == 0x87)
+                ui.PostToPopup(state, CActivityRunCore::WM_MARK_DOWN, 0);
+            else if (key == 0x81 || key == 0x82)
+                ui.PostToPopup(state, CActivityRunCore::WM_CLOSE_KEY, 0);
             break;
         case CActivityRunCore::POPUP_SURVEY_RESULT:
             if (key == 0x82 || key == 0x89)
@@ -160,9 +176,12 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
                   RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::Vote);
     bool rollCall = RunModes::Is(mode, RunModes::RollCall);
     bool grouping = RunModes::Is(mode, RunModes::QuickGrouping);
-    // FIXME: Hand-raise (with its Mark dialog) and Paper Quiz come with those modes.
-    if (!(slides || rollCall || grouping))
+    bool handRaise = RunModes::Is(mode, RunModes::HandRaise);
+    // FIXME: Paper Quiz comes with its mode.
+    if (!(slides || rollCall || grouping || handRaise))
         return;
+    // Hand-raise takes the pages, Report, F1 and F2 as the quizzes do.
+    slides = slides || handRaise;
     switch (key)
     {
     case 0x80:
@@ -174,7 +193,7 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             c.OnQuizExit();
         break;
     case 0x83:
-        if (slides || grouping || (rollCall && c.m_groupMode == 0))
+        if ((slides && !handRaise) || grouping || (rollCall && c.m_groupMode == 0))
             c.OnQuizResult();
         break;
     case 0x84:

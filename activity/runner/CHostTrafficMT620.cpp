@@ -269,7 +269,12 @@ void CHostTrafficMT620::OnAnswerFrame()
         if (!c.m_strip.IsButton(device))
             return; // not a login position of this activity
         std::string keys = PayloadText(2, m_rxLength);
-        // FIXME: the Rush hand and Survey recorders come with their modes.
+        // FIXME: the Survey recorder comes with its mode.
+        if (c.IsMode(RunModes::RushQuiz))
+        {
+            OnRushAnswer(device, keys);
+            return;
+        }
         if ((c.IsMode(RunModes::NormalQuiz) || c.IsMode(RunModes::Elimination)) && !keys.empty())
         {
             if (c.m_groupMode != 1 && !c.m_freeStyle)
@@ -313,6 +318,41 @@ void CHostTrafficMT620::OnAnswerFrame()
     c.m_slideAnswer = answer;
     c.m_adLibQuestion = 1;
     c.OnQuizStart();
+}
+
+void CHostTrafficMT620::OnRushAnswer(int device, const std::string& keys)
+{
+    CActivityRunCore& c = m_core;
+    bool individual = c.m_groupMode != 1 && !c.m_freeStyle;
+    if (c.IsMultiMode())
+    {
+        // In Multiple Mode the hand comes with a first answer frame; the
+        // holder's answer follows an 0xEE.
+        if (!c.m_rushHandPending)
+        {
+            c.m_rush.OnHandUp(device, true);
+            return;
+        }
+        if (device != c.m_rushDevice || keys.empty() ||
+            static_cast<uint8_t>(keys[0]) != FRAME_TEXT_END)
+            return;
+        std::string answer = keys.substr(1);
+        if (individual && ValidateAnswer(answer))
+            c.ScoreAnswerMT620(device, answer);
+        c.m_ui.HideOralPrompt();
+        c.OnQuizStop();
+        return;
+    }
+    // FIXME: free-style and group answers of the hand come with those activities.
+    if (!c.m_rushHandPending || device != c.m_rushDevice || keys.empty() || !individual)
+        return;
+    if (!ValidateAnswer(keys))
+        return; // the hand stays with him until a valid answer or the time ends
+    c.ScoreAnswerMT620(device, keys);
+    SendDeviceCommand(device, CMD_ACCEPTED);
+    c.m_clock.Pause(5);
+    c.m_ui.HideOralPrompt();
+    c.OnQuizStop();
 }
 
 void CHostTrafficMT620::OnAnswerList()
@@ -416,9 +456,10 @@ void CHostTrafficMT620::OnRegisterFrame()
     }
     else if (sub == 64 || sub == 65)
     {
-        // FIXME: the Rush hand comes with Rush Quiz.
-        if (c.IsMode(RunModes::RollCall) && c.m_groupMode == 0 && c.m_strip.IsButton(device) &&
-            c.m_strip.GetButtonColor(device) == Strip::COLOR_NONE)
+        if (c.IsMode(RunModes::RushQuiz))
+            c.m_rush.OnHandUp(device);
+        else if (c.IsMode(RunModes::RollCall) && c.m_groupMode == 0 && c.m_strip.IsButton(device) &&
+                 c.m_strip.GetButtonColor(device) == Strip::COLOR_NONE)
         {
             ++c.m_answeredCount;
             c.UpdateAnsweredLabel();
@@ -454,7 +495,7 @@ void CHostTrafficMT620::OnHandsetLogin()
         }
         return;
     }
-    if (m_loginClosed)
+    if (m_loginClosed || c.m_loginClosed)
         return;
     int rosterSize = std::min(
         {s.m_studentCount, static_cast<int>(c.m_rosterIds.size()), CActivityRunCore::ROSTER_SLOTS});
@@ -693,15 +734,22 @@ void CHostTrafficMT620::SendStatistics()
                    ? types[static_cast<size_t>(slide)]
                    : 0;
     bool vote = c.IsMode(RunModes::Vote);
+    bool elim = c.IsMode(RunModes::Elimination);
     if (c.IsMode(RunModes::RushQuiz))
-        return; // FIXME: the first-hand statistics come with Rush Quiz
+    {
+        SendRushStatistics(slide, q);
+        return;
+    }
     if (type >= 1 && type <= 3 && !vote)
     {
-        kindZero(q, c.IsMode(RunModes::Elimination) ? s.m_activeStudents : c.m_deviceCount);
+        kindZero(q, elim ? s.m_activeStudents : c.m_deviceCount);
         return;
     }
     int options = std::clamp(c.GetSlideOptionCount(slide), 0, CQuizSession::OPTION_COUNT);
-    int participants = c.IsMode(RunModes::Elimination) ? s.m_activeStudents : c.m_deviceCount;
+    // Elimination counts the players in when the question started.
+    int participants = elim ? c.m_elim.Remaining(slide) : c.m_deviceCount;
+    if (elim && participants == 0)
+        return;
     std::string answer = c.m_slideAnswer;
     // Result kind 1 carries the right letter, kind 2 none.
     ByteVector p;
@@ -715,7 +763,6 @@ void CHostTrafficMT620::SendStatistics()
     std::vector<int> buckets(static_cast<size_t>(options) + 1, 0);
     char trueLetter = c.m_trueFalseMask == 1 ? 'A' : 'B';
     char falseLetter = c.m_trueFalseMask == 1 ? 'B' : 'A';
-    bool elim = c.IsMode(RunModes::Elimination);
     for (int i = 1; i <= c.m_deviceCount; ++i)
     {
         // A player out since an earlier question takes no part in this one.
@@ -740,6 +787,31 @@ void CHostTrafficMT620::SendStatistics()
         p.push_back(Percent(n, participants));
     }
     c.SendFrame(CHostProtocol::BuildStatisticsFrame(s.m_sessionByte, p));
+}
+
+void CHostTrafficMT620::SendRushStatistics(int slide, int q)
+{
+    CActivityRunCore& c = m_core;
+    int hand = c.m_rush.FirstHand(slide);
+    if (hand == 0)
+        return; // nobody raised a hand on this slide
+    std::string answer = c.GetAnswer(hand, q);
+    std::string right = c.m_slideAnswer;
+    std::string name = hand < static_cast<int>(m_slotNames.size())
+                           ? m_slotNames[static_cast<size_t>(hand)]
+                           : std::string();
+    ByteVector p = {3, static_cast<uint8_t>(EqualNoCase(answer, right) ? 'T' : 'F'), 0,
+                    Low(c.m_deviceCount), High(c.m_deviceCount)};
+    for (const std::string& text :
+         {CHostProtocol::CutText(name, CHostProtocol::NAME_LIMIT), answer, right})
+    {
+        p.insert(p.end(), text.begin(), text.end());
+        p.push_back(FRAME_TEXT_END);
+    }
+    // The teacher's buffer takes a frame of 60 bytes: longer texts are cut.
+    if (p.size() > 54)
+        p.resize(54);
+    c.SendFrame(CHostProtocol::BuildStatisticsFrame(c.m_session.m_sessionByte, p));
 }
 
 // ---------------------------------------------------------------------------
@@ -870,8 +942,13 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
             else if (key == 0x82)
                 ui.PostToPopup(state, CActivityRunCore::WM_EXIT_CONFIRM_KEY, 2);
             break;
+        case CActivityRunCore::POPUP_ROLL_CALL_RESULTS:
+            if (key == 0x81)
+                ui.PostToPopup(state, CRollCall::WM_SHOW_ABSENTEES, 0);
+            else if (closeKey)
+                close();
+            break;
         default:
-            // Roll Call Results' resize is the window's; the rest close.
             if (closeKey)
                 close();
             break;

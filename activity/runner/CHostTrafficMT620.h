@@ -53,6 +53,11 @@ public:
     void OnRegisterFrame();
     void SendLoginReply(int kind, const std::string& typedId, int device, int slot);
     void SendStatistics();
+    // Kind 3: the first hand of the slide, his answer and the right one.
+    void SendRushStatistics(int slide, int question);
+    // An answer frame in Rush Quiz: the holder's answer (or, in Multiple
+    // Mode, the hand itself).
+    void OnRushAnswer(int device, const std::string& keys);
     void SendDeviceCommand(int device, uint8_t command);
     void SendNameToTeacher(int index);
     void SendAnswerDetail(int slot, int question);

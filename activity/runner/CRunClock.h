@@ -15,6 +15,7 @@ public:
         TIMER_AUTO_ADVANCE = 2,   // F2 Auto, the slide's time
         TIMER_INFO_BOX = 100,     // closes the information box, 3000 ms
         TIMER_EXAM_CLOCK = 1004,  // the exam clock's second, 1000 ms
+        TIMER_ORAL_PROMPT = 1005, // the oral prompt's second, 1000 ms
     };
 
     virtual ~CRunClock() = default;

@@ -63,5 +63,9 @@ CRunResultsInput CRunResultsInput::FromRunCore(const CActivityRunCore& core)
                            core.m_askedItems.end());
     in.m_slideTypes = core.m_session.m_questionTypeList;
     in.m_onlineAnswers = core.m_adLibAnswers;
+    in.m_absentFlags = core.m_rollCall.m_attendance.absentFlags;
+    in.m_absentCount = core.m_rollCall.m_attendance.absent;
+    in.m_itemOfSlide = core.m_handRaise.m_itemOfSlide;
+    in.m_handQuestionCount = core.m_handRaise.m_handQuestionCount;
     return in;
 }

@@ -56,9 +56,17 @@ public:
     }
     virtual void SetBoardDeviceColor(int /*index*/, uint32_t /*color*/) {}
 
-    // The oral prompt of a Rush hand.
-    virtual void ShowOralPrompt(int /*device*/) {}
+    // The oral prompt of a hand: the student's name, the line under it and
+    // the countdown (empty: none shown); then its countdown's new text.
+    virtual void ShowOralPrompt(const std::string& /*name*/, const std::string& /*message*/,
+                                const std::string& /*countdown*/)
+    {
+    }
+    virtual void SetOralPromptText(const std::string& /*countdown*/) {}
+    virtual void SetOralPromptMessage(const std::string& /*message*/) {}
     virtual void HideOralPrompt() {}
+    // The Command button, off while the teacher marks a hand.
+    virtual void EnableCommandButton(bool /*enable*/) {}
     // A pointer key of the teacher's remote: the remote as mouse and keyboard.
     virtual void HandlePointerKey(int /*key*/) {}
     // The media player dialog of a slide's video.

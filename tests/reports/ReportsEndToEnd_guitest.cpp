@@ -169,6 +169,24 @@ TEST_F(ReportsEndToEndTest, EveryModeWritesItsReportsFromTheDialog)
          "Results of vote",
          {{"Voting results!A8", "Question 4"}, {"Voting results!I7", "5"}}},
         {"HandRaise", "Results of hand raise", {{"Results of handraise!A8", "Question 4"}}},
+        // Survey items are stored with scores 1.5 apart.
+        {"Survey",
+         "Results of survey",
+         {{"Results of Grade!A9", "Item 4"}, {"Results of Grade!C9", "6.000000"}}},
+        // Groups by turns (1, 3, 5 in group 1); on the MT620 host the first
+        // student never logged in.
+        {"Group",
+         "Results by question in group mode",
+         {{"Results in group mode!A10", "1"},
+          {"Results in group mode!B10", "Pupil 3"},
+          {"Results in group mode!H10", "2"},
+          {"Results in group mode!H16", "5"}}},
+        {"GroupRush",
+         "Results by question in group mode",
+         {{"Results in group mode!B10", "Pupil 1"},
+          {"Results in group mode!H10", "3"},
+          {"Results in group mode!A13", "2"},
+          {"Results in group mode!H17", "6"}}},
         // The second student of the roster was absent.
         {"RollCall",
          "Results by roll call",

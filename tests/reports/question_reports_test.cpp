@@ -4,9 +4,13 @@
 #include "office/CXlsxWorkbook.h"
 #include "office/CZipPackage.h"
 #include "reports/CQuestionReportWriter.h"
+#include "reports/CReportOutput.h"
 #include "reports/CReportQueries.h"
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
+
+#include <set>
+#include <sstream>
 
 using testing_support::TempDir;
 
@@ -41,6 +45,7 @@ protected:
                                [this](int p) { m_progress.push_back(p); }};
         CQuestionReportWriter writer(context);
         CXlsxWorkbook& book = (writer.*write)();
+        CReportOutput::FitToPageWidth(book); // as the program saves reports
         const auto path = m_out / name;
         book.SaveAs(path);
         m_books.push_back(CXlsxWorkbook::Open(path));
@@ -185,6 +190,15 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
     {
         ASSERT_FALSE(pdfs[i].empty()) << reports[i];
         EXPECT_GT(std::filesystem::file_size(pdfs[i]), 5000u) << reports[i];
+        // One page wide: the first page holds the columns from A to K.
+        std::string page;
+        ASSERT_EQ(testing_support::RunProgram({"/usr/bin/pdftotext", "-layout", "-f", "1", "-l",
+                                               "1", pdfs[i].string(), "-"},
+                                              page),
+                  0)
+            << "pdftotext is missing (bash dev.sh test installs it)";
+        for (const char* caption : {"Name of the activity", "Right answer", "Rate"})
+            EXPECT_NE(page.find(caption), std::string::npos) << reports[i] << "\n" << page;
     }
     // What LibreOffice writes back holds every chart of every sheet, with
     // its bars filled (bars drawn empty come back without a fill).
@@ -211,4 +225,112 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
             }
         }
     }
+}
+
+namespace
+{
+
+// The lines of an openpyxl layout view that start with `kind` and `sheet`,
+// without them: "A\t18" for the widths, "A7:I7" for the merges.
+std::set<std::string> LayoutLines(const std::string& view, const std::string& kind,
+                                  const std::string& sheet)
+{
+    std::set<std::string> lines;
+    const std::string prefix = kind + "\t" + sheet + "\t";
+    std::istringstream in(view);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.insert(line.substr(prefix.size()));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(QuestionReportsTest, ReportsKeepTheLayoutOfTheirTemplatesAndPrintOnePageWide)
+{
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    // A long option text wraps within the merged option cell and its row grows.
+    Exec("UPDATE QUESTION SET ItemB = 'B.Paris, the capital city on the Seine that has been the "
+         "seat of the government for centuries, home of the national library, of the great "
+         "museums and of the oldest university of the country' WHERE QU_NO = 1;");
+    const std::filesystem::path templates = testing_support::BinDir() / "Systems/module/";
+    struct Report
+    {
+        const char* file;
+        CXlsxWorkbook& (CQuestionReportWriter::*write)();
+        const char* templ; // whose widths every sheet has
+        std::vector<std::string> sheets;
+        std::vector<std::string> merges; // of the first sheet
+        int longOptionRow;
+    };
+    const std::vector<Report> reports = {
+        {"graphics.xlsx",
+         &CQuestionReportWriter::WriteQuestionReport,
+         "Results by question report_S.xltx",
+         {"By question(Graphics)"},
+         {"A1:I1", "A7:I7", "B8:G8", "B12:G12", "B13:G13", "B15:G15"},
+         13},
+        {"plain.xlsx",
+         &CQuestionReportWriter::WriteQuestionReportNoGraphics,
+         "Results by question report_NGS.xltx",
+         {"By question(No Graphics)"},
+         {"A1:I1", "A7:I7", "A12:I12", "A13:I13", "A15:I15"},
+         13},
+        {"types.xlsx",
+         &CQuestionReportWriter::WriteQuestionTypeChart,
+         "Results by question report_S.xltx",
+         {"Single-choice", "Multiple-choice", "Non-multiple choice"},
+         {"A1:I1", "A7:I7", "B12:G12", "B13:G13"},
+         13},
+    };
+    for (const Report& report : reports)
+    {
+        SCOPED_TRACE(report.file);
+        const auto path = m_out / report.file;
+        ASSERT_TRUE(CReportOutput::Run(
+            [&](CXlsxApplication& app) -> CXlsxWorkbook&
+            {
+                CReportContext context{m_queries, app, templates.string(), true, {}};
+                return (CQuestionReportWriter(context).*report.write)();
+            },
+            path));
+        const std::string view = OpenpyxlLayout(path);
+        const std::string templView = OpenpyxlLayout(templates / report.templ);
+        const auto widths = LayoutLines(templView, "width", "Results by question");
+        ASSERT_EQ(widths.size(), 11u) << templView; // A to K
+        for (const std::string& sheet : report.sheets)
+        {
+            EXPECT_EQ(LayoutLines(view, "width", sheet), widths) << sheet;
+            EXPECT_EQ(LayoutLines(view, "page", sheet),
+                      LayoutLines(templView, "page", "Results by question"))
+                << sheet;
+        }
+        EXPECT_EQ(*LayoutLines(view, "page", report.sheets[0]).begin(), "landscape 1 0 True");
+        const auto merges = LayoutLines(view, "merge", report.sheets[0]);
+        for (const std::string& merge : report.merges)
+            EXPECT_TRUE(merges.count(merge)) << merge << "\n" << view;
+        // The title row keeps the template's height; the long option grows.
+        const auto heights = LayoutLines(view, "height", report.sheets[0]);
+        EXPECT_TRUE(heights.count("7\t30")) << view;
+        double longRow = 0;
+        for (const std::string& h : heights)
+            if (h.rfind(std::to_string(report.longOptionRow) + "\t", 0) == 0)
+                longRow = std::stod(h.substr(h.find('\t') + 1));
+        EXPECT_GT(longRow, 2 * 15.0) << view;
+        EXPECT_TRUE(LayoutLines(view, "wrap", report.sheets[0]).count("A7"));
+        // No page break cuts a chart or parts it from the title row above it.
+        for (const std::string& sheet : report.sheets)
+            for (const std::string& brk : LayoutLines(view, "break", sheet))
+                for (const std::string& chart : LayoutLines(view, "chart", sheet))
+                {
+                    const int after = std::stoi(brk);
+                    const int first = std::stoi(chart),
+                              last = std::stoi(chart.substr(chart.find(' ')));
+                    EXPECT_FALSE(after >= first - 1 && after < last)
+                        << sheet << " " << brk << " " << chart;
+                }
+    }
+    // The multiple-choice sheet's title spans the columns the block copies.
+    const std::string types = OpenpyxlLayout(m_out / "types.xlsx");
+    EXPECT_TRUE(LayoutLines(types, "merge", "Multiple-choice").count("A7:G7")) << types;
 }

@@ -227,10 +227,11 @@ TEST_F(Traffic, EliminationStatisticsLeaveOutThePlayersOut)
     Run(Long(FRAME_ANSWER, 1, {0x34, 0x12, 'B'}));
     core.OnQuizStop();
     port.TakeWritten();
-    // Right letter B; 3 participants; B 1 (33%), nobody in the rest.
+    // Right letter B; one player was still in when it started; B 1 (100%),
+    // nobody in the rest.
     EXPECT_EQ(Run(Long(FRAME_HOMEWORK, TEACHER, {6})),
-              Sealed(Bytes({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 3, 0, 0, 0, 0,
-                            1,    0,    33,   0,  0, 0,   0, 0, 0, 0, 0, 0})));
+              Sealed(Bytes({0xFD, 0x21, 0xEF, 20, 1, 'B', 5, 1, 0, 0, 0, 0,
+                            1,    0,    100,  0,  0, 0,   0, 0, 0, 0, 0, 0})));
 }
 
 // Every bound on what the link delivers: each frame changes nothing it

@@ -432,7 +432,8 @@ TEST_F(Mt310Cycle, EliminationStatisticsCountByStripColour)
     EXPECT_EQ(session.m_rightCounts[2], 1);
     EXPECT_EQ(session.m_wrongCounts[2], 0);
     EXPECT_EQ(session.m_noAnswerCounts[2], 0);
-    EXPECT_FLOAT_EQ(session.m_rightRates[2], 1.0f / 3);
+    // The rate is over the players still in when the question started.
+    EXPECT_FLOAT_EQ(session.m_rightRates[2], 1.0f);
 }
 
 TEST_F(Mt310Cycle, ReportAndResultKeysWaitForTheStop)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,7 +45,16 @@ struct FakeRunUi : CRunWindowUi
     {
         open[s] = false, calls.push_back("close " + std::to_string(s));
     }
-    void OpenPopup(int s) override { open[s] = true, calls.push_back("open " + std::to_string(s)); }
+    // What the teacher does in a modal pop-up while it is open.
+    std::function<void(int state)> onOpen;
+    void OpenPopup(int s) override
+    {
+        open[s] = true, calls.push_back("open " + std::to_string(s));
+        if (onOpen)
+            onOpen(s);
+    }
+    bool commandEnabled = true;
+    void EnableCommandButton(bool e) override { commandEnabled = e; }
     void PostToPopup(int s, int m, int w) override
     {
         calls.push_back("post " + std::to_string(s) + " " + std::to_string(m) + " " +
@@ -53,6 +63,16 @@ struct FakeRunUi : CRunWindowUi
     void ShowHostLinkLost(bool lost) override { linkLost = lost; }
     void CloseMediaPlayer() override { calls.push_back("close player"); }
     void EndActivity() override { ended = true; }
+    // The oral prompt: shown with its name, line and countdown.
+    bool promptShown = false;
+    std::string promptName, promptMessage, promptCountdown;
+    void ShowOralPrompt(const std::string& n, const std::string& m, const std::string& c) override
+    {
+        promptShown = true, promptName = n, promptMessage = m, promptCountdown = c;
+    }
+    void SetOralPromptText(const std::string& c) override { promptCountdown = c; }
+    void SetOralPromptMessage(const std::string& m) override { promptMessage = m; }
+    void HideOralPrompt() override { promptShown = false; }
 };
 
 struct FakeShow : CRunSlideShow

@@ -12,9 +12,18 @@
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
+#include "activity/runner/CFastGroupingDlg.h"
+#include "activity/runner/CGroupingResultsDlg.h"
+#include "activity/runner/CHistogramDlg.h"
+#include "activity/runner/CItemCountReportDlg.h"
+#include "activity/runner/CMarkDlg.h"
+#include "activity/runner/COralPromptDlg.h"
+#include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
+#include "activity/runner/CVoteResultDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "host/CHostProtocol.h"
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
 #include "host/CSimulatedRemotes.h"
@@ -22,11 +31,13 @@
 #include "office/CSlideShowWindow.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
+#include "ui/CVelmHistogram.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -223,6 +234,8 @@ protected:
                 if (m_onSave)
                     return m_onSave(*save);
             }
+            if (m_onPopup)
+                return m_onPopup(dialog);
             return static_cast<int>(wxID_CANCEL);
         };
         m_panel->OnClickStart();
@@ -238,6 +251,9 @@ protected:
     int m_saveDialogs = 0;
     // What the teacher does in the save dialog; unset, it is cancelled.
     std::function<int(CSaveActivityDlg&)> m_onSave;
+    // What the teacher does in the run's other modal windows (results,
+    // marks); unset, they are cancelled unseen.
+    std::function<int(wxDialog&)> m_onPopup;
 };
 
 uint32_t Colour(CActivityRunDlg& run, int i)
@@ -496,6 +512,21 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
     EXPECT_EQ(currentGrab(), nullptr);
 }
 
+// The rows of `sql` as the sqlite3 program reads the database file, each
+// row's columns joined by commas.
+std::vector<std::string> SqliteRows(const std::filesystem::path& file, const std::string& sql)
+{
+    wxArrayString out, err;
+    EXPECT_EQ(wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", file.string(), sql),
+                        out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
+              0)
+        << "sqlite3 is missing (bash dev.sh test installs it)";
+    std::vector<std::string> rows;
+    for (const wxString& line : out)
+        rows.push_back(line.utf8_string());
+    return rows;
+}
+
 // The teacher's whole road: a quiz started from the panel runs over the
 // simulated class, is saved under a typed name, and its rows are in the
 // database file as another program reads it.
@@ -532,19 +563,7 @@ TEST_F(RunWindowTest, AQuizRunFromThePanelIsSavedWithItsAnswers)
         });
     ASSERT_EQ(m_saveDialogs, 1);
 
-    auto sqlite = [this](const std::string& sql)
-    {
-        wxArrayString out, err;
-        EXPECT_EQ(
-            wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", m_path.string(), sql),
-                      out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
-            0)
-            << "sqlite3 is missing (bash dev.sh test installs it)";
-        std::vector<std::string> rows;
-        for (const wxString& line : out)
-            rows.push_back(line.utf8_string());
-        return rows;
-    };
+    auto sqlite = [this](const std::string& sql) { return SqliteRows(m_path, sql); };
     auto action = sqlite("SELECT ACT_NO, substr(ACT_NAME, 1, 9), CLASS_NO FROM ACTION_TABLE");
     ASSERT_EQ(action.size(), 1u);
     const std::string actNo = action[0].substr(0, action[0].find(','));
@@ -553,4 +572,307 @@ TEST_F(RunWindowTest, AQuizRunFromThePanelIsSavedWithItsAnswers)
     EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
                      " GROUP BY QU_NO ORDER BY QU_NO"),
               (std::vector<std::string>{"1,30,30", "2,30,30"}));
+}
+
+namespace
+{
+
+// The save dialog's OK under a typed name.
+std::function<int(CSaveActivityDlg&)> SaveAs(const std::string& name)
+{
+    return [name](CSaveActivityDlg& save)
+    {
+        save.CallAfter(
+            [&save, name]
+            {
+                save.GetNameEdit()->ChangeValue(name);
+                if (auto* ok =
+                        dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK)))
+                    ok->Click();
+            });
+        return save.ShowModal();
+    };
+}
+
+// A result window as the class sees it: shown, pictured, then closed.
+int Look(wxDialog& dialog, const std::string& shot)
+{
+    dialog.InitDialog();
+    dialog.Show();
+    dialog.Raise();
+    ScreenShot(shot);
+    dialog.Hide();
+    return wxID_OK;
+}
+
+std::string ActNo(const std::filesystem::path& db)
+{
+    auto rows = SqliteRows(db, "SELECT max(ACT_NO) FROM ACTION_TABLE");
+    return rows.empty() ? "0" : rows[0];
+}
+
+} // namespace
+
+TEST_F(RunWindowTest, RollCallOnAnMT310ClassIsSavedAsAttendance)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 31);
+    PickMode(CActivityModes::kRollCall);
+    std::map<int, std::vector<std::string>> script;
+    for (int i = 0; i < kStudents; ++i)
+        script[1].push_back(i % 5 == 4 ? "" : "B"); // every fifth remote stays silent
+    m_remotes->SetScript(script);
+    m_onSave = SaveAs("Morning");
+    int results = 0;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        auto* r = dynamic_cast<CRollCallResultsDlg*>(&dialog);
+        if (!r)
+            return static_cast<int>(wxID_CANCEL);
+        ++results;
+        r->InitDialog();
+        EXPECT_EQ(r->ValueText(CRollCallResultsDlg::IDC_PRESENT), "24");
+        EXPECT_EQ(r->ValueText(CRollCallResultsDlg::IDC_ABSENT_PERCENT), "20.00%");
+        r->OnClickBrowseAbsentees();
+        EXPECT_EQ(r->GetGrid()->GetCellValue(1, 0), "Form 3-005");
+        return Look(dialog, "roll_call_results_mt310");
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), 175);
+            run.OnCommand(32809);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 24; }))
+                << run.m_core.m_answeredCount;
+            run.OnCommand(32810);
+            EXPECT_EQ(results, 1) << "Stop shows the results";
+            run.OnCommand(32812);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT TEST_NO, MACHINE_TYPE IS NULL FROM ACTION_TABLE WHERE "
+                                 "ACT_NO = " +
+                                     act),
+              std::vector<std::string>{"0,1"});
+    EXPECT_EQ(SqliteRows(m_path, "SELECT IN_PRESENT, OUT_PRESENT, STD_NUM FROM CLASS_PRESENT "
+                                 "WHERE ACT_NO = " +
+                                     act),
+              std::vector<std::string>{"24,6,30"});
+    EXPECT_EQ(SqliteRows(m_path, "SELECT PRESENT_STATE, count(*) FROM STUDENT_PRESENT WHERE "
+                                 "ACT_NO = " +
+                                     act + " GROUP BY PRESENT_STATE"),
+              (std::vector<std::string>{"0,6", "1,24"}));
+    EXPECT_TRUE(SqliteRows(m_path, "SELECT * FROM ANSWER WHERE ACT_NO = " + act).empty());
+}
+
+TEST_F(RunWindowTest, VoteOnAnMT620ClassShowsItsResultAndItemCounts)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 26);
+    PickMode(CActivityModes::kVote);
+    LoadDeck({Ask("Lunch?", "A"), Ask("Trip?", "B")}, "vote620.pptx");
+    m_onSave = SaveAs("Votes");
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (auto* v = dynamic_cast<CVoteResultDlg*>(&dialog))
+        {
+            seen.push_back("result");
+            v->InitDialog();
+            const auto& bars = v->GetHistogram()->GetBars();
+            EXPECT_EQ(bars.size(), 5u);
+            EXPECT_EQ(bars[0].text, "15");
+            EXPECT_EQ(bars[3].text, "15");
+            EXPECT_EQ(bars[4].text, "0") << "everybody voted";
+            return Look(dialog, "vote_result_mt620");
+        }
+        if (auto* r = dynamic_cast<CItemCountReportDlg*>(&dialog))
+        {
+            seen.push_back("report");
+            r->InitDialog();
+            EXPECT_EQ(r->GetGrid()->GetNumberCols(), 11);
+            EXPECT_EQ(r->GetGrid()->GetCellValue(1, 1), "15");
+            return Look(dialog, "item_count_report_mt620");
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), 339);
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            run.OnCommand(32837);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
+            run.OnCommand(32838);
+            run.OnCommand(32839);
+            run.OnCommand(32843);
+            run.OnCommand(32842);
+            EXPECT_FALSE(run.IsActivityRunning());
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"result", "report"}));
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, count(*) FROM ANSWER WHERE ACT_NO = " + act +
+                                     " GROUP BY ANS_RATE"),
+              (std::vector<std::string>{"A,15", "D,15"}));
+    // The class total is that of the saved marks.
+    EXPECT_EQ(
+        SqliteRows(m_path, "SELECT FULL_MARK FROM STAT_CLASS_MARK WHERE ACT_NO = " + act),
+        SqliteRows(m_path,
+                   "SELECT CAST(total(MARK) AS INTEGER) FROM TEST_MARK WHERE ACT_NO = " + act));
+}
+
+TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 25);
+    PickMode(CActivityModes::kQuickGrouping);
+    std::map<int, std::vector<std::string>> script;
+    for (int i = 0; i < kStudents; ++i)
+        script[1].push_back(i == kStudents - 1 ? "" : std::string(1, char('A' + i % 7)));
+    m_remotes->SetScript(script);
+    m_onSave = SaveAs("");
+    int results = 0;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        auto* g = dynamic_cast<CGroupingResultsDlg*>(&dialog);
+        if (!g)
+            return static_cast<int>(wxID_CANCEL);
+        ++results;
+        EXPECT_EQ(g->ValueText(1249), "5");
+        EXPECT_EQ(g->ValueText(1490), "4") << "the hand key is group 7";
+        EXPECT_EQ(g->ValueText(CGroupingResultsDlg::IDC_ABSENCE), "1");
+        return Look(dialog, "grouping_results_mt310");
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), 328);
+            ASSERT_NE(run.GetFastGrouping(), nullptr);
+            EXPECT_TRUE(run.GetFastGrouping()->IsShown());
+            run.OnCommand(32822);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents - 1; }));
+            ScreenShot("quick_grouping_mt310");
+            run.OnCommand(32823);
+            EXPECT_EQ(results, 1);
+            run.OnCommand(32825);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    // The last remote, silent, joins group 1.
+    EXPECT_EQ(SqliteRows(m_path, "SELECT GROUP_NO, count(*) FROM CLASSSET_STUDENTANDCLASS WHERE "
+                                 "CLASS_NO = 3 GROUP BY GROUP_NO"),
+              (std::vector<std::string>{"1,6", "2,4", "3,4", "4,4", "5,4", "6,4", "7,4"}));
+}
+
+TEST_F(RunWindowTest, HandRaiseOnAnMT310ClassIsMarkedAndSaved)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 24);
+    PickMode(CActivityModes::kHandRaise);
+    LoadDeck({Ask("Why?", "A"), Ask("How?", "B")}, "hands310.pptx");
+    m_onSave = SaveAs("Hands");
+    int marks = 0;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        auto* m = dynamic_cast<CMarkDlg*>(&dialog);
+        if (!m)
+            return static_cast<int>(wxID_CANCEL);
+        ++marks;
+        m->OnMarkDown();
+        m->OnMarkDown();
+        Look(dialog, "mark_mt310");
+        m->TakePoints();
+        return static_cast<int>(wxID_OK);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), 323);
+            run.OnCommand(32816);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            m_sim->SendRaw(m_remotes->RaiseHand(4));
+            ASSERT_TRUE(PumpUntil([&] { return marks == 1; }));
+            EXPECT_EQ(g_quizSession.m_points[5][1], 6);
+            EXPECT_EQ(run.GetOralPrompt()->LabelText(COralPromptDlg::IDC_MESSAGE),
+                      "Congratulations! You get: 6 point.");
+            ScreenShot("hand_raise_mt310");
+            run.OnCommand(32821);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, ANS_MARK, count(*) FROM ANSWER WHERE ACT_NO = " +
+                                     act + " GROUP BY ANS_RATE, ANS_MARK ORDER BY ANS_MARK"),
+              (std::vector<std::string>{"None,0,29", "__N,6,1"}));
+}
+
+TEST_F(RunWindowTest, RushQuizOnAnMT620ClassGoesToTheFirstHand)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 23);
+    PickMode(CActivityModes::kRushQuiz);
+    LoadDeck({Ask("First?", "A")}, "rush620.pptx");
+    m_onSave = SaveAs("Rush");
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (dynamic_cast<CHistogramDlg*>(&dialog))
+            return Look(dialog, "rush_result_mt620");
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            run.OnCommand(32793);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            m_sim->SendRaw(m_remotes->RaiseHand(2));
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_rushHandPending == 1; }));
+            const int slot = run.m_core.m_rushDevice;
+            EXPECT_TRUE(run.GetOralPrompt()->IsShown());
+            ScreenShot("rush_hand_mt620");
+            const int token = g_quizSession.m_activityToken;
+            m_sim->SendRaw(CHostProtocol::BuildLongFrame(
+                FRAME_ANSWER, slot, {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 'A'}));
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_questionOpen == 0; }));
+            EXPECT_EQ(g_quizSession.m_points[static_cast<size_t>(slot)][1], 2);
+            EXPECT_FALSE(run.GetOralPrompt()->IsShown());
+            run.OnCommand(32796);
+            run.OnCommand(32799);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT count(*), total(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
+                                     act + " AND ANS_MARK <> 0"),
+              std::vector<std::string>{"1,2.0"});
+}
+
+TEST_F(RunWindowTest, EliminationOnAnMT310ClassLeavesTheRightOnesIn)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 22);
+    PickMode(CActivityModes::kElimination);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "elim310.pptx");
+    m_onSave = SaveAs("Elim");
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (dynamic_cast<CHistogramDlg*>(&dialog))
+            return Look(dialog, "elimination_result_mt310");
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            run.OnCommand(32802);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
+            run.OnCommand(32803);
+            run.OnCommand(32801);
+            EXPECT_EQ(g_quizSession.m_activeStudents, kStudents / 2) << "the wrong half is out";
+            ASSERT_TRUE(run.IsCommandEnabled(32802));
+            run.OnCommand(32802);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents / 2; }));
+            ScreenShot("elimination_mt310");
+            run.OnCommand(32803);
+            run.OnCommand(32805);
+            run.OnCommand(32808);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT MARK, count(*) FROM TEST_MARK WHERE ACT_NO = " + act +
+                                     " GROUP BY MARK"),
+              (std::vector<std::string>{"0,15", "4,15"}));
 }

@@ -1,0 +1,169 @@
+#include "reports/CGroupQueries.h"
+
+#include "app/db/CAdoDatabase.h"
+#include "reports/CReportQueries.h"
+
+#include <functional>
+
+namespace
+{
+
+// Runs a query and calls `row` for each record; the record set is closed after.
+void EachRow(CAdoDatabase& db, const std::string& sql, const std::vector<CDbValue>& params,
+             const std::function<void()>& row)
+{
+    if (!db.OpenSql(sql, params))
+        return;
+    for (bool more = !db.IsEOF(); more; more = db.MoveNext() && !db.IsEOF())
+        row();
+    db.CloseRecordset();
+}
+
+} // namespace
+
+int CGroupQueries::GetGroupCount()
+{
+    return int(GetGroupIds().size());
+}
+
+std::vector<int> CGroupQueries::GetGroupIds()
+{
+    std::vector<int> ids;
+    const auto row = m_queries.FindActivity();
+    if (!row)
+        return ids;
+    CAdoDatabase& db = m_queries.Db();
+    EachRow(db,
+            "SELECT DISTINCT GROUP_NO FROM ACTIVITY_GROUP_INFO WHERE ACT_NO=? AND GROUP_NO<>0 "
+            "ORDER BY GROUP_NO;",
+            {row->actNo}, [&] { ids.push_back(db.GetLong("GROUP_NO")); });
+    return ids;
+}
+
+std::map<int, int> CGroupQueries::GetGroupSizes()
+{
+    std::map<int, int> sizes;
+    const auto row = m_queries.FindActivity();
+    if (!row)
+        return sizes;
+    CAdoDatabase& db = m_queries.Db();
+    EachRow(db,
+            "SELECT GROUP_NO, COUNT(*) AS NUM FROM ACTIVITY_GROUP_INFO WHERE ACT_NO=? AND "
+            "GROUP_NO<>0 GROUP BY GROUP_NO ORDER BY GROUP_NO;",
+            {row->actNo}, [&] { sizes[db.GetLong("GROUP_NO")] = db.GetLong("NUM"); });
+    return sizes;
+}
+
+std::vector<CGroupQueries::Member> CGroupQueries::GetGroupMemberAnswers(int questions)
+{
+    std::vector<Member> members;
+    const auto row = m_queries.FindActivity();
+    if (!row)
+        return members;
+    CAdoDatabase& db = m_queries.Db();
+    const std::string classList =
+        " FROM ACTIVITY_GROUP_INFO G JOIN QRY470_STUDENTANDCLASS C ON C.STUDENT_NO=G.STUDENT_NO "
+        "AND C.CLASS_NO=? ";
+    std::map<int, size_t> indexOf;
+    EachRow(db,
+            "SELECT G.GROUP_NO, G.STUDENT_NO, C.STUDENT_ID, G.STUDENT_NAME" + classList +
+                "WHERE G.ACT_NO=? AND G.GROUP_NO<>0 GROUP BY G.STUDENT_NO ORDER BY G.GROUP_NO, "
+                "C.STUDENT_ID;",
+            {row->classNo, row->actNo},
+            [&]
+            {
+                Member m;
+                m.group = db.GetLong("GROUP_NO");
+                m.studentNo = db.GetLong("STUDENT_NO");
+                m.studentId = db.GetString("STUDENT_ID");
+                m.name = db.GetString("STUDENT_NAME");
+                m.answers.assign(size_t(std::max(questions, 0)), "");
+                m.marks.assign(size_t(std::max(questions, 0)), 0);
+                indexOf[m.studentNo] = members.size();
+                members.push_back(std::move(m));
+            });
+    EachRow(db,
+            "SELECT STUDENT_NO, QU_NO, ANS_RATE, ANS_MARK FROM ANSWER WHERE ACT_NO=? AND QU_NO "
+            "BETWEEN 1 AND ?;",
+            {row->actNo, questions},
+            [&]
+            {
+                const auto it = indexOf.find(db.GetLong("STUDENT_NO"));
+                if (it == indexOf.end())
+                    return;
+                const size_t q = size_t(db.GetLong("QU_NO") - 1);
+                members[it->second].answers[q] = db.GetString("ANS_RATE");
+                members[it->second].marks[q] = db.GetLong("ANS_MARK");
+            });
+    return members;
+}
+
+std::vector<CGroupQueries::MemberAnswer> CGroupQueries::GetQuestionMemberAnswers(int question)
+{
+    std::vector<MemberAnswer> answers;
+    const auto row = m_queries.FindActivity();
+    if (!row)
+        return answers;
+    CAdoDatabase& db = m_queries.Db();
+    EachRow(db,
+            "SELECT S.STUDENT_ID AS ID, G.STUDENT_NAME AS NAME, A.ANS_RATE AS ANSWER, A.ANS_MARK "
+            "AS MARK, G.GROUP_NO FROM ANSWER A JOIN ACTIVITY_GROUP_INFO G ON G.ACT_NO=A.ACT_NO "
+            "AND G.STUDENT_NO=A.STUDENT_NO JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO WHERE "
+            "A.ACT_NO=? AND A.QU_NO=? AND A.ANS_RATE<>'__' AND G.GROUP_NO<>0 ORDER BY G.GROUP_NO, "
+            "S.STUDENT_ID;",
+            {row->actNo, question},
+            [&]
+            {
+                answers.push_back({db.GetString("ID"), db.GetString("NAME"), db.GetString("ANSWER"),
+                                   db.GetLong("MARK"), db.GetLong("GROUP_NO")});
+            });
+    return answers;
+}
+
+std::map<int, int> CGroupQueries::GetAppendMarks()
+{
+    std::map<int, int> marks;
+    const auto row = m_queries.FindActivity();
+    if (!row)
+        return marks;
+    CAdoDatabase& db = m_queries.Db();
+    EachRow(db, "SELECT GROUP_NO, APPEND_MARK FROM GROUPMARK WHERE ACT_NO=? ORDER BY GROUP_NO;",
+            {row->actNo}, [&] { marks[db.GetLong("GROUP_NO")] = db.GetLong("APPEND_MARK"); });
+    return marks;
+}
+
+void CGroupQueries::ReadMemberMarks()
+{
+    m_marks.clear();
+    const auto row = m_queries.FindActivity();
+    if (!row)
+        return;
+    CAdoDatabase& db = m_queries.Db();
+    EachRow(db,
+            "SELECT S.STUDENT_ID, A.QU_NO, A.ANS_MARK FROM ANSWER A JOIN STUDENT S ON "
+            "S.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.STUDENT_NO IN (SELECT STUDENT_NO "
+            "FROM ACTIVITY_GROUP_INFO WHERE ACT_NO=?);",
+            {row->actNo, row->actNo},
+            [&]
+            { m_marks[db.GetString("STUDENT_ID")][db.GetLong("QU_NO")] = db.GetLong("ANS_MARK"); });
+}
+
+int CGroupQueries::GetMemberMarksUpTo(const std::string& studentId, int question,
+                                      int& positiveCount, int& lastMark) const
+{
+    positiveCount = 0;
+    lastMark = 0;
+    int sum = 0;
+    const auto it = m_marks.find(studentId);
+    if (it == m_marks.end())
+        return 0;
+    for (const auto& [q, mark] : it->second)
+    {
+        if (q > question)
+            break;
+        sum += mark;
+        positiveCount += mark > 0;
+        lastMark = q == question ? mark : 0;
+    }
+    return sum;
+}
