@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 namespace
 {
@@ -429,7 +432,17 @@ int CPptPresentation::InsertSlidesFrom(const std::filesystem::path& file, int in
     CheckOpen();
     if (index < 0 || index > static_cast<int>(m_slides.size()))
         throw CPptError("Slides.InsertFromFile: index out of range.");
-    CPptPackage source = CPptPackage::Load(file);
+    std::error_code ignored;
+    const auto time = std::filesystem::last_write_time(file, ignored);
+    const auto size = std::filesystem::file_size(file, ignored);
+    if (!m_insertSource || m_insertSource->file != file || m_insertSource->time != time ||
+        m_insertSource->size != size)
+    {
+        m_insertSource.reset();
+        m_insertSource =
+            std::make_unique<InsertSource>(InsertSource{file, time, size, CPptPackage::Load(file)});
+    }
+    CPptPackage& source = m_insertSource->package;
     std::string main = MainPartOf(source);
     std::vector<std::string> parts = SlidePartsOf(source, main);
     if (last < 0)
@@ -521,6 +534,27 @@ bool CPptPresentation::SlideNameUsed(const std::string& name, const CPptSlide* e
 
 void CPptPresentation::RemoveUnusedMedia()
 {
+    // Identical media (a picture inserted many times, slides copied from one
+    // model) is stored once: relationships to a copy point at the first one.
+    std::map<std::string, std::string> sameAs; // copy -> the part kept
+    {
+        std::map<std::tuple<std::string, size_t, size_t>, std::vector<std::string>> kept;
+        for (const std::string& name : m_package.PartNames())
+        {
+            if (name.rfind("ppt/media/", 0) != 0)
+                continue;
+            std::string bytes = m_package.GetBytes(name);
+            auto& bucket = kept[{ToLowerAscii(Extension(name)), bytes.size(),
+                                 std::hash<std::string>{}(bytes)}];
+            auto same =
+                std::find_if(bucket.begin(), bucket.end(),
+                             [&](const std::string& k) { return m_package.GetBytes(k) == bytes; });
+            if (same == bucket.end())
+                bucket.push_back(name);
+            else
+                sameAs[name] = *same;
+        }
+    }
     std::set<std::string> used;
     std::vector<std::string> names = m_package.PartNames();
     for (const std::string& name : names)
@@ -534,8 +568,19 @@ void CPptPresentation::RemoveUnusedMedia()
         std::string source = folder + name.substr(name.rfind('/') + 1);
         source = source.substr(0, source.size() - suffix.size());
         for (const std::string& id : m_package.RelIds(source))
-            if (!m_package.RelIsExternal(source, id))
-                used.insert(m_package.RelTarget(source, id));
+        {
+            if (m_package.RelIsExternal(source, id))
+                continue;
+            std::string target = m_package.RelTarget(source, id);
+            if (auto copy = sameAs.find(target); copy != sameAs.end())
+            {
+                const std::string type = m_package.RelType(source, id);
+                m_package.RemoveRel(source, id);
+                m_package.AddRel(source, type, copy->second, id);
+                target = copy->second;
+            }
+            used.insert(target);
+        }
     }
     for (const std::string& name : names)
         if (name.rfind("ppt/media/", 0) == 0 && !used.count(name))

@@ -1,4 +1,5 @@
 #include "office/CZipPackage.h"
+#include "office/TextCase.h"
 
 #include <zip.h>
 
@@ -12,6 +13,23 @@ namespace
 
 const char kContentTypes[] = "[Content_Types].xml";
 const zip_uint32_t kCompressionLevel = 3;
+
+// Pictures and audio or video in these formats are compressed already:
+// deflating them again takes long and saves next to nothing.
+bool IsCompressedMedia(const std::string& name)
+{
+    static const char* const kExtensions[] = {"png", "jpg", "jpeg", "jpe", "jfif", "gif", "mp3",
+                                              "mp4", "m4a", "m4v",  "wma", "wmv",  "mov", "ogg",
+                                              "oga", "ogv", "webm", "mpg", "mpeg", "avi", "zip"};
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+        return false;
+    const std::string ext = ToLowerAscii(name.substr(dot + 1));
+    for (const char* known : kExtensions)
+        if (ext == known)
+            return true;
+    return false;
+}
 
 std::string ZipErrorText(int code)
 {
@@ -192,7 +210,11 @@ void CZipPackage::Write(const std::filesystem::path& path,
         }
         // Markup is very repetitive: the strongest level costs many times the
         // time of a middle one for a few per cent of size.
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel);
+        if (IsCompressedMedia(name))
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        else
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                     kCompressionLevel);
     };
 
     if (auto it = parts.find(kContentTypes); it != parts.end())

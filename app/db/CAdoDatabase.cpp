@@ -183,6 +183,7 @@ void CAdoDatabase::Release()
     m_pRecordset.reset();
     m_pRecordset2.reset();
     m_pRecordset3.reset();
+    m_kept.Clear();
     if (m_pConnection)
         sqlite3_close_v2(m_pConnection);
     m_pConnection = nullptr;
@@ -249,8 +250,31 @@ bool CAdoDatabase::Open()
     }
     sqlite3_busy_timeout(db, 5000);
     KeepPrivate(path);
+    AddMissingIndexes(db);
     Attach(db);
     return true;
+}
+
+void CAdoDatabase::AddMissingIndexes(sqlite3* db)
+{
+    // Databases written before the reports filtered answers by question lack
+    // this index; an index changes no stored row, so it is simply added. A
+    // file that cannot be written, or has no answer table, opens as it is.
+    const char* const kFind = "SELECT 1 FROM sqlite_master WHERE type='table' AND name='ANSWER' "
+                              "AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type='index' "
+                              "AND name='ANSWER_BY_QUESTION')";
+    bool missing = false;
+    sqlite3_exec(
+        db, kFind,
+        [](void* found, int, char**, char**)
+        {
+            *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &missing, nullptr);
+    if (missing)
+        sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO)",
+                     nullptr, nullptr, nullptr);
 }
 
 void CAdoDatabase::Attach(sqlite3* db)
@@ -351,6 +375,20 @@ bool CAdoDatabase::RunInto(CAdoRecordset& rs, const std::string& sql,
     m_lastError = error;
     if (showError)
         ShowError(error, static_cast<unsigned long>(sqlite3_extended_errcode(m_pConnection)));
+    return false;
+}
+
+bool CAdoDatabase::RunAction(const std::string& sql, const std::vector<CDbValue>& params)
+{
+    if (!m_pConnection)
+    {
+        m_lastError = kNotOpen;
+        return false;
+    }
+    std::string error;
+    if (m_kept.Run(m_pConnection, sql, params, error))
+        return true;
+    m_lastError = error;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/db/CAdoRecordset.h"
 #include "app/db/CDbValue.h"
+#include "app/db/CStatementCache.h"
 #include "app/db/CWorkbookTableSource.h"
 
 #include <memory>
@@ -58,6 +59,10 @@ public:
     bool OpenSql(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool OpenSql2(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool OpenSql3(const std::string& sql, const std::vector<CDbValue>& params = {});
+    // Runs an action statement (one that yields no rows) with bound values,
+    // keeping it prepared for the next run of the same text. The record sets
+    // stay as they are; a failure sets GetLastErrorText.
+    bool RunAction(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool CloseRecordset();
     bool CloseRecordset2();
     bool CloseRecordset3();
@@ -128,6 +133,7 @@ private:
     bool FlushWorkbook(bool showError);
     void Release();
     void Attach(sqlite3* db);
+    static void AddMissingIndexes(sqlite3* db);
     CWorkbookTableSource::Request WorkbookRequest() const;
 
     std::string m_connectTail;
@@ -137,6 +143,7 @@ private:
     std::unique_ptr<CAdoRecordset> m_pRecordset;
     std::unique_ptr<CAdoRecordset> m_pRecordset2;
     std::unique_ptr<CAdoRecordset> m_pRecordset3;
+    CStatementCache m_kept;
     int m_hr = 0;
     bool m_bOpened = false;
     std::string m_databasePath;
