@@ -29,18 +29,31 @@ std::string Extension(const std::string& part)
     return part.substr(dot + 1);
 }
 
-// Slide parts of a package in show order.
-std::vector<std::string> SlidePartsOf(CPptPackage& package, const std::string& main)
+// The slides of a package in show order, with their ids. The relationships
+// are read once, so opening costs the same per slide however many there
+// are. A slide the list names again is taken once, and the repeated entries
+// leave the list so that a save writes each slide once.
+std::vector<std::pair<std::string, unsigned>> SlidesOf(CPptPackage& package,
+                                                       const std::string& main)
 {
-    std::vector<std::string> parts;
+    std::vector<std::pair<std::string, unsigned>> slides;
+    const std::map<std::string, std::string> targets = package.RelTargets(main);
+    std::set<std::string> taken;
     pugi::xml_node list = package.Doc(main).child("p:presentation").child("p:sldIdLst");
-    for (pugi::xml_node id : list.children("p:sldId"))
+    for (pugi::xml_node sldId = list.child("p:sldId"); sldId;)
     {
-        std::string part = package.RelTarget(main, id.attribute("r:id").value());
-        if (!part.empty() && package.HasPart(part))
-            parts.push_back(part);
+        const pugi::xml_node next = sldId.next_sibling("p:sldId");
+        auto target = targets.find(sldId.attribute("r:id").value());
+        if (target != targets.end() && package.HasPart(target->second))
+        {
+            if (taken.insert(target->second).second)
+                slides.emplace_back(target->second, sldId.attribute("id").as_uint());
+            else
+                list.remove_child(sldId);
+        }
+        sldId = next;
     }
-    return parts;
+    return slides;
 }
 
 std::string MainPartOf(CPptPackage& package)
@@ -68,22 +81,27 @@ void CPptPresentation::Load()
     m_mainPart = MainPartOf(m_package);
     if (!m_package.Doc(m_mainPart).child("p:presentation"))
         throw CPptError(m_mainPart + ": not a presentation part");
-    for (const std::string& part : SlidePartsOf(m_package, m_mainPart))
+    for (const auto& [part, id] : SlidesOf(m_package, m_mainPart))
     {
-        pugi::xml_node list = SlideIdList();
-        unsigned id = 0;
-        for (pugi::xml_node sldId : list.children("p:sldId"))
-            if (m_package.RelTarget(m_mainPart, sldId.attribute("r:id").value()) == part)
-                id = sldId.attribute("id").as_uint();
         m_package.Doc(part);
         m_slides.push_back(std::make_shared<CPptSlide>(weak_from_this(), part, id));
     }
     // Every slide carries a name from now on, so names stay put when slides
     // move.
+    std::set<std::string> used;
+    for (const auto& slide : m_slides)
+        used.insert(ToLowerAscii(slide->GetName()));
+    int number = 1;
     for (const auto& slide : m_slides)
         if (slide->GetName().empty())
-            slide->Doc().child("p:sld").child("p:cSld").append_attribute("name") =
-                UniqueSlideName().c_str();
+        {
+            std::string name;
+            do
+                name = "Slide" + std::to_string(number++);
+            while (used.count(ToLowerAscii(name)));
+            used.insert(ToLowerAscii(name));
+            slide->Doc().child("p:sld").child("p:cSld").append_attribute("name") = name.c_str();
+        }
     m_saved = true;
 }
 
@@ -444,7 +462,9 @@ int CPptPresentation::InsertSlidesFrom(const std::filesystem::path& file, int in
     }
     CPptPackage& source = m_insertSource->package;
     std::string main = MainPartOf(source);
-    std::vector<std::string> parts = SlidePartsOf(source, main);
+    std::vector<std::string> parts;
+    for (const auto& [part, id] : SlidesOf(source, main))
+        parts.push_back(part);
     if (last < 0)
         last = static_cast<int>(parts.size());
     if (first < 1 || last > static_cast<int>(parts.size()) || first > last)

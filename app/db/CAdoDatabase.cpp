@@ -716,6 +716,26 @@ bool CAdoDatabase::Rollback()
 bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
                              const std::vector<std::vector<CDbValue>>& rows)
 {
+    return LoadSheet(sheet, header,
+                     [&rows](const AddSheetRow& add)
+                     {
+                         for (const std::vector<CDbValue>& row : rows)
+                             add(0, row);
+                     });
+}
+
+std::string CAdoDatabase::RowIdName(const std::vector<std::string>& columns)
+{
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (std::none_of(columns.begin(), columns.end(),
+                         [name](const std::string& c) { return strcasecmp(c.c_str(), name) == 0; }))
+            return name;
+    return "";
+}
+
+bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
+                             const std::function<void(const AddSheetRow& add)>& fill)
+{
     if (!m_pConnection)
         return false;
     std::vector<std::string> names;
@@ -734,27 +754,55 @@ bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::st
     }
     if (names.empty())
         return false;
+    const std::string rowId = RowIdName(names);
     std::string table = QuoteName(sheet + "$");
     std::string create = "CREATE TABLE " + table + " (";
-    std::string insert = "INSERT INTO " + table + " VALUES (";
+    std::string insert = "INSERT INTO " + table + " (" + (rowId.empty() ? "" : rowId + ", ");
+    std::string values = rowId.empty() ? "" : "?, ";
     for (size_t i = 0; i < names.size(); ++i)
     {
         create += (i ? ", " : "") + QuoteName(names[i]);
-        insert += i ? ", ?" : "?";
+        insert += (i ? ", " : "") + QuoteName(names[i]);
+        values += i ? ", ?" : "?";
     }
     create += ")";
-    insert += ")";
+    insert += ") VALUES (" + values + ")";
     if (!Execute("SAVEPOINT load_sheet"))
         return false;
     bool ok = Execute(create);
-    CAdoRecordset scratch;
-    std::string error;
-    for (size_t r = 0; ok && r < rows.size(); ++r)
+    // One statement for every row: a sheet may hold many thousands.
+    sqlite3_stmt* statement = nullptr;
+    ok = ok && sqlite3_prepare_v2(m_pConnection, insert.c_str(), int(insert.size()), &statement,
+                                  nullptr) == SQLITE_OK;
+    std::vector<CDbValue> bound;
+    auto add = [&](long long sheetRow, const std::vector<CDbValue>& row)
     {
-        std::vector<CDbValue> values = rows[r];
-        values.resize(names.size());
-        ok = scratch.Run(m_pConnection, insert, values, error);
+        if (!ok)
+            return;
+        bound.clear();
+        if (!rowId.empty())
+            bound.push_back(sheetRow > 0 ? CDbValue(sheetRow) : CDbValue());
+        bound.insert(bound.end(), row.begin(),
+                     row.begin() + long(std::min(row.size(), names.size())));
+        bound.resize(names.size() + (rowId.empty() ? 0 : 1));
+        ok = CAdoRecordset::Bind(statement, bound) == SQLITE_OK &&
+             sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+    };
+    try
+    {
+        if (ok)
+            fill(add);
     }
+    catch (...)
+    {
+        ok = false;
+        sqlite3_finalize(statement);
+        Execute("ROLLBACK TO load_sheet");
+        Execute("RELEASE load_sheet");
+        throw;
+    }
+    sqlite3_finalize(statement);
     if (!ok)
         Execute("ROLLBACK TO load_sheet");
     Execute("RELEASE load_sheet");

@@ -5,6 +5,7 @@
 #include "app/db/CStatementCache.h"
 #include "app/db/CWorkbookTableSource.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,16 @@ public:
     // (an empty or repeated name becomes F1, F2, ... by position).
     bool LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
                    const std::vector<std::vector<CDbValue>>& rows);
+    // The same, a row at a time, so a large sheet is never held twice: `fill`
+    // hands each row to `add` with the sheet row it came from, which becomes
+    // the table's row id (0: the next free one).
+    using AddSheetRow =
+        std::function<void(long long sheetRow, const std::vector<CDbValue>& values)>;
+    bool LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
+                   const std::function<void(const AddSheetRow& add)>& fill);
+    // The name that reads a table's row id beside columns named `columns`
+    // (a column may take "rowid" for itself); empty when all are taken.
+    static std::string RowIdName(const std::vector<std::string>& columns);
 
     // An identifier that comes from data, quoted so it stays one name.
     static std::string QuoteName(const std::string& name);
