@@ -97,6 +97,10 @@ public:
     void OnInitDialog();
     void BuildScreenMT620();
     void BuildScreenMT310();
+    // The exam screens: an answer-sheet Paper Quiz or Homework on MT620
+    // hosts, a Paper Quiz on MT310/MI150 hosts.
+    void BuildHomeworkScreen();
+    void BuildPaperQuizScreen();
 
     // A menu command by id (what the menu item does when chosen).
     void OnCommand(int id);
@@ -136,6 +140,12 @@ public:
     void PostToPopup(int state, int message, int wParam) override;
     void OpenPopup(int state) override;
     void CloseMediaPlayer() override;
+    void ShowBackdrop(bool show) override;
+    void SetBackdropNotice(const std::string& text, uint32_t color) override;
+    void ShowExamClock(bool show) override;
+    void RefreshExamClock() override;
+    void SetBoardAnswerCell(int index, const std::string& text, uint32_t color) override;
+    void SetBoardDeviceColor(int index, uint32_t color) override;
     void ShowHostLinkLost(bool lost) override;
     void EndActivity() override;
     void ShowOralPrompt(const std::string& name, const std::string& message,
@@ -166,7 +176,6 @@ public:
     static CRunResultsInput& LastResults();
 
     int m_groupMode = 0;
-    std::string m_autoAdvanceCaption = "F2 Auto";
     int m_rosterCount = 0;
 
 private:
@@ -184,6 +193,8 @@ private:
     void CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip);
     void BackdropFullScreen();
     void HomeworkNotice();
+    void OnExamCommand(int menu, Role role);
+    void PlaceExamClock();
     void StartSlideShow();
     void ClosePopups();
     void RegisterPopup(int state, wxWindow* window);
