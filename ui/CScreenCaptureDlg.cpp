@@ -53,7 +53,6 @@ CScreenCaptureDlg::CScreenCaptureDlg(wxWindow* parent)
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { OnLeftUp(); });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { OnRightDown(); });
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLeftDoubleClick(e.GetPosition()); });
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { OnLeftUp(); });
     OnInitDialog();
 }
 
@@ -109,8 +108,6 @@ void CScreenCaptureDlg::OnLeftDown(const wxPoint& at)
         m_startY = at.y;
         m_bSelecting = true;
     }
-    if ((m_bSelecting || m_dragHit != HIT_NOTHING) && IsShownOnScreen() && !HasCapture())
-        CaptureMouse();
     Refresh();
 }
 
@@ -160,8 +157,6 @@ void CScreenCaptureDlg::OnLeftUp()
 {
     m_bSelecting = false;
     m_dragHit = HIT_NOTHING;
-    if (HasCapture())
-        ReleaseMouse();
 }
 
 void CScreenCaptureDlg::OnRightDown()

@@ -1414,8 +1414,8 @@ void CActivityRunDlg::OnCutPicture()
     wxMilliSleep(200);
     wxYield();
     const bool cut = m_pictureListDlg->CutPicture();
+    // Shown again (Show would initialise the dialog anew).
     Iconize(false);
-    Show();
     if (m_deviceStrip)
         m_deviceStrip->Show();
     if (cut)
