@@ -5,6 +5,7 @@
 #include "activity/runner/CElimination.h"
 #include "activity/runner/CEventSounds.h"
 #include "activity/runner/CExamClockModel.h"
+#include "activity/runner/CGroupActivity.h"
 #include "activity/runner/CHandRaise.h"
 #include "activity/runner/COralQuestion.h"
 #include "activity/runner/CQuickGrouping.h"
@@ -12,6 +13,7 @@
 #include "activity/runner/CRunCommandFlags.h"
 #include "activity/runner/CRunSlideShow.h"
 #include "activity/runner/CRushQuiz.h"
+#include "activity/runner/CSurvey.h"
 #include "host/CHostProtocol.h"
 
 #include <cstdint>
@@ -145,6 +147,10 @@ public:
     int PlaySlideMedia();
     // One accepted answer of login position `device`.
     void ScoreAnswerMT620(int device, const std::string& keys);
+    // The strip after an answer of `device`: a first answer counts and turns
+    // blue, a further one blinks; a remote the host already reported keeps
+    // its answer through its answered colour. A Rush hand keeps its colour.
+    void MarkAnswerColourMT620(int device, bool firstHand);
 
     // MT310/MI150 question cycle.
     void StartQuestionMT310();
@@ -293,6 +299,8 @@ public:
     CHandRaise m_handRaise{*this};
     CQuickGrouping m_grouping{*this};
     COralQuestion m_oral{*this};
+    CGroupActivity m_group{*this};
+    CSurvey m_survey{*this};
 
     // The shape scan of a start: the first text shape named "mode" decides;
     // a slide whose last shape holds the text of another box is refused.
@@ -302,6 +310,8 @@ private:
     // The modes' rules share the start steps of the question cycle.
     friend class CHandRaise;
     friend class CQuickGrouping;
+    friend class CGroupActivity;
+    friend class CSurvey;
 
     int SlideType(int slide) const;
     bool SwitchForStart(int slide);
@@ -316,6 +326,8 @@ private:
     // A question's stop, both families: the Start caption back, the answer
     // timer stopped on screen, and the mode's flags after a stop.
     void EndAnswering();
+    // Stop and time-up of the mode: its stop, then answering closed on the host.
+    void StopByMode();
     void BeginTiming();
     void CountVotes(int lastLetter);
     void RecomputeStatistics();

@@ -925,7 +925,9 @@ void CActivityRunDlg::OpenPopup(int state)
     if (showsOnly && PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
         return;
     CRunResultsInput input = Results();
-    if (state == CActivityRunCore::POPUP_REPORT)
+    // FIXME: the group report and the survey windows open here once built;
+    // until then the group Report shows the activity report.
+    if (state == CActivityRunCore::POPUP_REPORT || state == CActivityRunCore::POPUP_GROUP_REPORT)
     {
         CActivityReportDlg dialog(this, input);
         RegisterPopup(state, &dialog);

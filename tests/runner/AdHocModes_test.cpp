@@ -14,16 +14,6 @@ namespace
 
 using Strip = CDeviceStripModel;
 
-// A record of MT310/MI150 device `device` pressing `letter` ("G" the hand).
-ByteVector Key(int device, char letter)
-{
-    int nibble = letter - 0x39;
-    ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
-                    static_cast<uint8_t>((nibble << 4) | (device & 0x0F))};
-    r.push_back(static_cast<uint8_t>(r[0] ^ r[1]));
-    return r;
-}
-
 class AdHoc : public RunnerTest
 {
 protected:
@@ -55,15 +45,10 @@ protected:
     void Press(std::initializer_list<std::pair<int, char>> keys)
     {
         for (auto [device, letter] : keys)
-            port.Feed(Key(device, letter));
+            port.Feed(RemoteKey(device, letter));
         records.OnHostRecords();
     }
-    static ByteVector Answer(int slot, const std::string& keys)
-    {
-        ByteVector p = {0x34, 0x12};
-        p.insert(p.end(), keys.begin(), keys.end());
-        return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, p);
-    }
+    static ByteVector Answer(int slot, const std::string& keys) { return AnswerFrame(slot, keys); }
     static ByteVector HandUp(int slot)
     {
         return CHostProtocol::BuildLongFrame(FRAME_REGISTER, slot, {64});
