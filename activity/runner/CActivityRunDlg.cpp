@@ -28,7 +28,6 @@
 #include "ui/CMenuButton.h"
 #include "ui/CUiService.h"
 #include "ui/ColorRef.h"
-#include "ui/TieAboveParent.h"
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -368,18 +367,8 @@ void CActivityRunDlg::RestoreMainWindow()
 
 void CActivityRunDlg::StartSlideShow()
 {
-    // The bar and its pop-ups stay on top; a show in the window manager's
-    // full-screen state would go over them whenever it has the focus.
-    CSlideShowWindow::SetCoverScreenPlainly(true);
-    const bool started = m_show.Start();
-    CSlideShowWindow::SetCoverScreenPlainly(false);
-    if (!started)
+    if (!m_show.Start())
         return;
-    // Tied to the show, the bar and its pop-ups stay over it however the
-    // manager stacks the show's window.
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* show = dynamic_cast<CSlideShowWindow*>(w); show && !show->IsBeingDeleted())
-            TieAbove(*this, *show);
     // The show's window goes full screen when the display gets to it, after
     // the bar is up: each time it changes size the bar and its pop-ups go
     // back over it.
@@ -447,11 +436,7 @@ void CActivityRunDlg::RaisePopups()
          std::initializer_list<wxWindow*>{m_backdrop, m_fastGroupingDlg, m_deviceStrip,
                                           m_answerTimer, m_examClockDlg, m_oralPrompt})
         if (w && w->IsShown())
-        {
-            // Shown before the bar was on the screen, they were not tied to it.
-            TieAboveParent(*w);
             w->Raise();
-        }
     Raise();
 }
 
@@ -677,27 +662,14 @@ void CActivityRunDlg::OnTimerId(int id)
 {
     if (!m_running)
         return;
-    struct PollScope
-    {
-        bool& flag;
-        bool was = flag;
-        explicit PollScope(bool& f) : flag(f) { flag = true; }
-        ~PollScope() { flag = was; }
-    };
     switch (id)
     {
     case TIMER_HOST_POLL:
-    {
-        PollScope poll(m_inPoll);
         m_traffic620.OnHostPoll();
         break;
-    }
     case TIMER_RECORD_POLL:
-    {
-        PollScope poll(m_inPoll);
         m_traffic310.OnHostRecords();
         break;
-    }
     case TIMER_SEND_TICK:
         m_traffic620.OnSendTick();
         break;
@@ -774,7 +746,6 @@ void CActivityRunDlg::ShowDeviceStrip(bool show)
     {
         // Raised each time: the slide show window may have come up over it.
         m_deviceStrip->Show();
-        TieAboveParent(*m_deviceStrip);
         m_deviceStrip->Raise();
     }
     else
@@ -793,10 +764,7 @@ void CActivityRunDlg::ShowAnswerTimer(bool show)
         return;
     m_answerTimer->Show(show);
     if (show)
-    {
-        TieAboveParent(*m_answerTimer);
         m_answerTimer->Raise();
-    }
 }
 
 void CActivityRunDlg::RefreshAnswerTimer()
@@ -818,28 +786,8 @@ void CActivityRunDlg::ShowMessage(const std::string& text)
     CUiService::Message(text, wxOK | wxICON_INFORMATION, this);
 }
 
-bool CActivityRunDlg::PutOffWhileInPoll(int state, std::function<void()> open)
-{
-    if (!m_inPoll)
-        return false;
-    // One of each: the same key read twice in a poll opens one pop-up.
-    if (m_putOff.insert(state).second)
-        CallAfter(
-            [this, state, open]
-            {
-                m_putOff.erase(state);
-                if (m_running)
-                    open();
-            });
-    return true;
-}
-
 bool CActivityRunDlg::ConfirmExit()
 {
-    // The teacher's remote asked: the question comes once the poll has
-    // returned, and its answer ends the run then.
-    if (PutOffWhileInPoll(CActivityRunCore::POPUP_EXIT_CONFIRM, [this] { m_core.OnQuizExit(); }))
-        return false;
     CExitConfirmDlg dialog(this);
     RegisterPopup(CActivityRunCore::POPUP_EXIT_CONFIRM, &dialog);
     int result = CUiService::RunModal(dialog);
@@ -850,20 +798,6 @@ bool CActivityRunDlg::ConfirmExit()
 void CActivityRunDlg::RegisterPopup(int state, wxWindow* window)
 {
     m_popups[state] = window;
-    // Over the show once the display has it, whatever the manager did with
-    // a window it had not been asked to focus.
-    window->Bind(wxEVT_SHOW,
-                 [window](wxShowEvent& e)
-                 {
-                     e.Skip();
-                     if (e.IsShown())
-                         window->CallAfter(
-                             [window]
-                             {
-                                 TieAboveParent(*window);
-                                 window->Raise();
-                             });
-                 });
     // A pop-up that goes away by itself leaves the registry with it.
     window->Bind(wxEVT_DESTROY,
                  [this, state, window](wxWindowDestroyEvent& e)
@@ -916,14 +850,6 @@ void CActivityRunDlg::PostToPopup(int state, int message, int wParam)
 
 void CActivityRunDlg::OpenPopup(int state)
 {
-    // The result windows only show: put off, they open the same later. Others
-    // (the hand-raise mark) are read back by their opener when they return.
-    using C = CActivityRunCore;
-    const bool showsOnly = state == C::POPUP_REPORT || state == C::POPUP_GROUP_REPORT ||
-                           state == C::POPUP_HISTOGRAM || state == C::POPUP_ANSWER_HISTOGRAM ||
-                           state == C::POPUP_DETAILS;
-    if (showsOnly && PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
-        return;
     CRunResultsInput input = Results();
     // FIXME: the group report and the survey windows open here once built;
     // until then the group Report shows the activity report.

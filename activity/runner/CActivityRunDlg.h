@@ -11,10 +11,8 @@
 
 #include <wx/timer.h>
 
-#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -191,10 +189,6 @@ private:
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
     void Finish();
     void EndRun(int code);
-    // Inside a host poll, a modal pop-up would stop the poll for as long as
-    // it is open: `open` runs once the poll has returned. True when it was
-    // put off.
-    bool PutOffWhileInPoll(int state, std::function<void()> open);
     std::string StripCaption(int i) const;
 
     CPptRunSlideShow m_show;
@@ -231,8 +225,6 @@ private:
     bool m_draggingBar = false;
     wxPoint m_dragOffset;
     bool m_finished = false;
-    bool m_inPoll = false;
-    std::set<int> m_putOff; // pop-ups waiting for the poll to return
 };
 
 // The run window while an activity runs (null otherwise): the presentation
