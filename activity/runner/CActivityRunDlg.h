@@ -22,6 +22,7 @@ class CCountdownDlg;
 class CDeviceStripDlg;
 class CHostPort;
 class CFastGroupingDlg;
+class CResponseBoardDlg;
 class CMenuButton;
 class COralPromptDlg;
 class CQuizSession;
@@ -142,6 +143,8 @@ public:
     void SetOralPromptMessage(const std::string& message) override;
     void HideOralPrompt() override;
     void EnableCommandButton(bool enable) override;
+    void SetBoardAnswerCell(int index, const std::string& text, uint32_t color) override;
+    void SetBoardDeviceColor(int index, uint32_t color) override;
 
     // CRunClock
     void StartTimer(int id, int periodMs) override;
@@ -156,6 +159,7 @@ public:
     CCountdownDlg* GetExamClock() const { return m_examClockDlg; }
     COralPromptDlg* GetOralPrompt() const { return m_oralPrompt; }
     CFastGroupingDlg* GetFastGrouping() const { return m_fastGroupingDlg; }
+    CResponseBoardDlg* GetBoard() const { return m_board; }
     CMenuButton* GetCommandButton() const { return m_commandButton; }
     CPptRunSlideShow& SlideShow() { return m_show; }
 
@@ -187,6 +191,12 @@ private:
     void RegisterPopup(int state, wxWindow* window);
     // Runs a result window of `state` modally, registered while it shows.
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
+    // The group report and the survey's report and result; false for
+    // another pop-up.
+    bool OpenGroupOrSurveyPopup(int state);
+    // The bar's page caption and the response board of a Paper Quiz by device.
+    void QuestionCountCaption();
+    void CreateDeviceBoard();
     void Finish();
     void EndRun(int code);
     std::string StripCaption(int i) const;
@@ -217,6 +227,7 @@ private:
     CCountdownDlg* m_examClockDlg = nullptr;
     COralPromptDlg* m_oralPrompt = nullptr;
     CFastGroupingDlg* m_fastGroupingDlg = nullptr;
+    CResponseBoardDlg* m_board = nullptr;
     wxWindow* m_mediaPlayer = nullptr;
     std::map<int, wxWindow*> m_popups; // open pop-ups by their state number
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
