@@ -58,9 +58,9 @@ CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setup
     dialog->OnInitDialog();
     if (setupMode == 1 && dialog->m_presentation)
     {
-        // The slide window top left, the editor bottom right: both stay in view.
-        CSlideWindow::Open(parent, dialog->m_presentation)
-            ->Move(wxGetClientDisplayRect().GetTopLeft());
+        // The slide window beside the main window, the editor bottom right:
+        // both stay in view.
+        CSlideWindow::Open(parent, dialog->m_presentation);
         wxRect screen = wxGetClientDisplayRect();
         wxSize size = dialog->GetSize();
         dialog->Move(std::max(screen.x, screen.GetRight() - size.x),

@@ -119,13 +119,14 @@ std::shared_ptr<CPptSlide> AddSlide(const std::shared_ptr<CPptPresentation>& pre
 
 void QuestionSlide(const std::shared_ptr<CPptPresentation>& presentation, const std::string& name,
                    int options, const OptionArea& area, const std::string& title,
-                   const std::vector<std::string>& texts = {}, double titleHeight = 90)
+                   const std::vector<std::string>& texts = {}, double titleHeight = 90,
+                   const std::string& mode = "Single Answer")
 {
     std::shared_ptr<CPptSlide> slide = AddSlide(presentation, name);
     CPptShapes shapes = slide->GetShapes();
     AddTitle(shapes, title, titleHeight);
     AddOptions(shapes, options, area, texts);
-    AddPropertyBoxes(shapes, "Single Answer");
+    AddPropertyBoxes(shapes, mode);
 }
 
 // A slide that is no question: a large title and "Teaching Plan" as mode.
@@ -200,8 +201,10 @@ void CShippedPresentations::WriteSystemTemplate(const std::filesystem::path& fil
     QuestionSlide(presentation, "True or False", 2, area, "Statement", {"True", "False"});
     area.columns = 2;
     QuestionSlide(presentation, "Single Answer 6 Options", 6, area, "Question text");
-    QuestionSlide(presentation, "Multiple Answer 8 Options", 8, area, "Question text");
-    QuestionSlide(presentation, "Short Answer", 0, area, "Question text", {}, 300);
+    // The question type a teacher gets is the one the slide's name promises.
+    QuestionSlide(presentation, "Multiple Answer 8 Options", 8, area, "Question text", {}, 90,
+                  "Multiple Answer");
+    QuestionSlide(presentation, "Short Answer", 0, area, "Question text", {}, 300, "Short Answer");
     TeachingPlanSlide(presentation, "Teaching Plan", "Teaching plan");
     SaveAndClose(presentation, file);
 }

@@ -13,6 +13,7 @@
 #include "office/TextCase.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
+#include "ui/CWorkArea.h"
 #include "ui/ImageHandlers.h"
 
 #include <wx/menu.h>
@@ -50,7 +51,16 @@ std::filesystem::file_time_type FileTime(const std::string& path)
 CSlideWindow* CSlideWindow::Open(wxWindow* parent, std::shared_ptr<CPptPresentation> presentation)
 {
     if (!s_window)
+    {
         s_window = new CSlideWindow(parent);
+        // The main window stays on top of everything: the editor opens
+        // beside or below it, where none of its buttons is hidden.
+        const wxRect area = CWorkArea::Of(*s_window);
+        const wxWindow* main = theApp.m_pMainWnd;
+        s_window->SetSize(main && main->IsShown()
+                              ? CWorkArea::Beside(main->GetScreenRect(), s_window->GetSize(), area)
+                              : CWorkArea::Inside(s_window->GetRect(), area));
+    }
     if (presentation && !presentation->HasWindow())
         presentation->MakeWindow();
     if (!presentation)

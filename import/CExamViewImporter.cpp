@@ -2,6 +2,7 @@
 
 #include "office/CBmpWriter.h"
 #include "office/CPptXml.h"
+#include "office/CXmlNesting.h"
 #include "office/TextCase.h"
 #include "ui/CUiService.h"
 
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -140,13 +143,20 @@ CExamViewImporter::~CExamViewImporter() = default;
 
 bool CExamViewImporter::Load(const std::string& path)
 {
-    m_document = std::make_unique<pugi::xml_document>();
-    return Parse(m_document->load_file(path.c_str(), kParseOptions));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (!(in && bytes << in.rdbuf()))
+        return LoadBytes("");
+    return LoadBytes(bytes.str());
 }
 
 bool CExamViewImporter::LoadBytes(const std::string& bytes)
 {
     m_document = std::make_unique<pugi::xml_document>();
+    // A bank nested past the bound is no bank: it is refused before a tree
+    // is built, like every other part the program reads.
+    if (CXmlNesting::TooDeep(bytes))
+        return Parse(pugi::xml_parse_result());
     return Parse(m_document->load_buffer(bytes.data(), bytes.size(), kParseOptions));
 }
 

@@ -15,6 +15,7 @@
 #include <wx/defs.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -131,6 +132,7 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
                 std::filesystem::remove_all(path, ec);
         }
     } removeFolder{privateFolder};
+    m_pictureFailed = false;
     try
     {
         // Without a folder of our own no picture is written.
@@ -194,6 +196,8 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
         return 1;
     }
     CloseModelPresentation();
+    if (m_pictureFailed)
+        Tell("Error loading picture.");
     return 0;
 }
 
@@ -348,17 +352,27 @@ int CPaperBuilder::TeachingPlanFontSize(int length)
     return 12;
 }
 
-std::string CPaperBuilder::AnswerText(const std::string& answer, const std::string& type)
+std::string CPaperBuilder::AnswerText(const std::string& answer, const std::string& type,
+                                      int optionCount)
 {
     if (EqualNoCase(type, "tf") || EqualNoCase(type, "mtf"))
         return !answer.empty() && (answer[0] == 't' || answer[0] == 'T') ? "A" : "B";
+    auto kept = [optionCount](char c)
+    {
+        const int letter = std::toupper(static_cast<unsigned char>(c)) - 'A';
+        return !std::isalpha(static_cast<unsigned char>(c)) ||
+               (letter >= 0 && letter < optionCount);
+    };
     if (EqualNoCase(type, "mc"))
-        return FirstCharacter(answer);
+    {
+        std::string first = FirstCharacter(answer);
+        return first.size() == 1 && !kept(first[0]) ? std::string() : first;
+    }
     if (EqualNoCase(type, "mr"))
     {
         std::string letters;
         for (char c : answer)
-            if (c != ',' && c != ' ')
+            if (c != ',' && c != ' ' && kept(c))
                 letters += c;
         return letters;
     }
@@ -421,7 +435,7 @@ bool CPaperBuilder::FillQuestionSlide(const std::string& title,
         }
         else if (EqualNoCase(name, "answer"))
         {
-            std::string answer = AnswerText(m_reader.GetAnswer(question), type);
+            std::string answer = AnswerText(m_reader.GetAnswer(question), type, optionCount);
             SetShapeText(slide, s, answer);
             AddTag(slide, "right_answer", answer);
         }
@@ -601,13 +615,26 @@ std::shared_ptr<CPptSlide> CPaperBuilder::LastSlide()
 void CPaperBuilder::AddPicture(const std::shared_ptr<CPptSlide>& slide, const std::string& file,
                                const Placement& place)
 {
-    // A picture the reader could not write has no file: it is left out
-    // rather than failing the whole import.
-    std::error_code ec;
-    if (m_pictureFolder.empty() || place.width <= 0 || place.height <= 0 ||
-        !std::filesystem::is_regular_file(file, ec))
+    if (place.width <= 0 || place.height <= 0)
         return;
-    slide->GetShapes().AddPicture(file, 0, -1, place.left, place.top, place.width, place.height);
+    // A picture the reader could not write has no file, and one the engine
+    // cannot read is refused: either is left out rather than failing the
+    // whole import, and the teacher is told once at its end.
+    std::error_code ec;
+    if (m_pictureFolder.empty() || !std::filesystem::is_regular_file(file, ec))
+    {
+        m_pictureFailed = true;
+        return;
+    }
+    try
+    {
+        slide->GetShapes().AddPicture(file, 0, -1, place.left, place.top, place.width,
+                                      place.height);
+    }
+    catch (const CPptError&)
+    {
+        m_pictureFailed = true;
+    }
 }
 
 void CPaperBuilder::LoadPicture(int position, const std::string& boxName, const std::string& file,
@@ -661,7 +688,7 @@ void CPaperBuilder::LoadPicture(int position, const std::string& boxName, const 
     }
     catch (const CPptError&)
     {
-        Tell("Error loading picture.");
+        m_pictureFailed = true;
     }
 }
 

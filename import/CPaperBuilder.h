@@ -99,8 +99,11 @@ public:
     static int TitleFontSize(int length);
     static int OptionFontSize(int length);
     static int TeachingPlanFontSize(int length);
-    // The answer box text of a question from its bank answer and type code.
-    static std::string AnswerText(const std::string& answer, const std::string& type);
+    // The answer box text of a question from its bank answer and type code;
+    // letters of options beyond the `optionCount` kept on the slide are
+    // dropped, as no remote can answer them.
+    static std::string AnswerText(const std::string& answer, const std::string& type,
+                                  int optionCount);
     // "Single Answer", "Multiple Answer", "Colze Test" or "Short Answer".
     static std::string QuestionMode(const std::string& type);
     // Where a presentation built from `xmlPath` is saved: the same name with
@@ -153,4 +156,6 @@ private:
     // The template, opened when a one-option question needs its option box
     // rebuilt on a slide that has none.
     std::shared_ptr<CPptPresentation> m_modelPresentation;
+    // A picture of this import could not be placed: told once, at the end.
+    bool m_pictureFailed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "office/CPptError.h"
 #include "office/CPptXml.h"
+#include "office/CXmlNesting.h"
 #include "office/CZipPackage.h"
 
 #include <cstdio>
@@ -81,6 +82,8 @@ pugi::xml_document& CPptPackage::Doc(const std::string& name)
     auto part = m_parts.find(name);
     if (part == m_parts.end())
         throw CPptError("missing part " + name);
+    if (CXmlNesting::TooDeep(part->second))
+        throw CPptError(CXmlNesting::Message(name));
     auto doc = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result result = CPptXml::Parse(*doc, part->second);
     if (!result)
@@ -244,6 +247,18 @@ std::vector<std::string> CPptPackage::RelIds(const std::string& part)
         return out;
     for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
         out.push_back(rel.attribute("Id").value());
+    return out;
+}
+
+std::map<std::string, std::string> CPptPackage::RelTargets(const std::string& part)
+{
+    std::map<std::string, std::string> out;
+    if (!HasPart(RelsName(part)))
+        return out;
+    for (pugi::xml_node rel : RelsDoc(part).child("Relationships").children("Relationship"))
+        if (std::string(rel.attribute("TargetMode").value()) != "External")
+            out.emplace(rel.attribute("Id").value(),
+                        ResolveTarget(part, rel.attribute("Target").value()));
     return out;
 }
 

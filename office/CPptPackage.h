@@ -40,6 +40,9 @@ public:
     std::vector<std::pair<std::string, std::string>> RelsOfType(const std::string& part,
                                                                 const std::string& type);
     std::vector<std::string> RelIds(const std::string& part);
+    // Every relationship of `part` that points inside the package, by id
+    // (the first of a repeated id), read in one pass.
+    std::map<std::string, std::string> RelTargets(const std::string& part);
     // Adds a relationship; `id` empty picks a free one. Returns the id.
     std::string AddRel(const std::string& part, const std::string& type,
                        const std::string& targetPart, std::string id = "");

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 namespace
 {
@@ -26,18 +29,31 @@ std::string Extension(const std::string& part)
     return part.substr(dot + 1);
 }
 
-// Slide parts of a package in show order.
-std::vector<std::string> SlidePartsOf(CPptPackage& package, const std::string& main)
+// The slides of a package in show order, with their ids. The relationships
+// are read once, so opening costs the same per slide however many there
+// are. A slide the list names again is taken once, and the repeated entries
+// leave the list so that a save writes each slide once.
+std::vector<std::pair<std::string, unsigned>> SlidesOf(CPptPackage& package,
+                                                       const std::string& main)
 {
-    std::vector<std::string> parts;
+    std::vector<std::pair<std::string, unsigned>> slides;
+    const std::map<std::string, std::string> targets = package.RelTargets(main);
+    std::set<std::string> taken;
     pugi::xml_node list = package.Doc(main).child("p:presentation").child("p:sldIdLst");
-    for (pugi::xml_node id : list.children("p:sldId"))
+    for (pugi::xml_node sldId = list.child("p:sldId"); sldId;)
     {
-        std::string part = package.RelTarget(main, id.attribute("r:id").value());
-        if (!part.empty() && package.HasPart(part))
-            parts.push_back(part);
+        const pugi::xml_node next = sldId.next_sibling("p:sldId");
+        auto target = targets.find(sldId.attribute("r:id").value());
+        if (target != targets.end() && package.HasPart(target->second))
+        {
+            if (taken.insert(target->second).second)
+                slides.emplace_back(target->second, sldId.attribute("id").as_uint());
+            else
+                list.remove_child(sldId);
+        }
+        sldId = next;
     }
-    return parts;
+    return slides;
 }
 
 std::string MainPartOf(CPptPackage& package)
@@ -65,22 +81,27 @@ void CPptPresentation::Load()
     m_mainPart = MainPartOf(m_package);
     if (!m_package.Doc(m_mainPart).child("p:presentation"))
         throw CPptError(m_mainPart + ": not a presentation part");
-    for (const std::string& part : SlidePartsOf(m_package, m_mainPart))
+    for (const auto& [part, id] : SlidesOf(m_package, m_mainPart))
     {
-        pugi::xml_node list = SlideIdList();
-        unsigned id = 0;
-        for (pugi::xml_node sldId : list.children("p:sldId"))
-            if (m_package.RelTarget(m_mainPart, sldId.attribute("r:id").value()) == part)
-                id = sldId.attribute("id").as_uint();
         m_package.Doc(part);
         m_slides.push_back(std::make_shared<CPptSlide>(weak_from_this(), part, id));
     }
     // Every slide carries a name from now on, so names stay put when slides
     // move.
+    std::set<std::string> used;
+    for (const auto& slide : m_slides)
+        used.insert(ToLowerAscii(slide->GetName()));
+    int number = 1;
     for (const auto& slide : m_slides)
         if (slide->GetName().empty())
-            slide->Doc().child("p:sld").child("p:cSld").append_attribute("name") =
-                UniqueSlideName().c_str();
+        {
+            std::string name;
+            do
+                name = "Slide" + std::to_string(number++);
+            while (used.count(ToLowerAscii(name)));
+            used.insert(ToLowerAscii(name));
+            slide->Doc().child("p:sld").child("p:cSld").append_attribute("name") = name.c_str();
+        }
     m_saved = true;
 }
 
@@ -429,9 +450,21 @@ int CPptPresentation::InsertSlidesFrom(const std::filesystem::path& file, int in
     CheckOpen();
     if (index < 0 || index > static_cast<int>(m_slides.size()))
         throw CPptError("Slides.InsertFromFile: index out of range.");
-    CPptPackage source = CPptPackage::Load(file);
+    std::error_code ignored;
+    const auto time = std::filesystem::last_write_time(file, ignored);
+    const auto size = std::filesystem::file_size(file, ignored);
+    if (!m_insertSource || m_insertSource->file != file || m_insertSource->time != time ||
+        m_insertSource->size != size)
+    {
+        m_insertSource.reset();
+        m_insertSource =
+            std::make_unique<InsertSource>(InsertSource{file, time, size, CPptPackage::Load(file)});
+    }
+    CPptPackage& source = m_insertSource->package;
     std::string main = MainPartOf(source);
-    std::vector<std::string> parts = SlidePartsOf(source, main);
+    std::vector<std::string> parts;
+    for (const auto& [part, id] : SlidesOf(source, main))
+        parts.push_back(part);
     if (last < 0)
         last = static_cast<int>(parts.size());
     if (first < 1 || last > static_cast<int>(parts.size()) || first > last)
@@ -521,6 +554,27 @@ bool CPptPresentation::SlideNameUsed(const std::string& name, const CPptSlide* e
 
 void CPptPresentation::RemoveUnusedMedia()
 {
+    // Identical media (a picture inserted many times, slides copied from one
+    // model) is stored once: relationships to a copy point at the first one.
+    std::map<std::string, std::string> sameAs; // copy -> the part kept
+    {
+        std::map<std::tuple<std::string, size_t, size_t>, std::vector<std::string>> kept;
+        for (const std::string& name : m_package.PartNames())
+        {
+            if (name.rfind("ppt/media/", 0) != 0)
+                continue;
+            std::string bytes = m_package.GetBytes(name);
+            auto& bucket = kept[{ToLowerAscii(Extension(name)), bytes.size(),
+                                 std::hash<std::string>{}(bytes)}];
+            auto same =
+                std::find_if(bucket.begin(), bucket.end(),
+                             [&](const std::string& k) { return m_package.GetBytes(k) == bytes; });
+            if (same == bucket.end())
+                bucket.push_back(name);
+            else
+                sameAs[name] = *same;
+        }
+    }
     std::set<std::string> used;
     std::vector<std::string> names = m_package.PartNames();
     for (const std::string& name : names)
@@ -534,8 +588,19 @@ void CPptPresentation::RemoveUnusedMedia()
         std::string source = folder + name.substr(name.rfind('/') + 1);
         source = source.substr(0, source.size() - suffix.size());
         for (const std::string& id : m_package.RelIds(source))
-            if (!m_package.RelIsExternal(source, id))
-                used.insert(m_package.RelTarget(source, id));
+        {
+            if (m_package.RelIsExternal(source, id))
+                continue;
+            std::string target = m_package.RelTarget(source, id);
+            if (auto copy = sameAs.find(target); copy != sameAs.end())
+            {
+                const std::string type = m_package.RelType(source, id);
+                m_package.RemoveRel(source, id);
+                m_package.AddRel(source, type, copy->second, id);
+                target = copy->second;
+            }
+            used.insert(target);
+        }
     }
     for (const std::string& name : names)
         if (name.rfind("ppt/media/", 0) == 0 && !used.count(name))

@@ -83,11 +83,24 @@ private:
     pugi::xml_node SlideIdList();
     std::shared_ptr<CPptSlide> RegisterSlide(const std::string& part, int after);
     std::string LayoutFor(int layout);
+    // Drops media no relationship uses, after pointing the users of
+    // identical copies at one of them.
     void RemoveUnusedMedia();
     void WriteTo(const std::filesystem::path& path);
 
     std::weak_ptr<CPptApplication> m_app;
     CPptPackage m_package;
+    // The file slides were last inserted from, read once: an import inserts
+    // one slide at a time from the same model. It is read again when the
+    // file's time or size changes.
+    struct InsertSource
+    {
+        std::filesystem::path file;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        CPptPackage package;
+    };
+    std::unique_ptr<InsertSource> m_insertSource;
     std::string m_mainPart;
     std::vector<std::shared_ptr<CPptSlide>> m_slides;
     std::shared_ptr<CPptDocumentWindow> m_window;

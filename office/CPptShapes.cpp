@@ -92,7 +92,7 @@ int CPptShapes::GetCount() const
 std::shared_ptr<CPptShape> CPptShapes::Item(int index) const
 {
     m_slide->CheckAlive();
-    std::vector<pugi::xml_node> nodes = m_slide->ShapeNodes();
+    const std::vector<pugi::xml_node>& nodes = m_slide->ShapeNodes();
     if (index < 1 || index > static_cast<int>(nodes.size()))
         throw CPptError("Shapes.Item: no shape " + std::to_string(index));
     return m_slide->ShapeFor(nodes[index - 1]);
@@ -128,6 +128,7 @@ std::shared_ptr<CPptShape> CPptShapes::Append(const std::string& xml) const
     pugi::xml_node source = fragment.first_child().first_child();
     pugi::xml_node node =
         before ? tree.insert_copy_before(source, before) : tree.append_copy(source);
+    m_slide->ShapesChanged();
     m_slide->Touch();
     return m_slide->ShapeFor(node);
 }

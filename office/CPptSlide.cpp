@@ -40,17 +40,20 @@ pugi::xml_node CPptSlide::ShapeTree() const
     return Doc().child("p:sld").child("p:cSld").child("p:spTree");
 }
 
-std::vector<pugi::xml_node> CPptSlide::ShapeNodes() const
+const std::vector<pugi::xml_node>& CPptSlide::ShapeNodes() const
 {
-    std::vector<pugi::xml_node> nodes;
+    if (m_shapeNodesKept)
+        return m_shapeNodes;
+    m_shapeNodes.clear();
     for (pugi::xml_node child : ShapeTree().children())
     {
         std::string name = child.name();
         if (name == "p:sp" || name == "p:pic" || name == "p:graphicFrame" || name == "p:grpSp" ||
             name == "p:cxnSp")
-            nodes.push_back(child);
+            m_shapeNodes.push_back(child);
     }
-    return nodes;
+    m_shapeNodesKept = true;
+    return m_shapeNodes;
 }
 
 std::shared_ptr<CPptShape> CPptSlide::ShapeFor(pugi::xml_node node)
@@ -63,6 +66,7 @@ std::shared_ptr<CPptShape> CPptSlide::ShapeFor(pugi::xml_node node)
 
 void CPptSlide::ForgetShape(pugi::xml_node node)
 {
+    ShapesChanged();
     auto found = m_shapes.find(node.internal_object());
     if (found != m_shapes.end())
     {
@@ -74,6 +78,7 @@ void CPptSlide::ForgetShape(pugi::xml_node node)
 void CPptSlide::MarkDeleted()
 {
     m_deleted = true;
+    ShapesChanged();
     for (auto& [node, shape] : m_shapes)
         shape->MarkDeleted();
     m_shapes.clear();

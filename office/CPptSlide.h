@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPptPresentation;
 class CPptShape;
@@ -43,7 +44,11 @@ public:
     const std::string& Part() const { return m_part; }
     pugi::xml_document& Doc() const;
     pugi::xml_node ShapeTree() const;
-    std::vector<pugi::xml_node> ShapeNodes() const;
+    // The shape nodes in z-order, kept until the shape tree changes (walking
+    // the shapes by index would otherwise rebuild the list at every step).
+    const std::vector<pugi::xml_node>& ShapeNodes() const;
+    // Forgets the kept list; called by everything that adds or removes shapes.
+    void ShapesChanged() { m_shapeNodesKept = false; }
     std::shared_ptr<CPptShape> ShapeFor(pugi::xml_node node);
     void ForgetShape(pugi::xml_node node);
     void MarkDeleted();
@@ -58,5 +63,7 @@ private:
     std::string m_part;
     unsigned m_slideId;
     std::map<void*, std::shared_ptr<CPptShape>> m_shapes;
+    mutable std::vector<pugi::xml_node> m_shapeNodes;
+    mutable bool m_shapeNodesKept = false;
     bool m_deleted = false;
 };

@@ -11,8 +11,16 @@
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 
 #include <algorithm>
+
+bool CSlideShowWindow::s_coverPlainly = false;
+
+void CSlideShowWindow::SetCoverScreenPlainly(bool plainly)
+{
+    s_coverPlainly = plainly;
+}
 
 CSlideShowWindow::CSlideShowWindow(std::shared_ptr<CPptSlideShowWindow> show)
     // Resizable, though without a frame: a window of fixed size tells the
@@ -32,6 +40,13 @@ CSlideShowWindow::CSlideShowWindow(std::shared_ptr<CPptSlideShowWindow> show)
     {
         SetSize(wxSize(800, 600));
         Centre();
+        Show();
+    }
+    else if (s_coverPlainly)
+    {
+        // The size first, for a display without a manager.
+        SetSize(wxDisplay(0u).GetGeometry());
+        Maximize();
         Show();
     }
     else

@@ -21,6 +21,12 @@ public:
 
     // Makes every slide show started from now on open one of these windows.
     static void Install();
+    // While set, a show opened covers the screen as a maximised window
+    // without a frame instead of taking the window manager's full-screen
+    // state: managers put a full-screen window (or a frameless one of the
+    // screen's size) that has the focus over windows that stay on top, and
+    // an activity's bar and pop-ups must stay over its show.
+    static void SetCoverScreenPlainly(bool plainly);
 
     // Draws the shown slide into `dc`, scaled to fit `size` and centred.
     void Render(wxDC& dc, const wxSize& size);
@@ -37,5 +43,6 @@ private:
     std::shared_ptr<CPptSlideShowWindow> m_show;
     CSlideRenderer m_renderer;
     bool m_closing = false;
+    static bool s_coverPlainly;
     wxTimer m_advanceTimer;
 };

@@ -1,11 +1,18 @@
 #include "office/CXlsxTableSource.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "office/CXlsxAddress.h"
+#include "office/CXlsxCellReader.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
+#include "office/TextCase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace
 {
@@ -76,6 +83,71 @@ bool Unchanged(const CDbValue& loaded, const CDbValue& now)
     return loaded.AsText() == now.AsText();
 }
 
+// Where a sheet's table comes from: the cells that hold values, never the
+// rectangle around them (a cell far out or a merge over a large range would
+// otherwise make a table of millions of empty cells). The columns are those
+// that hold a value anywhere; the rows are those that hold one, each kept
+// under its sheet row as the table's row id so a write-back finds it again.
+struct SheetLayout
+{
+    int headerRow = 0;              // the first row holding a value; 0: none
+    std::vector<int> columns;       // ascending
+    std::vector<std::string> names; // per column: from the header row, else F<n>
+    std::vector<int> rows;          // the data rows (write-back only)
+
+    // The column's place in `columns`, or -1.
+    int IndexOf(int column) const
+    {
+        auto it = std::lower_bound(columns.begin(), columns.end(), column);
+        return it != columns.end() && *it == column ? int(it - columns.begin()) : -1;
+    }
+};
+
+SheetLayout LayoutOf(const CXlsxCellReader& reader, size_t sheet, bool header, bool withRows)
+{
+    SheetLayout layout;
+    std::set<int> columns;
+    std::map<int, std::string> headerTexts;
+    int lastRow = 0;
+    reader.ReadCells(sheet,
+                     [&](int row, int column, const CXlsxVariant& value)
+                     {
+                         columns.insert(column);
+                         if (layout.headerRow == 0 || row < layout.headerRow)
+                         {
+                             layout.headerRow = row;
+                             headerTexts.clear();
+                         }
+                         if (row == layout.headerRow)
+                             headerTexts[column] = value.ToString();
+                         if (withRows && row != lastRow)
+                             layout.rows.push_back(row);
+                         lastRow = row;
+                     });
+    layout.columns.assign(columns.begin(), columns.end());
+    if (layout.columns.empty())
+        layout.columns.push_back(1);
+    // Unnamed and repeated columns are named by their place in the sheet, as
+    // the columns of the range around them would be.
+    std::set<std::string> used;
+    for (int column : layout.columns)
+    {
+        std::string name = header ? headerTexts[column] : std::string();
+        const size_t a = name.find_first_not_of(" \t");
+        name = a == std::string::npos ? std::string()
+                                      : name.substr(a, name.find_last_not_of(" \t") - a + 1);
+        if (name.empty() || used.count(ToLowerAscii(name)))
+            name = "F" + std::to_string(column - layout.columns.front() + 1);
+        used.insert(ToLowerAscii(name));
+        layout.names.push_back(name);
+    }
+    std::sort(layout.rows.begin(), layout.rows.end());
+    layout.rows.erase(std::unique(layout.rows.begin(), layout.rows.end()), layout.rows.end());
+    if (header)
+        std::erase(layout.rows, layout.headerRow);
+    return layout;
+}
+
 } // namespace
 
 void CXlsxTableSource::Register()
@@ -87,30 +159,39 @@ bool CXlsxTableSource::Load(CAdoDatabase& db, const Request& request, std::strin
 {
     try
     {
-        std::unique_ptr<CXlsxWorkbook> book = CXlsxWorkbook::Open(request.path);
-        for (int i = 1; i <= book->Count(); ++i)
+        const CXlsxCellReader reader(request.path);
+        for (size_t i = 0; i < reader.Sheets().size(); ++i)
         {
-            CXlsxWorksheet& sheet = book->Worksheets(i);
-            const CXlsxRect used = sheet.UsedRect();
-            std::vector<std::string> header;
-            std::vector<std::vector<CDbValue>> rows;
-            for (int r = used.row1; r <= used.row2; ++r)
+            // Two passes over the sheet's stream: the columns first, then the
+            // rows straight into the table.
+            const SheetLayout layout = LayoutOf(reader, i, request.header, false);
+            const std::string& name = reader.Sheets()[i].name;
+            auto fill = [&](const CAdoDatabase::AddSheetRow& add)
             {
-                if (request.header && r == used.row1)
+                std::vector<CDbValue> values(layout.columns.size());
+                int current = 0;
+                auto flush = [&]
                 {
-                    for (int c = used.col1; c <= used.col2; ++c)
-                        header.push_back(sheet.Value(r, c).ToString());
-                    continue;
-                }
-                std::vector<CDbValue>& row = rows.emplace_back();
-                for (int c = used.col1; c <= used.col2; ++c)
-                    row.push_back(ToDb(sheet.Value(r, c)));
-            }
-            if (!request.header)
-                header.assign(size_t(used.Columns()), "");
-            if (!db.LoadSheet(sheet.Name(), header, rows))
+                    if (current != 0 && !(request.header && current == layout.headerRow))
+                        add(current, values);
+                    std::fill(values.begin(), values.end(), CDbValue());
+                };
+                reader.ReadCells(i,
+                                 [&](int row, int column, const CXlsxVariant& value)
+                                 {
+                                     if (row != current)
+                                     {
+                                         flush();
+                                         current = row;
+                                     }
+                                     if (const int at = layout.IndexOf(column); at >= 0)
+                                         values[size_t(at)] = ToDb(value);
+                                 });
+                flush();
+            };
+            if (!db.LoadSheet(name, layout.names, fill))
             {
-                error = request.path + ": sheet \"" + sheet.Name() + "\" cannot be read";
+                error = request.path + ": sheet \"" + name + "\" cannot be read";
                 return false;
             }
         }
@@ -127,41 +208,60 @@ bool CXlsxTableSource::Save(CAdoDatabase& db, const Request& request, std::strin
 {
     try
     {
+        // The layout the tables were loaded with, read again from the file
+        // that has not changed since.
+        const CXlsxCellReader reader(request.path);
+        std::map<std::string, SheetLayout> layouts;
+        for (size_t i = 0; i < reader.Sheets().size(); ++i)
+            layouts[reader.Sheets()[i].name] = LayoutOf(reader, i, request.header, true);
+
         std::unique_ptr<CXlsxWorkbook> book = CXlsxWorkbook::Open(request.path);
         for (int i = 1; i <= book->Count(); ++i)
         {
             CXlsxWorksheet& sheet = book->Worksheets(i);
-            const CXlsxRect used = sheet.UsedRect();
-            if (!db.OpenSql2("SELECT * FROM " + CAdoDatabase::QuoteName(sheet.Name() + "$")))
+            auto found = layouts.find(sheet.Name());
+            if (found == layouts.end())
+                continue;
+            const SheetLayout& layout = found->second;
+            const std::string rowId = CAdoDatabase::RowIdName(layout.names);
+            if (rowId.empty() ||
+                !db.OpenSql2("SELECT " + rowId + ", * FROM " +
+                             CAdoDatabase::QuoteName(sheet.Name() + "$") + " ORDER BY " + rowId))
                 continue;
             CAdoRecordset* rs = db.GetRecordset2();
             const auto columns = rs->GetColumns();
-            int row = used.row1 + (request.header ? 1 : 0);
-            for (bool more = rs->MoveFirst(); more && !rs->IsEOF(); more = rs->MoveNext(), ++row)
+            std::set<int> kept;
+            for (bool more = rs->MoveFirst(); more && !rs->IsEOF(); more = rs->MoveNext())
             {
-                for (size_t c = 0; c < columns.size(); ++c)
+                std::string fieldError;
+                const CDbValue* id = rs->GetField(columns[0].name, fieldError);
+                const long long row = id ? id->AsInteger() : 0;
+                if (row < 1 || row > CXlsxAddress::kMaxRows)
+                    continue;
+                kept.insert(int(row));
+                for (size_t c = 1; c < columns.size() && c - 1 < layout.columns.size(); ++c)
                 {
-                    std::string fieldError;
                     const CDbValue* value = rs->GetField(columns[c].name, fieldError);
-                    const int column = used.col1 + int(c);
-                    if (Unchanged(ToDb(sheet.Value(row, column)), value ? *value : CDbValue()))
+                    const int column = layout.columns[c - 1];
+                    if (Unchanged(ToDb(sheet.Value(int(row), column)), value ? *value : CDbValue()))
                         continue;
                     const CXlsxVariant cell = value ? ToCell(*value) : CXlsxVariant();
                     if (cell.IsEmpty())
                     {
-                        if (sheet.FindCell(row, column))
-                            sheet.CellAt(row, column).value = CXlsxVariant();
+                        if (sheet.FindCell(int(row), column))
+                            sheet.CellAt(int(row), column).value = CXlsxVariant();
                     }
                     else
-                        sheet.SetValue(row, column, cell);
+                        sheet.SetValue(int(row), column, cell);
                 }
             }
             db.CloseRecordset2();
             // Rows deleted from the table leave empty rows, formats kept.
-            for (; row <= used.row2; ++row)
-                for (int column = used.col1; column <= used.col2; ++column)
-                    if (sheet.FindCell(row, column))
-                        sheet.CellAt(row, column).value = CXlsxVariant();
+            for (int row : layout.rows)
+                if (!kept.count(row))
+                    for (int column : layout.columns)
+                        if (sheet.FindCell(row, column))
+                            sheet.CellAt(row, column).value = CXlsxVariant();
         }
         book->SaveAs(request.path);
         return true;

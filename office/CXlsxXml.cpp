@@ -1,6 +1,7 @@
 #include "office/CXlsxXml.h"
 
 #include "office/CXlsxError.h"
+#include "office/CXmlNesting.h"
 
 #include <cstring>
 #include <map>
@@ -288,6 +289,8 @@ void CXlsxXml::NormaliseNamespaces(pugi::xml_document& doc)
 
 void CXlsxXml::Parse(pugi::xml_document& doc, const std::string& text, const std::string& part)
 {
+    if (CXmlNesting::TooDeep(text))
+        throw CXlsxError(CXmlNesting::Message(part));
     pugi::xml_parse_result result = doc.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result)

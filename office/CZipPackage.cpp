@@ -1,4 +1,7 @@
 #include "office/CZipPackage.h"
+#include "office/TextCase.h"
+
+#include "office/CZipArchive.h"
 
 #include <zip.h>
 
@@ -12,6 +15,23 @@ namespace
 
 const char kContentTypes[] = "[Content_Types].xml";
 const zip_uint32_t kCompressionLevel = 3;
+
+// Pictures and audio or video in these formats are compressed already:
+// deflating them again takes long and saves next to nothing.
+bool IsCompressedMedia(const std::string& name)
+{
+    static const char* const kExtensions[] = {"png", "jpg", "jpeg", "jpe", "jfif", "gif", "mp3",
+                                              "mp4", "m4a", "m4v",  "wma", "wmv",  "mov", "ogg",
+                                              "oga", "ogv", "webm", "mpg", "mpeg", "avi", "zip"};
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+        return false;
+    const std::string ext = ToLowerAscii(name.substr(dot + 1));
+    for (const char* known : kExtensions)
+        if (ext == known)
+            return true;
+    return false;
+}
 
 std::string ZipErrorText(int code)
 {
@@ -39,81 +59,20 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path)
 
 CZipPackage CZipPackage::Open(const std::filesystem::path& path)
 {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!archive)
-        throw CError(path.string() + ": " + ZipErrorText(code));
-    try
-    {
-        CZipPackage package = ReadArchive(archive, path.string());
-        zip_discard(archive);
-        return package;
-    }
-    catch (...)
-    {
-        zip_discard(archive);
-        throw;
-    }
+    return FromArchive(CZipArchive(path));
 }
 
 CZipPackage CZipPackage::OpenBytes(const std::string& bytes, const std::string& name)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source)
-    {
-        std::string text = zip_error_strerror(&error);
-        zip_error_fini(&error);
-        throw CError(name + ": " + text);
-    }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive)
-    {
-        std::string text = zip_error_strerror(&error);
-        zip_error_fini(&error);
-        zip_source_free(source);
-        throw CError(name + ": " + text);
-    }
-    zip_error_fini(&error);
-    try
-    {
-        CZipPackage package = ReadArchive(archive, name);
-        zip_discard(archive);
-        return package;
-    }
-    catch (...)
-    {
-        zip_discard(archive);
-        throw;
-    }
+    return FromArchive(CZipArchive(bytes, name));
 }
 
-CZipPackage CZipPackage::ReadArchive(zip_t* archive, const std::string& name)
+CZipPackage CZipPackage::FromArchive(const CZipArchive& archive)
 {
     CZipPackage package;
-    zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i)
-    {
-        zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0)
-            throw CError(name + ": entry " + std::to_string(i) + ": " + zip_strerror(archive));
-        std::string partName = st.name ? st.name : "";
-        if (partName.empty() || partName.back() == '/')
-            continue;
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize)
-            throw CError(name + ": " + partName + ": part too large");
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!file)
-            throw CError(name + ": " + partName + ": " + zip_strerror(archive));
-        std::string bytes(size_t(st.size), '\0');
-        zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        if (got < 0 || zip_uint64_t(got) != st.size)
-            throw CError(name + ": " + partName + ": cannot read the part");
-        if (package.m_parts.emplace(partName, std::move(bytes)).second)
-            package.m_order.push_back(partName);
-    }
+    for (const std::string& name : archive.PartNames())
+        if (package.m_parts.emplace(name, archive.Read(name)).second)
+            package.m_order.push_back(name);
     return package;
 }
 
@@ -192,7 +151,11 @@ void CZipPackage::Write(const std::filesystem::path& path,
         }
         // Markup is very repetitive: the strongest level costs many times the
         // time of a middle one for a few per cent of size.
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel);
+        if (IsCompressedMedia(name))
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        else
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                     kCompressionLevel);
     };
 
     if (auto it = parts.find(kContentTypes); it != parts.end())

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-// The parts of a zip package (an .xlsx or .pptx file) held in memory. This is
-// the only class that calls libzip: readers load a whole package, edit the
-// parts as strings and write a new package in one go.
+// The parts of a zip package (an .xlsx or .pptx file) held in memory. With
+// CZipArchive, the only class that calls libzip: readers load a whole package
+// (through CZipArchive's checks), edit the parts as strings and write a new
+// package in one go.
 class CZipPackage
 {
 public:
@@ -20,8 +21,11 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // A part larger than this is refused rather than inflated into memory.
+    // A part larger than this is refused rather than inflated into memory,
+    // and so is a package whose parts together would inflate to more than
+    // kMaxPackageSize (see CZipArchive).
     static constexpr size_t kMaxPartSize = size_t(512) << 20;
+    static constexpr size_t kMaxPackageSize = size_t(1) << 30;
 
     CZipPackage() = default;
 
@@ -30,7 +34,9 @@ public:
     // The same from a zip held in memory (fuzzing, embedded packages).
     static CZipPackage OpenBytes(const std::string& bytes, const std::string& name = "<memory>");
 
-    // Part names in the order the archive lists them (folders left out).
+    // Part names in the order the archive lists them (folders left out, and
+    // names that are not IsSafePartName: nothing in a package can refer to
+    // them, and a saved copy would carry them to an unzip tool).
     const std::vector<std::string>& PartNames() const { return m_order; }
     bool HasPart(const std::string& name) const { return m_parts.count(name) != 0; }
     // The bytes of a part; throws CError when the package has no such part.
@@ -54,7 +60,7 @@ public:
                       const std::map<std::string, std::string>& parts);
 
 private:
-    static CZipPackage ReadArchive(struct zip* archive, const std::string& name);
+    static CZipPackage FromArchive(const class CZipArchive& archive);
 
     std::map<std::string, std::string> m_parts;
     std::vector<std::string> m_order;

@@ -31,3 +31,12 @@ inline bool EqualNoCase(const std::string& a, const std::string& b)
             return false;
     return true;
 }
+
+// The text without the blanks, tabs and line ends around it.
+inline std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    return text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
+}

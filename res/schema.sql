@@ -138,6 +138,7 @@ CREATE TABLE ANSWER (
     STUDENT_ID TEXT COLLATE NOCASE
 );
 CREATE INDEX ANSWER_BY_ACTIVITY ON ANSWER (ACT_NO, STUDENT_NO, QU_NO);
+CREATE INDEX ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO);
 
 CREATE TABLE TEST_MARK (
     TitleID INTEGER,
@@ -231,12 +232,13 @@ FROM CLASSSET_STUDENTANDCLASS
 JOIN STUDENT ON STUDENT.STUDENT_NO = CLASSSET_STUDENTANDCLASS.STUDENT_NO
 LEFT JOIN CLASS ON CLASS.CLASS_NO = CLASSSET_STUDENTANDCLASS.CLASS_NO;
 
--- Event sounds: on, with no file chosen; the audio settings offer the shipped
--- sounds of "Systems/music/" until the teacher saves a choice.
+-- Event sounds: on; the three the teacher can choose play the shipped sounds
+-- of "Systems/music/" (a bare file name is a file of that folder) until the
+-- teacher saves another choice.
 INSERT INTO SYSTEM (SYSTEM_ITEMNAME, SYSTEM_ITEMSTATE, SYSTEM_ITEMVALUE) VALUES
-    ('Enter Activity', 1, ''),
-    ('Start Answer', 1, ''),
-    ('Stop Answer', 1, ''),
+    ('Enter Activity', 1, 'BEGIN.WAV'),
+    ('Start Answer', 1, 'START.WAV'),
+    ('Stop Answer', 1, 'WARNING.WAV'),
     ('Accept Command', 1, ''),
     ('Warnning', 1, ''),
     ('Count Down Alarm', 1, '');
@@ -263,5 +265,14 @@ INSERT INTO ACT_MODE (ACT_MODE_NO, ACT_MODE_NAME) VALUES
 -- count the teacher types (so an activity can start before any class is
 -- entered), and a subject and a teacher to go with it.
 INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (0, 'Free Class');
+-- The free class's participants, so an activity can start on a fresh install:
+-- IDs of three digits, whose text order (the class list's order) is their
+-- number order, so the first N rows are participants 1 to N. Their legacy
+-- class is 0, which purges keep.
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)
+INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME, SEX, CLASS_NO, GROUP_NO, DEVICE_NO)
+SELECT printf('%03d', i), printf('Student %03d', i), 0, 0, 1, i FROM n;
+INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO, DEVICE_NO, GROUP_NO)
+SELECT STUDENT_NO, 0, DEVICE_NO, 1 FROM STUDENT WHERE CLASS_NO = 0 ORDER BY STUDENT_NO;
 INSERT INTO SUBJECT (SUBJECT_NO, SUBJECT_NAME) VALUES (0, 'General');
 INSERT INTO TEACHER (TEACHER_NO, TEACHER_NAME, SEX) VALUES (0, 'Teacher', 0);

@@ -14,6 +14,8 @@
 #include "ui/CResBitmaps.h"
 #include "ui/CUiService.h"
 
+#include <algorithm>
+
 #include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -23,6 +25,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -190,7 +193,10 @@ void CClassSettingsDlg::BuildControls()
     teachers->Add(button(IDC_IMPORT_TEACHERS, "  Import"), 0, wxRIGHT, gap);
     teachers->Add(button(IDC_EXPORT_TEACHERS, "  Export"));
     auto* admin = new wxBoxSizer(wxHORIZONTAL);
-    admin->Add(button(IDC_ADMINISTRATOR_SMALL, "Administrator", small), 0, wxRIGHT, gap);
+    // One control logs in and out; the small "Administrator" button that
+    // nothing handles stays hidden, so no dead button sits beside it.
+    button(IDC_ADMINISTRATOR_SMALL, "Administrator", small)->Hide();
+    admin->Add(label("Administrator:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     m_adminButton = button(IDC_ADMINISTRATOR, "Login");
     admin->Add(m_adminButton);
     auto* commit = new wxBoxSizer(wxHORIZONTAL);
@@ -271,6 +277,17 @@ void CClassSettingsDlg::UpdatePadlocks()
             m_lockable[i]->SetPicture(i < 3 ? m_smallPadlock : m_largePadlock);
     }
     m_adminButton->SetCaption(m_adminLoggedIn ? "Logout" : "Login");
+    // A padlock makes its button larger: the rows move apart to make room
+    // rather than the button covering its neighbours.
+    if (wxSizer* sizer = GetSizer())
+    {
+        const wxSize need = sizer->CalcMin();
+        const wxSize have = GetClientSize();
+        SetMinClientSize(need);
+        if (have.x < need.x || have.y < need.y)
+            SetClientSize(wxSize(std::max(have.x, need.x), std::max(have.y, need.y)));
+        Layout();
+    }
 }
 
 namespace

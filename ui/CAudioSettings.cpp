@@ -31,6 +31,13 @@ std::string CAudioSettings::DefaultFile(int event, const std::string& musicDir)
     return musicDir + kDefaultFiles[event];
 }
 
+std::string CAudioSettings::StoredFile(const std::string& stored, const std::string& musicDir)
+{
+    if (stored.empty() || stored.find('/') != std::string::npos)
+        return stored;
+    return musicDir + stored;
+}
+
 CAudioSettings::Rows CAudioSettings::Load(CAdoDatabase& db, const std::string& musicDir)
 {
     Rows rows;
@@ -42,7 +49,7 @@ CAudioSettings::Rows CAudioSettings::Load(CAdoDatabase& db, const std::string& m
         if (i < 0)
             continue;
         Row& row = rows[static_cast<size_t>(i)];
-        row.path = db.GetString("SYSTEM_ITEMVALUE");
+        row.path = StoredFile(db.GetString("SYSTEM_ITEMVALUE"), musicDir);
         if (row.path.empty())
             row.path = DefaultFile(i, musicDir);
         row.on = db.GetInt("SYSTEM_ITEMSTATE") != 0;

@@ -33,6 +33,10 @@ public:
     static const char* ItemName(int event);
     // The file an event plays when its stored value is empty.
     static std::string DefaultFile(int event, const std::string& musicDir);
+    // The file a stored value names: a bare file name is a file of the music
+    // folder (the shipped rows name the shipped sounds so, wherever the
+    // program is installed); anything else is taken as it stands.
+    static std::string StoredFile(const std::string& stored, const std::string& musicDir);
 
     // Reads the three rows; a row missing from the table stays at its
     // default (on, empty path). Database errors are reported by `db`.

@@ -5,6 +5,7 @@
 #include "ui/CResBitmaps.h"
 #include "ui/CUiService.h"
 #include "ui/CWindowLock.h"
+#include "ui/CWorkArea.h"
 #include "ui/ColorRef.h"
 #include "ui/FitTitle.h"
 
@@ -40,6 +41,13 @@ bool CIconDialog::Destroy()
     m_destroyAfterModal = true;
     EndModal(wxID_CANCEL);
     return true;
+}
+
+bool CIconDialog::Show(bool show)
+{
+    if (show && !IsShown())
+        CWorkArea::KeepInside(*this);
+    return wxDialog::Show(show);
 }
 
 int CIconDialog::ShowModal()

@@ -48,6 +48,8 @@ public:
     // A modal run ends when the dialog is destroyed by anyone, so no caller
     // stays waiting in a loop whose window is gone.
     bool Destroy() override;
+    // A dialog opens wholly inside its display's work area.
+    bool Show(bool show = true) override;
     int ShowModal() override;
     bool IsModal() const override;
     void EndModal(int retCode) override;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The four facts the System Info dialog shows for support, found without a
-// window: the operating system, the office version behind the presentation
-// engine, the host receiver's firmware and the program's own version.
+// window: the operating system, the engine that reads and writes documents,
+// the host receiver's firmware and the program's own version.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +15,9 @@ class CSystemInfo
 public:
     static constexpr const char* kSoftwareVersion = "Bunto 3.1.3.0";
     static constexpr const char* kNoHost = "No Host";
+    // What opens and writes presentations and workbooks: the program's own
+    // engine, whatever office suite the machine has or lacks.
+    static constexpr const char* kDocumentEngine = "Built-in document engine";
 
     // The name of a system version from its major and minor numbers, by the
     // table of the systems the program was first written for.

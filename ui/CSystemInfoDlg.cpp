@@ -50,7 +50,7 @@ CSystemInfoDlg::CSystemInfoDlg(wxWindow* parent) : CIconDialog(IDD, parent, "Sys
 void CSystemInfoDlg::OnInitDialog()
 {
     m_texts[0]->SetLabel(wxString::FromUTF8(CSystemInfo::GetOsName()));
-    m_texts[1]->SetLabel(wxString::FromUTF8(theApp.GetOfficeVersionName()));
+    m_texts[1]->SetLabel(CSystemInfo::kDocumentEngine);
     m_texts[3]->SetLabel(CSystemInfo::kSoftwareVersion);
     // No poll may take the host's answer meanwhile.
     g_quizSession.m_programState = CQuizSession::STATE_SYSTEM_INFO;

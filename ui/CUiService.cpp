@@ -125,6 +125,15 @@ std::string WithFilterExtension(const std::string& path, const std::string& wild
     return path + first;
 }
 
+// A proposed name that is only a pattern or an extension ("*.pptx", ".xlsx")
+// names no file: the dialog would offer it as the name and add the filter's
+// extension to it, so nothing is proposed and the filter says the type.
+bool NamesNoFile(const std::string& name)
+{
+    return name.find_first_of("*?") != std::string::npos ||
+           (!name.empty() && name[0] == '.' && name.find('.', 1) == std::string::npos);
+}
+
 std::unique_ptr<CUiService::Handler>& Current()
 {
     static std::unique_ptr<CUiService::Handler> handler = std::make_unique<RealHandler>();
@@ -155,6 +164,8 @@ std::string CUiService::ChooseFile(const FileRequest& request, wxWindow* parent)
     FileRequest titled = request;
     if (titled.title.empty())
         titled.title = request.save ? "Save As" : "Open";
+    if (NamesNoFile(titled.defaultFile))
+        titled.defaultFile.clear();
     const FileChoice choice = GetHandler().FileDialog(titled, parent);
     if (!request.save || choice.path.empty())
         return choice.path;

@@ -6,6 +6,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
+#include "ui/Twips.h"
 
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -16,12 +17,6 @@ namespace
 constexpr COLORREF kGridBack = 0xFFC0C0;
 constexpr COLORREF kShadedCell = 0xE4A390;
 constexpr COLORREF kValueBack = 0x80C0FF;
-
-// Column widths are given in twips (1/1440 inch); the screen has 96 pixels an inch.
-int TwipsToPixels(int twips)
-{
-    return twips * 96 / 1440;
-}
 } // namespace
 
 CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput& input,

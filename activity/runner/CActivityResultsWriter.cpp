@@ -96,7 +96,7 @@ public:
         marks += ")";
         for (std::size_t r = 0; r < m_rows; ++r)
             sql += (r ? ", " : "") + marks;
-        bool ok = m_db.OpenSql(sql, m_values);
+        bool ok = m_db.RunAction(sql, m_values);
         if (!ok)
             error = m_table + ": " + m_db.GetLastErrorText();
         m_values.clear();

@@ -25,15 +25,6 @@ namespace
 
 using Strip = CDeviceStripModel;
 
-std::string Trim(const std::string& text)
-{
-    size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    size_t e = text.find_last_not_of(" \t\r\n");
-    return text.substr(b, e - b + 1);
-}
-
 std::string Sorted(std::string text)
 {
     std::sort(text.begin(), text.end());
@@ -50,7 +41,7 @@ std::string Format(const char* format, int value)
 // The whole text as a number, 0 when it is none (an empty box).
 int Number(const std::string& text)
 {
-    return std::atoi(Trim(text).c_str());
+    return std::atoi(TrimBlanks(text).c_str());
 }
 
 } // namespace
@@ -670,7 +661,7 @@ void CActivityRunCore::OnExamClockTick()
     if (!m_examClock.Tick())
         return;
     m_clock.KillTimer(CRunClock::TIMER_EXAM_CLOCK);
-    // FIXME: the Homework and Paper Quiz ends are built with those modes.
+    m_exam.OnExamTimeUp();
 }
 
 namespace
@@ -700,18 +691,12 @@ void CActivityRunCore::ArmAutoAdvance()
 void CActivityRunCore::OnAutoAdvanceTimer()
 {
     m_clock.KillTimer(CRunClock::TIMER_AUTO_ADVANCE);
-    // FIXME: the Homework Next Page command runs here once Homework is built;
-    // until then the show moves one slide and ends after the last.
-    int next = m_show.GetCurrentSlide() + 1;
-    if (next > m_slideCount)
-    {
-        m_show.EndShow();
-        return;
-    }
-    m_show.GotoSlide(next);
-    UpdatePageLabel();
+    // The paper's Next Page: the show goes round to the first slide after
+    // the last, and the next slide keeps its own time.
+    m_exam.OnHomeworkNextPage();
     if (!m_autoAdvance)
         return;
+    int next = m_show.GetCurrentSlide();
     int seconds = SlideTimeBox(m_show.GetShapes(next));
     if (seconds <= 0)
         return;
@@ -823,10 +808,12 @@ void CActivityRunCore::EndActivity()
     }
     else
         SendShortStopFrame();
-    // FIXME: Survey and Grade keep their lists here when those modes are built.
+    // FIXME: Survey keeps its lists here when that mode is built.
     // The class total is what the save stores per student, a vote's
     // letter-scored slides included.
-    if (!IsMode(RunModes::RollCall) && m_session.AnyQuestionMarked())
+    if (IsMode(RunModes::Grade))
+        m_exam.KeepListsAtEnd();
+    else if (!IsMode(RunModes::RollCall) && m_session.AnyQuestionMarked())
     {
         int sum = 0;
         for (int i = 1; i <= m_strip.m_loginCount; ++i)
@@ -1123,26 +1110,7 @@ void CActivityRunCore::DetectTrueFalse(int slide)
     m_trueFalseMask = -1;
     if (m_adLibQuestion || IsMode(RunModes::Homework) || IsMode(RunModes::PaperQuiz))
         return;
-    int q = CountScoredQuestions(slide);
-    if (!CQuizSession::IsQuestionIndex(q) ||
-        m_session.m_questionTypes[static_cast<size_t>(q)] != 0 ||
-        m_session.m_optionCount[static_cast<size_t>(q)] != 2)
-        return;
-    int mask = 0;
-    for (int option = 0; option < 2; ++option)
-    {
-        std::string text =
-            m_session.m_optionTexts[static_cast<size_t>(q)][static_cast<size_t>(option)];
-        const int truth =
-            CQuestionReader::WordTruth(Trim(text.size() > 2 ? text.substr(2) : std::string()));
-        if (truth == 1)
-            mask |= 1 << option;
-        else if (truth != 0)
-        {
-            mask = -1;
-            break;
-        }
-    }
+    int mask = CExamModes::TrueFalseMask(m_session, CountScoredQuestions(slide));
     m_trueFalseMask = mask;
     if (mask == 1 || mask == 2)
         m_isTrueFalse = 1;

@@ -5,6 +5,7 @@
 #include "activity/runner/CElimination.h"
 #include "activity/runner/CEventSounds.h"
 #include "activity/runner/CExamClockModel.h"
+#include "activity/runner/CExamModes.h"
 #include "activity/runner/CGroupActivity.h"
 #include "activity/runner/CHandRaise.h"
 #include "activity/runner/COralQuestion.h"
@@ -194,6 +195,9 @@ public:
     // Pop-ups opened for the teacher's remote, by state (m_popupState).
     // Opens `state` modally and clears the state when it returns.
     void OpenModalPopup(int state);
+    // A start that cannot run: the information box of string 115, closed
+    // after three seconds or by the teacher's key.
+    void RefuseStart();
     // Closes the pop-up of m_popupState; the state becomes 0.
     void CloseCurrentPopup();
     // Closes the current pop-up and opens `next`, which keeps the state.
@@ -230,6 +234,8 @@ public:
     CExamClockModel m_examClock;
     CEventSounds m_sounds;
     CRunCommandFlags m_flags;
+    // Homework, Paper Quiz and Grade.
+    CExamModes m_exam{*this};
 
     int m_hostType = 0;
     int m_hostFamily = 0;
@@ -319,7 +325,6 @@ private:
     void MovePage(bool next);
     bool ReadStartedSlide(int slide, bool needsModeBox);
     void AfterSlideMove(int left, bool recordParticipants);
-    void RefuseStart();
     void DetectTrueFalse(int slide);
     void SetFlagsAfterStart();
     void SetFlagsAfterStop();

@@ -2,6 +2,7 @@
 
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/CActivityReportDlg.h"
+#include "activity/runner/CAnswerDetailsDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CBackdropDlg.h"
 #include "activity/runner/CCountdownDlg.h"
@@ -17,6 +18,7 @@
 #include "activity/runner/CResponseBoardDlg.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CRunScreen.h"
+#include "activity/runner/CStudentAnswerDetailDlg.h"
 #include "activity/runner/CSurveyReportDlg.h"
 #include "activity/runner/CSurveyResultDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
@@ -32,6 +34,7 @@
 #include "ui/CMenuButton.h"
 #include "ui/CUiService.h"
 #include "ui/ColorRef.h"
+#include "ui/TieAboveParent.h"
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -218,8 +221,16 @@ void CActivityRunDlg::OnInitDialog()
     m_labelBackColor = m_registerCount->GetBackgroundColour();
     const int host = theApp.GetHostType();
     const std::string& mode = m_session.m_activityMode;
-    if (host == HOST_MT620 || host == HOST_MT620_NONE)
+    bool paper = RunModes::Is(mode, RunModes::PaperQuiz);
+    bool exam = paper || RunModes::Is(mode, RunModes::Homework);
+    if ((host == HOST_MT620 || host == HOST_MT620_NONE) && m_groupMode != 0 && exam)
+        BuildHomeworkScreen();
+    else if (host == HOST_MT620 || host == HOST_MT620_NONE)
         BuildScreenMT620();
+    else if ((host == HOST_MT310 || host == HOST_MT310_NONE || host == HOST_MI150 ||
+              host == HOST_MI150_NONE) &&
+             paper)
+        BuildPaperQuizScreen();
     else if (host == HOST_MT310 || host == HOST_MT310_NONE || host == HOST_MI150 ||
              host == HOST_MI150_NONE)
         BuildScreenMT310();
@@ -288,7 +299,7 @@ void CActivityRunDlg::BuildScreenMT620()
         HomeworkNotice();
     if (is(RunModes::PaperQuiz) || is(RunModes::Homework))
     {
-        m_autoAdvanceCaption = "F2 Auto";
+        m_core.m_exam.m_autoAdvanceCaption = "F2 Auto";
         SetCommandMenu(CRunCommandFlags::MENU_HOMEWORK);
         SetModeTitle(is(RunModes::PaperQuiz) ? "Standard Exam" : "Homework");
         auto& f = m_core.m_flags;
@@ -338,7 +349,6 @@ void CActivityRunDlg::BuildScreenMT310()
         SetCommandMenu(CRunCommandFlags::MENU_PAPER);
         SetModeTitle("Standard Exam");
         m_core.m_flags.m_enableHomeworkStart = m_core.m_flags.m_enableHomeworkExit = 1;
-        CreateDeviceBoard();
     }
     else if (is(RunModes::Survey) && m_session.m_multiModeMT310)
         SetModeTitle("Grade");
@@ -386,6 +396,76 @@ void CActivityRunDlg::SetBoardDeviceColor(int index, uint32_t color)
         m_board->SetDeviceCellColor(index, color);
 }
 
+void CActivityRunDlg::ResetBoard()
+{
+    if (m_board)
+        m_board->ResetCellColors();
+}
+
+void CActivityRunDlg::BuildHomeworkScreen()
+{
+    m_core.m_hostFamily = CActivityRunCore::HOSTFAM_MT620;
+    m_registerCaption->SetLabel("Raise Hand:");
+    m_backdrop = new CBackdropDlg(this);
+    m_backdrop->SetPopupCloser([this] { ClosePopups(); });
+    CreatePopups(this, false, false);
+    if (CAdoDatabase* db = theApp.GetDatabase())
+        m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT620);
+    m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
+    m_core.m_exam.BeginExamScreen();
+    m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT620, m_answerTimer->GetSize().x);
+    m_deviceStrip->Hide();
+    m_answerTimer->Hide();
+    m_pageCaption->SetLabel("Total:");
+    m_page->SetLabel(wxString::FromUTF8(m_core.m_slideCountText));
+    // The notice covers the screen above the bar until the exam starts.
+    wxRect screen = CRunScreen::Rect();
+    m_backdrop->SetSize(screen.x, screen.y, screen.width, screen.height - BAR_HEIGHT);
+    bool homework = RunModes::Is(m_session.m_activityMode, RunModes::Homework);
+    auto* label = m_backdrop->GetLabelCtrl();
+    label->SetSize(10, 0, CExamModes::NoticeRight(homework, m_session.m_testTitle) - 10, 78);
+    SetBackdropNotice(m_core.m_exam.Notice(homework ? "Assigning Homework" : "Paper Quiz"),
+                      CExamModes::NOTICE_IDLE);
+    label->Show();
+    m_backdrop->Show();
+    PlaceExamClock();
+    HideMainWindow();
+}
+
+void CActivityRunDlg::BuildPaperQuizScreen()
+{
+    m_core.m_hostFamily = CActivityRunCore::HOSTFAM_MT310;
+    m_backdrop = new CBackdropDlg(this);
+    m_backdrop->SetPopupCloser([this] { ClosePopups(); });
+    if (CAdoDatabase* db = theApp.GetDatabase())
+        m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
+    CreatePopups(this, false, true);
+    m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
+    m_core.m_exam.BeginExamScreen();
+    CreateDeviceBoard();
+    m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
+    m_deviceStrip->Show();
+    m_answerTimer->Hide();
+    m_pageCaption->SetLabel("Total:");
+    m_page->SetLabel(wxString::FromUTF8(m_core.m_slideCountText));
+    m_registerCaption->Hide();
+    m_registerCount->Hide();
+    PlaceExamClock();
+    HideMainWindow();
+}
+
+void CActivityRunDlg::PlaceExamClock()
+{
+    m_examClockDlg = new CCountdownDlg(this, m_core.m_examClock);
+    m_examClockDlg->OnInitDialog();
+    m_examClockDlg->RefreshFromModel();
+    wxRect screen = CRunScreen::Rect();
+    wxSize clock = m_examClockDlg->GetSize();
+    m_examClockDlg->SetSize(screen.GetRight() + 1 - clock.x - 120, screen.GetBottom() + 1 - 34,
+                            clock.x, 33);
+    m_examClockDlg->Hide();
+}
+
 void CActivityRunDlg::HideMainWindow()
 {
     wxWindow* main = theApp.m_pMainWnd;
@@ -412,8 +492,18 @@ void CActivityRunDlg::RestoreMainWindow()
 
 void CActivityRunDlg::StartSlideShow()
 {
-    if (!m_show.Start())
+    // The bar and its pop-ups stay on top; a show in the window manager's
+    // full-screen state would go over them whenever it has the focus.
+    CSlideShowWindow::SetCoverScreenPlainly(true);
+    const bool started = m_show.Start();
+    CSlideShowWindow::SetCoverScreenPlainly(false);
+    if (!started)
         return;
+    // Tied to the show, the bar and its pop-ups stay over it however the
+    // manager stacks the show's window.
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* show = dynamic_cast<CSlideShowWindow*>(w); show && !show->IsBeingDeleted())
+            TieAbove(*this, *show);
     // The show's window goes full screen when the display gets to it, after
     // the bar is up: each time it changes size the bar and its pop-ups go
     // back over it.
@@ -481,7 +571,11 @@ void CActivityRunDlg::RaisePopups()
          std::initializer_list<wxWindow*>{m_backdrop, m_board, m_fastGroupingDlg, m_deviceStrip,
                                           m_answerTimer, m_examClockDlg, m_oralPrompt})
         if (w && w->IsShown())
+        {
+            // Shown before the bar was on the screen, they were not tied to it.
+            TieAboveParent(*w);
             w->Raise();
+        }
     Raise();
 }
 
@@ -524,7 +618,7 @@ wxString CActivityRunDlg::CommandText(int id)
     if (item->role == ROLE_START)
         return wxString::FromUTF8(m_core.m_startCaption);
     if (item->role == ROLE_AUTO)
-        return wxString::FromUTF8(m_autoAdvanceCaption);
+        return wxString::FromUTF8(m_core.m_exam.m_autoAdvanceCaption);
     bool pages = item->menu == 163 || item->menu == 172 || item->menu == 173;
     if (pages && m_groupMode == 1 && item->role == ROLE_PREV)
         return "Previous Question";
@@ -551,12 +645,53 @@ void CActivityRunDlg::OnMenu(wxCommandEvent& event)
     OnCommand(event.GetId() + MENU_ID_OFFSET);
 }
 
+void CActivityRunDlg::OnExamCommand(int menu, Role role)
+{
+    CExamModes& exam = m_core.m_exam;
+    bool screen = menu == CRunCommandFlags::MENU_PAPER;
+    switch (role)
+    {
+    case ROLE_PREV:
+        exam.OnHomeworkPrevPage();
+        break;
+    case ROLE_NEXT:
+        exam.OnHomeworkNextPage();
+        break;
+    case ROLE_AUTO:
+        exam.OnHomeworkAutoAdvance();
+        break;
+    case ROLE_START:
+        screen ? exam.OnPaperQuizStart() : exam.OnHomeworkStart();
+        break;
+    case ROLE_STOP:
+        screen ? exam.OnPaperQuizStop() : exam.OnHomeworkStop();
+        break;
+    case ROLE_REPORT:
+        screen ? exam.OnPaperQuizReport() : exam.OnHomeworkReport();
+        break;
+    case ROLE_F1:
+        if (m_core.m_flags.m_enableHomeworkF1 == 1)
+            OnF1();
+        break;
+    case ROLE_EXIT:
+        screen ? exam.OnPaperQuizExit() : exam.OnHomeworkExit();
+        break;
+    default:
+        break;
+    }
+}
+
 void CActivityRunDlg::OnCommand(int id)
 {
     const MenuItem* item = FindItem(id);
     // Every command does nothing while its item is disabled.
     if (!item || !IsCommandEnabled(id))
         return;
+    if (item->menu == CRunCommandFlags::MENU_HOMEWORK || item->menu == CRunCommandFlags::MENU_PAPER)
+    {
+        OnExamCommand(item->menu, item->role);
+        return;
+    }
     switch (item->role)
     {
     case ROLE_PREV:
@@ -592,9 +727,7 @@ void CActivityRunDlg::OnCommand(int id)
     case ROLE_EXIT:
         m_core.OnQuizExit();
         break;
-    case ROLE_AUTO:
-        m_core.m_autoAdvance = 1;
-        m_core.ArmAutoAdvance();
+    default:
         break;
     }
 }
@@ -707,14 +840,27 @@ void CActivityRunDlg::OnTimerId(int id)
 {
     if (!m_running)
         return;
+    struct PollScope
+    {
+        bool& flag;
+        bool was = flag;
+        explicit PollScope(bool& f) : flag(f) { flag = true; }
+        ~PollScope() { flag = was; }
+    };
     switch (id)
     {
     case TIMER_HOST_POLL:
+    {
+        PollScope poll(m_inPoll);
         m_traffic620.OnHostPoll();
         break;
+    }
     case TIMER_RECORD_POLL:
+    {
+        PollScope poll(m_inPoll);
         m_traffic310.OnHostRecords();
         break;
+    }
     case TIMER_SEND_TICK:
         m_traffic620.OnSendTick();
         break;
@@ -791,6 +937,7 @@ void CActivityRunDlg::ShowDeviceStrip(bool show)
     {
         // Raised each time: the slide show window may have come up over it.
         m_deviceStrip->Show();
+        TieAboveParent(*m_deviceStrip);
         m_deviceStrip->Raise();
     }
     else
@@ -809,7 +956,10 @@ void CActivityRunDlg::ShowAnswerTimer(bool show)
         return;
     m_answerTimer->Show(show);
     if (show)
+    {
+        TieAboveParent(*m_answerTimer);
         m_answerTimer->Raise();
+    }
 }
 
 void CActivityRunDlg::RefreshAnswerTimer()
@@ -831,8 +981,28 @@ void CActivityRunDlg::ShowMessage(const std::string& text)
     CUiService::Message(text, wxOK | wxICON_INFORMATION, this);
 }
 
+bool CActivityRunDlg::PutOffWhileInPoll(int state, std::function<void()> open)
+{
+    if (!m_inPoll)
+        return false;
+    // One of each: the same key read twice in a poll opens one pop-up.
+    if (m_putOff.insert(state).second)
+        CallAfter(
+            [this, state, open]
+            {
+                m_putOff.erase(state);
+                if (m_running)
+                    open();
+            });
+    return true;
+}
+
 bool CActivityRunDlg::ConfirmExit()
 {
+    // The teacher's remote asked: the question comes once the poll has
+    // returned, and its answer ends the run then.
+    if (PutOffWhileInPoll(CActivityRunCore::POPUP_EXIT_CONFIRM, [this] { m_core.OnQuizExit(); }))
+        return false;
     CExitConfirmDlg dialog(this);
     RegisterPopup(CActivityRunCore::POPUP_EXIT_CONFIRM, &dialog);
     int result = CUiService::RunModal(dialog);
@@ -843,6 +1013,20 @@ bool CActivityRunDlg::ConfirmExit()
 void CActivityRunDlg::RegisterPopup(int state, wxWindow* window)
 {
     m_popups[state] = window;
+    // Over the show once the display has it, whatever the manager did with
+    // a window it had not been asked to focus.
+    window->Bind(wxEVT_SHOW,
+                 [window](wxShowEvent& e)
+                 {
+                     e.Skip();
+                     if (e.IsShown())
+                         window->CallAfter(
+                             [window]
+                             {
+                                 TieAboveParent(*window);
+                                 window->Raise();
+                             });
+                 });
     // A pop-up that goes away by itself leaves the registry with it.
     window->Bind(wxEVT_DESTROY,
                  [this, state, window](wxWindowDestroyEvent& e)
@@ -895,20 +1079,43 @@ void CActivityRunDlg::PostToPopup(int state, int message, int wParam)
 
 void CActivityRunDlg::OpenPopup(int state)
 {
+    // The result windows only show: put off, they open the same later. Others
+    // (the hand-raise mark) are read back by their opener when they return.
+    using C = CActivityRunCore;
+    const bool showsOnly = state == C::POPUP_REPORT || state == C::POPUP_GROUP_REPORT ||
+                           state == C::POPUP_HISTOGRAM || state == C::POPUP_ANSWER_HISTOGRAM ||
+                           state == C::POPUP_DETAILS;
+    if (showsOnly && PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
+        return;
     CRunResultsInput input = Results();
     if (OpenGroupOrSurveyPopup(state))
         return;
     if (state == CActivityRunCore::POPUP_REPORT)
     {
-        CActivityReportDlg dialog(this, input);
+        CActivityReportDlg dialog(this, input, nullptr, &m_session);
+        dialog.SetDetailOpener(
+            [this, &dialog, &input](const std::string& key, const std::string&)
+            {
+                CStudentAnswerDetailDlg detail(&dialog, input, nullptr, &m_session);
+                detail.m_studentKey = key;
+                CUiService::RunModal(detail);
+            });
         RegisterPopup(state, &dialog);
         CUiService::RunModal(dialog);
         m_popups.erase(state);
     }
     else if (state == CActivityRunCore::POPUP_HISTOGRAM)
     {
-        CHistogramDlg dialog(this, input);
+        CHistogramDlg dialog(this, input, &m_session);
         dialog.m_hostFamily = m_core.m_hostFamily;
+        dialog.SetDetailsOpener(
+            [this]
+            {
+                // The remote's keys go to the details while they are up.
+                m_core.m_popupState = CActivityRunCore::POPUP_DETAILS;
+                OpenPopup(CActivityRunCore::POPUP_DETAILS);
+                m_core.m_popupState = CActivityRunCore::POPUP_HISTOGRAM;
+            });
         RegisterPopup(state, &dialog);
         CUiService::RunModal(dialog);
         m_popups.erase(state);
@@ -926,6 +1133,39 @@ void CActivityRunDlg::OpenPopup(int state)
         RunPopup(state, std::make_unique<CItemCountReportDlg>(
                             this, m_core.m_hostFamily == CActivityRunCore::HOSTFAM_MT620 ? 2 : 1,
                             &m_session));
+    else if (state == CActivityRunCore::POPUP_DETAILS)
+        RunPopup(state, std::make_unique<CAnswerDetailsDlg>(this, input, nullptr, &m_session));
+}
+
+void CActivityRunDlg::ShowBackdrop(bool show)
+{
+    if (!m_backdrop)
+        return;
+    m_backdrop->Show(show);
+    if (show)
+        RaisePopups();
+}
+
+void CActivityRunDlg::SetBackdropNotice(const std::string& text, uint32_t color)
+{
+    if (m_backdrop)
+        m_backdrop->SetLabel(wxString::FromUTF8(text), color);
+}
+
+void CActivityRunDlg::ShowExamClock(bool show)
+{
+    if (!m_examClockDlg)
+        return;
+    m_examClockDlg->RefreshFromModel();
+    m_examClockDlg->Show(show);
+    if (show)
+        m_examClockDlg->Raise();
+}
+
+void CActivityRunDlg::RefreshExamClock()
+{
+    if (m_examClockDlg)
+        m_examClockDlg->RefreshFromModel();
 }
 
 bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
@@ -1037,7 +1277,7 @@ void CActivityRunDlg::Finish()
         timer->Stop();
     LastResults() = Results();
     m_session.m_programState = CQuizSession::STATE_IDLE;
-    for (int state : {1, 3, 12, 14})
+    for (int state : {1, 3, 6, 12, 14})
         ClosePopup(state);
     if (m_mediaPlayer)
         static_cast<CMediaPlayerDlg*>(m_mediaPlayer)->Stop();

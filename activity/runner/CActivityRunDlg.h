@@ -11,8 +11,10 @@
 
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,10 @@ public:
     void OnInitDialog();
     void BuildScreenMT620();
     void BuildScreenMT310();
+    // The exam screens: an answer-sheet Paper Quiz or Homework on MT620
+    // hosts, a Paper Quiz on MT310/MI150 hosts.
+    void BuildHomeworkScreen();
+    void BuildPaperQuizScreen();
 
     // A menu command by id (what the menu item does when chosen).
     void OnCommand(int id);
@@ -135,6 +141,12 @@ public:
     void PostToPopup(int state, int message, int wParam) override;
     void OpenPopup(int state) override;
     void CloseMediaPlayer() override;
+    void ShowBackdrop(bool show) override;
+    void SetBackdropNotice(const std::string& text, uint32_t color) override;
+    void ShowExamClock(bool show) override;
+    void RefreshExamClock() override;
+    void SetBoardAnswerCell(int index, const std::string& text, uint32_t color) override;
+    void SetBoardDeviceColor(int index, uint32_t color) override;
     void ShowHostLinkLost(bool lost) override;
     void EndActivity() override;
     void ShowOralPrompt(const std::string& name, const std::string& message,
@@ -143,8 +155,7 @@ public:
     void SetOralPromptMessage(const std::string& message) override;
     void HideOralPrompt() override;
     void EnableCommandButton(bool enable) override;
-    void SetBoardAnswerCell(int index, const std::string& text, uint32_t color) override;
-    void SetBoardDeviceColor(int index, uint32_t color) override;
+    void ResetBoard() override;
 
     // CRunClock
     void StartTimer(int id, int periodMs) override;
@@ -168,7 +179,6 @@ public:
     static CRunResultsInput& LastResults();
 
     int m_groupMode = 0;
-    std::string m_autoAdvanceCaption = "F2 Auto";
     int m_rosterCount = 0;
 
 private:
@@ -186,6 +196,8 @@ private:
     void CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip);
     void BackdropFullScreen();
     void HomeworkNotice();
+    void OnExamCommand(int menu, Role role);
+    void PlaceExamClock();
     void StartSlideShow();
     void ClosePopups();
     void RegisterPopup(int state, wxWindow* window);
@@ -199,6 +211,10 @@ private:
     void CreateDeviceBoard();
     void Finish();
     void EndRun(int code);
+    // Inside a host poll, a modal pop-up would stop the poll for as long as
+    // it is open: `open` runs once the poll has returned. True when it was
+    // put off.
+    bool PutOffWhileInPoll(int state, std::function<void()> open);
     std::string StripCaption(int i) const;
 
     CPptRunSlideShow m_show;
@@ -236,6 +252,8 @@ private:
     bool m_draggingBar = false;
     wxPoint m_dragOffset;
     bool m_finished = false;
+    bool m_inPoll = false;
+    std::set<int> m_putOff; // pop-ups waiting for the poll to return
 };
 
 // The run window while an activity runs (null otherwise): the presentation

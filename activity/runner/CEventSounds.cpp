@@ -3,6 +3,7 @@
 #include "app/CResponseApp.h"
 #include "app/CSoundPlayer.h"
 #include "app/db/CAdoDatabase.h"
+#include "ui/CAudioSettings.h"
 
 void CEventSounds::LoadEventSounds(CAdoDatabase* db)
 {
@@ -21,6 +22,7 @@ void CEventSounds::LoadEventSounds(CAdoDatabase* db)
         e.path->clear();
     if (!db || !db->OpenSql("SELECT * FROM SYSTEM"))
         return;
+    const std::string musicDir = theApp.GetMusicDir();
     for (; !db->IsEOF(); db->MoveNext())
     {
         // The names are matched exactly: a row that differs in case is not the event.
@@ -29,7 +31,7 @@ void CEventSounds::LoadEventSounds(CAdoDatabase* db)
             continue;
         for (const Event& e : events)
             if (name == e.name)
-                *e.path = db->GetString("SYSTEM_ITEMVALUE");
+                *e.path = CAudioSettings::StoredFile(db->GetString("SYSTEM_ITEMVALUE"), musicDir);
     }
     // Only the record set is closed: the connection is shared by the whole
     // program and stays open.

@@ -194,8 +194,20 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
                   RunModes::Is(mode, RunModes::Elimination) || RunModes::Is(mode, RunModes::Vote);
     bool rollCall = RunModes::Is(mode, RunModes::RollCall);
     bool grouping = RunModes::Is(mode, RunModes::QuickGrouping);
+    if (RunModes::Is(mode, RunModes::PaperQuiz))
+    {
+        CExamModes& exam = c.m_exam;
+        if (key == 0x82)
+            exam.OnPaperQuizExit();
+        else if (key == 0x84)
+            exam.OnPaperQuizReport();
+        else if (key == 0x85)
+            exam.StartExamMT310();
+        else if (key == 0x86)
+            exam.OnPaperQuizStop();
+        return;
+    }
     bool handRaise = RunModes::Is(mode, RunModes::HandRaise);
-    // FIXME: Paper Quiz comes with its mode.
     if (!(slides || rollCall || grouping || handRaise))
         return;
     // Hand-raise takes the pages, Report, F1 and F2 as the quizzes do.

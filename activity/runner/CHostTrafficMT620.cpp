@@ -1,5 +1,6 @@
 #include "activity/runner/CHostTrafficMT620.h"
 
+#include "activity/launcher/CQuestionReader.h"
 #include "activity/runner/CActivityRunCore.h"
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunWindowUi.h"
@@ -409,7 +410,14 @@ void CHostTrafficMT620::OnAnswerList()
             std::string pair = q - 1 < static_cast<int>(s.m_questionTexts.size())
                                    ? s.m_questionTexts[qi - 1]
                                    : std::string();
-            bool trueFalse = c.m_isTrueFalse || pair.size() == 2;
+            bool paper = RunModes::Is(s.m_activityMode, RunModes::PaperQuiz) ||
+                         RunModes::Is(s.m_activityMode, RunModes::Homework);
+            bool flagged = paper && c.m_exam.IsTrueFalseQuestion(q);
+            // A pair the loader did not code is coded from the answer key.
+            if (pair.size() != 2 && flagged)
+                pair = CQuestionReader::TrueFalseCode(
+                    s.m_optionTexts[qi][0], s.m_optionTexts[qi][1], s.m_correctAnswers[qi]);
+            bool trueFalse = c.m_isTrueFalse || flagged || pair.size() == 2;
             bool right = false;
             if (!trueFalse)
             {
@@ -423,7 +431,11 @@ void CHostTrafficMT620::OnAnswerList()
             if (right)
                 c.SetMark(device, q, s.m_questionPoints[qi]);
         }
-        // FIXME: Grade(2) stores the answer as a number in the grade table.
+        else
+        {
+            // A Grade item's answer is a number.
+            c.SetAnswer(device, q, std::to_string(std::atoi(answer.c_str())));
+        }
         if (q == s.m_questionCount)
         {
             ended = true;
@@ -554,10 +566,13 @@ void CHostTrafficMT620::SendLoginReply(int kind, const std::string& typedId, int
                                                            s.m_activityToken, typedId));
         if (mode == 2)
         {
-            // FIXME: Grade(2) sends its option count as the question count.
+            // A Grade announces its option count as the number of items.
+            int count = RunModes::Is(s.m_activityMode, RunModes::Grade)
+                            ? c.m_exam.m_gradeOptionCount
+                            : s.m_questionCount;
             c.m_clock.Pause(5);
             c.SendFrame(CHostProtocol::BuildTestInfoFrame(
-                slot, static_cast<uint8_t>(std::clamp(s.m_questionCount, 0, 255)),
+                slot, static_cast<uint8_t>(std::clamp(count, 0, 255)),
                 std::atoi(s.m_testId.c_str()), s.m_testTitle));
         }
     }
@@ -680,7 +695,9 @@ void CHostTrafficMT620::OnHomeworkRequest()
         if (!Payload(1, b1))
             return;
         int n = b1;
-        if (n > s.m_itemCount || n > 99 || n < 1 || !c.m_strip.IsButton(m_selectedSlot))
+        int last = RunModes::Is(s.m_activityMode, RunModes::Grade) ? c.m_exam.m_gradeOptionCount
+                                                                   : s.m_itemCount;
+        if (n > last || n > 99 || n < 1 || !c.m_strip.IsButton(m_selectedSlot))
             SendDeviceCommand(teacher, CMD_ACCEPTED);
         else
             AnswerDetailFor(m_selectedSlot, n);
@@ -976,7 +993,11 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
     bool rollCall = RunModes::Is(mode, RunModes::RollCall);
     if (rollCall && c.m_groupMode != 0)
         return;
-    // FIXME: the exam column (Paper Quiz, Homework, Grade) comes with those modes.
+    if (RunModes::IsExam(mode))
+    {
+        DispatchExamKey(key);
+        return;
+    }
     if (!(quiz || rush || elim || vote || rollCall))
         return;
     bool slides = !rollCall;
@@ -1013,6 +1034,52 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
         break;
     case 0x8D:
         c.OnQuizResult();
+        break;
+    default:
+        break;
+    }
+}
+
+void CHostTrafficMT620::DispatchExamKey(uint8_t key)
+{
+    CActivityRunCore& c = m_core;
+    CExamModes& exam = c.m_exam;
+    const CQuizSession& s = c.m_session;
+    bool screen = c.m_groupMode == 1;
+    bool paper = RunModes::Is(s.m_activityMode, RunModes::PaperQuiz);
+    switch (key)
+    {
+    case 0x81:
+        exam.OnHomeworkF1();
+        break;
+    case 0x82:
+    case 0x87:
+        exam.OnHomeworkAutoAdvance();
+        break;
+    case 0x84:
+        exam.OnHomeworkPrevPage();
+        break;
+    case 0x86:
+        exam.OnHomeworkNextPage();
+        break;
+    case 0x85:
+        screen ? exam.OnExamExitKey() : exam.OnHomeworkExit();
+        break;
+    case 0x88:
+    case 0x8A:
+        // The remote's second Start key starts a Paper Quiz of individuals only.
+        if (key == 0x88 && paper && !EqualNoCase(s.m_participation, "Individual"))
+            break;
+        screen ? exam.StartExamMT620() : exam.OnHomeworkStart();
+        break;
+    case 0x89:
+        exam.OnHomeworkCycleLabels();
+        break;
+    case 0x8B:
+        screen ? exam.OnPaperQuizStop() : exam.OnHomeworkStop();
+        break;
+    case 0x8C:
+        screen ? exam.OnPaperQuizReport() : exam.OnHomeworkReport();
         break;
     default:
         break;

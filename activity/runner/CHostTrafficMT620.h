@@ -47,6 +47,8 @@ public:
     void OnAnswerFrame();
     void OnTeacherKeyFrame();
     void DispatchTeacherKey(uint8_t key);
+    // The exam column: Homework, Paper Quiz and Grade.
+    void DispatchExamKey(uint8_t key);
     void OnHandsetLogin();
     void OnHomeworkRequest();
     void OnAnswerList();

@@ -42,6 +42,8 @@ CRunResultsInput CRunResultsInput::FromRunCore(const CActivityRunCore& core)
     in.m_groupMode = core.m_groupMode;
     in.m_currentSlide = core.m_currentSlideIndex;
     in.m_adLibQuestionNo = core.m_adLibQuestionNo;
+    in.m_newQuestion = core.m_newQuestion;
+    in.m_keptAnswer = core.m_slideAnswer;
 
     const CDeviceStripModel& strip = core.m_strip;
     in.m_loginCount = strip.m_loginCount;

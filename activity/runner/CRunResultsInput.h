@@ -22,10 +22,12 @@ struct CRunResultsInput
     int m_nameFromTitle = 0; // the save dialog proposed the name from the title
 
     // Run window.
-    int m_groupMode = 0;                        // 1: questions move by number
-    int m_currentSlide = 0;                     // number of the slide shown (m_slideNoText)
-    int m_adLibQuestionNo = 0;                  // question asked from the teacher remote, 0 none
-    int m_handQuestionCount = 0;                // Hand-raise question numbers given
+    int m_groupMode = 0;         // 1: questions move by number
+    int m_currentSlide = 0;      // number of the slide shown (m_slideNoText)
+    int m_adLibQuestionNo = 0;   // question asked from the teacher remote, 0 none
+    int m_newQuestion = 0;       // the last Start asked a question from the teacher remote
+    std::string m_keptAnswer;    // that question's right answer, as the run keeps it
+    int m_handQuestionCount = 0; // Hand-raise question numbers given
     std::vector<std::string> m_surveyItemNames; // by item
     std::vector<float> m_surveyItemScores;      // by item
 

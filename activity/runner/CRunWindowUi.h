@@ -56,6 +56,15 @@ public:
     }
     virtual void SetBoardDeviceColor(int /*index*/, uint32_t /*color*/) {}
 
+    // The exam screens: the backdrop and its notice (text and back colour),
+    // the exam clock (its time is the core's exam clock model), and the
+    // board's cell colours back to their start.
+    virtual void ShowBackdrop(bool /*show*/) {}
+    virtual void SetBackdropNotice(const std::string& /*text*/, uint32_t /*color*/) {}
+    virtual void ShowExamClock(bool /*show*/) {}
+    virtual void RefreshExamClock() {}
+    virtual void ResetBoard() {}
+
     // The oral prompt of a hand: the student's name, the line under it and
     // the countdown (empty: none shown); then its countdown's new text.
     virtual void ShowOralPrompt(const std::string& /*name*/, const std::string& /*message*/,

@@ -183,6 +183,7 @@ void CAdoDatabase::Release()
     m_pRecordset.reset();
     m_pRecordset2.reset();
     m_pRecordset3.reset();
+    m_kept.Clear();
     if (m_pConnection)
         sqlite3_close_v2(m_pConnection);
     m_pConnection = nullptr;
@@ -249,8 +250,31 @@ bool CAdoDatabase::Open()
     }
     sqlite3_busy_timeout(db, 5000);
     KeepPrivate(path);
+    AddMissingIndexes(db);
     Attach(db);
     return true;
+}
+
+void CAdoDatabase::AddMissingIndexes(sqlite3* db)
+{
+    // Databases written before the reports filtered answers by question lack
+    // this index; an index changes no stored row, so it is simply added. A
+    // file that cannot be written, or has no answer table, opens as it is.
+    const char* const kFind = "SELECT 1 FROM sqlite_master WHERE type='table' AND name='ANSWER' "
+                              "AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type='index' "
+                              "AND name='ANSWER_BY_QUESTION')";
+    bool missing = false;
+    sqlite3_exec(
+        db, kFind,
+        [](void* found, int, char**, char**)
+        {
+            *static_cast<bool*>(found) = true;
+            return 0;
+        },
+        &missing, nullptr);
+    if (missing)
+        sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO)",
+                     nullptr, nullptr, nullptr);
 }
 
 void CAdoDatabase::Attach(sqlite3* db)
@@ -351,6 +375,20 @@ bool CAdoDatabase::RunInto(CAdoRecordset& rs, const std::string& sql,
     m_lastError = error;
     if (showError)
         ShowError(error, static_cast<unsigned long>(sqlite3_extended_errcode(m_pConnection)));
+    return false;
+}
+
+bool CAdoDatabase::RunAction(const std::string& sql, const std::vector<CDbValue>& params)
+{
+    if (!m_pConnection)
+    {
+        m_lastError = kNotOpen;
+        return false;
+    }
+    std::string error;
+    if (m_kept.Run(m_pConnection, sql, params, error))
+        return true;
+    m_lastError = error;
     return false;
 }
 
@@ -678,6 +716,26 @@ bool CAdoDatabase::Rollback()
 bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
                              const std::vector<std::vector<CDbValue>>& rows)
 {
+    return LoadSheet(sheet, header,
+                     [&rows](const AddSheetRow& add)
+                     {
+                         for (const std::vector<CDbValue>& row : rows)
+                             add(0, row);
+                     });
+}
+
+std::string CAdoDatabase::RowIdName(const std::vector<std::string>& columns)
+{
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (std::none_of(columns.begin(), columns.end(),
+                         [name](const std::string& c) { return strcasecmp(c.c_str(), name) == 0; }))
+            return name;
+    return "";
+}
+
+bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
+                             const std::function<void(const AddSheetRow& add)>& fill)
+{
     if (!m_pConnection)
         return false;
     std::vector<std::string> names;
@@ -696,27 +754,55 @@ bool CAdoDatabase::LoadSheet(const std::string& sheet, const std::vector<std::st
     }
     if (names.empty())
         return false;
+    const std::string rowId = RowIdName(names);
     std::string table = QuoteName(sheet + "$");
     std::string create = "CREATE TABLE " + table + " (";
-    std::string insert = "INSERT INTO " + table + " VALUES (";
+    std::string insert = "INSERT INTO " + table + " (" + (rowId.empty() ? "" : rowId + ", ");
+    std::string values = rowId.empty() ? "" : "?, ";
     for (size_t i = 0; i < names.size(); ++i)
     {
         create += (i ? ", " : "") + QuoteName(names[i]);
-        insert += i ? ", ?" : "?";
+        insert += (i ? ", " : "") + QuoteName(names[i]);
+        values += i ? ", ?" : "?";
     }
     create += ")";
-    insert += ")";
+    insert += ") VALUES (" + values + ")";
     if (!Execute("SAVEPOINT load_sheet"))
         return false;
     bool ok = Execute(create);
-    CAdoRecordset scratch;
-    std::string error;
-    for (size_t r = 0; ok && r < rows.size(); ++r)
+    // One statement for every row: a sheet may hold many thousands.
+    sqlite3_stmt* statement = nullptr;
+    ok = ok && sqlite3_prepare_v2(m_pConnection, insert.c_str(), int(insert.size()), &statement,
+                                  nullptr) == SQLITE_OK;
+    std::vector<CDbValue> bound;
+    auto add = [&](long long sheetRow, const std::vector<CDbValue>& row)
     {
-        std::vector<CDbValue> values = rows[r];
-        values.resize(names.size());
-        ok = scratch.Run(m_pConnection, insert, values, error);
+        if (!ok)
+            return;
+        bound.clear();
+        if (!rowId.empty())
+            bound.push_back(sheetRow > 0 ? CDbValue(sheetRow) : CDbValue());
+        bound.insert(bound.end(), row.begin(),
+                     row.begin() + long(std::min(row.size(), names.size())));
+        bound.resize(names.size() + (rowId.empty() ? 0 : 1));
+        ok = CAdoRecordset::Bind(statement, bound) == SQLITE_OK &&
+             sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+    };
+    try
+    {
+        if (ok)
+            fill(add);
     }
+    catch (...)
+    {
+        ok = false;
+        sqlite3_finalize(statement);
+        Execute("ROLLBACK TO load_sheet");
+        Execute("RELEASE load_sheet");
+        throw;
+    }
+    sqlite3_finalize(statement);
     if (!ok)
         Execute("ROLLBACK TO load_sheet");
     Execute("RELEASE load_sheet");

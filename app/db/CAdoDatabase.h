@@ -2,8 +2,10 @@
 
 #include "app/db/CAdoRecordset.h"
 #include "app/db/CDbValue.h"
+#include "app/db/CStatementCache.h"
 #include "app/db/CWorkbookTableSource.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +60,10 @@ public:
     bool OpenSql(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool OpenSql2(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool OpenSql3(const std::string& sql, const std::vector<CDbValue>& params = {});
+    // Runs an action statement (one that yields no rows) with bound values,
+    // keeping it prepared for the next run of the same text. The record sets
+    // stay as they are; a failure sets GetLastErrorText.
+    bool RunAction(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool CloseRecordset();
     bool CloseRecordset2();
     bool CloseRecordset3();
@@ -112,6 +118,16 @@ public:
     // (an empty or repeated name becomes F1, F2, ... by position).
     bool LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
                    const std::vector<std::vector<CDbValue>>& rows);
+    // The same, a row at a time, so a large sheet is never held twice: `fill`
+    // hands each row to `add` with the sheet row it came from, which becomes
+    // the table's row id (0: the next free one).
+    using AddSheetRow =
+        std::function<void(long long sheetRow, const std::vector<CDbValue>& values)>;
+    bool LoadSheet(const std::string& sheet, const std::vector<std::string>& header,
+                   const std::function<void(const AddSheetRow& add)>& fill);
+    // The name that reads a table's row id beside columns named `columns`
+    // (a column may take "rowid" for itself); empty when all are taken.
+    static std::string RowIdName(const std::vector<std::string>& columns);
 
     // An identifier that comes from data, quoted so it stays one name.
     static std::string QuoteName(const std::string& name);
@@ -128,6 +144,7 @@ private:
     bool FlushWorkbook(bool showError);
     void Release();
     void Attach(sqlite3* db);
+    static void AddMissingIndexes(sqlite3* db);
     CWorkbookTableSource::Request WorkbookRequest() const;
 
     std::string m_connectTail;
@@ -137,6 +154,7 @@ private:
     std::unique_ptr<CAdoRecordset> m_pRecordset;
     std::unique_ptr<CAdoRecordset> m_pRecordset2;
     std::unique_ptr<CAdoRecordset> m_pRecordset3;
+    CStatementCache m_kept;
     int m_hr = 0;
     bool m_bOpened = false;
     std::string m_databasePath;

@@ -101,35 +101,12 @@ CDbValue ReadValue(sqlite3_stmt* stmt, int i, CDbValue::Kind declared)
     }
 }
 
-int Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
+bool OnlyBlanks(const char* tail)
 {
-    for (size_t i = 0; i < params.size(); ++i)
-    {
-        int index = static_cast<int>(i + 1);
-        const CDbValue& v = params[i];
-        int rc = SQLITE_OK;
-        switch (v.GetKind())
-        {
-        case CDbValue::Kind::Null:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        case CDbValue::Kind::Integer:
-            rc = sqlite3_bind_int64(stmt, index, v.AsInteger());
-            break;
-        case CDbValue::Kind::Single:
-        case CDbValue::Kind::Double:
-            rc = sqlite3_bind_double(stmt, index, v.AsReal());
-            break;
-        case CDbValue::Kind::Date:
-        case CDbValue::Kind::Text:
-            rc = sqlite3_bind_text(stmt, index, v.AsText().data(),
-                                   static_cast<int>(v.AsText().size()), SQLITE_TRANSIENT);
-            break;
-        }
-        if (rc != SQLITE_OK)
-            return rc;
-    }
-    return SQLITE_OK;
+    for (; tail && *tail; ++tail)
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+            return false;
+    return true;
 }
 
 // Owns a prepared statement.
@@ -138,14 +115,6 @@ struct Statement
     sqlite3_stmt* stmt = nullptr;
     ~Statement() { sqlite3_finalize(stmt); }
 };
-
-bool OnlyBlanks(const char* tail)
-{
-    for (; tail && *tail; ++tail)
-        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -204,6 +173,81 @@ bool CAdoRecordset::ConvertForColumn(const CDbValue& value, CDbValue::Kind decla
     return true;
 }
 
+int CAdoRecordset::Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params)
+{
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        int index = static_cast<int>(i + 1);
+        const CDbValue& v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.GetKind())
+        {
+        case CDbValue::Kind::Null:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        case CDbValue::Kind::Integer:
+            rc = sqlite3_bind_int64(stmt, index, v.AsInteger());
+            break;
+        case CDbValue::Kind::Single:
+        case CDbValue::Kind::Double:
+            rc = sqlite3_bind_double(stmt, index, v.AsReal());
+            break;
+        case CDbValue::Kind::Date:
+        case CDbValue::Kind::Text:
+            rc = sqlite3_bind_text(stmt, index, v.AsText().data(),
+                                   static_cast<int>(v.AsText().size()), SQLITE_TRANSIENT);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+sqlite3_stmt* CAdoRecordset::PrepareOne(sqlite3* db, const std::string& sql, unsigned flags,
+                                        std::string& error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), flags, &stmt, &tail) !=
+        SQLITE_OK)
+    {
+        error = sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt)
+    {
+        error = "The statement is empty.";
+        return nullptr;
+    }
+    // One statement per call, so a value that slipped into the text cannot
+    // append a second one.
+    if (!OnlyBlanks(tail))
+    {
+        error = kOneStatement;
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+bool CAdoRecordset::BindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CDbValue>& params,
+                            std::string& error)
+{
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(stmt)) != params.size())
+    {
+        error = kParameters;
+        return false;
+    }
+    if (Bind(stmt, params) != SQLITE_OK)
+    {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
 bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
                         std::string& error)
 {
@@ -213,35 +257,9 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
         return false;
     }
     Statement st;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, &tail) !=
-        SQLITE_OK)
-    {
-        error = sqlite3_errmsg(db);
+    st.stmt = PrepareOne(db, sql, 0, error);
+    if (!st.stmt || !BindAll(db, st.stmt, params, error))
         return false;
-    }
-    if (!st.stmt)
-    {
-        error = "The statement is empty.";
-        return false;
-    }
-    // One statement per call, so a value that slipped into the text cannot
-    // append a second one.
-    if (!OnlyBlanks(tail))
-    {
-        error = kOneStatement;
-        return false;
-    }
-    if (static_cast<size_t>(sqlite3_bind_parameter_count(st.stmt)) != params.size())
-    {
-        error = kParameters;
-        return false;
-    }
-    if (Bind(st.stmt, params) != SQLITE_OK)
-    {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
 
     int columns = sqlite3_column_count(st.stmt);
     std::vector<Column> cols(static_cast<size_t>(columns));

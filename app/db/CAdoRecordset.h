@@ -66,6 +66,16 @@ public:
     // engine converted on write; false when it cannot be converted.
     static bool ConvertForColumn(const CDbValue& value, CDbValue::Kind declared, CDbValue& out);
 
+    // Prepares exactly one statement (a second one after it is refused);
+    // null with `error` set on failure. `flags` are SQLite's prepare flags.
+    static sqlite3_stmt* PrepareOne(sqlite3* db, const std::string& sql, unsigned flags,
+                                    std::string& error);
+    // Binds `params` to the statement's "?" marks in order; false with
+    // `error` set when their number differs or a value is refused.
+    static bool BindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CDbValue>& params,
+                        std::string& error);
+    static int Bind(sqlite3_stmt* stmt, const std::vector<CDbValue>& params);
+
 private:
     struct Row
     {

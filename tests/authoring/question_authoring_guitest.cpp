@@ -28,6 +28,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -464,6 +465,22 @@ TEST_F(Authoring, EditorRulesOnTheRealControls)
     wxTheApp->ProcessIdle();
     EXPECT_EQ(ui->shown.size(), messages);
     EXPECT_EQ(finished, wxID_CANCEL);
+}
+
+// The main window stays on top: the slide window opens where it does not
+// cover any of the slide window, wholly inside the work area.
+TEST_F(Authoring, SlideWindowOpensBesideTheMainWindow)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    auto* main = new wxFrame(nullptr, wxID_ANY, "Main", area.GetPosition(), wxSize(540, 95),
+                             wxCAPTION | wxSTAY_ON_TOP);
+    main->Show();
+    theApp.m_pMainWnd = main;
+    CSlideWindow* window = CSlideWindow::Open(nullptr, app->GetPresentations().Add(-1));
+    wxTheApp->ProcessIdle();
+    theApp.m_pMainWnd = nullptr;
+    EXPECT_TRUE(area.Contains(window->GetScreenRect()));
+    EXPECT_FALSE(window->GetScreenRect().Intersects(main->GetScreenRect()));
 }
 
 TEST_F(Authoring, SlideWindowEditsSlidesAndDrivesTheSelection)

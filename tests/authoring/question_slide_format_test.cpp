@@ -410,8 +410,12 @@ TEST(ShippedTemplateScan, EverySlideReadsItsOwnOptionsWithoutRepair)
                 EXPECT_EQ(m.m_shapeFlags[i].m_hasTitle, 1) << i + 1;
                 EXPECT_EQ(m.m_shapeFlags[i].m_optionsRenumbered, 0) << i + 1;
                 EXPECT_EQ(m.m_shapeFlags[i].m_hasSurveyBoxes, 1) << i + 1;
-                EXPECT_EQ(m.m_questionTypes[i],
-                          m.m_properties[i].m_mode == "Teaching Plan" ? 4 : 0);
+                const std::string& mode = m.m_properties[i].m_mode;
+                EXPECT_EQ(m.m_questionTypes[i], mode == "Teaching Plan"     ? 4
+                                                : mode == "Short Answer"    ? 3
+                                                : mode == "Multiple Answer" ? 1
+                                                                            : 0)
+                    << mode;
             }
             pres->Close();
         }

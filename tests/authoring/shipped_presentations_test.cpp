@@ -71,6 +71,34 @@ TEST(ShippedPresentations, EveryFileOpensWithTheSlidesItsReadersUse)
     app->Quit();
 }
 
+// A slide taken from the system template asks the question its name says.
+TEST(ShippedPresentations, SystemTemplateSlidesHaveTheTypeTheirNamesSay)
+{
+    TempDir dir;
+    CShippedPresentations::WriteAll(dir.Path());
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Open((dir / "Systems/module/System_Template.potx").string(),
+                                             -1, 0, 0);
+    const std::pair<const char*, const char*> slides[] = {
+        {"Single Answer 4 Options", "Single Answer"},
+        {"True or False", "Single Answer"},
+        {"Single Answer 6 Options", "Single Answer"},
+        {"Multiple Answer 8 Options", "Multiple Answer"},
+        {"Short Answer", "Short Answer"},
+        {"Teaching Plan", "Teaching Plan"},
+    };
+    ASSERT_EQ(pres->GetSlides().GetCount(), int(std::size(slides)));
+    for (int n = 1; n <= pres->GetSlides().GetCount(); ++n)
+    {
+        auto slide = pres->GetSlides().Item(n);
+        const auto& [name, mode] = slides[n - 1];
+        EXPECT_EQ(slide->GetName(), name);
+        EXPECT_EQ(slide->GetShapes().Item("mode")->GetTextFrame().GetTextRange().GetText(), mode)
+            << name;
+    }
+    app->Quit();
+}
+
 // The slide numbers that the tool bar's Add Template and the paper builder
 // ask for must carry that many options.
 TEST(ShippedPresentations, TemplateSlidesHoldTheOptionCountsTheirReadersAskFor)

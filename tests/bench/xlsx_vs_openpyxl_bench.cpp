@@ -1,10 +1,17 @@
 // The workbook engine against openpyxl doing the same work, in one run:
-// writing the 400 x 200 report and reading a 100,000 x 10 sheet. Prints the
-// times, the peak memory of each reader process and the ratios.
-//   xlsx_vs_openpyxl_bench            the comparison
-//   xlsx_vs_openpyxl_bench --read F   (internal) reads F and prints its time
+// writing the 400 x 200 report and reading a 100,000 x 10 sheet, whole and
+// as a stream of values (the sheet-as-table reader and the value reader,
+// against openpyxl's read-only mode). Prints the times, the peak memory of
+// each reader process and the ratios.
+//   xlsx_vs_openpyxl_bench             the comparison
+//   xlsx_vs_openpyxl_bench --read F    (internal) reads F whole, prints its time
+//   xlsx_vs_openpyxl_bench --values F  (internal) streams F's values
+//   xlsx_vs_openpyxl_bench --table F   (internal) reads F as a table
+#include "app/db/CAdoDatabase.h"
+#include "office/CXlsxCellReader.h"
 #include "office/CXlsxFont.h"
 #include "office/CXlsxRange.h"
+#include "office/CXlsxTableSource.h"
 #include "office/CXlsxWorkbook.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
@@ -95,6 +102,19 @@ hwm = [l.split()[1] for l in open("/proc/self/status") if l.startswith("VmHWM")]
 print(elapsed, hwm)
 )";
 
+const char* const kPythonReadOnly = R"(
+import sys, time, openpyxl
+start = time.perf_counter()
+wb = openpyxl.load_workbook(sys.argv[1], read_only=True)
+ws = wb.worksheets[0]
+total = 0
+for row in ws.iter_rows(values_only=True):
+    total += len(row)
+elapsed = time.perf_counter() - start
+hwm = [l.split()[1] for l in open("/proc/self/status") if l.startswith("VmHWM")][0]
+print(elapsed, hwm)
+)";
+
 // The peak resident size of this process (its own memory map, so nothing
 // of the parent's counts).
 long PeakKb()
@@ -154,6 +174,27 @@ int main(int argc, char** argv)
         return cells == long(kReadRows) * kReadColumns ? 0 : 1;
     }
 
+    if (argc == 3 && std::strcmp(argv[1], "--values") == 0)
+    {
+        const auto start = Clock::now();
+        long cells = 0;
+        CXlsxCellReader(argv[2]).ReadCells(0, [&cells](int, int, const CXlsxVariant&) { ++cells; });
+        std::printf("%f %ld\n", Seconds(start, Clock::now()), PeakKb());
+        return cells == long(kReadRows) * kReadColumns ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--table") == 0)
+    {
+        const auto start = Clock::now();
+        CXlsxTableSource::Register();
+        CAdoDatabase db;
+        db.SetDatabasePath(std::string(argv[2]) + ";Extended Properties='Excel 8.0;HDR=No'");
+        long rows = 0;
+        if (db.Open() && db.OpenSql("SELECT * FROM [Sheet1$]"))
+            rows = db.GetRecordCount();
+        std::printf("%f %ld\n", Seconds(start, Clock::now()), PeakKb());
+        return rows == kReadRows ? 0 : 1;
+    }
+
     testing_support::TempDir dir;
     // Writing the report, each side timed on its own work, best of five
     // runs (the machine is shared).
@@ -187,11 +228,29 @@ int main(int argc, char** argv)
     std::sscanf(Run({"/usr/bin/python3", "-c", kPythonRead, (dir / "big.xlsx").string()}).c_str(),
                 "%lf %ld", &theirsRead, &theirsPeak);
 
+    double valuesRead = 0, tableRead = 0, readOnlyRead = 0;
+    long valuesPeak = 0, tablePeak = 0, readOnlyPeak = 0;
+    std::sscanf(Run({"/proc/self/exe", "--values", (dir / "big.xlsx").string()}).c_str(), "%lf %ld",
+                &valuesRead, &valuesPeak);
+    std::sscanf(Run({"/proc/self/exe", "--table", (dir / "big.xlsx").string()}).c_str(), "%lf %ld",
+                &tableRead, &tablePeak);
+    std::sscanf(
+        Run({"/usr/bin/python3", "-c", kPythonReadOnly, (dir / "big.xlsx").string()}).c_str(),
+        "%lf %ld", &readOnlyRead, &readOnlyPeak);
+
     std::printf("write %d x %d report: engine %.3f s, openpyxl %.3f s, engine %.1fx faster\n",
                 kReportRows, kReportColumns, oursWrite, theirsWrite, theirsWrite / oursWrite);
     std::printf("read %d x %d sheet: engine %.3f s, openpyxl %.3f s, engine %.2fx faster\n",
                 kReadRows, kReadColumns, oursRead, theirsRead, theirsRead / oursRead);
     std::printf("read peak memory: engine %ld kB, openpyxl %ld kB, engine %.2fx openpyxl's\n",
                 oursPeak, theirsPeak, double(oursPeak) / double(theirsPeak));
+    std::printf("stream %d x %d values: engine %.3f s %ld kB, openpyxl read-only %.3f s %ld kB: "
+                "%.1fx faster, %.2fx its memory\n",
+                kReadRows, kReadColumns, valuesRead, valuesPeak, readOnlyRead, readOnlyPeak,
+                readOnlyRead / valuesRead, double(valuesPeak) / double(readOnlyPeak));
+    std::printf("sheet as a table: engine %.3f s %ld kB, openpyxl read-only %.3f s %ld kB: "
+                "%.1fx faster, %.2fx its memory\n",
+                tableRead, tablePeak, readOnlyRead, readOnlyPeak, readOnlyRead / tableRead,
+                double(tablePeak) / double(readOnlyPeak));
     return 0;
 }

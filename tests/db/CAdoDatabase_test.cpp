@@ -3,6 +3,7 @@
 #include "app/db/CWorkbookTableSource.h"
 #include "res/StringTable.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using testing_support::ScriptedUi;
@@ -413,6 +414,83 @@ TEST_F(DbTest, RollbackLeavesNoRowAndCommitKeepsThem)
     m_db.Close();
     ASSERT_TRUE(m_db.Open());
     EXPECT_EQ(Count("SELECT * FROM TITLE_ID"), 1);
+}
+
+TEST_F(DbTest, KeptActionStatementsRunAgainWithNewValues)
+{
+    const std::string insert = "INSERT INTO TITLE_ID (TitleID, TestTitle) VALUES (?, ?), (?, ?)";
+    ASSERT_TRUE(m_db.RunAction(insert, {1, "a", 2, "b"}));
+    ASSERT_TRUE(m_db.RunAction(insert, {3, "c", 4, CDbValue()}));
+    // A failing run leaves the kept statement ready for the next one.
+    const struct
+    {
+        std::string sql;
+        std::vector<CDbValue> params;
+    } bad[] = {
+        {insert, {1, "again", 5, "e"}}, // key taken: nothing of it stays
+        {insert, {5, "e"}},             // too few values
+        {"INSERT INTO NO_SUCH_TABLE VALUES (1)", {}},
+        {"DELETE FROM TITLE_ID; DELETE FROM TEST", {}}, // a second statement is refused
+        {"SELECT * FROM TITLE_ID", {}},                 // rows have nowhere to go
+    };
+    for (const auto& b : bad)
+    {
+        SCOPED_TRACE(b.sql);
+        EXPECT_FALSE(m_db.RunAction(b.sql, b.params));
+        EXPECT_FALSE(m_db.GetLastErrorText().empty());
+    }
+    ASSERT_TRUE(m_db.RunAction(insert, {5, "e", 6, "f"}));
+    EXPECT_TRUE(m_ui->shown.empty());
+    ASSERT_TRUE(m_db.OpenSql("SELECT TitleID, TestTitle FROM TITLE_ID ORDER BY TitleID"));
+    std::string seen;
+    for (; !m_db.IsEOF(); m_db.MoveNext())
+        seen += m_db.GetString("TitleID") + m_db.GetString("TestTitle") + " ";
+    m_db.CloseRecordset();
+    EXPECT_EQ(seen, "1a 2b 3c 4 5e 6f ");
+    // Reopening drops the kept statements with the old connection.
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open());
+    EXPECT_TRUE(m_db.RunAction("DELETE FROM TITLE_ID WHERE TitleID > ?", {4}));
+    EXPECT_EQ(Count("SELECT * FROM TITLE_ID"), 4);
+    m_db.Close();
+    EXPECT_FALSE(m_db.RunAction("DELETE FROM TITLE_ID"));
+}
+
+TEST_F(DbTest, DatabaseWithoutTheQuestionIndexGetsItWhenOpened)
+{
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE) VALUES "
+                             "(1, 7, 1, 'A'), (2, 7, 1, 'B'), (1, 7, 2, 'C')"));
+    ASSERT_TRUE(m_db.OpenSql("DROP INDEX ANSWER_BY_QUESTION"));
+    m_db.Close();
+    auto plan = [&]
+    {
+        EXPECT_TRUE(m_db.OpenSql2("EXPLAIN QUERY PLAN SELECT ANS_RATE FROM ANSWER "
+                                  "WHERE ACT_NO=? AND QU_NO=?",
+                                  {7, 1}));
+        std::string detail;
+        for (; !m_db.GetRecordset2()->IsEOF(); m_db.GetRecordset2()->MoveNext())
+        {
+            std::string error;
+            detail += m_db.GetRecordset2()->GetField("detail", error)->AsText();
+        }
+        m_db.CloseRecordset2();
+        return detail;
+    };
+    ASSERT_TRUE(m_db.Open());
+    EXPECT_NE(plan().find("ANSWER_BY_QUESTION"), std::string::npos);
+    EXPECT_EQ(Count("SELECT * FROM ANSWER WHERE ACT_NO=7 AND QU_NO=1"), 2);
+    EXPECT_TRUE(m_ui->shown.empty());
+
+    // A file of other tables opens as it is.
+    m_db.Close();
+    const std::string other = (m_dir / "other.db").string();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "CREATE TABLE T (A INTEGER)", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_TRUE(m_db.OpenFile(other));
+    EXPECT_EQ(Count("SELECT * FROM sqlite_master"), 1);
+    EXPECT_TRUE(m_ui->shown.empty());
 }
 
 // --- Error texts ---------------------------------------------------------

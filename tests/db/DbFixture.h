@@ -14,6 +14,8 @@
 // A fresh copy of a database made from the shipped schema, opened, with
 // message boxes scripted. The database is made once per test program (hashing
 // the administrator password is slow on purpose) and copied for each test.
+// Most tests start from an empty roster: the free class's shipped
+// participants are left out unless a test sets m_shippedParticipants.
 class DbTest : public ::testing::Test
 {
 protected:
@@ -39,10 +41,29 @@ protected:
         return path;
     }
 
+    static const std::filesystem::path& EmptyRosterTemplate()
+    {
+        static std::filesystem::path path = []
+        {
+            auto p = Template().parent_path() / "empty-roster.db";
+            std::filesystem::copy_file(Template(), p);
+            CAdoDatabase db;
+            // Numbered from 1 again, as in a database that never had them.
+            if (!db.OpenFile(p.string()) || !db.OpenSql("DELETE FROM CLASSSET_STUDENTANDCLASS") ||
+                !db.OpenSql("DELETE FROM STUDENT") ||
+                !db.OpenSql("DELETE FROM sqlite_sequence WHERE name = 'STUDENT'"))
+                ADD_FAILURE() << "cannot empty the roster of " << p;
+            db.Close();
+            return p;
+        }();
+        return path;
+    }
+
     void SetUp() override
     {
         m_path = m_dir / "data470.db";
-        std::filesystem::copy_file(Template(), m_path);
+        std::filesystem::copy_file(m_shippedParticipants ? Template() : EmptyRosterTemplate(),
+                                   m_path);
         ASSERT_TRUE(m_db.OpenFile(m_path.string()));
         ASSERT_TRUE(m_ui->shown.empty());
     }
@@ -56,6 +77,7 @@ protected:
         return n;
     }
 
+    bool m_shippedParticipants = false;
     testing_support::TempDir m_dir;
     std::filesystem::path m_path;
     testing_support::ScriptedUi::Guard m_ui;

@@ -2,6 +2,7 @@
 
 #include "app/db/CPasswordHasher.h"
 
+#include <cstdio>
 #include <set>
 
 namespace
@@ -66,17 +67,40 @@ void ExpectShippedContent(CAdoDatabase& db, const std::string& adminPassword)
     }
     db.CloseRecordset();
 
-    std::vector<std::string> events;
+    // Every event on; the three the teacher chooses play the shipped sounds.
+    std::vector<std::string> events, files;
     ASSERT_TRUE(db.OpenSql("SELECT * FROM SYSTEM"));
     for (; !db.IsEOF(); db.MoveNext())
     {
         events.push_back(db.GetString("SYSTEM_ITEMNAME"));
+        files.push_back(db.GetString("SYSTEM_ITEMVALUE"));
         EXPECT_NE(db.GetLong("SYSTEM_ITEMSTATE"), 0);
-        EXPECT_EQ(db.GetString("SYSTEM_ITEMVALUE"), "");
     }
     db.CloseRecordset();
     EXPECT_EQ(events, (std::vector<std::string>{"Enter Activity", "Start Answer", "Stop Answer",
                                                 "Accept Command", "Warnning", "Count Down Alarm"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"BEGIN.WAV", "START.WAV", "WARNING.WAV", "", "", ""}));
+
+    // The free class's 400 participants: in the class list's order (by ID)
+    // the first N are participants 1 to N, remotes 1 to N, all of group 1.
+    ASSERT_TRUE(
+        db.OpenSql("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=0 ORDER BY STUDENT_ID"));
+    ASSERT_EQ(db.GetRecordCount(), 400);
+    for (int n = 1; !db.IsEOF(); ++n, db.MoveNext())
+    {
+        char id[4];
+        std::snprintf(id, sizeof id, "%03d", n);
+        ASSERT_EQ(db.GetString("STUDENT_ID"), id);
+        EXPECT_EQ(db.GetString("STUDENT_NAME"), std::string("Student ") + id);
+        EXPECT_EQ(db.GetLong("DEVICE_NO"), n);
+        EXPECT_EQ(db.GetLong("GROUP_NO"), 1);
+        EXPECT_EQ(db.GetString("CLASS_NAME"), "Free Class");
+    }
+    db.CloseRecordset();
+    ASSERT_TRUE(db.OpenSql("SELECT * FROM STUDENT WHERE IFNULL(CLASS_NO, 1) <> 0"));
+    EXPECT_EQ(db.GetRecordCount(), 0) << "every built-in participant is class 0's, kept by purges";
+    db.CloseRecordset();
 
     ASSERT_TRUE(db.OpenSql("SELECT * FROM PASSWORD"));
     ASSERT_EQ(db.GetRecordCount(), 1);
@@ -84,7 +108,7 @@ void ExpectShippedContent(CAdoDatabase& db, const std::string& adminPassword)
     EXPECT_TRUE(CPasswordHasher::Verify(db.GetString("Password"), adminPassword));
     db.CloseRecordset();
 
-    for (const char* table : {"STUDENT", "ACTION_TABLE", "ANSWER"})
+    for (const char* table : {"ACTION_TABLE", "ANSWER"})
     {
         ASSERT_TRUE(db.OpenSql(std::string("SELECT * FROM ") + table));
         EXPECT_EQ(db.GetRecordCount(), 0) << table;
@@ -108,7 +132,13 @@ void ExpectShippedContent(CAdoDatabase& db, const std::string& adminPassword)
 
 } // namespace
 
-TEST_F(DbTest, SchemaHoldsTheTablesViewAndShippedRows)
+class ShippedDbTest : public DbTest
+{
+protected:
+    ShippedDbTest() { m_shippedParticipants = true; }
+};
+
+TEST_F(ShippedDbTest, SchemaHoldsTheTablesViewAndShippedRows)
 {
     ExpectShippedContent(m_db, "Secret'1");
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 // Mutations of office packages for the readers' fuzz tests: each round takes
-// a seed file and damages it one way (byte flips, truncation, deep nesting,
-// huge texts, numbers out of range, bad relationships, or the zip itself).
+// a seed file and damages it one way (byte flips, truncation, deep nesting
+// under the root or inside any element, huge texts, numbers out of range,
+// bad relationships, list entries repeated, part names that climb out of the
+// package, or the zip itself: flipped bytes, entries sharing one stream,
+// sizes that add up past the package cap).
 // A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
 // count (CI runs the default, also under the sanitizers).
 
 #include "office/CZipPackage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +48,9 @@ public:
     // The damaged bytes of a package file, and what was done to it.
     std::string Mutate(const std::string& zipBytes, std::string& what)
     {
-        const int kind = int(m_random() % 8);
+        const int kind = int(m_random() % 12);
+        if (kind == 11)
+            return m_random() % 2 ? SharedStreams(zipBytes, what) : Oversized(zipBytes, what);
         if (kind == 7)
         {
             // The zip itself: flipped bytes anywhere, mostly in the directory.
@@ -143,6 +150,55 @@ public:
             what = rels + ": relationships to \"" + target + "\"";
             return Zip(package);
         }
+        case 8:
+        {
+            // Nested inside an element the reader may drop or rewrite (a row,
+            // a font list, a shape tree), not only under the root.
+            const size_t at = ElementContent(text);
+            const int depth = 5000 + int(m_random() % 50000);
+            std::string nest;
+            for (int i = 0; i < depth; ++i)
+                nest += "<n>";
+            for (int i = 0; i < depth; ++i)
+                nest += "</n>";
+            text.insert(at, nest);
+            what += "nested " + std::to_string(depth) + " deep inside an element";
+            break;
+        }
+        case 9:
+        {
+            // One element repeated many times: a slide, sheet, row, cell,
+            // string or font listed again and again.
+            const size_t start = ElementContent(text);
+            const size_t open = text.rfind('<', start == 0 ? 0 : start - 1);
+            const size_t end = ElementEnd(text, open);
+            if (open == std::string::npos || end == std::string::npos)
+            {
+                what += "nothing to repeat";
+                break;
+            }
+            const std::string element = text.substr(open, end - open);
+            const int times = 500 + int(m_random() % 1500);
+            std::string repeated;
+            for (int i = 0; i < times; ++i)
+                repeated += element;
+            text.insert(end, repeated);
+            what += element.substr(0, 40) + " repeated " + std::to_string(times) + " times";
+            break;
+        }
+        case 10:
+        {
+            static const char* const names[] = {"../../../../escape/x.xml",
+                                                "/escape/x.xml",
+                                                "..\\..\\x.xml",
+                                                "a/../../x.xml",
+                                                "xl/./x.xml",
+                                                "ppt//x.xml"};
+            const std::string name = names[m_random() % std::size(names)];
+            package.SetPart(name, text);
+            what = "part copied as " + name;
+            return Zip(package);
+        }
         default:
             package.RemovePart(part);
             what += "removed";
@@ -168,7 +224,88 @@ public:
         return bytes;
     }
 
+    // Every directory entry after the first points at the first entry's
+    // data, as a zip that inflates one stream many times.
+    std::string SharedStreams(const std::string& zipBytes, std::string& what)
+    {
+        std::string bytes = zipBytes;
+        const std::vector<size_t> entries = CentralEntries(bytes);
+        if (entries.size() < 2)
+        {
+            what = "zip too small to share streams";
+            return bytes;
+        }
+        const size_t from = entries[m_random() % entries.size()];
+        for (size_t at : entries)
+            if (m_random() % 2)
+                bytes.replace(at + 42, 4, bytes, from + 42, 4);
+        what = "zip entries sharing one stream";
+        return bytes;
+    }
+
+    // Every entry declares a size below the per-part cap whose sum passes
+    // the package cap.
+    std::string Oversized(const std::string& zipBytes, std::string& what)
+    {
+        std::string bytes = zipBytes;
+        const std::vector<size_t> entries = CentralEntries(bytes);
+        const uint32_t size =
+            uint32_t(CZipPackage::kMaxPackageSize / std::max<size_t>(1, entries.size() - 1)) + 1;
+        const uint32_t each = std::min<uint32_t>(size, uint32_t(CZipPackage::kMaxPartSize));
+        for (size_t at : entries)
+            for (int i = 0; i < 4; ++i)
+                bytes[at + 24 + size_t(i)] = char((each >> (8 * i)) & 0xFF);
+        what = "zip entries declaring " + std::to_string(each) + " bytes each";
+        return bytes;
+    }
+
 private:
+    // Offsets of the zip's central directory entries.
+    static std::vector<size_t> CentralEntries(const std::string& bytes)
+    {
+        std::vector<size_t> entries;
+        const std::string central("PK\x01\x02", 4);
+        for (size_t at = bytes.find(central); at != std::string::npos && at + 46 <= bytes.size();
+             at = bytes.find(central, at + 4))
+            entries.push_back(at);
+        return entries;
+    }
+
+    // Just after the start tag of a random element (not a declaration or a
+    // comment); 0 when there is none.
+    size_t ElementContent(const std::string& text)
+    {
+        std::vector<size_t> starts;
+        for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+            if (at + 1 < text.size() && text[at + 1] != '?' && text[at + 1] != '!' &&
+                text[at + 1] != '/')
+                starts.push_back(at);
+        if (starts.empty())
+            return 0;
+        const size_t at = starts[m_random() % starts.size()];
+        const size_t end = text.find('>', at);
+        return end == std::string::npos ? text.size() : end + 1;
+    }
+
+    // Just past the element that starts at `open`; npos when it is not
+    // closed (nested elements of the same name are not counted).
+    static size_t ElementEnd(const std::string& text, size_t open)
+    {
+        if (open == std::string::npos)
+            return std::string::npos;
+        const size_t close = text.find('>', open);
+        if (close == std::string::npos)
+            return close;
+        if (text[close - 1] == '/')
+            return close + 1;
+        size_t nameEnd = open + 1;
+        while (nameEnd < close && text[nameEnd] != ' ' && text[nameEnd] != '/')
+            ++nameEnd;
+        const std::string end = "</" + text.substr(open + 1, nameEnd - open - 1) + ">";
+        const size_t found = text.find(end, close);
+        return found == std::string::npos ? found : found + end.size();
+    }
+
     // Just after the root element's start tag; 0 when there is none.
     static size_t RootContent(const std::string& text)
     {

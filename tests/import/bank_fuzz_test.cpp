@@ -134,6 +134,50 @@ TEST_F(BankFuzz, MutatedBanks)
     }
 }
 
+TEST_F(BankFuzz, NestedAndRepeatedElements)
+{
+    // Deep nesting inside any element, and any element (a question, a choice,
+    // a table row or cell, a picture) listed again many times.
+    const std::string bank = SampleBank();
+    std::vector<size_t> starts;
+    for (size_t at = bank.find('<'); at != std::string::npos; at = bank.find('<', at + 1))
+        if (at + 1 < bank.size() && bank[at + 1] != '/' && bank[at + 1] != '?')
+            starts.push_back(at);
+    for (int round = 0; round < 60; ++round)
+    {
+        const size_t open = starts[random() % starts.size()];
+        const size_t content = bank.find('>', open) + 1;
+        std::string bytes = bank;
+        if (round % 2 == 0)
+        {
+            const int depth = 1000 + int(random() % 20000);
+            std::string nest;
+            for (int i = 0; i < depth; ++i)
+                nest += "<p>";
+            for (int i = 0; i < depth; ++i)
+                nest += "</p>";
+            bytes.insert(content, nest);
+        }
+        else
+        {
+            size_t nameEnd = open + 1;
+            while (bank[nameEnd] != ' ' && bank[nameEnd] != '>' && bank[nameEnd] != '/')
+                ++nameEnd;
+            const std::string close = "</" + bank.substr(open + 1, nameEnd - open - 1) + ">";
+            const size_t end = bank[content - 2] == '/' ? content : bank.find(close, content);
+            if (end == std::string::npos)
+                continue;
+            const size_t stop = end == content ? end : end + close.size();
+            const std::string element = bank.substr(open, stop - open);
+            std::string repeated;
+            for (int i = 0, times = 50 + int(random() % 250); i < times; ++i)
+                repeated += element;
+            bytes.insert(stop, repeated);
+        }
+        Read(bytes);
+    }
+}
+
 TEST_F(BankFuzz, HostilePictureHeadersAndData)
 {
     const std::string sizes[] = {"0",  "1",          "-5",    "2147483647", "99999999999",

@@ -136,14 +136,28 @@ TEST(PaperBuilderRules, AnswersModesAndFontSizes)
     {
         const char* answer;
         const char* type;
+        int options; // kept on the slide
         const char* written;
     } answers[] = {
-        {"true", "tf", "A"},   {"False", "TF", "B"},      {"T", "mtf", "A"},
-        {"", "tf", "B"},       {"C is right", "mc", "C"}, {"A, C", "mr", "AC"},
-        {" B ,D", "MR", "BD"}, {"42", "nr", "42"},        {"An essay", "es", "An essay"},
+        {"true", "tf", 2, "A"},
+        {"False", "TF", 2, "B"},
+        {"T", "mtf", 2, "A"},
+        {"", "tf", 2, "B"},
+        {"C is right", "mc", 4, "C"},
+        {"A, C", "mr", 4, "AC"},
+        {" B ,D", "MR", 4, "BD"},
+        {"42", "nr", 0, "42"},
+        {"An essay", "es", 0, "An essay"},
+        // Letters of options beyond the ten kept cannot be answered: dropped.
+        {"A, L, O", "mr", 10, "A"},
+        {"j, k", "mr", 10, "j"},
+        {"L", "mc", 10, ""},
+        {"J", "mc", 10, "J"},
+        {"D", "mc", 3, ""},
     };
     for (const Answer& a : answers)
-        EXPECT_EQ(CPaperBuilder::AnswerText(a.answer, a.type), a.written) << a.type;
+        EXPECT_EQ(CPaperBuilder::AnswerText(a.answer, a.type, a.options), a.written)
+            << a.answer << " " << a.type;
     EXPECT_EQ(CPaperBuilder::QuestionMode("MC"), "Single Answer");
     EXPECT_EQ(CPaperBuilder::QuestionMode("bi"), "Single Answer");
     EXPECT_EQ(CPaperBuilder::QuestionMode("mr"), "Multiple Answer");
@@ -272,6 +286,25 @@ TEST_F(PaperBuilder, EachQuestionGetsItsTemplateSlideBoxesAndTags)
     // Boxes the bank has nothing for keep the template's values.
     EXPECT_EQ(Box(1, "time"), "30");
     EXPECT_EQ(Slide(7)->GetShapes().Find("Table1")->GetTable().GetCellText(1, 1), "1");
+}
+
+// Pictures whose data cannot be written are left out; the rest of the bank
+// is built, and the teacher hears about it once, not once per picture.
+TEST_F(PaperBuilder, PicturesThatCannotBeLoadedAreToldOncePerImport)
+{
+    const std::string broken = PictureData(200, 100, 24, {}, "short");
+    Question inText{.text = "<p>Look</p><picture><width>200</width>" + broken + "</picture>",
+                    .choices = Letters(2)};
+    Question inOption{.text = "Which?", .choices = {"<p>" + broken + "</p>", "b"}};
+    Question good{.text = "<p>See</p>" + Picture(320, 240, 10), .choices = Letters(2)};
+    ASSERT_EQ(Build(QuestionXml(inText) + QuestionXml(inOption) + QuestionXml(good)), 0);
+    ASSERT_EQ(pres->GetSlides().GetCount(), 3);
+    EXPECT_TRUE(Pictures(1).empty());
+    EXPECT_TRUE(Pictures(2).empty());
+    EXPECT_EQ(Pictures(3).size(), 1u);
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].text, "Error loading picture.");
+    EXPECT_EQ(ui->shown[0].caption, "Velm Bunto");
 }
 
 TEST_F(PaperBuilder, PicturesArePlacedAndSized)

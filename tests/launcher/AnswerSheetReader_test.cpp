@@ -316,3 +316,31 @@ wb.save(sys.argv[1])
     EXPECT_EQ(s.m_questionPoints[2], 10);
     EXPECT_EQ(s.m_questionCount, 2);
 }
+
+TEST_F(AnswerSheetTest, HostileSheetsEndInAMessageOrAReadOfTheCellsThatExist)
+{
+    const auto hostile = [](const char* name)
+    { return (testing_support::TestData() / "hostile" / name).string(); };
+
+    // Nested a million deep: refused, naming the part, and the quiz stays.
+    m_session->m_questionCount = 7;
+    EXPECT_FALSE(Read(hostile("sep-answersheet-row-1M-nested-stack-overflow.sep")).read);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_NE(m_ui->shown[0].text.find("xl/worksheets/sheet2.xml: elements nested more than"),
+              std::string::npos)
+        << m_ui->shown[0].text;
+    EXPECT_EQ(m_session->m_questionCount, 7);
+
+    // A merge over A1:Z100000 of the questions, or one cell at XFD1048576
+    // beside the test's title: the rows that hold values, read at once.
+    for (const char* file : {"sep-merge-A1-Z100000-dense-table-44s.sep",
+                             "sep-one-cell-at-XFD1048576-dense-table-unbounded.sep"})
+    {
+        const auto result = Read(hostile(file));
+        EXPECT_TRUE(result.read) << file;
+        EXPECT_EQ(result.testId, "620") << file;
+        EXPECT_EQ(result.testTitle, "Term 1 Teachers Review") << file;
+        EXPECT_EQ(m_session->m_questionCount, 12) << file;
+        EXPECT_EQ(m_session->m_correctAnswers[1], "B") << file;
+    }
+}

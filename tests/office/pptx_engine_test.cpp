@@ -10,12 +10,14 @@
 #include "office/CPptSlideShowSettings.h"
 #include "office/CPptSlideShowView.h"
 #include "office/CPptSlideShowWindow.h"
+#include "office/CPptXml.h"
 #include "office/CZipPackage.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 using testing_support::TempDir;
 
@@ -250,9 +252,55 @@ TEST_F(PptEngine, InsertFromFileBringsPicturesTagsAndNames)
     int media = 0;
     for (const std::string& name : zip.PartNames())
         media += name.rfind("ppt/media/", 0) == 0;
-    EXPECT_EQ(media, 2);
+    EXPECT_EQ(media, 1); // the two slides' pictures are the same picture
     auto back = app->GetPresentations().Open(out.string(), -1, 0, 0);
     EXPECT_EQ(back->GetSlides().Item(3)->GetTags().Item("KIND"), "kind 3");
+
+    // A model file changed since the last insert is read again.
+    source = app->GetPresentations().Open(file.string(), -1, 0, 0);
+    source->GetSlides().Item(2)->SetName("Changed model");
+    source->SaveAs(file.string());
+    source->Close();
+    ASSERT_EQ(back->GetSlides().InsertFromFile(file.string(), 3, 2, 2), 1);
+    EXPECT_EQ(back->GetSlides().Item(4)->GetName(), "Changed model");
+}
+
+TEST_F(PptEngine, IdenticalPicturesAreStoredOnce)
+{
+    WriteBmp(dir / "pic.bmp");
+    std::string other;
+    {
+        std::ifstream in(dir / "pic.bmp", std::ios::binary);
+        other.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    other.back() = '\x10'; // the same size, another pixel
+    std::ofstream(dir / "other.bmp", std::ios::binary) << other;
+    auto pres = NewWithSlides(3);
+    for (int i = 1; i <= 3; ++i)
+        for (const char* file : {"pic.bmp", "pic.bmp", "other.bmp"})
+            pres->GetSlides().Item(i)->GetShapes().AddPicture((dir / file).string(), 0, -1, 5, 5);
+    const auto out = dir / "pictures.pptx";
+    pres->SaveAs(out.string());
+    pres->Close();
+
+    CZipPackage zip = CZipPackage::Open(out);
+    std::set<std::string> media;
+    for (const std::string& name : zip.PartNames())
+        if (name.rfind("ppt/media/", 0) == 0)
+            media.insert(zip.ReadPart(name));
+    EXPECT_EQ(media.size(), 2u);
+    // Every picture still shows its own bytes.
+    auto back = app->GetPresentations().Open(out.string(), -1, 0, 0);
+    for (int i = 1; i <= 3; ++i)
+    {
+        CPptPackage& package = back->Package();
+        auto slide = back->GetSlides().Item(i);
+        std::multiset<std::string> pictures;
+        for (const auto& [id, target] : package.RelsOfType(slide->Part(), CPptXml::kRelImage))
+            pictures.insert(package.GetBytes(target));
+        EXPECT_EQ(pictures.size(), 3u);
+        EXPECT_EQ(pictures.count(other), 1u);
+    }
 }
 
 TEST_F(PptEngine, HeldFilesRefuseSaveAsAndCopies)

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using testing_support::TempDir;
 
@@ -25,6 +26,39 @@ TEST(CZipPackage, WritesPartsAndReadsThemBack)
     EXPECT_EQ(package.PartNames().front(), "[Content_Types].xml");
     EXPECT_EQ(package.Parts(), parts);
     EXPECT_THROW(package.ReadPart("missing.xml"), CZipPackage::CError);
+}
+
+TEST(CZipPackage, CompressedMediaIsStoredAsItIs)
+{
+    TempDir dir;
+    const auto path = dir / "a.zip";
+    const std::string markup(20000, 'x');
+    const struct
+    {
+        const char* name;
+        bool stored;
+    } cases[] = {{"ppt/media/image1.png", true},  {"ppt/media/image2.JPEG", true},
+                 {"ppt/media/image3.gif", true},  {"ppt/media/media1.mp4", true},
+                 {"ppt/media/audio1.mp3", true},  {"ppt/media/image4.bmp", false},
+                 {"ppt/media/audio2.wav", false}, {"ppt/slides/slide1.xml", false},
+                 {"png/noextension", false}};
+    std::map<std::string, std::string> parts;
+    for (const auto& c : cases)
+        parts[c.name] = markup;
+    CZipPackage::Write(path, parts);
+    EXPECT_EQ(CZipPackage::Open(path).Parts(), parts);
+
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(zip, c.name, 0, &st), 0);
+        EXPECT_EQ(st.comp_method, c.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
+    }
+    zip_discard(zip);
 }
 
 TEST(CZipPackage, FailedWriteLeavesEarlierFileAndNoTemporaries)

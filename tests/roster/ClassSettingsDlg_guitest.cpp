@@ -221,6 +221,53 @@ TEST_F(ClassSettingsDlgTest, AdministratorGatesAndPadlocks)
     EXPECT_EQ(dialog.GetButton(CClassSettingsDlg::IDC_EDIT_CLASS)->GetPicture().GetWidth(), 16);
 }
 
+// Padlocked or not, no control covers another, and the one visible
+// administrator control logs in (logged out) and out.
+TEST_F(ClassSettingsDlgTest, PadlocksCoverNoNeighbourAndOneButtonLogsInAndOut)
+{
+    int logins = 0;
+    m_ui->onModal = [&](wxDialog& d)
+    {
+        ++logins;
+        auto& login = dynamic_cast<CLoginDlg&>(d);
+        login.GetUserNameEdit()->SetValue("admin");
+        login.GetPasswordEdit()->SetValue("Secret'1");
+        login.OnClickLogin();
+        return login.GetReturnCode();
+    };
+    CClassSettingsDlg dialog;
+    dialog.Show();
+    dialog.OnInitDialog();
+    auto expectApart = [&](const char* state)
+    {
+        std::vector<wxWindow*> shown;
+        for (wxWindow* child : dialog.GetChildren())
+            if (child->IsShown())
+                shown.push_back(child);
+        const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
+        for (size_t i = 0; i < shown.size(); ++i)
+        {
+            EXPECT_TRUE(client.Contains(shown[i]->GetRect())) << shown[i]->GetLabel() << state;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+                    << shown[i]->GetLabel() << " covers " << shown[j]->GetLabel() << state;
+        }
+    };
+    expectApart(" (logged out)");
+    EXPECT_FALSE(dialog.GetButton(CClassSettingsDlg::IDC_ADMINISTRATOR_SMALL)->IsShown());
+    CFormsButton* admin = dialog.GetButton(CClassSettingsDlg::IDC_ADMINISTRATOR);
+    admin->Click();
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(theApp.IsAdminLoggedIn());
+    EXPECT_EQ(admin->GetCaption(), "Logout");
+    expectApart(" (logged in)");
+    admin->Click();
+    EXPECT_FALSE(theApp.IsAdminLoggedIn());
+    EXPECT_EQ(admin->GetCaption(), "Login");
+    expectApart(" (logged out again)");
+    dialog.Hide();
+}
+
 TEST_F(ClassSettingsDlgTest, RosterCommandRefillsTheLists)
 {
     CClassSettingsDlg dialog;

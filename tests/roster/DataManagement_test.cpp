@@ -90,9 +90,18 @@ TEST_F(RosterTest, RestoreRefusesFilesOfAnotherKind)
     m_ui->shown.clear();
 }
 
-TEST_F(RosterTest, PurgesKeepRowsNumberedZero)
+class ShippedRosterTest : public RosterTest
 {
-    AddClass(0, "Built-in", 2, 1, 0);
+protected:
+    ShippedRosterTest() { m_shippedParticipants = true; }
+};
+
+TEST_F(ShippedRosterTest, PurgesKeepRowsNumberedZero)
+{
+    // The free class's own participants, shipped with the database.
+    const long builtIn = Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO = 0");
+    EXPECT_EQ(builtIn, 400);
+    AddClass(0, "Built-in", 2, 401, 0);
     AddClass(3, "Form 3", 2, 1, 3); // students with the legacy class column set
     AddClass(4, "Form 4", 1, 1, 0); // membership only: the student stays
     Exec("INSERT INTO STUDENT (STUDENT_ID, CLASS_NO) VALUES ('blank', '')");
@@ -110,7 +119,7 @@ TEST_F(RosterTest, PurgesKeepRowsNumberedZero)
     for (const char* table : {"TEST", "ANSWER", "TITLE_ID"})
         EXPECT_EQ(Count(std::string("SELECT * FROM ") + table), 0) << table;
     EXPECT_EQ(Count("SELECT * FROM CLASS"), 3) << "the roster is untouched";
-    EXPECT_EQ(Count("SELECT * FROM STUDENT"), 6);
+    EXPECT_EQ(Count("SELECT * FROM STUDENT"), builtIn + 6);
     EXPECT_EQ(Count("SELECT * FROM SUBJECT"), 2);
 
     ASSERT_TRUE(CDataManagement::PurgeAll(m_db));
@@ -121,10 +130,10 @@ TEST_F(RosterTest, PurgesKeepRowsNumberedZero)
     EXPECT_EQ(Count("SELECT * FROM TEACHER"), 1);
     EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NO = 0"), 1);
     // Legacy class 0 and empty stay; the two of class 3 go.
-    EXPECT_EQ(Count("SELECT * FROM STUDENT"), 4);
+    EXPECT_EQ(Count("SELECT * FROM STUDENT"), builtIn + 4);
     // Memberships of removed classes or students go; class 0's stay.
-    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS"), 2);
-    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO = 0"), 2);
+    EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS"), builtIn + 2);
+    EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO = 0"), builtIn + 2);
     EXPECT_EQ(Count("SELECT * FROM PASSWORD"), passwords);
     EXPECT_EQ(Count("SELECT * FROM ACT_MODE"), modes);
 }

@@ -244,8 +244,9 @@ TEST_F(RosterToolsDlgTest, EditingToolsOpenOverTheStudentListInsideTheScreen)
 {
     CClassSettingsDlg settings;
     settings.OnInitDialog();
-    settings.Move(wxGetDisplaySize().x - settings.GetSize().x / 2, 50);
+    // Dragged half off the right edge after it opened (it opens inside).
     settings.Show();
+    settings.Move(wxGetDisplaySize().x - settings.GetSize().x / 2, 50);
     wxTheApp->Yield();
     const int listTop = settings.GetStudentList()->GetScreenPosition().y;
     const int settingsLeft = settings.GetPosition().x;

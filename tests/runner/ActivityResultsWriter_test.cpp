@@ -412,3 +412,12 @@ TEST(ActivityResultsWriterText, TimestampAndCuts)
     EXPECT_EQ(CActivityResultsWriter::CutChars("abc", 5), "abc");
     EXPECT_EQ(CActivityResultsWriter::CutChars("abc", 0), "");
 }
+
+TEST_F(ActivityResultsWriterTest, AFixtureAskedForMoreQuestionsThanSlotsKeepsToItsSlots)
+{
+    auto a = Make(RunModes::NormalQuiz, 1);
+    a.questions = CQuizSession::QUESTION_SLOTS;
+    Fixture().Prepare(a);
+    EXPECT_EQ(Fixture().Session().m_loadedQuestions, CQuizSession::QUESTION_SLOTS - 1);
+    EXPECT_EQ(Fixture().Session().m_optionTexts.back()[0], "A. Option 1");
+}

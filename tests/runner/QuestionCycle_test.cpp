@@ -508,18 +508,24 @@ TEST_F(RunEdges, AdLibQuestionsBeyondTheSlotsAreRefused)
     EXPECT_EQ(core.m_askedItems.size(), static_cast<size_t>(CQuizSession::QUESTION_SLOTS - 1));
 }
 
-TEST_F(RunEdges, AutoAdvanceRunsEachSlideForItsTimeAndStopsAfterTheLast)
+TEST_F(RunEdges, AutoAdvanceTurnsThePaperPageByPageForEachSlidesTime)
 {
+    // The timer runs the paper's Next Page, which goes round after the last.
+    core.m_flags.m_enableHomeworkNext = 1;
     core.m_autoAdvance = 1;
     core.ArmAutoAdvance();
     EXPECT_EQ(clock.running[CRunClock::TIMER_AUTO_ADVANCE], 30000);
-    show.current = 5;
-    core.OnAutoAdvanceTimer();
-    EXPECT_FALSE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
     show.current = 2;
     core.OnAutoAdvanceTimer();
     EXPECT_EQ(show.current, 3);
     EXPECT_TRUE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
+    show.current = show.GetSlideCount();
+    core.OnAutoAdvanceTimer();
+    EXPECT_EQ(show.current, 1);
+    // Without Next Page (a paper not receiving) the slide stays.
+    core.m_flags.m_enableHomeworkNext = 0;
+    core.OnAutoAdvanceTimer();
+    EXPECT_EQ(show.current, 1);
 }
 
 TEST_F(RunEdges, ExitAskedAndCancelled)

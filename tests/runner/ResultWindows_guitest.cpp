@@ -2,7 +2,7 @@
 #include "activity/runner/CHistogramChart.h"
 #include "activity/runner/CHistogramDlg.h"
 #include "activity/runner/RunModes.h"
-#include "tests/runner/RunnerDbFixture.h"
+#include "tests/runner/ResultWindowsFixture.h"
 #include "tests/runner/WindowShot.h"
 #include "ui/CFormsButton.h"
 
@@ -11,30 +11,6 @@
 #include <wx/textctrl.h>
 
 using testing_support::ActivityFixture;
-
-class ResultWindowsTest : public RunnerDbTest
-{
-protected:
-    void TearDown() override
-    {
-        for (wxWindow* w : m_windows)
-            w->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-    template <typename T> T& Keep(T* window)
-    {
-        m_windows.push_back(window);
-        return *window;
-    }
-    void Prepare(const char* mode, int host)
-    {
-        ActivityFixture::Activity a;
-        a.mode = mode;
-        a.hostType = host;
-        Fixture().Prepare(a);
-    }
-    std::vector<wxWindow*> m_windows;
-};
 
 TEST_F(ResultWindowsTest, ReportShowsTheClassForTheCurrentQuestion)
 {

@@ -3,6 +3,7 @@
 #include "activity/runner/CEventSounds.h"
 #include "activity/runner/CExamClockModel.h"
 #include "activity/runner/RunModes.h"
+#include "app/CResponseApp.h"
 #include "tests/db/DbFixture.h"
 
 #include <fstream>
@@ -214,6 +215,24 @@ TEST_F(EventSounds, OnlySwitchedOnRowsWithExactNamesAndExistingFiles)
     EXPECT_EQ(sounds.m_soundWarning, "");
     // The shared connection stays open for the screen builders' queries.
     EXPECT_TRUE(m_db.IsOpened());
+}
+
+// A fresh install plays the sounds the audio settings show before anything is
+// saved there; the rows name them inside the music folder, wherever that is.
+TEST_F(EventSounds, TheShippedRowsPlayTheShippedSounds)
+{
+    const std::string saved = theApp.m_installDir;
+    theApp.m_installDir = m_dir.Path().string() + "/";
+    std::filesystem::create_directories(m_dir / "Systems" / "music");
+    for (const char* file : {"BEGIN.WAV", "START.WAV", "WARNING.WAV"})
+        std::ofstream(m_dir / "Systems" / "music" / file) << "RIFF";
+    CEventSounds sounds;
+    sounds.LoadEventSounds(&m_db);
+    theApp.m_installDir = saved;
+    const std::string music = (m_dir / "Systems" / "music").string() + "/";
+    EXPECT_EQ(sounds.m_soundEnterActivity, music + "BEGIN.WAV");
+    EXPECT_EQ(sounds.m_soundStartAnswer, music + "START.WAV");
+    EXPECT_EQ(sounds.m_soundStopAnswer, music + "WARNING.WAV");
 }
 
 } // namespace

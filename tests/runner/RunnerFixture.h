@@ -63,6 +63,17 @@ struct FakeRunUi : CRunWindowUi
     void ShowHostLinkLost(bool lost) override { linkLost = lost; }
     void CloseMediaPlayer() override { calls.push_back("close player"); }
     void EndActivity() override { ended = true; }
+    // The exam screens.
+    std::string notice;
+    uint32_t noticeColor = 0;
+    bool backdropShown = false, examClockShown = false, answerTimerShown = false;
+    void SetBackdropNotice(const std::string& t, uint32_t c) override
+    {
+        notice = t, noticeColor = c;
+    }
+    void ShowBackdrop(bool s) override { backdropShown = s; }
+    void ShowExamClock(bool s) override { examClockShown = s; }
+    void ShowAnswerTimer(bool s) override { answerTimerShown = s; }
     // The oral prompt: shown with its name, line and countdown.
     bool promptShown = false;
     std::string promptName, promptMessage, promptCountdown;

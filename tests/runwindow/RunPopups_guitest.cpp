@@ -2,6 +2,7 @@
 // exam clock's text, the exit question and the remote's keys for it, the
 // device strip's dragging and docking, and the presentation event sink.
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/WindowManager.h"
 
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/ActivityRunHandOff.h"
@@ -158,7 +159,7 @@ protected:
         strip = new CDeviceStripDlg(nullptr, model, [](int i) { return std::to_string(100 + i); });
         strip->OnInitDialog(1, 117);
         strip->Show();
-        wxTheApp->Yield(true);
+        ASSERT_TRUE(testing_support::WaitUntilMapped(strip));
     }
     void TearDown() override
     {

@@ -5,9 +5,11 @@
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/WindowManager.h"
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
@@ -23,6 +25,7 @@
 #include "activity/runner/CVoteResultDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "authoring/CSlideWindow.h"
 #include "host/CHostProtocol.h"
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
@@ -47,6 +50,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <functional>
+
+BUNTO_TESTS_UNDER_WINDOW_MANAGER();
 
 namespace
 {
@@ -226,8 +231,8 @@ protected:
                     });
                 return run->ShowModal();
             }
-            if (dynamic_cast<CExitConfirmDlg*>(&dialog))
-                return static_cast<int>(wxID_OK);
+            if (auto* exit = dynamic_cast<CExitConfirmDlg*>(&dialog))
+                return m_onExitQuestion ? m_onExitQuestion(*exit) : static_cast<int>(wxID_OK);
             if (auto* save = dynamic_cast<CSaveActivityDlg*>(&dialog))
             {
                 ++m_saveDialogs;
@@ -254,7 +259,25 @@ protected:
     // What the teacher does in the run's other modal windows (results,
     // marks); unset, they are cancelled unseen.
     std::function<int(wxDialog&)> m_onPopup;
+    // What the teacher does with the exit question; unset, it is answered OK.
+    std::function<int(CExitConfirmDlg&)> m_onExitQuestion;
 };
+
+// Waits until the display shows `w` on top at its centre; empty then, else
+// what covers it.
+std::string Covering(wxWindow* w)
+{
+    if (!testing_support::WaitUntilMapped(w))
+        return "not on the screen";
+    const wxSize size = w->GetClientSize();
+    const wxPoint centre = w->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+    PumpUntil([&] { return testing_support::IsOnTopAt(w, centre); }, 10s);
+    if (testing_support::IsOnTopAt(w, centre))
+        return {};
+    wxWindow* top = testing_support::TopLevelAt(centre);
+    return top ? "covered by \"" + top->GetLabel().utf8_string() + "\""
+               : std::string("covered by a window of the manager");
+}
 
 uint32_t Colour(CActivityRunDlg& run, int i)
 {
@@ -875,4 +898,145 @@ TEST_F(RunWindowTest, EliminationOnAnMT310ClassLeavesTheRightOnesIn)
     EXPECT_EQ(SqliteRows(m_path, "SELECT MARK, count(*) FROM TEST_MARK WHERE ACT_NO = " + act +
                                      " GROUP BY MARK"),
               (std::vector<std::string>{"0,15", "4,15"}));
+}
+
+// On a teacher's desktop: the slide window in which the quiz was written is
+// still open, and the class's show has the focus (a click on it gives it):
+// the bar, the strip, the timer and the exit question stay over the show.
+TEST_F(RunWindowTest, TheRunsWindowsStayOverTheShowWithTheSlideWindowOpen)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 26);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "stacking.pptx");
+    CSlideWindow* slides = CSlideWindow::Open(m_frame);
+    ASSERT_NE(slides, nullptr);
+    ASSERT_TRUE(testing_support::WaitUntilMapped(slides));
+    std::string exitQuestion = "not asked";
+    m_onExitQuestion = [&](CExitConfirmDlg& dialog)
+    {
+        dialog.CallAfter(
+            [&]
+            {
+                exitQuestion = Covering(&dialog);
+                dialog.EndModal(wxID_OK);
+            });
+        return dialog.ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            run.OnCommand(32775);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            CSlideShowWindow* show = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* s = dynamic_cast<CSlideShowWindow*>(w); s && s->IsShown())
+                    show = s;
+            ASSERT_NE(show, nullptr);
+            ASSERT_TRUE(testing_support::WaitUntilMapped(show));
+            show->Raise();
+            slides->Raise();
+            show->Raise();
+            EXPECT_EQ(Covering(&run), "") << "the bar";
+            EXPECT_EQ(Covering(run.GetDeviceStrip()), "") << "the strip";
+            EXPECT_EQ(Covering(run.GetAnswerTimer()), "") << "the timer";
+            run.OnCommand(32776);
+            run.OnCommand(32781);
+        });
+    EXPECT_EQ(exitQuestion, "") << "the exit question";
+    slides->Destroy();
+}
+
+// The teacher's remote opens the report and the result while the class goes
+// on logging in: the host is read the whole time they are open, and the
+// remote's own keys close them and answer the exit question.
+TEST_F(RunWindowTest, PopupsOpenedFromTheRemoteKeepTheHostRead)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 25);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "remote.pptx");
+    const int early = kStudents / 2;
+    CSimulatedRemotes firstHalf(true);
+    {
+        std::vector<std::string> ids;
+        for (int i = 1; i <= early; ++i)
+            ids.push_back(wxString::Format("Form 3-%03d", i).utf8_string());
+        firstHalf.SetClass(early, ids);
+    }
+    CActivityRunDlg* running = nullptr;
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        CActivityRunDlg& run = *running;
+        if (dynamic_cast<CActivityReportDlg*>(&dialog))
+            dialog.CallAfter(
+                [&]
+                {
+                    seen.push_back("report");
+                    // The rest of the class logs in while the report is up.
+                    const auto sent = std::chrono::steady_clock::now();
+                    m_sim->SendRaw(m_remotes->PendingLogins());
+                    EXPECT_TRUE(PumpUntil(
+                        [&] { return run.m_core.m_strip.m_loginCount == kStudents; }, 20s))
+                        << "logged in " << run.m_core.m_strip.m_loginCount;
+                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - sent);
+                    std::printf("%d logins answered in %lld ms with the report open\n",
+                                kStudents - early, static_cast<long long>(ms.count()));
+                    EXPECT_TRUE(run.IsPopupOpen(CActivityRunCore::POPUP_REPORT));
+                    m_sim->SendTeacherKey(0x85); // EXIT closes it
+                    EXPECT_TRUE(
+                        PumpUntil([&] { return !run.IsPopupOpen(CActivityRunCore::POPUP_REPORT); }))
+                        << "the remote's EXIT left the report open";
+                });
+        else if (dynamic_cast<CHistogramDlg*>(&dialog))
+            dialog.CallAfter(
+                [&]
+                {
+                    seen.push_back("result");
+                    m_sim->SendTeacherKey(0x82); // F2 closes it
+                    EXPECT_TRUE(PumpUntil(
+                        [&] { return !run.IsPopupOpen(CActivityRunCore::POPUP_HISTOGRAM); }))
+                        << "the remote's F2 left the result open";
+                });
+        else
+            return static_cast<int>(wxID_CANCEL);
+        return dialog.ShowModal();
+    };
+    m_onExitQuestion = [&](CExitConfirmDlg& dialog)
+    {
+        dialog.CallAfter(
+            [&]
+            {
+                seen.push_back("exit");
+                m_sim->SendTeacherKey(0x81); // F1: OK
+                EXPECT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }))
+                    << "the remote's F1 left the question open";
+            });
+        return dialog.ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            running = &run;
+            m_sim->SendRaw(firstHalf.LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == early; }));
+            run.OnCommand(32775);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == early; }));
+            run.OnCommand(32776);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            for (auto [key, name] : {std::pair{0x8C, "report"}, std::pair{0x8D, "result"}})
+            {
+                const size_t before = seen.size();
+                m_sim->SendTeacherKey(static_cast<uint8_t>(key));
+                ASSERT_TRUE(PumpUntil([&] { return seen.size() > before; }, 20s)) << name;
+                ASSERT_TRUE(PumpUntil(
+                    [&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; }))
+                    << name;
+            }
+            m_sim->SendTeacherKey(0x85); // EXIT asks first
+            ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"report", "result", "exit"}));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace testing_support
@@ -72,9 +73,13 @@ std::string ActivityFixture::Time(int n)
     return buf;
 }
 
-void ActivityFixture::Prepare(const Activity& a)
+void ActivityFixture::Prepare(const Activity& activity)
 {
-    m_activity = a;
+    // Questions are numbered from 1 within the session's slots, so the last
+    // slot is the most a session can hold.
+    m_activity = activity;
+    m_activity.questions = std::min(activity.questions, CQuizSession::QUESTION_SLOTS - 1);
+    const Activity& a = m_activity;
     m_session = std::make_unique<CQuizSession>();
     m_input = CRunResultsInput();
     CQuizSession& s = *m_session;

@@ -1,5 +1,6 @@
 // Test main for tests that need a real wxApp and a display (Xvfb in CI).
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -38,6 +39,18 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
     testing_support::UsePrivateConfig();
     wxSetAssertHandler(FailOnAssert);
+    if (testing_support::WindowManagerWanted())
+    {
+        // Never run these tests without one: they would pass where a
+        // teacher's desktop fails.
+        std::string why = testing_support::StartWindowManager();
+        if (!why.empty())
+        {
+            fprintf(stderr, "window manager: %s\n", why.c_str());
+            return 1;
+        }
+        fprintf(stderr, "window manager: %s\n", testing_support::RunningWindowManager().c_str());
+    }
     if (!wxEntryStart(argc, argv))
     {
         fprintf(stderr, "cannot start wxWidgets (is there a display?)\n");
@@ -48,5 +61,6 @@ int main(int argc, char** argv)
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    testing_support::StopWindowManager();
     return result;
 }

@@ -72,7 +72,7 @@ TEST(SystemInfoDlg, ShowsEachSimulatedHostsVersion)
         CSystemInfoDlg dialog(nullptr);
         EXPECT_EQ(dialog.GetText(CSystemInfoDlg::IDC_HOST), c.text);
         EXPECT_EQ(dialog.GetText(CSystemInfoDlg::IDC_SOFTWARE), "Bunto 3.1.3.0");
-        EXPECT_EQ(dialog.GetText(CSystemInfoDlg::IDC_OFFICE), "Microsoft Office 2007");
+        EXPECT_EQ(dialog.GetText(CSystemInfoDlg::IDC_OFFICE), "Built-in document engine");
         EXPECT_FALSE(dialog.GetText(CSystemInfoDlg::IDC_OS).empty());
         EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_OTHER_PAGE);
         theApp.m_pHostPort = nullptr;
@@ -137,7 +137,7 @@ TEST_F(AudioSettingsDlgTest, RowsChecksBrowseAndTheSaveQuestion)
         EXPECT_EQ(m_ui->shown[0].text, "Do you want to save the change?");
         EXPECT_TRUE(m_ui->shown[0].style & wxICON_INFORMATION);
     }
-    EXPECT_EQ(Stored("Start Answer"), "") << "Cancel closes without saving";
+    EXPECT_EQ(Stored("Start Answer"), "START.WAV") << "Cancel closes without saving";
     {
         CAudioSettingsDlg dialog(nullptr);
         dialog.OnClickClose(); // nothing changed: no question

@@ -86,6 +86,35 @@ TEST(UiService, SavedFileGetsItsExtensionBeforeTheOverwriteQuestion)
     EXPECT_EQ(ReadAll(folder + "Pictures.pptx"), "kept");
 }
 
+// The file dialogs show the proposed name as it stands and add the filter's
+// extension to a name without one: a pattern or a bare extension is no name.
+TEST(UiService, APatternOrABareExtensionIsNotProposedAsAName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"*.pptx", ""},
+        {".xlsx", ""},
+        {"*.*", ""},
+        {"Report?.xlsx", ""},
+        {"Quiz.pptx", "Quiz.pptx"},
+        {"DataBackup - 2026-12-14.bak", "DataBackup - 2026-12-14.bak"},
+        {".hidden.xlsx", ".hidden.xlsx"},
+        {"", ""},
+    };
+    for (bool save : {true, false})
+        for (const auto& [proposed, shown] : cases)
+        {
+            testing_support::ScriptedUi::Guard ui;
+            ui->fileAnswers.push_back("");
+            CUiService::FileRequest request;
+            request.save = save;
+            request.defaultFile = proposed;
+            request.wildcard = "MS Excel Files(*.xlsx)|*.xlsx";
+            CUiService::ChooseFile(request);
+            ASSERT_EQ(ui->fileRequests.size(), 1u);
+            EXPECT_EQ(ui->fileRequests[0].defaultFile, shown) << proposed;
+        }
+}
+
 TEST(UiService, ReplaceQuestionNamesTheWholePath)
 {
     testing_support::TempDir dir;

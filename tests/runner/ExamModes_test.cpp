@@ -1,0 +1,347 @@
+// Homework, Paper Quiz and Grade below the window: the command states of
+// menus 170 and 359 after each command, the frames each sends on both host
+// families, answer lists, true/false papers and the Grade variant.
+#include "RunnerFixture.h"
+
+#include "activity/runner/CExamModes.h"
+#include "activity/runner/RunModes.h"
+#include "res/StringTable.h"
+
+namespace
+{
+
+using Strip = CDeviceStripModel;
+constexpr int TOKEN = 0x1234;
+
+ByteVector Long(uint8_t kind, int device, const ByteVector& payload)
+{
+    return CHostProtocol::BuildLongFrame(kind, device, payload);
+}
+
+// The nine flags of menu 170 in the order of the Part's tables: Previous,
+// Next, F2 Auto, Stop, Start, Report, F1, 32788, Exit.
+std::vector<int> Flags(const CRunCommandFlags& f)
+{
+    return {f.m_enableHomeworkPrev, f.m_enableHomeworkNext,     f.m_enableHomeworkAutoAdvance,
+            f.m_enableHomeworkStop, f.m_enableHomeworkStart,    f.m_enableHomeworkReport,
+            f.m_enableHomeworkF1,   f.m_enableHomeworkCmd32788, f.m_enableHomeworkExit};
+}
+
+// The SESSION frame of `command` for question `q` of type 0 with 4 options,
+// mode code 2 (the exam modes).
+ByteVector Session(uint8_t command, int q)
+{
+    return CHostProtocol::BuildRunnerSessionFrame(TOKEN, command, static_cast<uint8_t>(q), 0, 4, 2);
+}
+
+ByteVector Info(int count)
+{
+    return CHostProtocol::BuildTestInfoFrame(0, static_cast<uint8_t>(count), 42, "Fractions");
+}
+
+class Exam : public RunnerTest
+{
+protected:
+    // An MT620 class of 3 on a paper of 3 four-option questions; the screen
+    // of `mode` as its builder leaves it.
+    void Begin(const char* mode, int groupMode = 0, int host = HOST_MT620)
+    {
+        SetUpSession(3, mode);
+        session.m_testId = "42";
+        session.m_testTitle = "Fractions";
+        session.m_examMinutes = 20;
+        session.m_participation = "Individual";
+        core.m_rosterIds = {"S1", "S2", "S3"};
+        core.m_rosterNames = {"Ann", "Bob", "Cid"};
+        core.m_rosterDevices = {0, 11, 12, 13};
+        for (int i = 0; i < 3; ++i)
+            show.AddQuestion("Single Answer", "A", 10, 30);
+        LoadQuestions({0, 0, 0}, {4, 4, 4});
+        core.BeginActivity(host, groupMode, false);
+        if (groupMode == 1 || core.m_hostFamily == CActivityRunCore::HOSTFAM_MT310)
+            core.m_exam.BeginExamScreen();
+        else
+        {
+            // Menu 170 of the slide screen: Paper Quiz also pages.
+            bool paper = RunModes::Is(mode, RunModes::PaperQuiz);
+            auto& f = core.m_flags;
+            f.m_enableHomeworkStart = f.m_enableHomeworkF1 = f.m_enableHomeworkExit = 1;
+            f.m_enableHomeworkPrev = f.m_enableHomeworkNext = f.m_enableHomeworkCmd32788 = paper;
+            session.m_currentQuestion = session.m_questionCount;
+        }
+        port.TakeWritten();
+    }
+    ByteVector Poll(const ByteVector& bytes)
+    {
+        port.Feed(bytes);
+        for (int i = 0; i < 20 && port.BytesWaiting() > 0; ++i)
+            traffic.OnHostPoll();
+        return port.TakeWritten();
+    }
+    void LogIn(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            Poll(Long(FRAME_LOGIN, 0x0500 + i, Text(core.m_rosterIds[static_cast<size_t>(i - 1)])));
+    }
+};
+
+TEST_F(Exam, Menu170FlagsAndFramesOfStartAndStop)
+{
+    struct Case
+    {
+        const char* mode;
+        std::vector<int> afterStart, afterStop;
+        int infoCount; // questions the information frame announces
+    } cases[] = {
+        {RunModes::PaperQuiz, {1, 1, 1, 1, 1, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 1, 1, 1}, 3},
+        {RunModes::Grade, {0, 0, 1, 1, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 1, 1, 1}, 0},
+        {RunModes::Homework, {0, 0, 0, 1, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 0, 1}, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Begin(c.mode);
+        core.m_exam.OnHomeworkStart();
+        EXPECT_EQ(Flags(core.m_flags), c.afterStart);
+        EXPECT_EQ(port.TakeWritten(), Cat({Info(c.infoCount), Session(3, 3)}));
+        EXPECT_TRUE(ui.stripShown);
+        EXPECT_EQ(ui.examClockShown, RunModes::Is(c.mode, RunModes::PaperQuiz));
+        for (int q = 1; q <= 3; ++q)
+            EXPECT_EQ(session.m_questionMarks[static_cast<size_t>(q)], 1) << q;
+        core.m_exam.OnHomeworkStop();
+        EXPECT_EQ(Flags(core.m_flags), c.afterStop);
+        EXPECT_EQ(port.TakeWritten(), Session(2, 3));
+        EXPECT_EQ(core.m_startCaption, "Start");
+        EXPECT_FALSE(ui.examClockShown);
+        // A second Stop finds its command off and sends nothing.
+        core.m_exam.OnHomeworkStop();
+        EXPECT_TRUE(port.TakeWritten().empty());
+    }
+}
+
+TEST_F(Exam, HomeworkNoticeFollowsReceiving)
+{
+    Begin(RunModes::Homework);
+    core.m_exam.OnHomeworkStart();
+    EXPECT_EQ(ui.notice, "Receiving Homework\nID:42\nTitle:Fractions");
+    EXPECT_EQ(ui.noticeColor, 0xFFC0C0u);
+    EXPECT_TRUE(ui.backdropShown);
+    core.m_exam.OnHomeworkStop();
+    EXPECT_EQ(ui.notice, "Assigning Homework\nID:42\nTitle:Fractions");
+    EXPECT_EQ(ui.noticeColor, 0xE4A390u);
+    EXPECT_TRUE(ui.backdropShown);
+    // The notice is as wide as the title needs.
+    EXPECT_EQ(CExamModes::NoticeRight(true, std::string(13, 'x')), 244);
+    EXPECT_EQ(CExamModes::NoticeRight(true, std::string(14, 'x')), 257);
+    EXPECT_EQ(CExamModes::NoticeRight(false, std::string(6, 'x')), 153);
+    EXPECT_EQ(CExamModes::NoticeRight(false, std::string(7, 'x')), 166);
+}
+
+TEST_F(Exam, PaperQuizPausesAndResumesWithItsClockAndAutoAdvance)
+{
+    Begin(RunModes::PaperQuiz);
+    CExamModes& exam = core.m_exam;
+    exam.OnHomeworkStart();
+    EXPECT_EQ(core.m_startCaption, "Pause Timing");
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_EXAM_CLOCK));
+    exam.OnHomeworkAutoAdvance(); // F2 Auto on
+    EXPECT_EQ(exam.m_autoAdvanceCaption, "F2 Manual");
+    EXPECT_EQ(clock.running[CRunClock::TIMER_AUTO_ADVANCE], 30000);
+
+    exam.OnHomeworkStart(); // pause
+    EXPECT_EQ(core.m_startCaption, "Start");
+    EXPECT_FALSE(clock.running.count(CRunClock::TIMER_EXAM_CLOCK));
+    EXPECT_FALSE(clock.running.count(CRunClock::TIMER_AUTO_ADVANCE));
+    EXPECT_EQ(core.m_autoAdvance, 0);
+    EXPECT_EQ(exam.m_autoAdvanceCaption, "F2 Auto");
+
+    exam.OnHomeworkStart(); // resume
+    EXPECT_EQ(core.m_startCaption, "Pause Timing");
+    EXPECT_TRUE(clock.running.count(CRunClock::TIMER_EXAM_CLOCK));
+    EXPECT_EQ(core.m_autoAdvance, 1);
+    EXPECT_EQ(exam.m_autoAdvanceCaption, "F2 Manual");
+    // Every press of Start told the remotes the paper and opened answering.
+    EXPECT_EQ(port.TakeWritten(),
+              Cat({Info(3), Session(3, 3), Info(3), Session(3, 3), Info(3), Session(3, 3)}));
+    // The answer timer's zero does not end a paper quiz; the exam clock does.
+    core.OnAnswerTimeUp();
+    EXPECT_TRUE(port.TakeWritten().empty());
+    core.m_examClock.SetTime(0, 0, 0);
+    core.OnExamClockTick();
+    EXPECT_EQ(port.TakeWritten(), Session(2, 3));
+    EXPECT_EQ(core.m_flags.m_enableHomeworkStop, 0);
+    EXPECT_EQ(exam.m_autoAdvanceCaption, "F2 Auto");
+    EXPECT_EQ(core.m_autoAdvance, 1); // armed for the next Start
+}
+
+TEST_F(Exam, GradeStartRefusedOnATeachingSlide)
+{
+    Begin(RunModes::Grade);
+    show.slides[1][2].text = "Teaching Plan";
+    core.m_exam.OnHomeworkStart();
+    EXPECT_EQ(ui.timedInfo, LoadResString(115));
+    EXPECT_EQ(core.m_popupState, CActivityRunCore::POPUP_INFO_BOX);
+    EXPECT_EQ(clock.running[CRunClock::TIMER_INFO_BOX], 3000);
+    EXPECT_TRUE(port.TakeWritten().empty());
+    EXPECT_EQ(core.m_flags.m_enableHomeworkStop, 0);
+}
+
+TEST_F(Exam, ExamScreenOnMT620)
+{
+    Begin(RunModes::PaperQuiz, 1);
+    EXPECT_EQ(ui.menu, CRunCommandFlags::MENU_PAPER);
+    EXPECT_EQ(ui.title, "Standard Exam");
+    EXPECT_EQ(Flags(core.m_flags), (std::vector<int>{0, 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(session.m_currentQuestion, 3);
+    core.m_exam.OnPaperQuizStart();
+    EXPECT_EQ(Flags(core.m_flags), (std::vector<int>{0, 0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(port.TakeWritten(), Session(3, 3));
+    EXPECT_EQ(ui.notice, "Paper Quiz\nID:42\nTitle:Fractions");
+    // The remote's Stop, then the clock's zero: only one close goes out.
+    traffic.DispatchTeacherKey(0x8B);
+    EXPECT_EQ(Flags(core.m_flags), (std::vector<int>{0, 0, 0, 0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(ui.noticeColor, 0xE4A390u);
+    core.m_examClock.SetTime(0, 0, 0);
+    core.OnExamClockTick();
+    EXPECT_EQ(port.TakeWritten(), Session(2, 3));
+    // Exit asks, then ends the host session; no slide show to end.
+    ui.confirm = true;
+    traffic.DispatchTeacherKey(0x85);
+    EXPECT_TRUE(ui.ended);
+    auto written = port.TakeWritten();
+    EXPECT_EQ(ByteVector(written.end() - 10, written.end()), Session(1, 3));
+}
+
+TEST_F(Exam, PaperQuizOnMT310SendsItsRecords)
+{
+    Begin(RunModes::PaperQuiz, 0, HOST_MT310);
+    EXPECT_EQ(ui.menu, CRunCommandFlags::MENU_PAPER);
+    // Stop before Start still stops the remotes.
+    records.OnTeacherRecord(0x86);
+    EXPECT_EQ(port.TakeWritten(), Bytes({0x5B, 0x80, 0xDB}));
+    records.OnTeacherRecord(0x85);
+    EXPECT_EQ(port.TakeWritten(), Bytes({0x5A, 0x80, 0xDA}));
+    EXPECT_TRUE(ui.examClockShown);
+    // Students move through the paper and answer; the total is summed at Stop.
+    session.m_correctAnswers[2] = "B";
+    session.m_questionPoints[2] = 5;
+    core.RecordPaperAnswer(2, 'F');
+    core.RecordPaperAnswer(2, 'B');
+    records.OnTeacherRecord(0x86);
+    EXPECT_EQ(port.TakeWritten(), Bytes({0x5B, 0x80, 0xDB}));
+    EXPECT_EQ(session.m_classTotalPoints, 5);
+    EXPECT_EQ(Flags(core.m_flags), (std::vector<int>{0, 0, 0, 0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(session.m_rightCounts[2], 1); // statistics of every question
+}
+
+TEST_F(Exam, TeacherKeysOfTheExamColumn)
+{
+    Begin(RunModes::PaperQuiz);
+    session.m_participation = "Group";
+    traffic.DispatchTeacherKey(0x88); // only individuals start a paper with this key
+    EXPECT_TRUE(port.TakeWritten().empty());
+    traffic.DispatchTeacherKey(0x8A);
+    EXPECT_EQ(core.m_startCaption, "Pause Timing");
+    int mode = core.m_deviceLabelMode;
+    traffic.DispatchTeacherKey(0x89); // 32788 follows F1's flag
+    EXPECT_NE(core.m_deviceLabelMode, mode);
+    core.m_flags.m_enableHomeworkF1 = 0;
+    mode = core.m_deviceLabelMode;
+    traffic.DispatchTeacherKey(0x89);
+    EXPECT_EQ(core.m_deviceLabelMode, mode);
+    traffic.DispatchTeacherKey(0x8B);
+    EXPECT_EQ(core.m_flags.m_enableHomeworkStop, 0);
+}
+
+TEST_F(Exam, AnswerListsWithGapsAndTrueFalsePairs)
+{
+    Begin(RunModes::Homework, 1);
+    for (int q = 1; q <= 3; ++q)
+    {
+        session.m_loadedAnswers[static_cast<size_t>(q)] = "C";
+        session.m_correctAnswers[static_cast<size_t>(q)] = "C";
+        session.m_questionPoints[static_cast<size_t>(q)] = q;
+    }
+    // Question 3 is a true/false pair whose loader coded no pair.
+    session.m_optionCount[3] = 2;
+    session.m_optionTexts[3][0] = "A. True";
+    session.m_optionTexts[3][1] = "B. false ";
+    session.m_correctAnswers[3] = "B";
+    session.m_questionTexts.assign(3, "");
+    core.m_exam.m_trueFalseFlags.assign(3, 0);
+    core.m_exam.DetectTrueFalseQuestions();
+    ASSERT_TRUE(core.m_exam.IsTrueFalseQuestion(3));
+    LogIn(2);
+    port.TakeWritten();
+    // Questions 1 and 2 first; the list stops short, so no acknowledgement.
+    EXPECT_TRUE(Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, 'C', 0xEE, 'A', 0xEE})).empty());
+    // Then from question 3 only: "F" is the false option, B.
+    EXPECT_EQ(Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 3, 'F', 0xEE})),
+              Sealed(Bytes({0xF3, 1, 0, 0xE0})));
+    EXPECT_EQ(session.m_answers[1][1], "C");
+    EXPECT_EQ(session.m_points[1][3], 3);
+    EXPECT_EQ(session.m_totalPoints[1], 4);
+    // The same list again counts nothing twice; a wrong key takes the points back.
+    Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 3, 'F', 0xEE}));
+    EXPECT_EQ(session.m_totalPoints[1], 4);
+    Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 3, 'T', 0xEE}));
+    EXPECT_EQ(session.m_totalPoints[1], 1);
+    // The letter of the pair's false option scores too.
+    Poll(Long(FRAME_ANSWER_LIST, 2, {0x34, 0x12, 3, 'B', 0xEE}));
+    EXPECT_EQ(session.m_points[2][3], 3);
+}
+
+TEST_F(Exam, TrueFalseDetectionTable)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int type, options;
+        int flagged;
+    } cases[] = {
+        {"A. True", "B.  FALSE ", 0, 2, 1}, // any case, blanks around the word
+        {"A.No", "B.yes", 0, 2, 1},         {"A. Yes", "B. Yes", 0, 2, 0}, // mask 3: both true
+        {"A. Maybe", "B. False", 0, 2, 0},                                 // neither word
+        {"A. True", "B. False", 1, 2, 0},                                  // a multiple answer
+        {"A. True", "B. False", 0, 3, 0},                                  // three options
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.a) + "/" + c.b);
+        Begin(RunModes::PaperQuiz, 1);
+        session.m_questionTypes[2] = c.type;
+        session.m_optionCount[2] = c.options;
+        session.m_optionTexts[2][0] = c.a;
+        session.m_optionTexts[2][1] = c.b;
+        core.m_exam.m_trueFalseFlags.assign(3, 0);
+        core.m_exam.DetectTrueFalseQuestions();
+        EXPECT_EQ(core.m_exam.m_trueFalseFlags, (std::vector<int>{0, c.flagged, 0}));
+    }
+}
+
+TEST_F(Exam, GradeAnnouncesItsOptionCountAndStoresNumbers)
+{
+    Begin(RunModes::Grade);
+    core.m_exam.m_gradeOptionCount = 5;
+    // The login reply's paper information carries the option count.
+    auto reply = Poll(Long(FRAME_LOGIN, 0x0501, Text("S1")));
+    auto info = CHostProtocol::BuildTestInfoFrame(1, 5, 42, "Fractions");
+    ASSERT_GE(reply.size(), info.size());
+    EXPECT_EQ(ByteVector(reply.end() - static_cast<long>(info.size()), reply.end()), info);
+    Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, '4', 0xEE, '0', '7', 0xEE, 'x', 0xEE}));
+    EXPECT_EQ(session.m_answers[1][1], "4");
+    EXPECT_EQ(session.m_answers[1][2], "7");
+    EXPECT_EQ(session.m_answers[1][3], "0");
+    EXPECT_EQ(session.m_totalPoints[1], 0);
+    // Exit keeps the Grade's lists for the save.
+    core.m_exam.m_gradeItems = {"Neatness"};
+    core.m_exam.m_gradeOptionCounts = {5};
+    core.m_flags.m_enableHomeworkExit = 1;
+    core.m_exam.OnHomeworkExit();
+    EXPECT_EQ(session.m_gradeTexts, (std::vector<std::string>{"Neatness"}));
+    EXPECT_EQ(session.m_gradeValues, (std::vector<int>{5}));
+    EXPECT_TRUE(core.m_exam.m_gradeItems.empty());
+}
+
+} // namespace

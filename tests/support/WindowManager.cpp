@@ -1,0 +1,303 @@
+#include "tests/support/WindowManager.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testing_support
+{
+namespace
+{
+
+bool g_wanted = false;
+pid_t g_pid = 0;
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The window a manager names on the root window, if it still exists and
+// names itself on it too (a manager that died leaves a stale number).
+Window SupportingWindow(Display* dpy, Atom check, Window from)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, from, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) != Success ||
+        !data)
+        return None;
+    Window w = count == 1 && format == 32 ? *reinterpret_cast<Window*>(data) : None;
+    XFree(data);
+    return w;
+}
+
+std::string ManagerName(Display* dpy)
+{
+    auto* old = XSetErrorHandler(IgnoreXError);
+    Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    Window w = SupportingWindow(dpy, check, DefaultRootWindow(dpy));
+    std::string name;
+    if (w != None && SupportingWindow(dpy, check, w) == w)
+    {
+        Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        Atom wmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, w, wmName, 0, 64, False, utf8, &type, &format, &count, &after,
+                               &data) == Success &&
+            data)
+        {
+            name.assign(reinterpret_cast<char*>(data), count);
+            XFree(data);
+        }
+        if (name.empty())
+            name = "(unnamed)";
+    }
+    XSync(dpy, False);
+    XSetErrorHandler(old);
+    return name;
+}
+
+std::string FindProgram(const std::string& name)
+{
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t from = 0;
+    while (from <= dirs.size())
+    {
+        size_t to = dirs.find(':', from);
+        if (to == std::string::npos)
+            to = dirs.size();
+        std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(from, to - from)) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        from = to + 1;
+    }
+    return {};
+}
+
+// The X window of a toolkit window, through the toolkit's calls found at
+// run time (the program builds without the toolkit's headers).
+Window NativeWindow(wxWindow* window)
+{
+    using GetWindowFn = void* (*)(void*);
+    using GetXidFn = unsigned long (*)(void*);
+    static const auto getWindow =
+        reinterpret_cast<GetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto getXid =
+        reinterpret_cast<GetXidFn>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (!window || !getWindow || !getXid)
+        return None;
+    wxWindow* top = window;
+    while (top->GetParent() && !top->IsTopLevel())
+        top = top->GetParent();
+    void* gdk = top->GetHandle() ? getWindow(top->GetHandle()) : nullptr;
+    return gdk ? getXid(gdk) : None;
+}
+
+// The child of the root window that holds `w`: its frame under a manager.
+Window RootChild(Display* dpy, Window w)
+{
+    const Window root = DefaultRootWindow(dpy);
+    while (w != None)
+    {
+        Window rootOut = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy, w, &rootOut, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return w;
+        w = parent;
+    }
+    return None;
+}
+
+} // namespace
+
+wxWindow* TopLevelAt(const wxPoint& at)
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return nullptr;
+    auto* old = XSetErrorHandler(IgnoreXError);
+    const Window root = DefaultRootWindow(dpy.get());
+    int x = 0, y = 0;
+    Window top = None;
+    XTranslateCoordinates(dpy.get(), root, root, at.x, at.y, &x, &y, &top);
+    wxWindow* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (top != None && w->IsShown() && RootChild(dpy.get(), NativeWindow(w)) == top)
+            found = w;
+    XSync(dpy.get(), False);
+    XSetErrorHandler(old);
+    return found;
+}
+
+bool IsOnTopAt(wxWindow* window, const wxPoint& at)
+{
+    return window && TopLevelAt(at) == wxGetTopLevelParent(window);
+}
+
+bool WaitUntilMapped(wxWindow* window)
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return false;
+    auto* old = XSetErrorHandler(IgnoreXError);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    bool mapped = false;
+    while (!mapped && std::chrono::steady_clock::now() < deadline)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        XWindowAttributes attributes;
+        Window w = NativeWindow(window);
+        mapped = w != None && XGetWindowAttributes(dpy.get(), w, &attributes) &&
+                 attributes.map_state == IsViewable;
+        if (!mapped)
+            wxMilliSleep(5);
+    }
+    // The toolkit hears of the mapping a moment after the server.
+    for (int i = 0; i < 5; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+    }
+    XSetErrorHandler(old);
+    return mapped;
+}
+
+bool WantWindowManager()
+{
+    g_wanted = true;
+    return true;
+}
+
+bool WindowManagerWanted()
+{
+    return g_wanted;
+}
+
+std::string RunningWindowManager()
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return {};
+    std::string name = ManagerName(dpy);
+    XCloseDisplay(dpy);
+    return name;
+}
+
+std::string StartWindowManager()
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return "no display to start a window manager on (DISPLAY is not set or not open)";
+    const char* chosen = getenv("BUNTO_TEST_WM");
+    const std::string wm = chosen && *chosen ? chosen : "openbox";
+    const std::string program = FindProgram(wm);
+    if (program.empty())
+        return "the window manager \"" + wm + "\" is not installed (bash dev.sh installs it)";
+    if (!ManagerName(dpy.get()).empty())
+        return {};
+
+    // Its own settings folders, so that a developer's desktop settings do not
+    // change what the tests see.
+    static TempDir* home = new TempDir();
+    const std::string config = (home->Path() / "config").string();
+    const std::string cache = (home->Path() / "cache").string();
+    const pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0)
+        return std::string("cannot start the window manager: ") + strerror(errno);
+    if (pid == 0)
+    {
+        // It must not outlive a test program that crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+        {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    g_pid = pid;
+
+    // Up when it names itself on the root window; generous for a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            g_pid = 0;
+            return "the window manager \"" + wm + "\" ended before it came up (status " +
+                   std::to_string(status) + ")";
+        }
+        if (!ManagerName(dpy.get()).empty())
+            return {};
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            StopWindowManager();
+            return "the window manager \"" + wm + "\" did not come up within 30 s";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void StopWindowManager()
+{
+    if (g_pid <= 0)
+        return;
+    kill(g_pid, SIGTERM);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(g_pid, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(g_pid, SIGKILL);
+            waitpid(g_pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    g_pid = 0;
+}
+
+} // namespace testing_support

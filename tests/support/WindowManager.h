@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+class wxWindow;
+class wxPoint;
+
+// Window tests of a run or a pop-up run under a real window manager, as a
+// teacher's desktop has one: stacking, focus and placement are the manager's
+// then, which a bare X server does not show.
+//
+// Opt in for a whole test program by writing, in any of its files,
+//     BUNTO_TESTS_UNDER_WINDOW_MANAGER();
+// The test main then starts the manager on the display before the toolkit
+// and stops it at the end. BUNTO_TEST_WM picks it: "openbox" (the default)
+// or "metacity". A manager that is missing or does not come up fails the
+// program; it never runs the tests without one.
+namespace testing_support
+{
+
+// Marks the program as wanting a window manager; returns true.
+bool WantWindowManager();
+bool WindowManagerWanted();
+
+// Starts the chosen manager on $DISPLAY and waits until it manages the
+// screen; a manager already running there is used as it is. Returns an
+// empty text, or why there is none. Safe to call again.
+std::string StartWindowManager();
+
+// The name the running manager gives itself ("Openbox", "Metacity"), or
+// empty when none runs.
+std::string RunningWindowManager();
+
+// Stops the manager this program started.
+void StopWindowManager();
+
+// Whether the display shows `window` at the screen point `at`: among the
+// windows on the screen, the one on top there is `window`'s (its frame when
+// the manager gave it one). The stacking as the X server has it, which is
+// what a click at that point reaches.
+bool IsOnTopAt(wxWindow* window, const wxPoint& at);
+// The program's top-level window on top at the screen point `at`, or null
+// when none of them is (nothing there, or another program's window).
+wxWindow* TopLevelAt(const wxPoint& at);
+
+// Runs the event loop until `window` is on the screen. Under a manager a
+// shown window is mapped only once the manager has answered, later than
+// Show() returns; positions and clicks mean nothing before. False after a
+// generous time-out.
+bool WaitUntilMapped(wxWindow* window);
+
+} // namespace testing_support
+
+#define BUNTO_TESTS_UNDER_WINDOW_MANAGER()                                                         \
+    [[maybe_unused]] static const bool bunto_tests_under_window_manager =                          \
+        testing_support::WantWindowManager()
