@@ -563,9 +563,6 @@ void CActivityRunCore::OnQuizStart()
         m_survey.StartSurveyQuestion();
         return;
     }
-    // FIXME: the free-style start comes with its mode.
-    if (m_freeStyle)
-        return;
     StartByFamily();
     if (rush)
         m_rush.AfterStart();
@@ -573,7 +570,9 @@ void CActivityRunCore::OnQuizStart()
 
 void CActivityRunCore::StartByFamily()
 {
-    if (m_groupMode == 1 && !m_freeStyle)
+    if (m_freeStyle)
+        m_freeStyleRules.Start();
+    else if (m_groupMode == 1)
         m_hostFamily == HOSTFAM_MT620 ? m_group.StartGroupQuestionMT620()
                                       : m_group.StartGroupQuestionMT310();
     else if (m_hostFamily == HOSTFAM_MT620)
@@ -609,9 +608,11 @@ void CActivityRunCore::OnQuizStop()
 
 void CActivityRunCore::StopByMode()
 {
-    // FIXME: the free-style stop comes with its mode.
     if (m_freeStyle)
+    {
+        m_freeStyleRules.TimeUp();
         return;
+    }
     bool mt620 = m_hostFamily == HOSTFAM_MT620;
     if (IsMode(RunModes::Survey))
         m_survey.SurveyTimeUp();
@@ -642,6 +643,9 @@ void CActivityRunCore::OnAnswerTimeUp()
         return;
     }
     StopByMode();
+    // Free style's time-up keeps the timer as it leaves it.
+    if (m_freeStyle)
+        return;
     m_timer.SetState(CAnswerTimerModel::STOPPED);
     m_ui.RefreshAnswerTimer();
 }
@@ -760,8 +764,13 @@ void CActivityRunCore::MovePage(bool next)
         m_handRaise.OnMovePage(next);
         return;
     }
-    if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1 || m_freeStyle)
+    if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1)
         return;
+    if (m_freeStyle)
+    {
+        next ? m_freeStyleRules.Next() : m_freeStyleRules.Prev();
+        return;
+    }
     if (m_groupMode == 1)
     {
         if (next)

@@ -6,6 +6,7 @@
 #include "activity/runner/CEventSounds.h"
 #include "activity/runner/CExamClockModel.h"
 #include "activity/runner/CExamModes.h"
+#include "activity/runner/CFreeStyle.h"
 #include "activity/runner/CGroupActivity.h"
 #include "activity/runner/CHandRaise.h"
 #include "activity/runner/COralQuestion.h"
@@ -307,6 +308,7 @@ public:
     COralQuestion m_oral{*this};
     CGroupActivity m_group{*this};
     CSurvey m_survey{*this};
+    CFreeStyle m_freeStyleRules{*this};
 
     // The shape scan of a start: the first text shape named "mode" decides;
     // a slide whose last shape holds the text of another box is refused.
@@ -318,6 +320,7 @@ private:
     friend class CQuickGrouping;
     friend class CGroupActivity;
     friend class CSurvey;
+    friend class CFreeStyle;
 
     int SlideType(int slide) const;
     bool SwitchForStart(int slide);

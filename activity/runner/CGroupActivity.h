@@ -24,7 +24,7 @@ public:
         int device = 0;
     };
 
-    static constexpr unsigned STR_ROSTER_CUT = 61204;
+    static constexpr unsigned STR_ROSTER_CUT = 61206;
 
     explicit CGroupActivity(CActivityRunCore& core) : m_core(core) {}
 

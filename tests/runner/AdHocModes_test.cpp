@@ -14,6 +14,11 @@ namespace
 
 using Strip = CDeviceStripModel;
 
+ByteVector Key(int device, char letter)
+{
+    return KeyRecord(device, letter);
+}
+
 class AdHoc : public RunnerTest
 {
 protected:
@@ -24,28 +29,17 @@ protected:
         SetUpSession(3, mode);
         if (hostType != HOST_MT620)
             session.Reset(hostType);
-        core.m_rosterIds = {"S1", "S2", "S3"};
-        core.m_rosterNames = {"Ann", "Bob", "Cid"};
-        core.m_rosterDevices = {0, 11, 12, 13};
-        core.m_rosterStudentIds = {"", "S1", "S2", "S3"};
-        core.m_rosterStudentNames = {"", "Ann", "Bob", "Cid"};
+        UseRosterOfThree();
         show.AddQuestion("Single Answer", "A", 10, 30, 4);
         show.AddQuestion("Single Answer", "B", 10, 30, 4);
         LoadQuestions({0, 0}, {4, 4});
         core.BeginActivity(hostType, 0, false);
-        for (int i = 1; hostType == HOST_MT620 && i <= logins; ++i)
-        {
-            std::string id = "S" + std::to_string(i);
-            port.Feed(CHostProtocol::BuildLongFrame(FRAME_LOGIN, 0x0500 + i,
-                                                    ByteVector(id.begin(), id.end())));
-        }
-        traffic.OnHostPoll();
-        port.TakeWritten();
+        LogIn(hostType == HOST_MT620 ? logins : 0);
     }
     void Press(std::initializer_list<std::pair<int, char>> keys)
     {
         for (auto [device, letter] : keys)
-            port.Feed(RemoteKey(device, letter));
+            port.Feed(Key(device, letter));
         records.OnHostRecords();
     }
     static ByteVector Answer(int slot, const std::string& keys) { return AnswerFrame(slot, keys); }

@@ -88,7 +88,7 @@ protected:
     }
     void Press(int device, char letter)
     {
-        port.Feed(RemoteKey(device, letter));
+        port.Feed(KeyRecord(device, letter));
         records.OnHostRecords();
     }
     Rows Save()

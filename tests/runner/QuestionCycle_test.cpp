@@ -355,7 +355,7 @@ protected:
         core.BeginActivity(HOST_MT310, 0, false);
     }
 
-    static ByteVector Key(int device, char letter) { return RemoteKey(device, letter); }
+    static ByteVector Key(int device, char letter) { return KeyRecord(device, letter); }
 };
 
 TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)

@@ -31,7 +31,7 @@ inline ByteVector Cat(std::initializer_list<ByteVector> parts)
 }
 
 // A record of MT310/MI150 device `device` pressing `letter` ("G" the hand).
-inline ByteVector RemoteKey(int device, char letter)
+inline ByteVector KeyRecord(int device, char letter)
 {
     int nibble = letter - 0x39;
     ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
