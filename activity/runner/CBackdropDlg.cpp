@@ -10,8 +10,11 @@
 #include <wx/image.h>
 #include <wx/stattext.h>
 
+// Made at the screen's corner, not where the window manager would put it:
+// a later placement at (0, 0) is then not taken for "no move" and left to
+// the manager, which would shift the notice down over the bar.
 CBackdropDlg::CBackdropDlg(wxWindow* parent)
-    : wxFrame(parent, IDD, "Backdrop", wxDefaultPosition, wxSize(300, 120),
+    : wxFrame(parent, IDD, "Backdrop", wxPoint(0, 0), wxSize(300, 120),
               wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

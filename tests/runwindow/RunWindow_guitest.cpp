@@ -9,9 +9,13 @@
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/launcher/CExamTimeDlg.h"
+#include "activity/launcher/CStandardAnswerImportDlg.h"
 #include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
+#include "activity/runner/CBackdropDlg.h"
+#include "activity/runner/CCountdownDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
 #include "activity/runner/CFastGroupingDlg.h"
@@ -22,6 +26,7 @@
 #include "activity/runner/COralPromptDlg.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
+#include "activity/runner/CStudentAnswerDetailDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
@@ -32,6 +37,10 @@
 #include "host/CSimulatedRemotes.h"
 #include "office/CPptSlideShowWindows.h"
 #include "office/CSlideShowWindow.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxTableSource.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
 #include "ui/CVelmHistogram.h"
@@ -110,6 +119,8 @@ protected:
         g_quizSession = CQuizSession();
         g_freeStyle = 0;
         CSlideShowWindow::Install();
+        // Answer sheets are read as tables, as the program does.
+        CXlsxTableSource::Register();
         CActivityPanelDlg::SetRunWindow(nullptr);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Velm");
         theApp.m_pMainWnd = m_frame;
@@ -201,6 +212,9 @@ protected:
         m_panel->OnClickLoad();
         ASSERT_EQ(theApp.m_quizLoaded, 1);
     }
+
+    // An answer sheet of three questions loaded for `mode` as the paper.
+    void LoadExamSheet(const char* mode);
 
     static SlideBoxes Ask(const std::string& title, const std::string& answer,
                           const std::string& ownMode = "")
@@ -1039,4 +1053,245 @@ TEST_F(RunWindowTest, PopupsOpenedFromTheRemoteKeepTheHostRead)
             ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
         });
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "result", "exit"}));
+}
+
+namespace
+{
+
+// An answer sheet of three single-answer questions (A, B, C) of 5 points,
+// as the question editor writes it.
+std::string WriteExamSheet(const testing_support::TempDir& dir)
+{
+    const std::string path = (dir / "exam.sep").string();
+    CXlsxWorkbook book(nullptr, 2);
+    book.Worksheets(1).SetName("MAIN");
+    book.Worksheets(1).Cells(1, 2).SetValue("TestID");
+    book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
+    book.Worksheets(1).Cells(2, 2).SetValue("12");
+    book.Worksheets(1).Cells(2, 3).SetValue("Fractions");
+    CXlsxWorksheet& rows = book.Worksheets(2);
+    rows.SetName("AnswerSheet");
+    const char* headings[] = {"QuestionType", "Title", "Point", "Answer", "NumberOfOptions"};
+    for (int c = 0; c < 5; ++c)
+        rows.Cells(1, c + 1).SetValue(headings[c]);
+    for (int q = 1; q <= 3; ++q)
+    {
+        rows.Cells(q + 1, 1).SetValue("Single Answer");
+        rows.Cells(q + 1, 2).SetValue("Question " + std::to_string(q));
+        rows.Cells(q + 1, 3).SetValue(5.0);
+        rows.Cells(q + 1, 4).SetValue(std::string(1, static_cast<char>('A' + q - 1)));
+        rows.Cells(q + 1, 5).SetValue(4.0);
+    }
+    book.SaveAs(path);
+    return path;
+}
+
+// The saved paper of three questions of 5 points that half the class (the
+// even remotes) answered right: every student has a row per question.
+void ExpectPaperSaved(const std::filesystem::path& db, int students)
+{
+    const std::string act = ActNo(db);
+    const std::string half = std::to_string(students / 2);
+    const std::string points = std::to_string(students / 2 * 5);
+    std::vector<std::string> answers, stats;
+    for (int q = 1; q <= 3; ++q)
+    {
+        answers.push_back(std::to_string(q) + "," + std::to_string(students) + "," + points);
+        stats.push_back(std::to_string(q) + "," + half);
+    }
+    EXPECT_EQ(SqliteRows(db, "SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
+                                 act + " GROUP BY QU_NO ORDER BY QU_NO"),
+              answers);
+    EXPECT_EQ(SqliteRows(db, "SELECT QU_NO, RIGHT_NUM FROM STAT_QUS_DETAIL WHERE ACT_NO = " + act +
+                                 " ORDER BY QU_NO"),
+              stats);
+    EXPECT_EQ(SqliteRows(db, "SELECT count(*), total(MARK) FROM TEST_MARK WHERE ACT_NO = " + act),
+              std::vector<std::string>{std::to_string(students) + "," +
+                                       std::to_string(students / 2 * 15) + ".0"});
+    // The test is the answer sheet: its questions and full marks.
+    EXPECT_EQ(SqliteRows(db, "SELECT T.TEST_MARK, T.TEST_ADDR LIKE '%exam.sep', count(Q.QU_NO) "
+                             "FROM TEST T JOIN ACTION_TABLE A ON A.TEST_NO = T.TEST_NO JOIN "
+                             "QUESTION Q ON Q.TEST_NO = T.TEST_NO WHERE A.ACT_NO = " +
+                                 act),
+              std::vector<std::string>{"15,1,3"});
+}
+
+} // namespace
+
+void RunWindowTest::LoadExamSheet(const char* mode)
+{
+    PickMode(mode);
+    m_ui->fileAnswers.push_back(WriteExamSheet(m_dir));
+    m_panel->OnClickLoad();
+}
+
+// Homework from an answer sheet on an MT620 class: the students log in, the
+// exam screen opens receiving, every remote sends its whole answer list,
+// Stop and Exit, and the homework is saved question by question.
+TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    LoadExamSheet(CActivityModes::kHomework);
+    ASSERT_EQ(theApp.m_quizKind, 2);
+    m_onSave = SaveAs("Homework");
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (auto* r = dynamic_cast<CActivityReportDlg*>(&dialog))
+        {
+            seen.push_back("report");
+            r->InitDialog();
+            r->Show();
+            ScreenShot("homework_report_mt620");
+            // A double-click on the second student's row opens the details.
+            wxGrid* grid = r->GetGrid();
+            wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, 2, 1);
+            grid->ProcessWindowEvent(click);
+            r->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        if (auto* a = dynamic_cast<CStudentAnswerDetailDlg*>(&dialog))
+        {
+            seen.push_back("details");
+            a->InitDialog();
+            wxGrid* grid = a->GetGrid();
+            EXPECT_EQ(grid->GetNumberRows(), 4) << "a heading and three questions";
+            // The second remote answers wrong.
+            for (int q = 1; q <= 3 && grid->GetNumberRows() == 4; ++q)
+                EXPECT_EQ(grid->GetCellValue(q, 1) + "/" + grid->GetCellValue(q, 2), "D/0") << q;
+            a->Show();
+            EXPECT_EQ(Covering(a), "") << "the details over the report and the backdrop";
+            ScreenShot("homework_student_detail_mt620");
+            a->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
+            EXPECT_TRUE(run.GetBackdrop()->IsShown());
+            // The notice covers the screen down to the bar, not the bar.
+            ASSERT_TRUE(testing_support::WaitUntilMapped(run.GetBackdrop()));
+            ASSERT_TRUE(testing_support::WaitUntilMapped(&run));
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    return testing_support::IsOnTopAt(run.GetBackdrop(),
+                                                      wxPoint(screen.width / 2, 2));
+                }))
+                << "the notice's top";
+            const wxPoint barTop = run.ClientToScreen(wxPoint(run.GetClientSize().x / 2, 1));
+            EXPECT_TRUE(PumpUntil([&] { return testing_support::IsOnTopAt(&run, barTop); }))
+                << "the bar's top";
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            ASSERT_TRUE(run.IsCommandEnabled(32845));
+            run.OnCommand(32845);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                << "answer lists " << run.m_core.m_answeredCount;
+            ScreenShot("homework_receiving_mt620");
+            EXPECT_FALSE(run.IsCommandEnabled(32848)) << "Exit while receiving";
+            run.OnCommand(32846);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            ASSERT_TRUE(run.IsCommandEnabled(32847));
+            run.OnCommand(32847);
+            run.OnCommand(32848);
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"report", "details"}));
+    ASSERT_EQ(m_saveDialogs, 1);
+    ExpectPaperSaved(m_path, kStudents);
+}
+
+// Paper Quiz on an MT310 class: each remote walks through the paper with
+// its keys and answers every question; Stop, Exit, saved.
+TEST_F(RunWindowTest, PaperQuizOnAnMT310ClassWalksThePaper)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 20);
+    // Answer, move on, answer, move on, answer: even remotes right.
+    std::map<int, std::vector<std::string>> script;
+    for (int i = 0; i < kStudents; ++i)
+        script[1].push_back(i % 2 == 0 ? "AFBFC" : "DFDFD");
+    m_remotes->SetScript(script);
+    LoadExamSheet(CActivityModes::kPaperQuiz);
+    ASSERT_EQ(theApp.m_quizKind, 2);
+    m_onSave = SaveAs("Paper");
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        // The sheet loaded on the panel is the standard answer.
+        if (dynamic_cast<CStandardAnswerImportDlg*>(&dialog))
+            return static_cast<int>(wxID_OK);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
+            run.OnCommand(32845);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            EXPECT_TRUE(run.GetExamClock()->IsShown());
+            ASSERT_TRUE(PumpUntil(
+                [&]
+                {
+                    auto& a = g_quizSession.m_answers;
+                    return a.size() > kStudents && a[kStudents][3] == "D";
+                }));
+            ScreenShot("paper_quiz_mt310");
+            run.OnCommand(32846);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            run.OnCommand(32848);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    ExpectPaperSaved(m_path, kStudents);
+}
+
+// Paper Quiz from an answer sheet on an MT620 class: the exam time is set in
+// its dialog, the exam clock counts it down while the remotes send their
+// answer lists, Stop, Exit, saved.
+TEST_F(RunWindowTest, PaperQuizFromAnAnswerSheetOnAnMT620ClassRunsOnTheExamClock)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 19);
+    LoadExamSheet(CActivityModes::kPaperQuiz);
+    ASSERT_EQ(theApp.m_quizKind, 2);
+    m_onSave = SaveAs("Paper");
+    int timeDialogs = 0;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        auto* time = dynamic_cast<CExamTimeDlg*>(&dialog);
+        if (!time)
+            return static_cast<int>(wxID_CANCEL);
+        ++timeDialogs;
+        time->CallAfter(
+            [time]
+            {
+                time->Fields().Set(0, 10, 0);
+                if (auto* ok = dynamic_cast<CFormsButton*>(time->FindWindow(CExamTimeDlg::IDC_OK)))
+                    ok->Click();
+            });
+        return time->ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
+            EXPECT_EQ(run.GetExamClock()->GetText(), "00:10:00");
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            run.OnCommand(32845);
+            EXPECT_TRUE(run.GetExamClock()->IsShown());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                << "answer lists " << run.m_core.m_answeredCount;
+            ASSERT_TRUE(PumpUntil([&] { return run.GetExamClock()->GetText() != "00:10:00"; }))
+                << "the exam clock stands";
+            EXPECT_EQ(Covering(run.GetExamClock()), "");
+            ScreenShot("paper_quiz_mt620");
+            run.OnCommand(32846);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            EXPECT_FALSE(run.GetExamClock()->IsShown());
+            run.OnCommand(32848);
+        });
+    EXPECT_EQ(timeDialogs, 1);
+    ASSERT_EQ(m_saveDialogs, 1);
+    ExpectPaperSaved(m_path, kStudents);
 }
