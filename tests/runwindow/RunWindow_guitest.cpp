@@ -13,6 +13,7 @@
 #include "activity/launcher/CStandardAnswerImportDlg.h"
 #include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CActivityRunDlg.h"
+#include "activity/runner/CAnswerDetailsDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
 #include "activity/runner/CBackdropDlg.h"
 #include "activity/runner/CCountdownDlg.h"
@@ -28,6 +29,7 @@
 #include "activity/runner/CSaveActivityDlg.h"
 #include "activity/runner/CStudentAnswerDetailDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CSlideWindow.h"
@@ -41,6 +43,7 @@
 #include "office/CXlsxTableSource.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/CXlsxWorksheet.h"
+#include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
 #include "ui/CVelmHistogram.h"
@@ -1294,4 +1297,134 @@ TEST_F(RunWindowTest, PaperQuizFromAnAnswerSheetOnAnMT620ClassRunsOnTheExamClock
     EXPECT_EQ(timeDialogs, 1);
     ASSERT_EQ(m_saveDialogs, 1);
     ExpectPaperSaved(m_path, kStudents);
+}
+
+// The answer details of a question, opened as the teacher opens them: the
+// histogram's "F1 Details" button, and the remote's F1 on the histogram;
+// the remote's keys switch the right answers on and close them.
+TEST_F(RunWindowTest, AnswerDetailsOpenFromTheHistogramAndTheRemote)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 18);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "details620.pptx");
+    CActivityRunDlg* running = nullptr;
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        CActivityRunDlg& run = *running;
+        if (auto* h = dynamic_cast<CHistogramDlg*>(&dialog))
+        {
+            seen.push_back("histogram");
+            const bool first = seen.size() == 1;
+            h->CallAfter(
+                [&, h, first]
+                {
+                    if (!first)
+                    {
+                        m_sim->SendTeacherKey(0x81); // the remote's F1 goes on to the details
+                        return;
+                    }
+                    auto* details =
+                        dynamic_cast<CFormsButton*>(h->FindWindow(CHistogramDlg::IDC_DETAILS));
+                    ASSERT_NE(details, nullptr);
+                    details->Click();
+                    EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_HISTOGRAM)
+                        << "back from the details, the histogram has the remote again";
+                    h->EndModal(wxID_OK);
+                });
+            return h->ShowModal();
+        }
+        if (auto* d = dynamic_cast<CAnswerDetailsDlg*>(&dialog))
+        {
+            seen.push_back("details");
+            const std::string shot = seen.size() == 2 ? "answer_details_mt620" : "";
+            d->CallAfter(
+                [&, d, shot]
+                {
+                    EXPECT_EQ(Covering(d), "");
+                    EXPECT_EQ(d->NameLabel(2)->GetLabel(), "Pupil 2");
+                    EXPECT_EQ(d->ResponseLabel(2)->GetLabel(), "D");
+                    EXPECT_FALSE(d->ColoursOn());
+                    m_sim->SendTeacherKey(0x81); // shows the right answers
+                    EXPECT_TRUE(PumpUntil([&] { return d->ColoursOn(); }))
+                        << "the remote's F1 left the answers uncoloured";
+                    if (!shot.empty())
+                        ScreenShot(shot);
+                    m_sim->SendTeacherKey(0x85); // closes them
+                    EXPECT_TRUE(PumpUntil([&] { return !d->IsShown(); }))
+                        << "the remote's EXIT left the details open";
+                });
+            return d->ShowModal();
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            running = &run;
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            AskQuestion(run, *m_sim, kStudents, true);
+            for (size_t round = 1; round <= 2; ++round)
+            {
+                SCOPED_TRACE(round);
+                run.OnCommand(32778); // Result
+                ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2 * round; }, 20s));
+                ASSERT_TRUE(PumpUntil(
+                    [&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; }, 20s));
+            }
+            run.OnCommand(32781);
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"histogram", "details", "histogram", "details"}));
+}
+
+// Grade, a slide's own mode in Multiple Mode, driven from the teacher's
+// remote: Start opens receiving, each remote sends its grade in a list, Stop
+// and Exit, and the grades are saved as the students' answers.
+TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 17);
+    PickMode(CActivityModes::kMultipleMode);
+    LoadDeck({Ask("Neatness?", "A", RunModes::Grade)}, "grade620.pptx");
+    m_remotes->SetScript({{1, {}}}); // no single answers: a Grade takes lists
+    m_onSave = SaveAs("Grades");
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_TRUE(RunModes::Is(g_quizSession.m_activityMode, RunModes::Grade));
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            m_sim->SendTeacherKey(0x8A); // Start
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            const int token = g_quizSession.m_activityToken;
+            ByteVector lists;
+            for (const auto& r : m_remotes->GetRemotes())
+            {
+                // Remote n grades n mod 5.
+                const char grade = static_cast<char>('0' + (r.slot % 5));
+                auto f = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot,
+                                                       {uint8_t(token & 0xFF),
+                                                        uint8_t((token >> 8) & 0xFF), 1,
+                                                        uint8_t(grade), FRAME_TEXT_END});
+                lists.insert(lists.end(), f.begin(), f.end());
+            }
+            m_sim->SendRaw(lists);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                << "lists " << run.m_core.m_answeredCount;
+            ScreenShot("grade_receiving_mt620");
+            m_sim->SendTeacherKey(0x8B); // Stop
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            m_sim->SendTeacherKey(0x85); // Exit asks first
+            ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, count(*), total(ANS_MARK) FROM ANSWER WHERE "
+                                 "ACT_NO = " +
+                                     act + " GROUP BY ANS_RATE ORDER BY ANS_RATE"),
+              (std::vector<std::string>{"0,6,0.0", "1,6,0.0", "2,6,0.0", "3,6,0.0", "4,6,0.0"}));
+    EXPECT_EQ(SqliteRows(m_path, "SELECT count(*) FROM QUESTION Q JOIN ACTION_TABLE A ON "
+                                 "A.TEST_NO = Q.TEST_NO WHERE A.ACT_NO = " +
+                                     act),
+              std::vector<std::string>{"1"});
 }
