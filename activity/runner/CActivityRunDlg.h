@@ -24,6 +24,7 @@ class CCountdownDlg;
 class CDeviceStripDlg;
 class CHostPort;
 class CFastGroupingDlg;
+class CResponseBoardDlg;
 class CMenuButton;
 class COralPromptDlg;
 class CPictureListDlg;
@@ -159,6 +160,7 @@ public:
     void SetOralPromptMessage(const std::string& message) override;
     void HideOralPrompt() override;
     void EnableCommandButton(bool enable) override;
+    void ResetBoard() override;
     void SetStatusCaption(const std::string& text) override;
     void HideQuestionScreen() override;
     void PictureNotice(int target, int number) override;
@@ -183,6 +185,7 @@ public:
     CCountdownDlg* GetExamClock() const { return m_examClockDlg; }
     COralPromptDlg* GetOralPrompt() const { return m_oralPrompt; }
     CFastGroupingDlg* GetFastGrouping() const { return m_fastGroupingDlg; }
+    CResponseBoardDlg* GetBoard() const { return m_board; }
     CPictureListDlg* GetPictureList() const { return m_pictureListDlg; }
     CQuestionNoWnd* GetQuestionScreen() const { return m_questionNoWnd; }
     CMenuButton* GetCommandButton() const { return m_commandButton; }
@@ -218,6 +221,12 @@ private:
     void RegisterPopup(int state, wxWindow* window);
     // Runs a result window of `state` modally, registered while it shows.
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
+    // The group report and the survey's report and result; false for
+    // another pop-up.
+    bool OpenGroupOrSurveyPopup(int state);
+    // The bar's page caption and the response board of a Paper Quiz by device.
+    void QuestionCountCaption();
+    void CreateDeviceBoard();
     void Finish();
     void EndRun(int code);
     // Inside a host poll, a modal pop-up would stop the poll for as long as
@@ -252,6 +261,7 @@ private:
     CCountdownDlg* m_examClockDlg = nullptr;
     COralPromptDlg* m_oralPrompt = nullptr;
     CFastGroupingDlg* m_fastGroupingDlg = nullptr;
+    CResponseBoardDlg* m_board = nullptr;
     CPictureListDlg* m_pictureListDlg = nullptr;
     CQuestionNoWnd* m_questionNoWnd = nullptr;
     wxWindow* m_mediaPlayer = nullptr;
