@@ -17,6 +17,7 @@
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CRunScreen.h"
 #include "activity/runner/CStudentAnswerDetailDlg.h"
+#include "activity/runner/CSurveyResultDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
 #include "activity/runner/RunModes.h"
 #include "app/CAppMessageEvent.h"
@@ -169,6 +170,9 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
     m_commandButton =
         new CMenuButton(this, IDC_COMMAND, "Command", wxDefaultPosition, wxSize(100, 30));
     m_commandButton->SetMenu([this] { return BuildCommandMenu(); });
+    // The whole button drops the menu: the teacher aims at a button, not at
+    // its arrow.
+    m_commandButton->SetFaceOpensMenu(true);
     m_commandButton->SetBkColor(0x00FF00);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -1047,9 +1051,23 @@ void CActivityRunDlg::OpenPopup(int state)
                 detail.m_studentKey = key;
                 CUiService::RunModal(detail);
             });
+        dialog.SetHistogramOpener(
+            [this](const CActivityReportModel::AnswerHistogram& histogram)
+            {
+                // The remote's keys go to the histogram while it is up.
+                m_core.m_popupState = CActivityRunCore::POPUP_ANSWER_HISTOGRAM;
+                RunAnswerHistogram(histogram);
+                m_core.m_popupState = CActivityRunCore::POPUP_REPORT;
+            });
         RegisterPopup(state, &dialog);
         CUiService::RunModal(dialog);
         m_popups.erase(state);
+    }
+    else if (state == CActivityRunCore::POPUP_ANSWER_HISTOGRAM)
+    {
+        // The remote's F1 in the report: the report closed, its histogram opens.
+        if (CAdoDatabase* db = theApp.GetDatabase())
+            RunAnswerHistogram(CActivityReportModel(*db, m_session, input).BuildAnswerHistogram());
     }
     else if (state == CActivityRunCore::POPUP_HISTOGRAM)
     {
@@ -1127,6 +1145,20 @@ void CActivityRunDlg::SetBoardDeviceColor(int index, uint32_t color)
 {
     m_core.m_strip.SetButtonColor(index, color);
     RefreshDeviceStrip();
+}
+
+void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram)
+{
+    auto dialog = std::make_unique<CSurveyResultDlg>(this);
+    dialog->m_surveyMode = 0;
+    dialog->m_title = histogram.title;
+    dialog->m_optionCount = histogram.optionCount;
+    dialog->m_optionCounts = histogram.optionCounts;
+    dialog->m_optionTexts = histogram.optionTexts;
+    dialog->m_totalPoints = static_cast<float>(histogram.totalPoints);
+    dialog->m_participants = histogram.participants;
+    dialog->m_correctOption = histogram.correctOption > 0 ? histogram.correctOption : -1;
+    RunPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM, std::move(dialog));
 }
 
 void CActivityRunDlg::RunPopup(int state, std::unique_ptr<CIconDialog> dialog)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activity/runner/CActivityReportModel.h"
 #include "activity/runner/CActivityRunCore.h"
 #include "activity/runner/CHostTrafficMT310.h"
 #include "activity/runner/CHostTrafficMT620.h"
@@ -200,6 +201,8 @@ private:
     void RegisterPopup(int state, wxWindow* window);
     // Runs a result window of `state` modally, registered while it shows.
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
+    // The report's answer histogram of the current question.
+    void RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram);
     void Finish();
     void EndRun(int code);
     // Inside a host poll, a modal pop-up would stop the poll for as long as
