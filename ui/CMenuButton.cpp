@@ -23,19 +23,28 @@ void DrawRaisedEdge(wxDC& dc, const wxRect& rect)
     dc.DrawLine(rect.GetRight(), rect.GetBottom(), rect.GetLeft() - 1, rect.GetBottom());
 }
 
-// The menu's height as the toolkit will show it, 0 when unknown. The
-// toolkit's call is found at run time: the program builds without its headers.
+// The menu's height as the toolkit will show it, 0 when unknown: its items'
+// heights and room for its frame (the toolkit gives no height for the menu
+// itself before it shows). The toolkit's call is found at run time: the
+// program builds without its headers.
 int MenuHeight(wxMenu& menu)
 {
 #ifdef __WXGTK__
     using PreferredHeightFn = void (*)(void* widget, int* minimum, int* natural);
     static const auto preferredHeight =
         reinterpret_cast<PreferredHeightFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
-    if (!preferredHeight || !menu.m_menu)
+    if (!preferredHeight)
         return 0;
-    int minimum = 0, natural = 0;
-    preferredHeight(menu.m_menu, &minimum, &natural);
-    return std::max(minimum, natural);
+    int height = 0;
+    for (wxMenuItem* item : menu.GetMenuItems())
+    {
+        int minimum = 0, natural = 0;
+        if (item->GetMenuItem())
+            preferredHeight(item->GetMenuItem(), &minimum, &natural);
+        height += std::max(minimum, natural);
+    }
+    constexpr int kFrame = 12;
+    return height > 0 ? height + kFrame : 0;
 #else
     (void)menu;
     return 0;
