@@ -43,7 +43,7 @@ int MenuHeight(wxMenu& menu)
             preferredHeight(item->GetMenuItem(), &minimum, &natural);
         height += std::max(minimum, natural);
     }
-    constexpr int kFrame = 12;
+    constexpr int kFrame = 16;
     return height > 0 ? height + kFrame : 0;
 #else
     (void)menu;

@@ -22,7 +22,7 @@ CSurveyResultDlg::CSurveyResultDlg(wxWindow* parent)
                                  wxSize(Dlu(420, 0).x, -1), wxTE_READONLY | wxTE_CENTRE);
     m_titleText->SetFont(big);
     m_chart = new CVelmHistogram(this, IDC_CHART, Dlu(420, 180));
-    m_options = new wxFlexGridSizer(2, Dlu(4, 0).x, Dlu(12, 0).x);
+    m_options = new wxBoxSizer(wxVERTICAL);
     auto value = [this](int id) { return NewResultValue(this, id, Dlu(40, 10)); };
     m_total = value(IDC_TOTAL);
     m_attendance = value(IDC_ATTENDANCE);
@@ -73,16 +73,11 @@ void CSurveyResultDlg::OnInitDialog()
         m_chart->SetBarValue(i, c.value);
         m_chart->SetBarColor(i, c.color);
     }
+    // The options' texts under the chart (their letters are their own).
     m_options->Clear(true);
     for (int k = 0; k + 1 < static_cast<int>(view.columns.size()); ++k)
-    {
-        const std::string& text = m_optionTexts[static_cast<std::size_t>(k)];
-        if (text.empty())
-            continue;
-        m_options->Add(new wxStaticText(this, wxID_ANY,
-                                        view.columns[static_cast<std::size_t>(k)].letter + "."));
-        m_options->Add(new wxStaticText(this, wxID_ANY, ShownText(text)));
-    }
+        if (const std::string& text = m_optionTexts[static_cast<std::size_t>(k)]; !text.empty())
+            m_options->Add(new wxStaticText(this, wxID_ANY, ShownText(text)));
     m_total->SetLabel(view.total);
     m_attendance->SetLabel(view.attendance);
     m_average->SetLabel(view.average);

@@ -7,7 +7,7 @@
 
 class CColorStatic;
 class CVelmHistogram;
-class wxFlexGridSizer;
+class wxBoxSizer;
 class wxTextCtrl;
 
 // How many participants chose each option of the current question, as bars
@@ -47,7 +47,7 @@ public:
 private:
     wxTextCtrl* m_titleText = nullptr;
     CVelmHistogram* m_chart = nullptr;
-    wxFlexGridSizer* m_options = nullptr;
+    wxBoxSizer* m_options = nullptr;
     CColorStatic* m_total = nullptr;
     CColorStatic* m_average = nullptr;
     CColorStatic* m_attendance = nullptr;
