@@ -126,6 +126,9 @@ const std::map<unsigned, const char*>& Table()
         {61201, "The slide has no \"mode\" box, so it cannot be started as a question."},
         {61202, "No more questions can be asked in this activity."},
         {61203, "host link lost"},
+        {61204, "Create Folder Error"},
+        {61205, "This desktop does not let programs read the screen, so no picture can be cut. "
+                "The activity goes on without pictures."},
         // Saving an activity
         {61401, "The activity could not be saved:\n%s\nNothing of it was stored. Please try "
                 "again."},

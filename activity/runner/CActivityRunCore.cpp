@@ -570,8 +570,8 @@ void CActivityRunCore::OnQuizStart()
         m_rush.BeforeStart();
     if (IsMode(RunModes::Elimination) && m_groupMode != 1 && !m_freeStyle)
         m_elim.OnStart();
-    // FIXME: group, free-style and Survey starts come with their modes.
-    if (m_groupMode == 1 || m_freeStyle || IsMode(RunModes::Survey))
+    // FIXME: group and Survey starts come with their modes.
+    if ((m_groupMode == 1 && !m_freeStyle) || IsMode(RunModes::Survey))
         return;
     StartByFamily();
     if (rush)
@@ -580,7 +580,9 @@ void CActivityRunCore::OnQuizStart()
 
 void CActivityRunCore::StartByFamily()
 {
-    if (m_hostFamily == HOSTFAM_MT620)
+    if (m_freeStyle)
+        m_freeStyleRules.Start();
+    else if (m_hostFamily == HOSTFAM_MT620)
     {
         m_adLibQuestionNo = 0;
         StartQuestionMT620();
@@ -608,7 +610,12 @@ void CActivityRunCore::OnQuizStop()
     }
     if (*ModeMenu().stop != 1)
         return;
-    if (m_groupMode == 1 || m_freeStyle || IsMode(RunModes::Survey))
+    if (m_freeStyle)
+    {
+        m_freeStyleRules.TimeUp();
+        return;
+    }
+    if (m_groupMode == 1 || IsMode(RunModes::Survey))
         return;
     if (m_hostFamily == HOSTFAM_MT620)
     {
@@ -634,8 +641,13 @@ void CActivityRunCore::OnAnswerTimeUp()
         OnQuizStop();
         return;
     }
-    // FIXME: free style, Survey and group time-ups run their own stops when
-    // those modes are built.
+    if (m_freeStyle)
+    {
+        m_freeStyleRules.TimeUp();
+        return;
+    }
+    // FIXME: Survey and group time-ups run their own stops when those modes
+    // are built.
     if (m_hostFamily == HOSTFAM_MT620)
     {
         StopQuestionMT620();
@@ -766,8 +778,13 @@ void CActivityRunCore::MovePage(bool next)
         m_handRaise.OnMovePage(next);
         return;
     }
-    if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1 || m_freeStyle)
+    if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1)
         return;
+    if (m_freeStyle)
+    {
+        next ? m_freeStyleRules.Next() : m_freeStyleRules.Prev();
+        return;
+    }
     if (m_groupMode == 1)
     {
         if (next)

@@ -6,6 +6,7 @@
 #include "activity/runner/CEventSounds.h"
 #include "activity/runner/CExamClockModel.h"
 #include "activity/runner/CExamModes.h"
+#include "activity/runner/CFreeStyle.h"
 #include "activity/runner/CHandRaise.h"
 #include "activity/runner/COralQuestion.h"
 #include "activity/runner/CQuickGrouping.h"
@@ -299,6 +300,7 @@ public:
     CHandRaise m_handRaise{*this};
     CQuickGrouping m_grouping{*this};
     COralQuestion m_oral{*this};
+    CFreeStyle m_freeStyleRules{*this};
 
     // The shape scan of a start: the first text shape named "mode" decides;
     // a slide whose last shape holds the text of another box is refused.
@@ -308,6 +310,7 @@ private:
     // The modes' rules share the start steps of the question cycle.
     friend class CHandRaise;
     friend class CQuickGrouping;
+    friend class CFreeStyle;
 
     int SlideType(int slide) const;
     bool SwitchForStart(int slide);

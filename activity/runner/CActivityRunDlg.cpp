@@ -14,6 +14,9 @@
 #include "activity/runner/CItemCountReportDlg.h"
 #include "activity/runner/CMarkDlg.h"
 #include "activity/runner/COralPromptDlg.h"
+#include "activity/runner/COralSettingDlg.h"
+#include "activity/runner/CPictureListDlg.h"
+#include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CRunScreen.h"
 #include "activity/runner/CStudentAnswerDetailDlg.h"
@@ -195,6 +198,20 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
         if (w != m_commandButton)
             w->Bind(wxEVT_LEFT_DOWN, &CActivityRunDlg::OnBarLeftDown, this);
     Bind(wxEVT_LEFT_DOWN, &CActivityRunDlg::OnBarLeftDown, this);
+    for (wxWindow* w : GetChildren())
+        if (w != m_commandButton)
+            w->Bind(wxEVT_RIGHT_DOWN,
+                    [this](wxMouseEvent& e)
+                    {
+                        OnRButtonDown();
+                        e.Skip();
+                    });
+    Bind(wxEVT_RIGHT_DOWN,
+         [this](wxMouseEvent& e)
+         {
+             OnRButtonDown();
+             e.Skip();
+         });
     Bind(wxEVT_MOTION, &CActivityRunDlg::OnBarMotion, this);
     Bind(wxEVT_LEFT_UP, &CActivityRunDlg::OnBarLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_draggingBar = false; });
@@ -205,6 +222,9 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
 
 CActivityRunDlg::~CActivityRunDlg()
 {
+    // The question screen has no parent: it goes with the run.
+    if (m_questionNoWnd)
+        m_questionNoWnd->Destroy();
     for (auto& [id, timer] : m_timers)
         timer->Stop();
     if (g_activityRunDlg == this)
@@ -223,9 +243,20 @@ void CActivityRunDlg::OnInitDialog()
     const std::string& mode = m_session.m_activityMode;
     bool paper = RunModes::Is(mode, RunModes::PaperQuiz);
     bool exam = paper || RunModes::Is(mode, RunModes::Homework);
-    if ((host == HOST_MT620 || host == HOST_MT620_NONE) && m_groupMode != 0 && exam)
+    const bool mt620 = host == HOST_MT620 || host == HOST_MT620_NONE;
+    if (g_freeStyle && (mt620 || host == HOST_MT310 || host == HOST_MT310_NONE ||
+                        host == HOST_MI150 || host == HOST_MI150_NONE))
+    {
+        if (!BuildFreeStyleScreen(mt620))
+        {
+            Finish();
+            EndRun(wxID_CANCEL);
+            return;
+        }
+    }
+    else if (mt620 && m_groupMode != 0 && exam)
         BuildHomeworkScreen();
-    else if (host == HOST_MT620 || host == HOST_MT620_NONE)
+    else if (mt620)
         BuildScreenMT620();
     else if ((host == HOST_MT310 || host == HOST_MT310_NONE || host == HOST_MI150 ||
               host == HOST_MI150_NONE) &&
@@ -510,6 +541,11 @@ void CActivityRunDlg::HomeworkNotice()
 
 void CActivityRunDlg::PlaceBar()
 {
+    if (m_pictureListDlg)
+    {
+        PlaceFreeStyleBar();
+        return;
+    }
     wxRect screen = CRunScreen::Rect();
     SetSize(screen.x, screen.GetBottom() + 1 - BAR_HEIGHT, screen.width, BAR_HEIGHT);
     Layout();
@@ -520,9 +556,9 @@ void CActivityRunDlg::RaisePopups()
 {
     // The slide show window came up last: the bar and its pop-ups go back
     // over it.
-    for (wxWindow* w :
-         std::initializer_list<wxWindow*>{m_backdrop, m_fastGroupingDlg, m_deviceStrip,
-                                          m_answerTimer, m_examClockDlg, m_oralPrompt})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{
+             m_backdrop, m_questionNoWnd, m_fastGroupingDlg, m_deviceStrip, m_answerTimer,
+             m_examClockDlg, m_oralPrompt, m_pictureListDlg})
         if (w && w->IsShown())
         {
             // Shown before the bar was on the screen, they were not tied to it.
@@ -1088,6 +1124,8 @@ void CActivityRunDlg::OpenPopup(int state)
     else if (state == CActivityRunCore::POPUP_ROLL_CALL_RESULTS)
         RunPopup(state,
                  std::make_unique<CRollCallResultsDlg>(this, m_core.m_rollCall.m_attendance));
+    else if (state == CActivityRunCore::POPUP_ORAL_SETTING)
+        RunPopup(state, std::make_unique<COralSettingDlg>(this, m_core.m_oral));
     else if (state == CActivityRunCore::POPUP_MARK)
         RunPopup(state, std::make_unique<CMarkDlg>(this, m_core.m_handRaise.m_markPoints));
     else if (state == CActivityRunCore::POPUP_GROUPING_RESULT)
@@ -1243,9 +1281,9 @@ void CActivityRunDlg::Finish()
         ClosePopup(state);
     if (m_mediaPlayer)
         static_cast<CMediaPlayerDlg*>(m_mediaPlayer)->Stop();
-    for (wxWindow* w :
-         std::initializer_list<wxWindow*>{m_deviceStrip, m_answerTimer, m_examClockDlg, m_backdrop,
-                                          m_oralPrompt, m_fastGroupingDlg})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{
+             m_deviceStrip, m_answerTimer, m_examClockDlg, m_backdrop, m_oralPrompt,
+             m_fastGroupingDlg, m_pictureListDlg, m_questionNoWnd})
         if (w)
             w->Hide();
 }
@@ -1285,4 +1323,147 @@ wxString CActivityRunDlg::LabelText(int id) const
 {
     auto* w = dynamic_cast<wxStaticText*>(FindWindow(id));
     return w ? w->GetLabel() : wxString();
+}
+
+// ---------------------------------------------------------------------------
+// Free style
+
+bool CActivityRunDlg::BuildFreeStyleScreen(bool mt620)
+{
+    const int family = mt620 ? CActivityRunCore::HOSTFAM_MT620 : CActivityRunCore::HOSTFAM_MT310;
+    m_core.m_hostFamily = family;
+    CAdoDatabase* db = theApp.GetDatabase();
+    if (db)
+        m_core.LoadRoster(*db, family);
+    // The question screen holds the cut picture over the whole screen; the
+    // answer timer and the strip stay over it.
+    m_questionNoWnd = new CQuestionNoWnd(nullptr, m_core.m_flags);
+    m_questionNoWnd->Hide();
+    CreatePopups(m_questionNoWnd, false, true);
+    m_pictureListDlg = new CPictureListDlg(this, m_core.m_freeStyleRules, *m_questionNoWnd);
+    m_pictureListDlg->Hide();
+    m_core.BeginActivity(theApp.GetHostType(), 1, true);
+    m_deviceStrip->OnInitDialog(family, m_answerTimer->GetSize().x);
+    m_deviceStrip->Show();
+    if (!m_core.m_freeStyleRules.Begin(db))
+        return false;
+    if (mt620)
+        m_registerCaption->SetLabel("Raise Hand:");
+    else
+    {
+        m_registerCaption->Hide();
+        m_registerCount->Hide();
+    }
+    m_pageCaption->Hide();
+    m_page->Hide();
+    HideMainWindow();
+    return true;
+}
+
+void CActivityRunDlg::PlaceFreeStyleBar()
+{
+    wxRect screen = CRunScreen::Rect();
+    auto width = [](wxWindow* w) { return w->GetBestSize().x; };
+    CFreeStyle::BarWidths w;
+    w.answeredCaption = width(m_answeredCaption);
+    w.answered = std::max(width(m_answered), 40);
+    w.counter = std::max(width(m_statusCaption), 60);
+    w.registerCaption = width(m_registerCaption);
+    w.countWidth = width(m_registerCount);
+    w.registerFrame = w.registerCaption + w.countWidth + 30;
+    w.captionHeight = m_answeredCaption->GetBestSize().y;
+    w.answeredHeight = m_answered->GetBestSize().y;
+    w.counterHeight = m_statusCaption->GetBestSize().y;
+    w.countHeight = m_registerCount->GetBestSize().y;
+    const bool mt620 = m_core.m_hostFamily == CActivityRunCore::HOSTFAM_MT620;
+    const CFreeStyle::BarLayout b = CFreeStyle::Bar(w, mt620, screen.height);
+    // The labels are placed by hand: the bar is too small for the sizer.
+    SetSizer(nullptr);
+    auto place = [](wxWindow* c, const CFreeStyle::Rect& r)
+    { c->SetSize(r.x, r.y, r.width, r.height); };
+    // The counter shows after the answered count, inside the bar.
+    CFreeStyle::Rect counter = b.counter;
+    counter.width = b.bar.width - 21 - counter.x;
+    place(m_answeredCaption, b.answeredCaption);
+    place(m_answered, b.answered);
+    place(m_statusCaption, counter);
+    place(m_registerCaption, b.registerCaption);
+    place(m_registerCount, b.registerCount);
+    m_status->Hide();
+    SetSize(screen.x + b.bar.x, screen.y + b.bar.y, b.bar.width, b.bar.height);
+    place(m_commandButton, b.command);
+}
+
+void CActivityRunDlg::SetStatusCaption(const std::string& text)
+{
+    m_statusCaption->SetLabel(wxString::FromUTF8(text));
+}
+
+void CActivityRunDlg::HideQuestionScreen()
+{
+    if (m_questionNoWnd)
+        m_questionNoWnd->PutAway();
+}
+
+void CActivityRunDlg::PictureNotice(int target, int number)
+{
+    using Notice = CPictureListModel::Notice;
+    if (target == Notice::NUMBER_WINDOW && m_pictureListDlg)
+        m_pictureListDlg->ShowNumber(number);
+    else if (target == Notice::QUESTION_SCREEN && m_questionNoWnd)
+        m_questionNoWnd->ShowQuestionNumber(number);
+}
+
+void CActivityRunDlg::CutPicture()
+{
+    OnCutPicture();
+}
+
+void CActivityRunDlg::OnRButtonDown()
+{
+    // No picture commands while a question is open.
+    if (!m_pictureListDlg || m_core.m_questionOpen)
+        return;
+    wxMenu menu;
+    menu.Append(101, "Cut Picture");
+    menu.Append(102, "Manage Picture");
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen == 101)
+        OnCutPicture();
+    else if (chosen == 102)
+        OnManagePicture();
+}
+
+void CActivityRunDlg::OnCutPicture()
+{
+    if (!m_pictureListDlg)
+        return;
+    Iconize(true);
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(m_deviceStrip), static_cast<wxWindow*>(m_answerTimer)})
+        if (w)
+            w->Hide();
+    wxMilliSleep(200);
+    wxYield();
+    const bool cut = m_pictureListDlg->CutPicture();
+    // Shown again (Show would initialise the dialog anew).
+    Iconize(false);
+    if (m_deviceStrip)
+        m_deviceStrip->Show();
+    if (cut)
+    {
+        wxRect screen = CRunScreen::Rect();
+        m_questionNoWnd->SetSize(screen);
+        m_questionNoWnd->Show();
+    }
+    RaisePopups();
+}
+
+void CActivityRunDlg::OnManagePicture()
+{
+    if (!m_pictureListDlg)
+        return;
+    m_pictureListDlg->RefreshView();
+    m_pictureListDlg->Show();
+    m_pictureListDlg->Raise();
 }

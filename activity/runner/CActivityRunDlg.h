@@ -27,6 +27,8 @@ class CHostPort;
 class CFastGroupingDlg;
 class CMenuButton;
 class COralPromptDlg;
+class CPictureListDlg;
+class CQuestionNoWnd;
 class CQuizSession;
 class wxMenu;
 class wxStaticText;
@@ -102,6 +104,9 @@ public:
     // hosts, a Paper Quiz on MT310/MI150 hosts.
     void BuildHomeworkScreen();
     void BuildPaperQuizScreen();
+    // Free style: the small bar, the picture list and the question screen;
+    // false when the activity cannot run (its picture folder).
+    bool BuildFreeStyleScreen(bool mt620);
 
     // A menu command by id (what the menu item does when chosen).
     void OnCommand(int id);
@@ -155,6 +160,16 @@ public:
     void SetOralPromptMessage(const std::string& message) override;
     void HideOralPrompt() override;
     void EnableCommandButton(bool enable) override;
+    void SetStatusCaption(const std::string& text) override;
+    void HideQuestionScreen() override;
+    void PictureNotice(int target, int number) override;
+    void CutPicture() override;
+
+    // Free style's picture menu (a right press on the bar while no question
+    // is open): Cut Picture and Manage Picture.
+    void OnRButtonDown();
+    void OnCutPicture();
+    void OnManagePicture();
 
     // CRunClock
     void StartTimer(int id, int periodMs) override;
@@ -169,6 +184,8 @@ public:
     CCountdownDlg* GetExamClock() const { return m_examClockDlg; }
     COralPromptDlg* GetOralPrompt() const { return m_oralPrompt; }
     CFastGroupingDlg* GetFastGrouping() const { return m_fastGroupingDlg; }
+    CPictureListDlg* GetPictureList() const { return m_pictureListDlg; }
+    CQuestionNoWnd* GetQuestionScreen() const { return m_questionNoWnd; }
     CMenuButton* GetCommandButton() const { return m_commandButton; }
     CPptRunSlideShow& SlideShow() { return m_show; }
 
@@ -191,6 +208,7 @@ private:
     void OnF1();
     void OnF2();
     void PlaceBar();
+    void PlaceFreeStyleBar();
     void CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip);
     void BackdropFullScreen();
     void HomeworkNotice();
@@ -237,6 +255,8 @@ private:
     CCountdownDlg* m_examClockDlg = nullptr;
     COralPromptDlg* m_oralPrompt = nullptr;
     CFastGroupingDlg* m_fastGroupingDlg = nullptr;
+    CPictureListDlg* m_pictureListDlg = nullptr;
+    CQuestionNoWnd* m_questionNoWnd = nullptr;
     wxWindow* m_mediaPlayer = nullptr;
     std::map<int, wxWindow*> m_popups; // open pop-ups by their state number
     std::map<int, std::unique_ptr<wxTimer>> m_timers;

@@ -44,7 +44,17 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
         return;
     }
     bool answerKey = letter >= 'A' && letter <= 'F';
-    bool rush = RunModes::Is(mode, RunModes::RushQuiz) && c.m_groupMode != 1 && !c.m_freeStyle;
+    if (c.m_freeStyle)
+    {
+        // A question asked aloud: the keys are scored once the teacher sets
+        // the answer; a Rush question's hand is the "G" key.
+        if (answerKey)
+            c.m_freeStyleRules.RecordOralAnswer(index, letter);
+        else if (letter == 'G' && RunModes::Is(mode, RunModes::RushQuiz))
+            c.m_rush.OnHandKey(device);
+        return;
+    }
+    bool rush = RunModes::Is(mode, RunModes::RushQuiz) && c.m_groupMode != 1;
     // FIXME: Survey and group recorders come with their modes.
     if (!answerKey)
     {

@@ -220,8 +220,15 @@ void CHostTrafficMT620::ProcessHostFrame()
         OnRegisterFrame();
         break;
     case FRAME_POINTER_KEY:
-        // FIXME: key 19 opens the free-style picture list when free style is built.
-        if (CHostProtocol::IsTeacherDevice(device))
+        if (!CHostProtocol::IsTeacherDevice(device))
+            break;
+        // Key 19 cuts a free-style question's picture, unless the picker is open.
+        if (m_core.m_freeStyle && m_rxBuffer[0] == KEY_CUT_PICTURE)
+        {
+            if (!m_core.m_session.m_showQuestionNo)
+                m_core.m_ui.CutPicture();
+        }
+        else
             m_core.m_ui.HandlePointerKey(m_rxBuffer[0]);
         break;
     case FRAME_LOGIN:
@@ -278,7 +285,9 @@ void CHostTrafficMT620::OnAnswerFrame()
         }
         if ((c.IsMode(RunModes::NormalQuiz) || c.IsMode(RunModes::Elimination)) && !keys.empty())
         {
-            if (c.m_groupMode != 1 && !c.m_freeStyle)
+            if (c.m_freeStyle)
+                c.m_freeStyleRules.RecordAnswerMT620(device, keys);
+            else if (c.m_groupMode != 1)
                 c.ScoreAnswerMT620(device, keys);
         }
         else if (c.IsMode(RunModes::RollCall))
@@ -312,7 +321,10 @@ void CHostTrafficMT620::OnAnswerFrame()
     c.m_adLibOptionCount = m_rxBuffer[1];
     std::string answer = PayloadText(2, m_rxLength);
     if (c.m_freeStyle)
-        return; // FIXME: the free-style start comes with free style
+    {
+        c.m_freeStyleRules.AskFromTeacher(answer);
+        return;
+    }
     ++m_adLibCount;
     if (!(m_adLibCount == 1 && c.m_session.m_currentQuestion == 1 && c.m_startedSlideNo == 0))
         ++c.m_session.m_currentQuestion;
@@ -344,8 +356,9 @@ void CHostTrafficMT620::OnRushAnswer(int device, const std::string& keys)
         c.OnQuizStop();
         return;
     }
-    // FIXME: free-style and group answers of the hand come with those activities.
-    if (!c.m_rushHandPending || device != c.m_rushDevice || keys.empty() || !individual)
+    // FIXME: group answers of the hand come with group activities.
+    if (!c.m_rushHandPending || device != c.m_rushDevice || keys.empty() ||
+        !(individual || c.m_freeStyle))
         return;
     if (!ValidateAnswer(keys))
         return; // the hand stays with him until a valid answer or the time ends

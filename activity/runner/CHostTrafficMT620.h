@@ -32,6 +32,7 @@ public:
     static constexpr uint8_t CMD_ROSTER_REFUSED = 0xE2;
     static constexpr uint8_t CMD_END = 0xE3;
     static constexpr uint8_t CMD_REFUSED = 0xEA;
+    static constexpr uint8_t KEY_CUT_PICTURE = 19; // pointer key of the teacher's remote
 
     explicit CHostTrafficMT620(CActivityRunCore& core);
 

@@ -83,6 +83,14 @@ public:
     // The link to the host failed: the strip says "host link lost" until
     // `lost` is false again.
     virtual void ShowHostLinkLost(bool /*lost*/) {}
+    // Free style: label 1113 (the question counter); the question screen put
+    // away; a picture-list notice to the preview panel (1) or the question
+    // screen (2) with its question number, after which the list redraws.
+    virtual void SetStatusCaption(const std::string& /*text*/) {}
+    virtual void HideQuestionScreen() {}
+    virtual void PictureNotice(int /*target*/, int /*number*/) {}
+    // Cut Picture: the teacher cuts the question's picture from the screen.
+    virtual void CutPicture() {}
     // Ends the modal run of the window (after the end-of-activity frames).
     virtual void EndActivity() {}
 };

@@ -14,14 +14,9 @@ namespace
 
 using Strip = CDeviceStripModel;
 
-// A record of MT310/MI150 device `device` pressing `letter` ("G" the hand).
 ByteVector Key(int device, char letter)
 {
-    int nibble = letter - 0x39;
-    ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
-                    static_cast<uint8_t>((nibble << 4) | (device & 0x0F))};
-    r.push_back(static_cast<uint8_t>(r[0] ^ r[1]));
-    return r;
+    return KeyRecord(device, letter);
 }
 
 class AdHoc : public RunnerTest
@@ -34,23 +29,12 @@ protected:
         SetUpSession(3, mode);
         if (hostType != HOST_MT620)
             session.Reset(hostType);
-        core.m_rosterIds = {"S1", "S2", "S3"};
-        core.m_rosterNames = {"Ann", "Bob", "Cid"};
-        core.m_rosterDevices = {0, 11, 12, 13};
-        core.m_rosterStudentIds = {"", "S1", "S2", "S3"};
-        core.m_rosterStudentNames = {"", "Ann", "Bob", "Cid"};
+        UseRosterOfThree();
         show.AddQuestion("Single Answer", "A", 10, 30, 4);
         show.AddQuestion("Single Answer", "B", 10, 30, 4);
         LoadQuestions({0, 0}, {4, 4});
         core.BeginActivity(hostType, 0, false);
-        for (int i = 1; hostType == HOST_MT620 && i <= logins; ++i)
-        {
-            std::string id = "S" + std::to_string(i);
-            port.Feed(CHostProtocol::BuildLongFrame(FRAME_LOGIN, 0x0500 + i,
-                                                    ByteVector(id.begin(), id.end())));
-        }
-        traffic.OnHostPoll();
-        port.TakeWritten();
+        LogIn(hostType == HOST_MT620 ? logins : 0);
     }
     void Press(std::initializer_list<std::pair<int, char>> keys)
     {
@@ -58,12 +42,7 @@ protected:
             port.Feed(Key(device, letter));
         records.OnHostRecords();
     }
-    static ByteVector Answer(int slot, const std::string& keys)
-    {
-        ByteVector p = {0x34, 0x12};
-        p.insert(p.end(), keys.begin(), keys.end());
-        return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, p);
-    }
+    static ByteVector Answer(int slot, const std::string& keys) { return AnswerFrame(slot, keys); }
     static ByteVector HandUp(int slot)
     {
         return CHostProtocol::BuildLongFrame(FRAME_REGISTER, slot, {64});

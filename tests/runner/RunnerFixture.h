@@ -151,6 +151,24 @@ struct RunnerRig
     }
 };
 
+// A record of MT310/MI150 device `device` pressing `letter` ("G" the hand).
+inline ByteVector KeyRecord(int device, char letter)
+{
+    int nibble = letter - 0x39;
+    ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
+                    static_cast<uint8_t>((nibble << 4) | (device & 0x0F))};
+    r.push_back(static_cast<uint8_t>(r[0] ^ r[1]));
+    return r;
+}
+
+// An MT620 answer frame of login position `slot`.
+inline ByteVector AnswerFrame(int slot, const std::string& keys)
+{
+    ByteVector p = {0x34, 0x12};
+    p.insert(p.end(), keys.begin(), keys.end());
+    return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, p);
+}
+
 // A core with fakes around it and a session of `students` students.
 class RunnerTest : public ::testing::Test, protected RunnerRig
 {
@@ -161,6 +179,29 @@ protected:
         StartSession(students, mode);
     }
 
+    // Three students: MT310/MI150 devices 11, 12, 13, IDs S1..S3 (Ann, Bob,
+    // Cid); on MT620 the roster by ID.
+    void UseRosterOfThree()
+    {
+        core.m_rosterIds = {"S1", "S2", "S3"};
+        core.m_rosterNames = {"Ann", "Bob", "Cid"};
+        core.m_rosterDevices = {0, 11, 12, 13};
+        core.m_rosterStudentIds = {"", "S1", "S2", "S3"};
+        core.m_rosterStudentNames = {"", "Ann", "Bob", "Cid"};
+    }
+    // Students S1..S`count` log in on MT620 login positions 1..count; what
+    // the core answers them is dropped.
+    void LogIn(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+        {
+            std::string id = "S" + std::to_string(i);
+            port.Feed(CHostProtocol::BuildLongFrame(FRAME_LOGIN, 0x0500 + i,
+                                                    ByteVector(id.begin(), id.end())));
+        }
+        traffic.OnHostPoll();
+        port.TakeWritten();
+    }
     // Loads the show's slides as the launcher would: types and option counts.
     void LoadQuestions(const std::vector<int>& types, const std::vector<int>& options)
     {

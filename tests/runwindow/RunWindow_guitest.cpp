@@ -5,6 +5,7 @@
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
 #include "tests/runwindow/RunWindowHelpers.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/WindowManager.h"
 
@@ -21,6 +22,9 @@
 #include "activity/runner/CItemCountReportDlg.h"
 #include "activity/runner/CMarkDlg.h"
 #include "activity/runner/COralPromptDlg.h"
+#include "activity/runner/COralSettingDlg.h"
+#include "activity/runner/CPictureListDlg.h"
+#include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
@@ -33,16 +37,21 @@
 #include "host/CSimulatedRemotes.h"
 #include "office/CPptSlideShowWindows.h"
 #include "office/CSlideShowWindow.h"
+#include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
+#include "ui/CScreenCaptureDlg.h"
 #include "ui/CVelmHistogram.h"
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -990,4 +999,143 @@ TEST_F(RunWindowTest, PopupsOpenedFromTheRemoteKeepTheHostRead)
             ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
         });
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "result", "exit"}));
+}
+
+// A free-style activity on an MT310 class: the teacher cuts two regions of
+// the screen, asks about each aloud, sets the answers, and saves; the
+// pictures are exported as a deck with a page per picture.
+TEST_F(RunWindowTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 26);
+    m_panel->GetImprov()->SetValue(true);
+    m_panel->OnImprov();
+    ASSERT_EQ(g_freeStyle, 1);
+    int pickers = 0;
+    wxWindow* sumsText = nullptr;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (auto* picker = dynamic_cast<CScreenCaptureDlg*>(&dialog))
+        {
+            // The teacher draws a region and double-clicks inside it.
+            ++pickers;
+            picker->Show();
+            picker->SetReturnCode(0);
+            // The first sum, then the second.
+            const wxRect r = sumsText->GetScreenRect();
+            const int half = r.x + r.width / 2;
+            const wxPoint from(pickers == 1 ? r.x - 12 : half + 12, r.y - 12),
+                to(pickers == 1 ? half - 12 : r.GetRight() + 12, r.GetBottom() + 12);
+            picker->OnLeftDown(from);
+            picker->OnMotion(to);
+            picker->OnLeftUp();
+            ScreenShot("free_style_cutting_" + std::to_string(pickers));
+            picker->OnLeftDoubleClick((from + to) / 2);
+            picker->Hide();
+            return picker->GetReturnCode();
+        }
+        if (auto* oral = dynamic_cast<COralSettingDlg*>(&dialog))
+        {
+            // Question 1's answer is A, question 2's B; 10 points each.
+            const int q = g_quizSession.m_currentQuestion;
+            oral->InitDialog();
+            auto* radio = dynamic_cast<wxRadioButton*>(
+                oral->FindWindow(COralSettingDlg::IDC_FIRST_ANSWER + q));
+            radio->SetValue(true);
+            wxCommandEvent pick(wxEVT_RADIOBUTTON, radio->GetId());
+            pick.SetEventObject(radio);
+            radio->GetEventHandler()->ProcessEvent(pick);
+            oral->Show();
+            ScreenShot("free_style_oral_setting_" + std::to_string(q));
+            dynamic_cast<CFormsButton*>(oral->FindWindow(COralSettingDlg::IDC_OK))->Click();
+            oral->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    const std::string deck = (m_dir / "free_pictures").string();
+    m_onSave = [&](CSaveActivityDlg& save)
+    {
+        save.CallAfter(
+            [&save, deck, this]
+            {
+                m_ui->fileAnswers.push_back(deck);
+                save.GetExportButton()->Click();
+                save.GetNameEdit()->ChangeValue("Free talk");
+                dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK))->Click();
+            });
+        return save.ShowModal();
+    };
+    std::string folder;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ASSERT_NE(run.GetPictureList(), nullptr);
+            folder = theApp.GetCaptureDir();
+            EXPECT_NE(folder.find("FreeStyle_PicFolder1"), std::string::npos) << folder;
+            // The run window is a small bar above the bottom of the screen.
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            EXPECT_LT(run.GetSize().x, screen.width / 2);
+            EXPECT_EQ(run.GetPosition().y, screen.height - 85);
+            // What the teacher shows the class: a board with two sums.
+            auto* board =
+                new wxFrame(nullptr, wxID_ANY, "Board", wxPoint(260, 120), wxSize(700, 300));
+            board->SetBackgroundColour(wxColour(255, 230, 120));
+            auto* sums =
+                new wxStaticText(board, wxID_ANY, "6 x 7 = ?      9 - 4 = ?", wxPoint(40, 100));
+            sums->SetFont(wxFont(28, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+            board->Show();
+            ASSERT_TRUE(testing_support::WaitUntilMapped(board));
+            sumsText = sums;
+            for (int q = 1; q <= 2; ++q)
+            {
+                SCOPED_TRACE(q);
+                // The question screen is put away (a double-click) and the
+                // board raised; each cut adds the next question.
+                run.HideQuestionScreen();
+                board->Raise();
+                PumpUntil([] { return false; }, 300ms);
+                run.OnCutPicture();
+                ASSERT_EQ(pickers, q);
+                EXPECT_TRUE(run.GetQuestionScreen()->IsShown());
+                EXPECT_EQ(run.GetQuestionScreen()->GetNumberLabel()->GetLabel(),
+                          wxString::Format("Qu: %d", q));
+                EXPECT_EQ(g_quizSession.m_freeStyleQuestionNo, q);
+                run.OnCommand(32775); // Start
+                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                    << "answered " << run.m_core.m_answeredCount;
+                ScreenShot("free_style_question_" + std::to_string(q));
+                run.OnCommand(32776); // Stop: the oral setting scores it
+                ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+                EXPECT_EQ(g_quizSession.m_itemCount, q);
+            }
+            // The picture list holds both, the second selected.
+            run.OnManagePicture();
+            EXPECT_TRUE(run.GetPictureList()->IsShown());
+            EXPECT_EQ(run.m_core.m_freeStyleRules.m_pictures.PictureCount(), 2);
+            ScreenShot("free_style_picture_list");
+            run.GetPictureList()->Hide();
+            board->Destroy();
+            run.OnCommand(32781); // Exit
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    // Even remotes answered A then B (right), odd ones D.
+    for (int i = 1; i <= kStudents; ++i)
+        EXPECT_EQ(g_quizSession.m_totalPoints[static_cast<size_t>(i)], (i - 1) % 2 == 0 ? 20 : 0)
+            << i;
+    auto sqlite = [this](const std::string& sql) { return SqliteRows(m_path, sql); };
+    const std::string actNo = ActNo(m_path);
+    EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
+                     " GROUP BY QU_NO ORDER BY QU_NO"),
+              (std::vector<std::string>{"1,30,150", "2,30,150"}));
+
+    // The deck converts to a page per picture.
+    ASSERT_TRUE(std::filesystem::exists(deck + ".pptx"));
+    if (!testing_support::HasLibreOffice())
+        GTEST_SKIP() << testing_support::kNoLibreOffice;
+    testing_support::TempDir profile;
+    auto pdf = testing_support::ConvertWithLibreOffice({deck + ".pptx"}, "pdf", profile);
+    ASSERT_FALSE(pdf[0].empty());
+    EXPECT_EQ(testing_support::PdfPageCount(pdf[0]), 2u);
+    std::filesystem::remove_all(folder);
 }

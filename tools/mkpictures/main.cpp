@@ -1,7 +1,9 @@
 // Writes the pictures the program ships into a picture folder:
 // bunto-mkpictures PICTURES_DIR
 // "Video.jpg" marks a slide that plays a video when it is shown: a film
-// frame with a play sign, drawn here so nothing is taken from elsewhere.
+// frame with a play sign; "velm_Empty_Picture.bmp" is the picture of a
+// free-style question without a cut picture: a blank card. Both are drawn
+// here so nothing is taken from elsewhere.
 #include <stb/stb_image_write.h>
 
 #include <cmath>
@@ -56,6 +58,19 @@ bool WriteVideoPicture(const std::string& path)
     return stbi_write_jpg(path.c_str(), kSize, kSize, 3, canvas.pixels.data(), 90) != 0;
 }
 
+// A white card with a grey frame, as an uncompressed 24-bit .bmp.
+bool WriteEmptyPicture(const std::string& path)
+{
+    constexpr int width = 320, height = 240;
+    std::vector<unsigned char> pixels(width * height * 3, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x < 6 || y < 6 || x >= width - 6 || y >= height - 6)
+                for (int c = 0; c < 3; ++c)
+                    pixels[static_cast<size_t>((y * width + x) * 3 + c)] = 170;
+    return stbi_write_bmp(path.c_str(), width, height, 3, pixels.data()) != 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,6 +84,12 @@ int main(int argc, char** argv)
     if (!WriteVideoPicture(folder + "Video.jpg"))
     {
         std::fprintf(stderr, "bunto-mkpictures: cannot write %sVideo.jpg\n", folder.c_str());
+        return 1;
+    }
+    if (!WriteEmptyPicture(folder + "velm_Empty_Picture.bmp"))
+    {
+        std::fprintf(stderr, "bunto-mkpictures: cannot write %svelm_Empty_Picture.bmp\n",
+                     folder.c_str());
         return 1;
     }
     return 0;
