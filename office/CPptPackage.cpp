@@ -5,6 +5,7 @@
 #include "office/CXmlNesting.h"
 #include "office/CZipPackage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -351,11 +352,15 @@ std::string CPptPackage::ContentType(const std::string& part)
 std::string CPptPackage::UniqueName(const std::string& pattern) const
 {
     char buffer[512];
-    for (int n = 1;; ++n)
+    int& next = m_nextNumber[pattern];
+    for (int n = std::max(next, 1);; ++n)
     {
         std::snprintf(buffer, sizeof buffer, pattern.c_str(), n);
         if (!HasPart(buffer))
+        {
+            next = n + 1;
             return buffer;
+        }
     }
 }
 

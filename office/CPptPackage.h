@@ -69,4 +69,7 @@ private:
 
     std::map<std::string, std::string> m_parts;
     std::map<std::string, std::unique_ptr<pugi::xml_document>> m_docs;
+    // Where the search for a free name of each pattern starts: counting up
+    // from 1 on every call made adding parts to a large deck quadratic.
+    mutable std::map<std::string, int> m_nextNumber;
 };

@@ -531,16 +531,26 @@ void CPptPresentation::MoveSlide(const std::shared_ptr<CPptSlide>& slide, int to
 
 std::string CPptPresentation::UniqueSlideName() const
 {
-    // The names are read once: asking for each candidate in turn made adding
-    // slides to a large presentation slow.
+    // The search goes on from the last name handed out, which is nearly
+    // always free; only when it is not are all the names read, once. Counting
+    // up from 1 on every call made adding slides to a large deck slow.
+    std::string name = "Slide" + std::to_string(m_nextSlideName);
+    if (!SlideNameUsed(name, nullptr))
+    {
+        ++m_nextSlideName;
+        return name;
+    }
     std::set<std::string> used;
     for (const auto& slide : m_slides)
         used.insert(ToLowerAscii(slide->GetName()));
-    for (int n = 1;; ++n)
+    for (int n = m_nextSlideName + 1;; ++n)
     {
-        std::string name = "Slide" + std::to_string(n);
+        name = "Slide" + std::to_string(n);
         if (!used.count(ToLowerAscii(name)))
+        {
+            m_nextSlideName = n + 1;
             return name;
+        }
     }
 }
 

@@ -108,6 +108,8 @@ private:
     std::filesystem::path m_file;
     std::string m_untitledName;
     unsigned long long m_revision = 0;
+    // Where the search for a free "SlideN" starts (see UniqueSlideName).
+    mutable int m_nextSlideName = 1;
     bool m_readOnly = false;
     bool m_saved = true;
     bool m_closed = false;

@@ -9,15 +9,6 @@
 namespace
 {
 
-std::string ZipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
 uint64_t Little(const std::string& bytes, size_t at, int count)
 {
     uint64_t value = 0;
@@ -28,12 +19,21 @@ uint64_t Little(const std::string& bytes, size_t at, int count)
 
 } // namespace
 
+std::string CZipArchive::ErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
 CZipArchive::CZipArchive(const std::filesystem::path& path) : m_name(path.string())
 {
     int code = 0;
     m_archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!m_archive)
-        throw CZipPackage::CError(m_name + ": " + ZipErrorText(code));
+        throw CZipPackage::CError(m_name + ": " + ErrorText(code));
     std::ifstream file(path, std::ios::binary);
     auto read = [&file](uint64_t offset, size_t length, std::string& out)
     {

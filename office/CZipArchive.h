@@ -28,6 +28,9 @@ public:
     CZipArchive(const CZipArchive&) = delete;
     CZipArchive& operator=(const CZipArchive&) = delete;
 
+    // The library's words for an error code of zip_open.
+    static std::string ErrorText(int code);
+
     const std::string& Name() const { return m_name; }
     // Part names in the order the archive lists them (folders left out).
     const std::vector<std::string>& PartNames() const { return m_order; }

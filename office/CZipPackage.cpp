@@ -33,15 +33,6 @@ bool IsCompressedMedia(const std::string& name)
     return false;
 }
 
-std::string ZipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
 // A name beside the target, so the final rename stays on one file system.
 std::filesystem::path TempPathBeside(const std::filesystem::path& path)
 {
@@ -128,7 +119,7 @@ void CZipPackage::Write(const std::filesystem::path& path,
     int code = 0;
     zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
     if (!archive)
-        throw CError(path.string() + ": " + ZipErrorText(code));
+        throw CError(path.string() + ": " + CZipArchive::ErrorText(code));
 
     auto fail = [&](const std::string& text)
     {

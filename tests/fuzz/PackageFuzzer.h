@@ -91,12 +91,7 @@ public:
             // for a walk that recurses.
             const size_t at = RootContent(text);
             const int depth = 20000 + int(m_random() % 80000);
-            std::string nest;
-            for (int i = 0; i < depth; ++i)
-                nest += "<n>";
-            for (int i = 0; i < depth; ++i)
-                nest += "</n>";
-            text.insert(at, nest);
+            text.insert(at, Nested(depth));
             what += "nested " + std::to_string(depth) + " deep";
             break;
         }
@@ -156,12 +151,7 @@ public:
             // a font list, a shape tree), not only under the root.
             const size_t at = ElementContent(text);
             const int depth = 5000 + int(m_random() % 50000);
-            std::string nest;
-            for (int i = 0; i < depth; ++i)
-                nest += "<n>";
-            for (int i = 0; i < depth; ++i)
-                nest += "</n>";
-            text.insert(at, nest);
+            text.insert(at, Nested(depth));
             what += "nested " + std::to_string(depth) + " deep inside an element";
             break;
         }
@@ -260,6 +250,18 @@ public:
     }
 
 private:
+    // `depth` empty elements, each inside the one before.
+    static std::string Nested(int depth)
+    {
+        std::string nest;
+        nest.reserve(size_t(depth) * 7);
+        for (int i = 0; i < depth; ++i)
+            nest += "<n>";
+        for (int i = 0; i < depth; ++i)
+            nest += "</n>";
+        return nest;
+    }
+
     // Offsets of the zip's central directory entries.
     static std::vector<size_t> CentralEntries(const std::string& bytes)
     {
