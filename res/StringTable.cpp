@@ -129,6 +129,7 @@ const std::map<unsigned, const char*>& Table()
         {61204, "Create Folder Error"},
         {61205, "This desktop does not let programs read the screen, so no picture can be cut. "
                 "The activity goes on without pictures."},
+        {61206, "Only the first 500 students of the class take part: the strip holds 500 remotes."},
         // Saving an activity
         {61401, "The activity could not be saved:\n%s\nNothing of it was stored. Please try "
                 "again."},

@@ -5,6 +5,7 @@
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/CRunWindowUi.h"
+#include "activity/runner/GroupStatus.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
@@ -322,11 +323,10 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
         }
         // Survey shares the Normal Quiz menu.
         if (IsMode(RunModes::Survey))
-        {
-            m_ui.SetCommandMenu(CRunCommandFlags::MENU_QUIZ);
-            m_flags.Quiz().Set(1, 1, 1, 0, 0, 0, 1, 1, 1);
-        }
+            m_survey.BuildSurveyScreen();
     }
+    if (m_groupMode == 1 && !m_freeStyle && !IsMode(RunModes::Survey))
+        m_group.BuildGroupScreen();
     m_ui.SetAnsweredLabel("0/" + Format("%d", m_strip.m_loginCount));
     CEventSounds::Play(m_sounds.m_soundEnterActivity);
 
@@ -487,18 +487,6 @@ void CActivityRunCore::SwitchQuestionMode(int slide)
     }
 }
 
-namespace
-{
-// The status line of question-number navigation.
-std::string GroupStatus(int q, int allDone, int done)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "Qu: %d%s", q,
-                  allDone ? "(All Done)" : (done ? "(Done)" : ""));
-    return text;
-}
-} // namespace
-
 void CActivityRunCore::PrevGroupQuestionMT620()
 {
     int& q = m_session.m_currentQuestion;
@@ -570,9 +558,11 @@ void CActivityRunCore::OnQuizStart()
         m_rush.BeforeStart();
     if (IsMode(RunModes::Elimination) && m_groupMode != 1 && !m_freeStyle)
         m_elim.OnStart();
-    // FIXME: group and Survey starts come with their modes.
-    if ((m_groupMode == 1 && !m_freeStyle) || IsMode(RunModes::Survey))
+    if (IsMode(RunModes::Survey))
+    {
+        m_survey.StartSurveyQuestion();
         return;
+    }
     StartByFamily();
     if (rush)
         m_rush.AfterStart();
@@ -582,6 +572,9 @@ void CActivityRunCore::StartByFamily()
 {
     if (m_freeStyle)
         m_freeStyleRules.Start();
+    else if (m_groupMode == 1)
+        m_hostFamily == HOSTFAM_MT620 ? m_group.StartGroupQuestionMT620()
+                                      : m_group.StartGroupQuestionMT310();
     else if (m_hostFamily == HOSTFAM_MT620)
     {
         m_adLibQuestionNo = 0;
@@ -610,23 +603,31 @@ void CActivityRunCore::OnQuizStop()
     }
     if (*ModeMenu().stop != 1)
         return;
+    StopByMode();
+}
+
+void CActivityRunCore::StopByMode()
+{
     if (m_freeStyle)
     {
         m_freeStyleRules.TimeUp();
         return;
     }
-    if (m_groupMode == 1 || IsMode(RunModes::Survey))
-        return;
-    if (m_hostFamily == HOSTFAM_MT620)
-    {
+    bool mt620 = m_hostFamily == HOSTFAM_MT620;
+    if (IsMode(RunModes::Survey))
+        m_survey.SurveyTimeUp();
+    else if (m_groupMode == 1)
+        mt620 ? m_group.GroupTimeUpMT620() : m_group.GroupTimeUpMT310();
+    else if (mt620)
         StopQuestionMT620();
-        SendQuestionCommand(SESSION_CLOSE);
-    }
     else if (m_hostFamily == HOSTFAM_MT310)
-    {
         StopQuestionMT310();
+    else
+        return;
+    if (mt620)
+        SendQuestionCommand(SESSION_CLOSE);
+    else
         SendShortStopFrame();
-    }
     if (IsMode(RunModes::RushQuiz))
         m_rush.AfterStop();
 }
@@ -641,25 +642,10 @@ void CActivityRunCore::OnAnswerTimeUp()
         OnQuizStop();
         return;
     }
+    StopByMode();
+    // Free style's time-up keeps the timer as it leaves it.
     if (m_freeStyle)
-    {
-        m_freeStyleRules.TimeUp();
         return;
-    }
-    // FIXME: Survey and group time-ups run their own stops when those modes
-    // are built.
-    if (m_hostFamily == HOSTFAM_MT620)
-    {
-        StopQuestionMT620();
-        SendQuestionCommand(SESSION_CLOSE);
-    }
-    else
-    {
-        StopQuestionMT310();
-        SendShortStopFrame();
-    }
-    if (IsMode(RunModes::RushQuiz))
-        m_rush.AfterStop();
     m_timer.SetState(CAnswerTimerModel::STOPPED);
     m_ui.RefreshAnswerTimer();
 }
@@ -861,6 +847,18 @@ void CActivityRunCore::OnQuizReport()
         m_handRaise.OnReport();
         return;
     }
+    // A survey ranks its items; in Multiple Mode it has no report.
+    if (IsMode(RunModes::Survey))
+    {
+        if (m_flags.m_enableQuizReport == 1 && !IsMultiMode())
+            OpenModalPopup(POPUP_REPORT);
+        return;
+    }
+    if (m_group.IsGroupParticipation() && *ModeMenu().report == 1)
+    {
+        OpenModalPopup(POPUP_GROUP_REPORT);
+        return;
+    }
     // A vote shows its own windows; Multiple Mode has none for its votes.
     if (IsMode(RunModes::Vote))
     {
@@ -892,6 +890,12 @@ void CActivityRunCore::OnQuizResult()
     }
     if (IsMode(RunModes::HandRaise))
         return; // its menu has no Result
+    if (IsMode(RunModes::Survey))
+    {
+        if (m_flags.m_enableQuizResult == 1 && !IsMultiMode())
+            OpenModalPopup(POPUP_SURVEY_RESULT);
+        return;
+    }
     int flag = *ModeMenu().result;
     if (flag == 1)
         OpenModalPopup(POPUP_HISTOGRAM);
@@ -1205,8 +1209,13 @@ int CActivityRunCore::ReadSlideTime()
         return AD_LIB_TIME;
     int q = m_session.m_currentQuestion;
     if (m_groupMode == 1)
-        return CQuizSession::IsQuestionIndex(q) ? m_session.m_questionTimes[static_cast<size_t>(q)]
-                                                : AD_LIB_TIME;
+    {
+        // A question loaded without a time runs the default one.
+        int seconds = CQuizSession::IsQuestionIndex(q)
+                          ? m_session.m_questionTimes[static_cast<size_t>(q)]
+                          : 0;
+        return seconds > 0 ? seconds : AD_LIB_TIME;
+    }
     if (m_adLibQuestion)
         return AD_LIB_TIME;
     // FIXME: Rush Quiz runs on the slide's rush time when Rush is built; the
@@ -1444,6 +1453,14 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     if (firstHand)
         m_strip.SetButtonColor(device,
                                GetMark(device, q) < 1 ? Strip::COLOR_WRONG : Strip::COLOR_ANSWERED);
+    MarkAnswerColourMT620(device, firstHand);
+    int limit = m_adLibQuestion ? AD_LIB_TIME : m_slideTime;
+    SetTime(device, q, std::max(0, limit - m_timer.GetSeconds()));
+    m_ui.RefreshDeviceStrip();
+}
+
+void CActivityRunCore::MarkAnswerColourMT620(int device, bool firstHand)
+{
     uint32_t c = m_strip.GetButtonColor(device);
     if (c == Strip::COLOR_NONE)
     {
@@ -1470,9 +1487,6 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     }
     else if (!firstHand)
         m_strip.ToggleAnswered(device);
-    int limit = m_adLibQuestion ? AD_LIB_TIME : m_slideTime;
-    SetTime(device, q, std::max(0, limit - m_timer.GetSeconds()));
-    m_ui.RefreshDeviceStrip();
 }
 
 int CActivityRunCore::PlaySlideMedia()

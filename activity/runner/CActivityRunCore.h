@@ -7,6 +7,7 @@
 #include "activity/runner/CExamClockModel.h"
 #include "activity/runner/CExamModes.h"
 #include "activity/runner/CFreeStyle.h"
+#include "activity/runner/CGroupActivity.h"
 #include "activity/runner/CHandRaise.h"
 #include "activity/runner/COralQuestion.h"
 #include "activity/runner/CQuickGrouping.h"
@@ -14,6 +15,7 @@
 #include "activity/runner/CRunCommandFlags.h"
 #include "activity/runner/CRunSlideShow.h"
 #include "activity/runner/CRushQuiz.h"
+#include "activity/runner/CSurvey.h"
 #include "host/CHostProtocol.h"
 
 #include <cstdint>
@@ -147,6 +149,10 @@ public:
     int PlaySlideMedia();
     // One accepted answer of login position `device`.
     void ScoreAnswerMT620(int device, const std::string& keys);
+    // The strip after an answer of `device`: a first answer counts and turns
+    // blue, a further one blinks; a remote the host already reported keeps
+    // its answer through its answered colour. A Rush hand keeps its colour.
+    void MarkAnswerColourMT620(int device, bool firstHand);
 
     // MT310/MI150 question cycle.
     void StartQuestionMT310();
@@ -300,6 +306,8 @@ public:
     CHandRaise m_handRaise{*this};
     CQuickGrouping m_grouping{*this};
     COralQuestion m_oral{*this};
+    CGroupActivity m_group{*this};
+    CSurvey m_survey{*this};
     CFreeStyle m_freeStyleRules{*this};
 
     // The shape scan of a start: the first text shape named "mode" decides;
@@ -310,6 +318,8 @@ private:
     // The modes' rules share the start steps of the question cycle.
     friend class CHandRaise;
     friend class CQuickGrouping;
+    friend class CGroupActivity;
+    friend class CSurvey;
     friend class CFreeStyle;
 
     int SlideType(int slide) const;
@@ -324,6 +334,8 @@ private:
     // A question's stop, both families: the Start caption back, the answer
     // timer stopped on screen, and the mode's flags after a stop.
     void EndAnswering();
+    // Stop and time-up of the mode: its stop, then answering closed on the host.
+    void StopByMode();
     void BeginTiming();
     void CountVotes(int lastLetter);
     void RecomputeStatistics();

@@ -9,6 +9,7 @@
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
 #include "activity/runner/CFastGroupingDlg.h"
+#include "activity/runner/CGroupReportDlg.h"
 #include "activity/runner/CGroupingResultsDlg.h"
 #include "activity/runner/CHistogramDlg.h"
 #include "activity/runner/CItemCountReportDlg.h"
@@ -17,9 +18,11 @@
 #include "activity/runner/COralSettingDlg.h"
 #include "activity/runner/CPictureListDlg.h"
 #include "activity/runner/CQuestionNoWnd.h"
+#include "activity/runner/CResponseBoardDlg.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CRunScreen.h"
 #include "activity/runner/CStudentAnswerDetailDlg.h"
+#include "activity/runner/CSurveyReportDlg.h"
 #include "activity/runner/CSurveyResultDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
 #include "activity/runner/RunModes.h"
@@ -348,6 +351,7 @@ void CActivityRunDlg::BuildScreenMT620()
     m_examClockDlg->SetSize(screen.GetRight() + 1 - clock.x - 120, screen.GetBottom() + 1 - 34,
                             clock.x, 33);
     m_examClockDlg->Hide();
+    QuestionCountCaption();
     HideMainWindow();
 }
 
@@ -362,7 +366,7 @@ void CActivityRunDlg::BuildScreenMT310()
     if (CAdoDatabase* db = theApp.GetDatabase())
         m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
     CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, true, true);
-    if (!is(RunModes::RollCall) && !is(RunModes::QuickGrouping))
+    if (m_groupMode == 0 && !is(RunModes::RollCall) && !is(RunModes::QuickGrouping))
         StartSlideShow();
     m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
     m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
@@ -384,7 +388,52 @@ void CActivityRunDlg::BuildScreenMT310()
         SetModeTitle("Grade");
     m_registerCaption->Hide();
     m_registerCount->Hide();
+    QuestionCountCaption();
     HideMainWindow();
+}
+
+void CActivityRunDlg::QuestionCountCaption()
+{
+    // Questions by number: the bar counts them instead of the slides.
+    if (m_groupMode == 1 && !RunModes::Is(m_session.m_activityMode, RunModes::Homework) &&
+        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz))
+        m_pageCaption->SetLabel("Total:");
+}
+
+void CActivityRunDlg::CreateDeviceBoard()
+{
+    m_board = new CResponseBoardDlg(this);
+    m_board->SetPopupCloser([this] { ClosePopups(); });
+    int n = std::min(m_session.m_studentCount, static_cast<int>(m_core.m_rosterDevices.size()) - 1);
+    std::vector<int> devices;
+    for (int i = 1; i <= n; ++i)
+        devices.push_back(m_core.m_rosterDevices[static_cast<size_t>(i)]);
+    m_board->SetDeviceNumbers(devices);
+    m_board->m_hostType = 1;
+    m_board->m_testId = m_session.m_testId;
+    m_board->m_testTitle = m_session.m_testTitle;
+    m_board->OnInitDialog();
+    m_board->Show();
+}
+
+void CActivityRunDlg::SetBoardAnswerCell(int index, const std::string& text, uint32_t color)
+{
+    if (!m_board)
+        return;
+    m_board->SetAnswerText(index, text);
+    m_board->SetCellColor(index, color);
+}
+
+void CActivityRunDlg::SetBoardDeviceColor(int index, uint32_t color)
+{
+    if (m_board)
+        m_board->SetDeviceCellColor(index, color);
+}
+
+void CActivityRunDlg::ResetBoard()
+{
+    if (m_board)
+        m_board->ResetCellColors();
 }
 
 void CActivityRunDlg::BuildHomeworkScreen()
@@ -427,6 +476,7 @@ void CActivityRunDlg::BuildPaperQuizScreen()
     CreatePopups(this, false, true);
     m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
     m_core.m_exam.BeginExamScreen();
+    CreateDeviceBoard();
     m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
     m_deviceStrip->Show();
     m_answerTimer->Hide();
@@ -557,7 +607,7 @@ void CActivityRunDlg::RaisePopups()
     // The slide show window came up last: the bar and its pop-ups go back
     // over it.
     for (wxWindow* w : std::initializer_list<wxWindow*>{
-             m_backdrop, m_questionNoWnd, m_fastGroupingDlg, m_deviceStrip, m_answerTimer,
+             m_backdrop, m_board, m_questionNoWnd, m_fastGroupingDlg, m_deviceStrip, m_answerTimer,
              m_examClockDlg, m_oralPrompt, m_pictureListDlg})
         if (w && w->IsShown())
         {
@@ -1077,6 +1127,8 @@ void CActivityRunDlg::OpenPopup(int state)
     if (showsOnly && PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
         return;
     CRunResultsInput input = Results();
+    if (OpenGroupOrSurveyPopup(state))
+        return;
     if (state == CActivityRunCore::POPUP_REPORT)
     {
         CActivityReportDlg dialog(this, input, nullptr, &m_session);
@@ -1171,30 +1223,48 @@ void CActivityRunDlg::RefreshExamClock()
         m_examClockDlg->RefreshFromModel();
 }
 
-// FIXME: the response board comes with the group activities; until then the
-// exam screens show each remote's progress on its strip button.
-void CActivityRunDlg::SetBoardAnswerCell(int index, const std::string&, uint32_t color)
+bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
 {
-    m_core.m_strip.SetButtonColor(index, color);
-    RefreshDeviceStrip();
-}
-
-void CActivityRunDlg::SetBoardDeviceColor(int index, uint32_t color)
-{
-    m_core.m_strip.SetButtonColor(index, color);
-    RefreshDeviceStrip();
+    using C = CActivityRunCore;
+    const CSurvey& survey = m_core.m_survey;
+    if (state == C::POPUP_REPORT && m_core.IsMode(RunModes::Survey))
+    {
+        auto dialog = std::make_unique<CSurveyReportDlg>(this);
+        dialog->m_objectNames = survey.m_surveyItemNames;
+        dialog->m_pointSums = survey.m_surveyItemScores;
+        dialog->m_respondents = survey.ReportRespondents();
+        RunPopup(state, std::move(dialog));
+        return true;
+    }
+    if (state == C::POPUP_SURVEY_RESULT)
+    {
+        RunPopup(state,
+                 std::make_unique<CSurveyResultDlg>(this, survey.ResultData(), m_core.m_freeStyle));
+        return true;
+    }
+    if (state != C::POPUP_GROUP_REPORT)
+        return false;
+    CGroupReportDlg dialog(this, m_core, theApp.GetDatabase());
+    RegisterPopup(state, &dialog);
+    CUiService::RunModal(dialog);
+    m_popups.erase(state);
+    // Detail: the activity report in its place.
+    if (dialog.DetailChosen() && m_running)
+        m_core.OpenModalPopup(C::POPUP_REPORT);
+    return true;
 }
 
 void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram)
 {
-    auto dialog = std::make_unique<CSurveyResultDlg>(this);
+    CSurveyResultData data;
+    data.title = histogram.title;
+    data.optionCount = histogram.optionCount;
+    data.counts = histogram.optionCounts;
+    data.optionTexts = histogram.optionTexts;
+    data.totalPoints = static_cast<float>(histogram.totalPoints);
+    data.participants = histogram.participants;
+    auto dialog = std::make_unique<CSurveyResultDlg>(this, data, m_core.m_freeStyle);
     dialog->m_surveyMode = 0;
-    dialog->m_title = histogram.title;
-    dialog->m_optionCount = histogram.optionCount;
-    dialog->m_optionCounts = histogram.optionCounts;
-    dialog->m_optionTexts = histogram.optionTexts;
-    dialog->m_totalPoints = static_cast<float>(histogram.totalPoints);
-    dialog->m_participants = histogram.participants;
     dialog->m_correctOption = histogram.correctOption > 0 ? histogram.correctOption : -1;
     RunPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM, std::move(dialog));
 }
@@ -1283,7 +1353,7 @@ void CActivityRunDlg::Finish()
         static_cast<CMediaPlayerDlg*>(m_mediaPlayer)->Stop();
     for (wxWindow* w : std::initializer_list<wxWindow*>{
              m_deviceStrip, m_answerTimer, m_examClockDlg, m_backdrop, m_oralPrompt,
-             m_fastGroupingDlg, m_pictureListDlg, m_questionNoWnd})
+             m_fastGroupingDlg, m_pictureListDlg, m_questionNoWnd, m_board})
         if (w)
             w->Hide();
 }

@@ -25,6 +25,7 @@ class CCountdownDlg;
 class CDeviceStripDlg;
 class CHostPort;
 class CFastGroupingDlg;
+class CResponseBoardDlg;
 class CMenuButton;
 class COralPromptDlg;
 class CPictureListDlg;
@@ -160,6 +161,7 @@ public:
     void SetOralPromptMessage(const std::string& message) override;
     void HideOralPrompt() override;
     void EnableCommandButton(bool enable) override;
+    void ResetBoard() override;
     void SetStatusCaption(const std::string& text) override;
     void HideQuestionScreen() override;
     void PictureNotice(int target, int number) override;
@@ -184,6 +186,7 @@ public:
     CCountdownDlg* GetExamClock() const { return m_examClockDlg; }
     COralPromptDlg* GetOralPrompt() const { return m_oralPrompt; }
     CFastGroupingDlg* GetFastGrouping() const { return m_fastGroupingDlg; }
+    CResponseBoardDlg* GetBoard() const { return m_board; }
     CPictureListDlg* GetPictureList() const { return m_pictureListDlg; }
     CQuestionNoWnd* GetQuestionScreen() const { return m_questionNoWnd; }
     CMenuButton* GetCommandButton() const { return m_commandButton; }
@@ -221,6 +224,12 @@ private:
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
     // The report's answer histogram of the current question.
     void RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram);
+    // The group report and the survey's report and result; false for
+    // another pop-up.
+    bool OpenGroupOrSurveyPopup(int state);
+    // The bar's page caption and the response board of a Paper Quiz by device.
+    void QuestionCountCaption();
+    void CreateDeviceBoard();
     void Finish();
     void EndRun(int code);
     // Inside a host poll, a modal pop-up would stop the poll for as long as
@@ -255,6 +264,7 @@ private:
     CCountdownDlg* m_examClockDlg = nullptr;
     COralPromptDlg* m_oralPrompt = nullptr;
     CFastGroupingDlg* m_fastGroupingDlg = nullptr;
+    CResponseBoardDlg* m_board = nullptr;
     CPictureListDlg* m_pictureListDlg = nullptr;
     CQuestionNoWnd* m_questionNoWnd = nullptr;
     wxWindow* m_mediaPlayer = nullptr;

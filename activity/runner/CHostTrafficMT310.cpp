@@ -54,8 +54,15 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
             c.m_rush.OnHandKey(device);
         return;
     }
-    bool rush = RunModes::Is(mode, RunModes::RushQuiz) && c.m_groupMode != 1;
-    // FIXME: Survey and group recorders come with their modes.
+    bool rush = RunModes::Is(mode, RunModes::RushQuiz);
+    // Questions moved by number score on their loaded values.
+    bool byNumber = c.m_groupMode == 1;
+    if (RunModes::Is(mode, RunModes::Survey))
+    {
+        if (answerKey)
+            c.m_survey.RecordSurveyAnswer(device, letter);
+        return;
+    }
     if (!answerKey)
     {
         if (letter == 'G' && RunModes::Is(mode, RunModes::QuickGrouping))
@@ -66,13 +73,24 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
             c.m_handRaise.OnHandKey(device);
         return;
     }
-    if (RunModes::Is(mode, RunModes::NormalQuiz) && c.m_groupMode != 1)
-        c.RecordAnswer(index, letter);
-    else if (rush)
-        c.m_rush.OnAnswerKey(device, letter);
-    else if (RunModes::Is(mode, RunModes::Elimination) && c.m_groupMode != 1)
+    if (rush)
     {
-        if (c.m_strip.GetButtonColor(index) != CDeviceStripModel::COLOR_OUT)
+        if (byNumber)
+            c.m_rush.OnAnswerKey(device, letter,
+                                 [&c, device](int, char key)
+                                 { c.m_group.RecordGroupAnswer(device, key); });
+        else
+            c.m_rush.OnAnswerKey(device, letter);
+    }
+    else if (RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::Elimination))
+    {
+        // A player out of the game has no say.
+        if (RunModes::Is(mode, RunModes::Elimination) &&
+            c.m_strip.GetButtonColor(index) == CDeviceStripModel::COLOR_OUT)
+            return;
+        if (byNumber)
+            c.m_group.RecordGroupAnswer(device, letter);
+        else
             c.RecordAnswer(index, letter);
     }
     else if (RunModes::Is(mode, RunModes::RollCall) || RunModes::Is(mode, RunModes::Vote) ||

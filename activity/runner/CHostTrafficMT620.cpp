@@ -277,7 +277,12 @@ void CHostTrafficMT620::OnAnswerFrame()
         if (!c.m_strip.IsButton(device))
             return; // not a login position of this activity
         std::string keys = PayloadText(2, m_rxLength);
-        // FIXME: the Survey recorder comes with its mode.
+        if (c.IsMode(RunModes::Survey))
+        {
+            if (!keys.empty())
+                c.m_survey.RecordSurveyAnswerMT620(device, keys);
+            return;
+        }
         if (c.IsMode(RunModes::RushQuiz))
         {
             OnRushAnswer(device, keys);
@@ -289,6 +294,8 @@ void CHostTrafficMT620::OnAnswerFrame()
                 c.m_freeStyleRules.RecordAnswerMT620(device, keys);
             else if (c.m_groupMode != 1)
                 c.ScoreAnswerMT620(device, keys);
+            else
+                c.m_group.RecordGroupAnswerMT620(device, keys);
         }
         else if (c.IsMode(RunModes::RollCall))
             c.ScoreAnswerMT620(device, keys);
@@ -352,17 +359,20 @@ void CHostTrafficMT620::OnRushAnswer(int device, const std::string& keys)
         std::string answer = keys.substr(1);
         if (individual && ValidateAnswer(answer))
             c.ScoreAnswerMT620(device, answer);
+        else if (!individual && !c.m_freeStyle)
+            c.m_group.RecordGroupAnswerMT620(device, answer);
         c.m_ui.HideOralPrompt();
         c.OnQuizStop();
         return;
     }
-    // FIXME: group answers of the hand come with group activities.
-    if (!c.m_rushHandPending || device != c.m_rushDevice || keys.empty() ||
-        !(individual || c.m_freeStyle))
+    if (!c.m_rushHandPending || device != c.m_rushDevice || keys.empty())
         return;
-    if (!ValidateAnswer(keys))
+    if (c.m_groupMode == 1 && !c.m_freeStyle)
+        c.m_group.RecordGroupAnswerMT620(device, keys);
+    else if (!ValidateAnswer(keys))
         return; // the hand stays with him until a valid answer or the time ends
-    c.ScoreAnswerMT620(device, keys);
+    else
+        c.ScoreAnswerMT620(device, keys);
     SendDeviceCommand(device, CMD_ACCEPTED);
     c.m_clock.Pause(5);
     c.m_ui.HideOralPrompt();

@@ -69,5 +69,12 @@ CRunResultsInput CRunResultsInput::FromRunCore(const CActivityRunCore& core)
     in.m_absentCount = core.m_rollCall.m_attendance.absent;
     in.m_itemOfSlide = core.m_handRaise.m_itemOfSlide;
     in.m_handQuestionCount = core.m_handRaise.m_handQuestionCount;
+    const CSurvey& survey = core.m_survey;
+    in.m_surveyItemNames.assign(1, "");
+    in.m_surveyItemNames.insert(in.m_surveyItemNames.end(), survey.m_surveyItemNames.begin(),
+                                survey.m_surveyItemNames.end());
+    in.m_surveyItemScores.assign(1, 0.0f);
+    in.m_surveyItemScores.insert(in.m_surveyItemScores.end(), survey.m_surveyItemScores.begin(),
+                                 survey.m_surveyItemScores.end());
     return in;
 }

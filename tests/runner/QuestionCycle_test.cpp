@@ -355,14 +355,7 @@ protected:
         core.BeginActivity(HOST_MT310, 0, false);
     }
 
-    static ByteVector Key(int device, char letter)
-    {
-        int nibble = letter - 0x39;
-        ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
-                        static_cast<uint8_t>((nibble << 4) | (device & 0x0F))};
-        r.push_back(static_cast<uint8_t>(r[0] ^ r[1]));
-        return r;
-    }
+    static ByteVector Key(int device, char letter) { return KeyRecord(device, letter); }
 };
 
 TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
@@ -576,12 +569,7 @@ protected:
         traffic.OnHostPoll();
         port.TakeWritten();
     }
-    ByteVector Answer(int slot, const std::string& keys)
-    {
-        ByteVector p = {0x34, 0x12};
-        p.insert(p.end(), keys.begin(), keys.end());
-        return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, p);
-    }
+    ByteVector Answer(int slot, const std::string& keys) { return AnswerFrame(slot, keys); }
 };
 
 TEST_F(OtherModes, VoteCountsTheLettersAtStop)

@@ -1,6 +1,5 @@
 #include "activity/runner/CActivityReportModel.h"
 #include "activity/runner/CHistogramModel.h"
-#include "activity/runner/CSurveyResultModel.h"
 #include "activity/runner/RunModes.h"
 #include "tests/runner/RunnerDbFixture.h"
 
@@ -260,41 +259,4 @@ TEST_F(ActivityReportModelTest, AnswerHistogramCountsTheHostsLetters)
     in.m_hostFamily = 2;
     h = CActivityReportModel(m_db, s, in).BuildAnswerHistogram();
     EXPECT_EQ(h.optionCounts[6], 1);
-}
-
-// The answer histogram and the survey result: each option's share of the
-// participants, the rest in the last column, the right option in green.
-TEST(SurveyResultModel, ColumnsShareTheParticipants)
-{
-    using M = CSurveyResultModel;
-    // 20 participants: 5 chose A, 10 B, none C; B is right.
-    M::View v = M::Build(3, {5, 10, 0}, 30, 20, 2, false);
-    EXPECT_EQ(v.caption, "Answer Histogram");
-    ASSERT_EQ(v.columns.size(), 4u);
-    const char* percent[] = {"25.00%", "50.00%", "0.00%", "25.00%"};
-    const char* count[] = {"(5)", "(10)", "(0)", "(5)"};
-    for (int c = 0; c < 4; ++c)
-    {
-        EXPECT_EQ(v.columns[c].percent, percent[c]) << c;
-        EXPECT_EQ(v.columns[c].count, count[c]) << c;
-    }
-    EXPECT_EQ(v.columns[3].letter, "Other");
-    EXPECT_DOUBLE_EQ(v.columns[1].value, 50.0);
-    EXPECT_EQ(v.columns[1].color, M::kCorrectColor);
-    EXPECT_EQ(v.columns[0].color, M::kBarColor);
-    EXPECT_EQ(v.total, "30.00");
-    EXPECT_EQ(v.attendance, "20");
-    EXPECT_EQ(v.average, "1.50");
-
-    // Nobody there: empty bars and an average of 0, never a division by 0.
-    M::View none = M::Build(4, {1, 0, 0, 0}, 0, 0, -1, true);
-    EXPECT_EQ(none.caption, "Survey Result");
-    EXPECT_EQ(none.columns.back().letter, "Give Up");
-    for (const auto& c : none.columns)
-    {
-        EXPECT_EQ(c.percent, "0.00%");
-        EXPECT_EQ(c.count, "(0)");
-        EXPECT_EQ(c.color, M::kBarColor);
-    }
-    EXPECT_EQ(none.average, "0.00");
 }

@@ -47,12 +47,7 @@ protected:
     {
         return CHostProtocol::BuildLongFrame(FRAME_LOGIN, device, ByteVector(id.begin(), id.end()));
     }
-    static ByteVector Answer(int slot, const std::string& keys)
-    {
-        ByteVector payload = {0x34, 0x12};
-        payload.insert(payload.end(), keys.begin(), keys.end());
-        return CHostProtocol::BuildLongFrame(FRAME_ANSWER, slot, payload);
-    }
+    static ByteVector Answer(int slot, const std::string& keys) { return AnswerFrame(slot, keys); }
 };
 
 TEST_F(RunThenSaveTest, QuizOnMT620IsStoredAsAnswered)

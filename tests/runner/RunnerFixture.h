@@ -151,16 +151,6 @@ struct RunnerRig
     }
 };
 
-// A record of MT310/MI150 device `device` pressing `letter` ("G" the hand).
-inline ByteVector KeyRecord(int device, char letter)
-{
-    int nibble = letter - 0x39;
-    ByteVector r = {static_cast<uint8_t>(0x20 + (device >> 4)),
-                    static_cast<uint8_t>((nibble << 4) | (device & 0x0F))};
-    r.push_back(static_cast<uint8_t>(r[0] ^ r[1]));
-    return r;
-}
-
 // An MT620 answer frame of login position `slot`.
 inline ByteVector AnswerFrame(int slot, const std::string& keys)
 {

@@ -42,7 +42,6 @@
 #include "roster/CLoginDlg.h"
 #include "ui/CFormsButton.h"
 #include "ui/CMenuButton.h"
-#include "ui/CVelmHistogram.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -444,7 +443,10 @@ TEST_F(FirstHourTest, FreshInstallToASavedQuizWithTheMouseAndTheTeachersRemote)
                     {
                         m_events.push_back("answer histogram");
                         EXPECT_EQ(histogram->GetTitle(), "Answer Histogram");
-                        EXPECT_EQ(histogram->GetChart()->GetBars().at(0).text, "100.00% (25)");
+                        EXPECT_EQ(histogram->ValueText(CSurveyResultDlg::kPercentIds[0]),
+                                  "100.00%");
+                        EXPECT_EQ(histogram->ValueText(CSurveyResultDlg::kCountIds[0]), "(25)");
+                        EXPECT_EQ(histogram->GetBarColor(0), CSurveyResultDlg::RIGHT_COLOR);
                         ScreenShot("first_hour_answer_histogram");
                         Click(histogram, CSurveyResultDlg::IDC_OK);
                     });

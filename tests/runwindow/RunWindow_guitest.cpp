@@ -5,6 +5,7 @@
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
 #include "tests/runwindow/RunWindowHelpers.h"
+#include "tests/support/FrameBytes.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/WindowManager.h"
@@ -17,6 +18,7 @@
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
 #include "activity/runner/CFastGroupingDlg.h"
+#include "activity/runner/CGroupReportDlg.h"
 #include "activity/runner/CGroupingResultsDlg.h"
 #include "activity/runner/CHistogramDlg.h"
 #include "activity/runner/CItemCountReportDlg.h"
@@ -27,6 +29,8 @@
 #include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
+#include "activity/runner/CSurveyReportDlg.h"
+#include "activity/runner/CSurveyResultDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
@@ -49,6 +53,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -999,6 +1004,234 @@ TEST_F(RunWindowTest, PopupsOpenedFromTheRemoteKeepTheHostRead)
             ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
         });
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "result", "exit"}));
+}
+
+// ---------------------------------------------------------------------------
+// Group activities and Survey, from the panel to the saved rows
+
+namespace
+{
+
+class GroupSurveyRunTest : public RunWindowTest
+{
+protected:
+    // Device d is in group (d - 1) % 4 + 1; even remotes (odd devices) answer right.
+    void StartGroups(CHostSimulator::Model model, int host, int com)
+    {
+        Exec("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO = (DEVICE_NO - 1) % 4 + 1 "
+             "WHERE CLASS_NO = 3");
+        StartHost(model, host, com);
+        ASSERT_TRUE(m_panel->SelectParticipation(1));
+        ASSERT_EQ(g_quizSession.m_participation, "Group");
+    }
+    void LogIn(CActivityRunDlg& run)
+    {
+        if (theApp.GetHostType() != HOST_MT620)
+            return;
+        m_sim->SendRaw(m_remotes->LoginAll());
+        ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+    }
+    std::vector<std::string> Rows(const std::string& sql) { return SqliteRows(m_path, sql); }
+    // The activity's rows of `table` by `columns`, in that order.
+    std::vector<std::string> Saved(const std::string& table, const std::string& columns)
+    {
+        return Rows("SELECT " + columns + " FROM " + table + " WHERE ACT_NO = " + ActNo(m_path) +
+                    " ORDER BY " + columns);
+    }
+
+    void GroupNormalQuiz(CHostSimulator::Model model, int host, int com, const std::string& tag)
+    {
+        StartGroups(model, host, com);
+        PickMode(CActivityModes::kNormalQuiz);
+        LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "group" + tag + ".pptx");
+        m_onSave = SaveAs("Groups");
+        int reports = 0;
+        m_onPopup = [&](wxDialog& dialog)
+        {
+            if (!dynamic_cast<CGroupReportDlg*>(&dialog))
+                return static_cast<int>(wxID_CANCEL);
+            ++reports;
+            wxGrid* grid = dynamic_cast<CGroupReportDlg&>(dialog).GetGrid();
+            int shown = Look(dialog, "group_report_" + tag);
+            EXPECT_EQ(grid->GetNumberRows(), 5);
+            EXPECT_EQ(grid->GetCellValue(1, 2), "32.00");
+            EXPECT_EQ(grid->GetCellValue(3, 1), "14.00") << "group 3 on question 2";
+            return shown;
+        };
+        RunFromPanel(
+            [&](CActivityRunDlg& run)
+            {
+                EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE_CAPTION), "Total:");
+                EXPECT_EQ(run.CommandText(32774), "Next Question");
+                EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_STATUS), "Qu: 1");
+                LogIn(run);
+                for (int q = 1; q <= 2; ++q)
+                {
+                    SCOPED_TRACE(q);
+                    AskQuestion(run, *m_sim, kStudents, host == HOST_MT620,
+                                q == 1 ? "group_quiz_" + tag : "");
+                    EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_STATUS),
+                              q == 1 ? "Qu: 1(Done)" : "Qu: 2(All Done)");
+                    if (q == 1)
+                        run.OnCommand(32774);
+                }
+                run.OnCommand(32777);
+                run.OnCommand(32781);
+            });
+        EXPECT_EQ(reports, 1);
+        ASSERT_EQ(m_saveDialogs, 1);
+        EXPECT_EQ(Saved("GROUPMARK", "GROUP_NO, MARK, APPEND_MARK"),
+                  (std::vector<std::string>{"1,32,0", "2,0,0", "3,28,0", "4,0,0"}));
+        EXPECT_EQ(Saved("ACTION_TABLE", "IS_GRP"), std::vector<std::string>{"1"});
+        EXPECT_EQ(Rows("SELECT QU_NO, count(*), sum(ANS_MARK), count(DISTINCT GRP_NO) FROM ANSWER "
+                       "WHERE ACT_NO = " +
+                       ActNo(m_path) + " GROUP BY QU_NO"),
+                  (std::vector<std::string>{"1,30,30,4", "2,30,30,4"}));
+        EXPECT_EQ(Saved("ACTIVITY_GROUP_INFO", "count(*)"), std::vector<std::string>{"30"});
+        EXPECT_EQ(Saved("TEST_MARK", "count(*), sum(MARK)"), std::vector<std::string>{"30,60"});
+    }
+
+    void GroupRush(CHostSimulator::Model model, int host, int com, const std::string& tag)
+    {
+        StartGroups(model, host, com);
+        // Nobody answers when the question opens: only the hand does.
+        m_remotes->SetScript({{1, std::vector<std::string>(kStudents, "")}});
+        PickMode(CActivityModes::kRushQuiz);
+        LoadDeck({Ask("First?", "A")}, "grouprush" + tag + ".pptx");
+        m_onSave = SaveAs("Rush groups");
+        m_onPopup = [&](wxDialog& dialog)
+        {
+            if (dynamic_cast<CGroupReportDlg*>(&dialog))
+                return Look(dialog, "group_rush_report_" + tag);
+            return static_cast<int>(wxID_CANCEL);
+        };
+        RunFromPanel(
+            [&](CActivityRunDlg& run)
+            {
+                LogIn(run);
+                run.OnCommand(32793);
+                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+                // Remote 5 (device 5, group 1) raises his hand and answers right.
+                m_sim->SendRaw(m_remotes->RaiseHand(4));
+                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_rushHandPending == 1; }));
+                EXPECT_TRUE(run.GetOralPrompt()->IsShown());
+                ScreenShot("group_rush_hand_" + tag);
+                int slot = 5;
+                if (host == HOST_MT620)
+                {
+                    slot = run.m_core.m_rushDevice;
+                    const int token = g_quizSession.m_activityToken;
+                    m_sim->SendRaw(CHostProtocol::BuildLongFrame(
+                        FRAME_ANSWER, slot,
+                        {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 'A'}));
+                }
+                else
+                    m_sim->SendRaw(KeyRecord(5, 'A'));
+                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_questionOpen == 0; }));
+                EXPECT_EQ(g_quizSession.m_points[static_cast<size_t>(slot)][1], 2);
+                EXPECT_FALSE(run.GetOralPrompt()->IsShown());
+                run.OnCommand(32795);
+                run.OnCommand(32799);
+            });
+        ASSERT_EQ(m_saveDialogs, 1);
+        EXPECT_EQ(Saved("GROUPMARK", "GROUP_NO, MARK"),
+                  (std::vector<std::string>{"1,2", "2,0", "3,0", "4,0"}));
+        EXPECT_EQ(Rows("SELECT ANS_RATE, ANS_MARK, GRP_NO FROM ANSWER WHERE ANS_MARK <> 0 AND "
+                       "ACT_NO = " +
+                       ActNo(m_path)),
+                  std::vector<std::string>{"A,2,1"});
+    }
+
+    // Two slides rated A 4, B 3, C 2, D 1: even remotes choose the right
+    // letter of the script (A, then B), odd ones D.
+    void Survey(CHostSimulator::Model model, int host, int com, const std::string& tag)
+    {
+        StartHost(model, host, com);
+        PickMode(CActivityModes::kSurvey);
+        auto rate = [](const std::string& title)
+        {
+            SlideBoxes boxes = Ask(title, "");
+            for (auto [box, weight] : {std::pair{"SurveyA", "4"}, std::pair{"SurveyB", "3"},
+                                       std::pair{"SurveyC", "2"}, std::pair{"SurveyD", "1"}})
+                boxes.push_back({box, weight});
+            return boxes;
+        };
+        LoadDeck({rate("Lunch?"), rate("Trip?")}, "survey" + tag + ".pptx");
+        m_onSave = SaveAs("Opinions");
+        std::vector<std::string> seen;
+        m_onPopup = [&](wxDialog& dialog)
+        {
+            if (auto* result = dynamic_cast<CSurveyResultDlg*>(&dialog))
+            {
+                seen.push_back("result");
+                int shown = Look(dialog, "survey_result_" + tag);
+                EXPECT_EQ(result->ValueText(CSurveyResultDlg::IDC_TOTAL), "60.00");
+                return shown;
+            }
+            if (auto* report = dynamic_cast<CSurveyReportDlg*>(&dialog))
+            {
+                seen.push_back("report");
+                int shown = Look(dialog, "survey_report_" + tag);
+                EXPECT_EQ(report->GetList()->GetItemText(0, 2), "2.50");
+                return shown;
+            }
+            return static_cast<int>(wxID_CANCEL);
+        };
+        RunFromPanel(
+            [&](CActivityRunDlg& run)
+            {
+                EXPECT_EQ(run.GetCommandMenu(), 163);
+                LogIn(run);
+                for (int q = 1; q <= 2; ++q)
+                {
+                    SCOPED_TRACE(q);
+                    AskQuestion(run, *m_sim, kStudents, host == HOST_MT620,
+                                q == 1 ? "survey_" + tag : "");
+                    if (q == 1)
+                        run.OnCommand(32774);
+                }
+                run.OnCommand(32778);
+                run.OnCommand(32777);
+                run.OnCommand(32781);
+            });
+        EXPECT_EQ(seen, (std::vector<std::string>{"result", "report"}));
+        ASSERT_EQ(m_saveDialogs, 1);
+        EXPECT_EQ(Saved("GRADE", "CANDIDATE_NAME, SCORE"),
+                  (std::vector<std::string>{"Lunch?,75.0", "Trip?,60.0"}));
+        EXPECT_EQ(Saved("ANSWER", "count(*)"), std::vector<std::string>{"0"});
+    }
+};
+
+} // namespace
+
+TEST_F(GroupSurveyRunTest, GroupNormalQuizOnAnMT620ClassIsSavedWithItsGroupMarks)
+{
+    GroupNormalQuiz(CHostSimulator::MT620, HOST_MT620, 19, "mt620");
+}
+
+TEST_F(GroupSurveyRunTest, GroupNormalQuizOnAnMI150ClassIsSavedWithItsGroupMarks)
+{
+    GroupNormalQuiz(CHostSimulator::MI150, HOST_MI150, 18, "mi150");
+}
+
+TEST_F(GroupSurveyRunTest, GroupRushOnAnMT620ClassCountsForTheHandsGroup)
+{
+    GroupRush(CHostSimulator::MT620, HOST_MT620, 17, "mt620");
+}
+
+TEST_F(GroupSurveyRunTest, GroupRushOnAnMT310ClassCountsForTheHandsGroup)
+{
+    GroupRush(CHostSimulator::MT310, HOST_MT310, 16, "mt310");
+}
+
+TEST_F(GroupSurveyRunTest, SurveyOnAnMT620ClassIsSavedAsGrades)
+{
+    Survey(CHostSimulator::MT620, HOST_MT620, 15, "mt620");
+}
+
+TEST_F(GroupSurveyRunTest, SurveyOnAnMT310ClassIsSavedAsGrades)
+{
+    Survey(CHostSimulator::MT310, HOST_MT310, 14, "mt310");
 }
 
 // A free-style activity on an MT310 class: the teacher cuts two regions of
