@@ -104,8 +104,14 @@ ByteVector CSimulatedRemotes::OnProgramFrame(const ByteVector& f)
 {
     ByteVector out;
     bool opened = false;
-    if (m_framed && f.size() >= 10 && f[0] == FRAME_SESSION && f[3] == 5)
+    bool paper = false;
+    if (m_framed && f.size() >= 6 && f[0] == FRAME_ANSWER && f[2] != TEACHER_DEVICE_HIGH &&
+        f[4] == 0xFE)
+        m_paperCount = f[5]; // the paper's information: its question count
+    else if (m_framed && f.size() >= 10 && f[0] == FRAME_SESSION && f[3] == 5)
     {
+        // The exam modes (mode code 2) answer the whole paper in one list.
+        paper = f[8] == 2;
         m_token = f[1] | (f[2] << 8);
         bool wasOpen = m_open;
         m_open = f[4] == 3;
@@ -139,6 +145,23 @@ ByteVector CSimulatedRemotes::OnProgramFrame(const ByteVector& f)
     {
         if (m_framed && r.slot == 0)
             continue;
+        if (paper)
+        {
+            ByteVector list = {static_cast<uint8_t>(m_token & 0xFF),
+                               static_cast<uint8_t>((m_token >> 8) & 0xFF), 1};
+            const int question = m_question;
+            for (m_question = 1; m_question <= m_paperCount; ++m_question)
+            {
+                std::string keys = AnswerOf(r);
+                list.insert(list.end(), keys.begin(), keys.end());
+                list.push_back(FRAME_TEXT_END);
+            }
+            m_question = question;
+            ByteVector a = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot, list);
+            out.insert(out.end(), a.begin(), a.end());
+            ++m_answersSent;
+            continue;
+        }
         std::string keys = AnswerOf(r);
         if (keys.empty())
             continue;

@@ -74,5 +74,6 @@ private:
     int m_question = 0;
     int m_type = 0;
     int m_options = 4;
+    int m_paperCount = 0; // questions of the paper the program announced (exam modes)
     long m_answersSent = 0;
 };

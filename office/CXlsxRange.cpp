@@ -145,13 +145,29 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
         return styleMap[style] = toStyles.Intern(format);
     };
 
-    // Taken first: source and target may overlap on one sheet.
-    std::vector<std::tuple<int, int, CXlsxWorksheet::Cell>> cells;
     const auto& rows = source.Rows();
-    for (auto r = rows.lower_bound(m_rect.row1); r != rows.end() && r->first <= m_rect.row2; ++r)
-        for (auto c = r->second.cells.lower_bound(m_rect.col1);
-             c != r->second.cells.end() && c->first <= m_rect.col2; ++c)
-            cells.emplace_back(r->first, c->first, c->second);
+    auto eachCell = [&](const auto& visit)
+    {
+        for (auto r = rows.lower_bound(m_rect.row1); r != rows.end() && r->first <= m_rect.row2;
+             ++r)
+            for (auto c = r->second.cells.lower_bound(m_rect.col1);
+                 c != r->second.cells.end() && c->first <= m_rect.col2; ++c)
+                visit(r->first, c->first, c->second);
+    };
+    auto put = [&](int r, int c, const CXlsxWorksheet::Cell& cell)
+    {
+        CXlsxWorksheet::Cell& out = target.CellAt(r + dr, c + dc);
+        out = cell;
+        out.style = mapStyle(cell.style);
+        if (!out.formula.empty())
+            out.formula = CXlsxFormula::Shift(out.formula, dr, dc);
+    };
+    // Taken first when source and target may overlap on one sheet.
+    const bool sameSheet = &source == &target;
+    std::vector<std::tuple<int, int, CXlsxWorksheet::Cell>> cells;
+    if (sameSheet)
+        eachCell([&](int r, int c, const CXlsxWorksheet::Cell& cell)
+                 { cells.emplace_back(r, c, cell); });
     // A merged area the block cuts is kept for the part inside the block: a
     // title merged across more columns than are copied still spans them.
     std::vector<CXlsxRect> merges;
@@ -172,14 +188,11 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     for (const auto& [r, c] : stale)
         target.EraseCell(r, c);
 
-    for (const auto& [r, c, cell] : cells)
-    {
-        CXlsxWorksheet::Cell& out = target.CellAt(r + dr, c + dc);
-        out = cell;
-        out.style = mapStyle(cell.style);
-        if (!out.formula.empty())
-            out.formula = CXlsxFormula::Shift(out.formula, dr, dc);
-    }
+    if (sameSheet)
+        for (const auto& [r, c, cell] : cells)
+            put(r, c, cell);
+    else
+        eachCell(put);
     target.UnmergeOverlapping(to);
     for (const CXlsxRect& m : merges)
         target.Merge(m);

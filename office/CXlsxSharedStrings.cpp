@@ -46,10 +46,12 @@ const std::string& CXlsxSharedStrings::At(size_t index) const
 size_t CXlsxSharedStrings::Add(const std::string& text)
 {
     ++m_references;
-    auto [it, added] = m_index.emplace(text, m_strings.size());
-    if (added)
-        m_strings.push_back(text);
-    return it->second;
+    // Looked up first: most texts of a report repeat, and adding makes a copy.
+    if (auto it = m_index.find(text); it != m_index.end())
+        return it->second;
+    m_index.emplace(text, m_strings.size());
+    m_strings.push_back(text);
+    return m_strings.size() - 1;
 }
 
 std::string CXlsxSharedStrings::Save() const

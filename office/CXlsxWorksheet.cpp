@@ -89,6 +89,48 @@ std::string WidthText(double value)
 
 } // namespace
 
+CXlsxWorksheet::CellList::iterator CXlsxWorksheet::CellList::lower_bound(int column)
+{
+    return std::lower_bound(m_cells.begin(), m_cells.end(), column,
+                            [](const value_type& cell, int c) { return cell.first < c; });
+}
+
+CXlsxWorksheet::CellList::const_iterator CXlsxWorksheet::CellList::lower_bound(int column) const
+{
+    return std::lower_bound(m_cells.begin(), m_cells.end(), column,
+                            [](const value_type& cell, int c) { return cell.first < c; });
+}
+
+CXlsxWorksheet::CellList::iterator CXlsxWorksheet::CellList::find(int column)
+{
+    auto it = lower_bound(column);
+    return it != end() && it->first == column ? it : end();
+}
+
+CXlsxWorksheet::CellList::const_iterator CXlsxWorksheet::CellList::find(int column) const
+{
+    auto it = lower_bound(column);
+    return it != end() && it->first == column ? it : end();
+}
+
+CXlsxWorksheet::Cell& CXlsxWorksheet::CellList::operator[](int column)
+{
+    // Rows are mostly filled from left to right.
+    if (m_cells.empty() || m_cells.back().first < column)
+        return m_cells.emplace_back(column, Cell()).second;
+    auto it = lower_bound(column);
+    if (it == end() || it->first != column)
+        it = m_cells.emplace(it, column, Cell());
+    return it->second;
+}
+
+void CXlsxWorksheet::CellList::erase(int column)
+{
+    auto it = find(column);
+    if (it != end())
+        m_cells.erase(it);
+}
+
 CXlsxWorksheet::CXlsxWorksheet(CXlsxWorkbook& workbook, const std::string& name)
     : m_workbook(&workbook), m_name(name)
 {
@@ -661,14 +703,23 @@ std::string CXlsxWorksheet::CellsText(CXlsxSharedStrings& strings) const
             attribute("hidden", "1");
         out += '>';
         const size_t rowContent = out.size();
+        // Cell names and format numbers need no escaping.
+        const std::string rowText = std::to_string(rowNumber);
         for (const auto& [column, cell] : data.cells)
         {
             if (cell.value.IsEmpty() && cell.style == 0 && cell.formula.empty())
                 continue;
-            out += "<c";
-            attribute("r", CXlsxAddress::CellName(rowNumber, column));
+            out += "<c r=\"";
+            out += CXlsxAddress::ColumnName(column);
+            out += rowText;
+            out += '"';
             if (cell.style)
-                attribute("s", std::to_string(cell.style));
+            {
+                char digits[16];
+                out += " s=\"";
+                out.append(digits, std::to_chars(digits, digits + sizeof digits, cell.style).ptr);
+                out += '"';
+            }
             const char* type = nullptr;
             std::string value;
             switch (cell.value.GetKind())

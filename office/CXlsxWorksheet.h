@@ -10,6 +10,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CXlsxPageSetup;
@@ -30,12 +31,41 @@ public:
         int style = 0;
         std::string formula; // kept as written; the cached value is `value`
     };
+    // The cells of one row by column, in one sorted block: a report holds
+    // hundreds of thousands of cells, and a tree node for each made building,
+    // writing and freeing a report cost more than its content. References to
+    // a row's cells hold until a cell is added to or removed from that row.
+    class CellList
+    {
+    public:
+        using value_type = std::pair<int, Cell>;
+        using iterator = std::vector<value_type>::iterator;
+        using const_iterator = std::vector<value_type>::const_iterator;
+
+        iterator begin() { return m_cells.begin(); }
+        iterator end() { return m_cells.end(); }
+        const_iterator begin() const { return m_cells.begin(); }
+        const_iterator end() const { return m_cells.end(); }
+        bool empty() const { return m_cells.empty(); }
+        size_t size() const { return m_cells.size(); }
+        // The first cell at or right of `column`.
+        iterator lower_bound(int column);
+        const_iterator lower_bound(int column) const;
+        iterator find(int column);
+        const_iterator find(int column) const;
+        // The cell at `column`, made empty when missing.
+        Cell& operator[](int column);
+        void erase(int column);
+
+    private:
+        std::vector<value_type> m_cells;
+    };
     struct Row
     {
         double height = 0; // 0: the sheet's default
         int style = 0;     // format of the row's empty cells, 0: none
         bool hidden = false;
-        std::map<int, Cell> cells;
+        CellList cells;
     };
     struct ColumnRange
     {

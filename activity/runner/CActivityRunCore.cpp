@@ -484,6 +484,11 @@ void CActivityRunCore::SwitchQuestionMode(int slide)
     {
         m_ui.SetCommandMenu(CRunCommandFlags::MENU_QUIZ);
         m_flags.Quiz().Set(1, 1, 0, 0, 1, 0, 1, 1, 1);
+        // A Grade slide runs from the teacher's remote (the exam keys), which
+        // needs the exam's Start and Exit on as on a fresh exam screen:
+        // nothing else would ever turn them on.
+        if (IsMode(RunModes::Grade))
+            m_flags.m_enableHomeworkStart = m_flags.m_enableHomeworkExit = 1;
     }
 }
 

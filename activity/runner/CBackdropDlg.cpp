@@ -30,12 +30,22 @@ CBackdropDlg::CBackdropDlg(wxWindow* parent)
              if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_ESCAPE)
                  e.Skip();
          });
+    // Placed from the start, not where the window manager would put it: the
+    // toolkit takes a later placement at the corner for "no move" on a window
+    // it never moved, and the manager then shifts the notice over the bar.
+    PlaceCentred();
+}
+
+void CBackdropDlg::PlaceCentred()
+{
+    wxRect screen = CRunScreen::Rect();
+    SetSize(wxRect(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2, GetSize()));
 }
 
 void CBackdropDlg::OnInitDialog()
 {
+    PlaceCentred();
     wxRect screen = CRunScreen::Rect();
-    SetSize(wxRect(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2, GetSize()));
     const std::string& mode = g_quizSession.m_activityMode;
     bool picture = (RunModes::Is(mode, RunModes::Homework) && theApp.m_quizKind == 1) ||
                    RunModes::Is(mode, RunModes::RollCall) ||

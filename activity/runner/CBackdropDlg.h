@@ -32,6 +32,7 @@ public:
     void SetPopupCloser(std::function<void()> closer) { m_closePopups = std::move(closer); }
 
 private:
+    void PlaceCentred();
     void OnPaint(wxPaintEvent& event);
     void OnPress(wxMouseEvent& event);
 

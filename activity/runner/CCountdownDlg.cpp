@@ -17,8 +17,11 @@ CCountdownDlg::CCountdownDlg(wxWindow* parent, CExamClockModel& model)
                                wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     m_label->SetFont(wxFont(16, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     m_label->SetForegroundColour(*wxGREEN);
+    // A fixed-size label measures its text in the font it had when made:
+    // give it room for the time in its own font, within a bar's height.
+    m_label->SetMinSize(m_label->GetTextExtent("00:00:00"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_label, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(m_label, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
     SetSizerAndFit(sizer);
     Bind(wxEVT_CHAR_HOOK,
          [](wxKeyEvent& e)

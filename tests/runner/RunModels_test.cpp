@@ -146,6 +146,15 @@ TEST_F(MultipleMode, EachSlideRunsInItsOwnMode)
     EXPECT_EQ(core.m_flags.m_enableQuizStart, 0);
     EXPECT_EQ(core.m_flags.m_enableQuizReport, 1);
     EXPECT_EQ(core.m_flags.m_enableQuizExit, 1);
+    EXPECT_EQ(core.m_flags.m_enableHomeworkStart, 0);
+
+    // A Grade slide is shown so too, and its remote's Start and Exit work.
+    session.m_questionModes[5] = RunModes::Grade;
+    core.SwitchQuestionMode(5);
+    EXPECT_EQ(ui.title, "Teaching Plan");
+    EXPECT_EQ(core.m_flags.m_enableQuizStart, 0);
+    EXPECT_EQ(core.m_flags.m_enableHomeworkStart, 1);
+    EXPECT_EQ(core.m_flags.m_enableHomeworkExit, 1);
 }
 
 TEST_F(MultipleMode, SessionFrameCarriesTheSlidesOwnModeCode)

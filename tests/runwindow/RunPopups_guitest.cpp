@@ -91,6 +91,17 @@ TEST(RunPopups, ExamClockShowsTwoDigitParts)
         clock->SetTime();
         EXPECT_EQ(clock->GetText(), c.text);
     }
+    // The screens give it a bar's height beside the bar: the time still fits.
+    clock->SetSize(0, 0, clock->GetSize().x, 33);
+    clock->Show();
+    ASSERT_TRUE(testing_support::WaitUntilMapped(clock));
+    clock->Layout();
+    auto* label = dynamic_cast<wxStaticText*>(clock->FindWindow(CCountdownDlg::IDC_TIME));
+    ASSERT_NE(label, nullptr);
+    const wxSize text = label->GetTextExtent(clock->GetText());
+    const wxSize room = label->GetSize();
+    EXPECT_GE(room.x, text.x) << "the time is cut at its sides";
+    EXPECT_GE(room.y, text.y) << "the time is cut at its top and bottom";
     clock->Destroy();
 }
 

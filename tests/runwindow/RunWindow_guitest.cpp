@@ -12,9 +12,14 @@
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/launcher/CExamTimeDlg.h"
+#include "activity/launcher/CStandardAnswerImportDlg.h"
 #include "activity/runner/CActivityReportDlg.h"
 #include "activity/runner/CActivityRunDlg.h"
+#include "activity/runner/CAnswerDetailsDlg.h"
 #include "activity/runner/CAnswerTimerDlg.h"
+#include "activity/runner/CBackdropDlg.h"
+#include "activity/runner/CCountdownDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
 #include "activity/runner/CFastGroupingDlg.h"
@@ -29,9 +34,11 @@
 #include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
+#include "activity/runner/CStudentAnswerDetailDlg.h"
 #include "activity/runner/CSurveyReportDlg.h"
 #include "activity/runner/CSurveyResultDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
+#include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CSlideWindow.h"
@@ -41,6 +48,10 @@
 #include "host/CSimulatedRemotes.h"
 #include "office/CPptSlideShowWindows.h"
 #include "office/CSlideShowWindow.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxTableSource.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
@@ -90,6 +101,8 @@ protected:
         g_quizSession = CQuizSession();
         g_freeStyle = 0;
         CSlideShowWindow::Install();
+        // Answer sheets are read as tables, as the program does.
+        CXlsxTableSource::Register();
         CActivityPanelDlg::SetRunWindow(nullptr);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Velm");
         theApp.m_pMainWnd = m_frame;
@@ -181,6 +194,9 @@ protected:
         m_panel->OnClickLoad();
         ASSERT_EQ(theApp.m_quizLoaded, 1);
     }
+
+    // An answer sheet of three questions loaded for `mode` as the paper.
+    void LoadExamSheet(const char* mode);
 
     static SlideBoxes Ask(const std::string& title, const std::string& answer,
                           const std::string& ownMode = "")
@@ -1006,6 +1022,515 @@ TEST_F(RunWindowTest, PopupsOpenedFromTheRemoteKeepTheHostRead)
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "result", "exit"}));
 }
 
+namespace
+{
+
+// An answer sheet of three single-answer questions (A, B, C) of 5 points,
+// as the question editor writes it.
+std::string WriteExamSheet(const testing_support::TempDir& dir)
+{
+    const std::string path = (dir / "exam.sep").string();
+    CXlsxWorkbook book(nullptr, 2);
+    book.Worksheets(1).SetName("MAIN");
+    book.Worksheets(1).Cells(1, 2).SetValue("TestID");
+    book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
+    book.Worksheets(1).Cells(2, 2).SetValue("12");
+    book.Worksheets(1).Cells(2, 3).SetValue("Fractions");
+    CXlsxWorksheet& rows = book.Worksheets(2);
+    rows.SetName("AnswerSheet");
+    const char* headings[] = {"QuestionType", "Title", "Point", "Answer", "NumberOfOptions"};
+    for (int c = 0; c < 5; ++c)
+        rows.Cells(1, c + 1).SetValue(headings[c]);
+    for (int q = 1; q <= 3; ++q)
+    {
+        rows.Cells(q + 1, 1).SetValue("Single Answer");
+        rows.Cells(q + 1, 2).SetValue("Question " + std::to_string(q));
+        rows.Cells(q + 1, 3).SetValue(5.0);
+        rows.Cells(q + 1, 4).SetValue(std::string(1, static_cast<char>('A' + q - 1)));
+        rows.Cells(q + 1, 5).SetValue(4.0);
+    }
+    book.SaveAs(path);
+    return path;
+}
+
+// The saved paper of three questions of 5 points that half the class (the
+// even remotes) answered right: every student has a row per question.
+void ExpectPaperSaved(const std::filesystem::path& db, int students)
+{
+    const std::string act = ActNo(db);
+    const std::string half = std::to_string(students / 2);
+    const std::string points = std::to_string(students / 2 * 5);
+    std::vector<std::string> answers, stats;
+    for (int q = 1; q <= 3; ++q)
+    {
+        answers.push_back(std::to_string(q) + "," + std::to_string(students) + "," + points);
+        stats.push_back(std::to_string(q) + "," + half);
+    }
+    EXPECT_EQ(SqliteRows(db, "SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
+                                 act + " GROUP BY QU_NO ORDER BY QU_NO"),
+              answers);
+    EXPECT_EQ(SqliteRows(db, "SELECT QU_NO, RIGHT_NUM FROM STAT_QUS_DETAIL WHERE ACT_NO = " + act +
+                                 " ORDER BY QU_NO"),
+              stats);
+    EXPECT_EQ(SqliteRows(db, "SELECT count(*), total(MARK) FROM TEST_MARK WHERE ACT_NO = " + act),
+              std::vector<std::string>{std::to_string(students) + "," +
+                                       std::to_string(students / 2 * 15) + ".0"});
+    // The test is the answer sheet: its questions and full marks.
+    EXPECT_EQ(SqliteRows(db, "SELECT T.TEST_MARK, T.TEST_ADDR LIKE '%exam.sep', count(Q.QU_NO) "
+                             "FROM TEST T JOIN ACTION_TABLE A ON A.TEST_NO = T.TEST_NO JOIN "
+                             "QUESTION Q ON Q.TEST_NO = T.TEST_NO WHERE A.ACT_NO = " +
+                                 act),
+              std::vector<std::string>{"15,1,3"});
+}
+
+} // namespace
+
+void RunWindowTest::LoadExamSheet(const char* mode)
+{
+    PickMode(mode);
+    m_ui->fileAnswers.push_back(WriteExamSheet(m_dir));
+    m_panel->OnClickLoad();
+}
+
+// Homework from an answer sheet on an MT620 class: the students log in, the
+// exam screen opens receiving, every remote sends its whole answer list,
+// Stop and Exit, and the homework is saved question by question.
+TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    LoadExamSheet(CActivityModes::kHomework);
+    ASSERT_EQ(theApp.m_quizKind, 2);
+    m_onSave = SaveAs("Homework");
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (auto* r = dynamic_cast<CActivityReportDlg*>(&dialog))
+        {
+            seen.push_back("report");
+            r->InitDialog();
+            r->Show();
+            ScreenShot("homework_report_mt620");
+            // A double-click on the second student's row opens the details.
+            wxGrid* grid = r->GetGrid();
+            wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, 2, 1);
+            grid->ProcessWindowEvent(click);
+            r->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        if (auto* a = dynamic_cast<CStudentAnswerDetailDlg*>(&dialog))
+        {
+            seen.push_back("details");
+            a->InitDialog();
+            wxGrid* grid = a->GetGrid();
+            EXPECT_EQ(grid->GetNumberRows(), 4) << "a heading and three questions";
+            // The second remote answers wrong.
+            for (int q = 1; q <= 3 && grid->GetNumberRows() == 4; ++q)
+                EXPECT_EQ(grid->GetCellValue(q, 1) + "/" + grid->GetCellValue(q, 2), "D/0") << q;
+            a->Show();
+            EXPECT_EQ(Covering(a), "") << "the details over the report and the backdrop";
+            ScreenShot("homework_student_detail_mt620");
+            a->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
+            EXPECT_TRUE(run.GetBackdrop()->IsShown());
+            // The notice covers the screen down to the bar, not the bar.
+            ASSERT_TRUE(testing_support::WaitUntilMapped(run.GetBackdrop()));
+            ASSERT_TRUE(testing_support::WaitUntilMapped(&run));
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    return testing_support::IsOnTopAt(run.GetBackdrop(),
+                                                      wxPoint(screen.width / 2, 2));
+                }))
+                << "the notice's top";
+            const wxPoint barTop = run.ClientToScreen(wxPoint(run.GetClientSize().x / 2, 1));
+            EXPECT_TRUE(PumpUntil([&] { return testing_support::IsOnTopAt(&run, barTop); }))
+                << "the bar's top";
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            ASSERT_TRUE(run.IsCommandEnabled(32845));
+            run.OnCommand(32845);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                << "answer lists " << run.m_core.m_answeredCount;
+            ScreenShot("homework_receiving_mt620");
+            EXPECT_FALSE(run.IsCommandEnabled(32848)) << "Exit while receiving";
+            run.OnCommand(32846);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            ASSERT_TRUE(run.IsCommandEnabled(32847));
+            run.OnCommand(32847);
+            run.OnCommand(32848);
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"report", "details"}));
+    ASSERT_EQ(m_saveDialogs, 1);
+    ExpectPaperSaved(m_path, kStudents);
+}
+
+// Paper Quiz on an MT310 class: each remote walks through the paper with
+// its keys and answers every question; Stop, Exit, saved.
+TEST_F(RunWindowTest, PaperQuizOnAnMT310ClassWalksThePaper)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 20);
+    // Answer, move on, answer, move on, answer: even remotes right.
+    std::map<int, std::vector<std::string>> script;
+    for (int i = 0; i < kStudents; ++i)
+        script[1].push_back(i % 2 == 0 ? "AFBFC" : "DFDFD");
+    m_remotes->SetScript(script);
+    LoadExamSheet(CActivityModes::kPaperQuiz);
+    ASSERT_EQ(theApp.m_quizKind, 2);
+    m_onSave = SaveAs("Paper");
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        // The sheet loaded on the panel is the standard answer.
+        if (dynamic_cast<CStandardAnswerImportDlg*>(&dialog))
+            return static_cast<int>(wxID_OK);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
+            run.OnCommand(32845);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            EXPECT_TRUE(run.GetExamClock()->IsShown());
+            ASSERT_TRUE(PumpUntil(
+                [&]
+                {
+                    auto& a = g_quizSession.m_answers;
+                    return a.size() > kStudents && a[kStudents][3] == "D";
+                }));
+            ScreenShot("paper_quiz_mt310");
+            run.OnCommand(32846);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            run.OnCommand(32848);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    ExpectPaperSaved(m_path, kStudents);
+}
+
+// Paper Quiz from an answer sheet on an MT620 class: the exam time is set in
+// its dialog, the exam clock counts it down while the remotes send their
+// answer lists, Stop, Exit, saved.
+TEST_F(RunWindowTest, PaperQuizFromAnAnswerSheetOnAnMT620ClassRunsOnTheExamClock)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 19);
+    LoadExamSheet(CActivityModes::kPaperQuiz);
+    ASSERT_EQ(theApp.m_quizKind, 2);
+    m_onSave = SaveAs("Paper");
+    int timeDialogs = 0;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        auto* time = dynamic_cast<CExamTimeDlg*>(&dialog);
+        if (!time)
+            return static_cast<int>(wxID_CANCEL);
+        ++timeDialogs;
+        time->CallAfter(
+            [time]
+            {
+                time->Fields().Set(0, 10, 0);
+                if (auto* ok = dynamic_cast<CFormsButton*>(time->FindWindow(CExamTimeDlg::IDC_OK)))
+                    ok->Click();
+            });
+        return time->ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_PAPER);
+            EXPECT_EQ(run.GetExamClock()->GetText(), "00:10:00");
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            run.OnCommand(32845);
+            EXPECT_TRUE(run.GetExamClock()->IsShown());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                << "answer lists " << run.m_core.m_answeredCount;
+            ASSERT_TRUE(PumpUntil([&] { return run.GetExamClock()->GetText() != "00:10:00"; }))
+                << "the exam clock stands";
+            EXPECT_EQ(Covering(run.GetExamClock()), "");
+            ScreenShot("paper_quiz_mt620");
+            run.OnCommand(32846);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            EXPECT_FALSE(run.GetExamClock()->IsShown());
+            run.OnCommand(32848);
+        });
+    EXPECT_EQ(timeDialogs, 1);
+    ASSERT_EQ(m_saveDialogs, 1);
+    ExpectPaperSaved(m_path, kStudents);
+}
+
+// The answer details of a question, opened as the teacher opens them: the
+// histogram's "F1 Details" button, and the remote's F1 on the histogram;
+// the remote's keys switch the right answers on and close them.
+TEST_F(RunWindowTest, AnswerDetailsOpenFromTheHistogramAndTheRemote)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 18);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "details620.pptx");
+    CActivityRunDlg* running = nullptr;
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        CActivityRunDlg& run = *running;
+        if (auto* h = dynamic_cast<CHistogramDlg*>(&dialog))
+        {
+            seen.push_back("histogram");
+            const bool first = seen.size() == 1;
+            h->CallAfter(
+                [&, h, first]
+                {
+                    if (!first)
+                    {
+                        m_sim->SendTeacherKey(0x81); // the remote's F1 goes on to the details
+                        return;
+                    }
+                    auto* details =
+                        dynamic_cast<CFormsButton*>(h->FindWindow(CHistogramDlg::IDC_DETAILS));
+                    ASSERT_NE(details, nullptr);
+                    details->Click();
+                    EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_HISTOGRAM)
+                        << "back from the details, the histogram has the remote again";
+                    h->EndModal(wxID_OK);
+                });
+            return h->ShowModal();
+        }
+        if (auto* d = dynamic_cast<CAnswerDetailsDlg*>(&dialog))
+        {
+            seen.push_back("details");
+            const std::string shot = seen.size() == 2 ? "answer_details_mt620" : "";
+            d->CallAfter(
+                [&, d, shot]
+                {
+                    EXPECT_EQ(Covering(d), "");
+                    EXPECT_EQ(d->NameLabel(2)->GetLabel(), "Pupil 2");
+                    EXPECT_EQ(d->ResponseLabel(2)->GetLabel(), "D");
+                    EXPECT_FALSE(d->ColoursOn());
+                    m_sim->SendTeacherKey(0x81); // shows the right answers
+                    EXPECT_TRUE(PumpUntil([&] { return d->ColoursOn(); }))
+                        << "the remote's F1 left the answers uncoloured";
+                    if (!shot.empty())
+                        ScreenShot(shot);
+                    m_sim->SendTeacherKey(0x85); // closes them
+                    EXPECT_TRUE(PumpUntil([&] { return !d->IsShown(); }))
+                        << "the remote's EXIT left the details open";
+                });
+            return d->ShowModal();
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            running = &run;
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            AskQuestion(run, *m_sim, kStudents, true);
+            for (size_t round = 1; round <= 2; ++round)
+            {
+                SCOPED_TRACE(round);
+                run.OnCommand(32778); // Result
+                ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2 * round; }, 20s));
+                ASSERT_TRUE(PumpUntil(
+                    [&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; }, 20s));
+            }
+            run.OnCommand(32781);
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"histogram", "details", "histogram", "details"}));
+}
+
+// Grade, a slide's own mode in Multiple Mode, driven from the teacher's
+// remote: Start opens receiving, each remote sends its grade in a list, Stop
+// and Exit, and the grades are saved as the students' answers.
+TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 17);
+    PickMode(CActivityModes::kMultipleMode);
+    LoadDeck({Ask("Neatness?", "A", RunModes::Grade)}, "grade620.pptx");
+    m_remotes->SetScript({{1, {}}}); // no single answers: a Grade takes lists
+    m_onSave = SaveAs("Grades");
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_TRUE(RunModes::Is(g_quizSession.m_activityMode, RunModes::Grade));
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            m_sim->SendTeacherKey(0x8A); // Start
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            const int token = g_quizSession.m_activityToken;
+            ByteVector lists;
+            for (const auto& r : m_remotes->GetRemotes())
+            {
+                // Remote n grades n mod 5.
+                const char grade = static_cast<char>('0' + (r.slot % 5));
+                auto f = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot,
+                                                       {uint8_t(token & 0xFF),
+                                                        uint8_t((token >> 8) & 0xFF), 1,
+                                                        uint8_t(grade), FRAME_TEXT_END});
+                lists.insert(lists.end(), f.begin(), f.end());
+            }
+            m_sim->SendRaw(lists);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                << "lists " << run.m_core.m_answeredCount;
+            ScreenShot("grade_receiving_mt620");
+            m_sim->SendTeacherKey(0x8B); // Stop
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            m_sim->SendTeacherKey(0x85); // Exit asks first
+            ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, count(*), total(ANS_MARK) FROM ANSWER WHERE "
+                                 "ACT_NO = " +
+                                     act + " GROUP BY ANS_RATE ORDER BY ANS_RATE"),
+              (std::vector<std::string>{"0,6,0.0", "1,6,0.0", "2,6,0.0", "3,6,0.0", "4,6,0.0"}));
+    EXPECT_EQ(SqliteRows(m_path, "SELECT count(*) FROM QUESTION Q JOIN ACTION_TABLE A ON "
+                                 "A.TEST_NO = Q.TEST_NO WHERE A.ACT_NO = " +
+                                     act),
+              std::vector<std::string>{"1"});
+}
+
+// A free-style activity on an MT310 class: the teacher cuts two regions of
+// the screen, asks about each aloud, sets the answers, and saves; the
+// pictures are exported as a deck with a page per picture.
+TEST_F(RunWindowTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 26);
+    m_panel->GetImprov()->SetValue(true);
+    m_panel->OnImprov();
+    ASSERT_EQ(g_freeStyle, 1);
+    int pickers = 0;
+    wxWindow* sumsText = nullptr;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (auto* picker = dynamic_cast<CScreenCaptureDlg*>(&dialog))
+        {
+            // The teacher draws a region and double-clicks inside it.
+            ++pickers;
+            picker->Show();
+            picker->SetReturnCode(0);
+            // The first sum, then the second.
+            const wxRect r = sumsText->GetScreenRect();
+            const int half = r.x + r.width / 2;
+            const wxPoint from(pickers == 1 ? r.x - 12 : half + 12, r.y - 12),
+                to(pickers == 1 ? half - 12 : r.GetRight() + 12, r.GetBottom() + 12);
+            picker->OnLeftDown(from);
+            picker->OnMotion(to);
+            picker->OnLeftUp();
+            ScreenShot("free_style_cutting_" + std::to_string(pickers));
+            picker->OnLeftDoubleClick((from + to) / 2);
+            picker->Hide();
+            return picker->GetReturnCode();
+        }
+        if (auto* oral = dynamic_cast<COralSettingDlg*>(&dialog))
+        {
+            // Question 1's answer is A, question 2's B; 10 points each.
+            const int q = g_quizSession.m_currentQuestion;
+            oral->InitDialog();
+            auto* radio = dynamic_cast<wxRadioButton*>(
+                oral->FindWindow(COralSettingDlg::IDC_FIRST_ANSWER + q));
+            radio->SetValue(true);
+            wxCommandEvent pick(wxEVT_RADIOBUTTON, radio->GetId());
+            pick.SetEventObject(radio);
+            radio->GetEventHandler()->ProcessEvent(pick);
+            oral->Show();
+            ScreenShot("free_style_oral_setting_" + std::to_string(q));
+            dynamic_cast<CFormsButton*>(oral->FindWindow(COralSettingDlg::IDC_OK))->Click();
+            oral->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    const std::string deck = (m_dir / "free_pictures").string();
+    m_onSave = [&](CSaveActivityDlg& save)
+    {
+        save.CallAfter(
+            [&save, deck, this]
+            {
+                m_ui->fileAnswers.push_back(deck);
+                save.GetExportButton()->Click();
+                save.GetNameEdit()->ChangeValue("Free talk");
+                dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK))->Click();
+            });
+        return save.ShowModal();
+    };
+    std::string folder;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ASSERT_NE(run.GetPictureList(), nullptr);
+            folder = theApp.GetCaptureDir();
+            EXPECT_NE(folder.find("FreeStyle_PicFolder1"), std::string::npos) << folder;
+            // The run window is a small bar above the bottom of the screen.
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            EXPECT_LT(run.GetSize().x, screen.width / 2);
+            EXPECT_EQ(run.GetPosition().y, screen.height - 85);
+            // What the teacher shows the class: a board with two sums.
+            auto* board =
+                new wxFrame(nullptr, wxID_ANY, "Board", wxPoint(260, 120), wxSize(700, 300));
+            board->SetBackgroundColour(wxColour(255, 230, 120));
+            auto* sums =
+                new wxStaticText(board, wxID_ANY, "6 x 7 = ?      9 - 4 = ?", wxPoint(40, 100));
+            sums->SetFont(wxFont(28, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+            board->Show();
+            ASSERT_TRUE(testing_support::WaitUntilMapped(board));
+            sumsText = sums;
+            for (int q = 1; q <= 2; ++q)
+            {
+                SCOPED_TRACE(q);
+                // The question screen is put away (a double-click) and the
+                // board raised; each cut adds the next question.
+                run.HideQuestionScreen();
+                board->Raise();
+                PumpUntil([] { return false; }, 300ms);
+                run.OnCutPicture();
+                ASSERT_EQ(pickers, q);
+                EXPECT_TRUE(run.GetQuestionScreen()->IsShown());
+                EXPECT_EQ(run.GetQuestionScreen()->GetNumberLabel()->GetLabel(),
+                          wxString::Format("Qu: %d", q));
+                EXPECT_EQ(g_quizSession.m_freeStyleQuestionNo, q);
+                run.OnCommand(32775); // Start
+                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                    << "answered " << run.m_core.m_answeredCount;
+                ScreenShot("free_style_question_" + std::to_string(q));
+                run.OnCommand(32776); // Stop: the oral setting scores it
+                ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+                EXPECT_EQ(g_quizSession.m_itemCount, q);
+            }
+            // The picture list holds both, the second selected.
+            run.OnManagePicture();
+            EXPECT_TRUE(run.GetPictureList()->IsShown());
+            EXPECT_EQ(run.m_core.m_freeStyleRules.m_pictures.PictureCount(), 2);
+            ScreenShot("free_style_picture_list");
+            run.GetPictureList()->Hide();
+            board->Destroy();
+            run.OnCommand(32781); // Exit
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    // Even remotes answered A then B (right), odd ones D.
+    for (int i = 1; i <= kStudents; ++i)
+        EXPECT_EQ(g_quizSession.m_totalPoints[static_cast<size_t>(i)], (i - 1) % 2 == 0 ? 20 : 0)
+            << i;
+    auto sqlite = [this](const std::string& sql) { return SqliteRows(m_path, sql); };
+    const std::string actNo = ActNo(m_path);
+    EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
+                     " GROUP BY QU_NO ORDER BY QU_NO"),
+              (std::vector<std::string>{"1,30,150", "2,30,150"}));
+
+    // The deck converts to a page per picture.
+    ASSERT_TRUE(std::filesystem::exists(deck + ".pptx"));
+    if (!testing_support::HasLibreOffice())
+        GTEST_SKIP() << testing_support::kNoLibreOffice;
+    testing_support::TempDir profile;
+    auto pdf = testing_support::ConvertWithLibreOffice({deck + ".pptx"}, "pdf", profile);
+    ASSERT_FALSE(pdf[0].empty());
+    EXPECT_EQ(testing_support::PdfPageCount(pdf[0]), 2u);
+    std::filesystem::remove_all(folder);
+}
 // ---------------------------------------------------------------------------
 // Group activities and Survey, from the panel to the saved rows
 
@@ -1232,143 +1757,4 @@ TEST_F(GroupSurveyRunTest, SurveyOnAnMT620ClassIsSavedAsGrades)
 TEST_F(GroupSurveyRunTest, SurveyOnAnMT310ClassIsSavedAsGrades)
 {
     Survey(CHostSimulator::MT310, HOST_MT310, 14, "mt310");
-}
-
-// A free-style activity on an MT310 class: the teacher cuts two regions of
-// the screen, asks about each aloud, sets the answers, and saves; the
-// pictures are exported as a deck with a page per picture.
-TEST_F(RunWindowTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
-{
-    StartHost(CHostSimulator::MT310, HOST_MT310, 26);
-    m_panel->GetImprov()->SetValue(true);
-    m_panel->OnImprov();
-    ASSERT_EQ(g_freeStyle, 1);
-    int pickers = 0;
-    wxWindow* sumsText = nullptr;
-    m_onPopup = [&](wxDialog& dialog)
-    {
-        if (auto* picker = dynamic_cast<CScreenCaptureDlg*>(&dialog))
-        {
-            // The teacher draws a region and double-clicks inside it.
-            ++pickers;
-            picker->Show();
-            picker->SetReturnCode(0);
-            // The first sum, then the second.
-            const wxRect r = sumsText->GetScreenRect();
-            const int half = r.x + r.width / 2;
-            const wxPoint from(pickers == 1 ? r.x - 12 : half + 12, r.y - 12),
-                to(pickers == 1 ? half - 12 : r.GetRight() + 12, r.GetBottom() + 12);
-            picker->OnLeftDown(from);
-            picker->OnMotion(to);
-            picker->OnLeftUp();
-            ScreenShot("free_style_cutting_" + std::to_string(pickers));
-            picker->OnLeftDoubleClick((from + to) / 2);
-            picker->Hide();
-            return picker->GetReturnCode();
-        }
-        if (auto* oral = dynamic_cast<COralSettingDlg*>(&dialog))
-        {
-            // Question 1's answer is A, question 2's B; 10 points each.
-            const int q = g_quizSession.m_currentQuestion;
-            oral->InitDialog();
-            auto* radio = dynamic_cast<wxRadioButton*>(
-                oral->FindWindow(COralSettingDlg::IDC_FIRST_ANSWER + q));
-            radio->SetValue(true);
-            wxCommandEvent pick(wxEVT_RADIOBUTTON, radio->GetId());
-            pick.SetEventObject(radio);
-            radio->GetEventHandler()->ProcessEvent(pick);
-            oral->Show();
-            ScreenShot("free_style_oral_setting_" + std::to_string(q));
-            dynamic_cast<CFormsButton*>(oral->FindWindow(COralSettingDlg::IDC_OK))->Click();
-            oral->Hide();
-            return static_cast<int>(wxID_OK);
-        }
-        return static_cast<int>(wxID_CANCEL);
-    };
-    const std::string deck = (m_dir / "free_pictures").string();
-    m_onSave = [&](CSaveActivityDlg& save)
-    {
-        save.CallAfter(
-            [&save, deck, this]
-            {
-                m_ui->fileAnswers.push_back(deck);
-                save.GetExportButton()->Click();
-                save.GetNameEdit()->ChangeValue("Free talk");
-                dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK))->Click();
-            });
-        return save.ShowModal();
-    };
-    std::string folder;
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            ASSERT_NE(run.GetPictureList(), nullptr);
-            folder = theApp.GetCaptureDir();
-            EXPECT_NE(folder.find("FreeStyle_PicFolder1"), std::string::npos) << folder;
-            // The run window is a small bar above the bottom of the screen.
-            const wxRect screen = wxDisplay(0u).GetGeometry();
-            EXPECT_LT(run.GetSize().x, screen.width / 2);
-            EXPECT_EQ(run.GetPosition().y, screen.height - 85);
-            // What the teacher shows the class: a board with two sums.
-            auto* board =
-                new wxFrame(nullptr, wxID_ANY, "Board", wxPoint(260, 120), wxSize(700, 300));
-            board->SetBackgroundColour(wxColour(255, 230, 120));
-            auto* sums =
-                new wxStaticText(board, wxID_ANY, "6 x 7 = ?      9 - 4 = ?", wxPoint(40, 100));
-            sums->SetFont(wxFont(28, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-            board->Show();
-            ASSERT_TRUE(testing_support::WaitUntilMapped(board));
-            sumsText = sums;
-            for (int q = 1; q <= 2; ++q)
-            {
-                SCOPED_TRACE(q);
-                // The question screen is put away (a double-click) and the
-                // board raised; each cut adds the next question.
-                run.HideQuestionScreen();
-                board->Raise();
-                PumpUntil([] { return false; }, 300ms);
-                run.OnCutPicture();
-                ASSERT_EQ(pickers, q);
-                EXPECT_TRUE(run.GetQuestionScreen()->IsShown());
-                EXPECT_EQ(run.GetQuestionScreen()->GetNumberLabel()->GetLabel(),
-                          wxString::Format("Qu: %d", q));
-                EXPECT_EQ(g_quizSession.m_freeStyleQuestionNo, q);
-                run.OnCommand(32775); // Start
-                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
-                    << "answered " << run.m_core.m_answeredCount;
-                ScreenShot("free_style_question_" + std::to_string(q));
-                run.OnCommand(32776); // Stop: the oral setting scores it
-                ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
-                EXPECT_EQ(g_quizSession.m_itemCount, q);
-            }
-            // The picture list holds both, the second selected.
-            run.OnManagePicture();
-            EXPECT_TRUE(run.GetPictureList()->IsShown());
-            EXPECT_EQ(run.m_core.m_freeStyleRules.m_pictures.PictureCount(), 2);
-            ScreenShot("free_style_picture_list");
-            run.GetPictureList()->Hide();
-            board->Destroy();
-            run.OnCommand(32781); // Exit
-        });
-    ASSERT_EQ(m_saveDialogs, 1);
-    // Even remotes answered A then B (right), odd ones D.
-    for (int i = 1; i <= kStudents; ++i)
-        EXPECT_EQ(g_quizSession.m_totalPoints[static_cast<size_t>(i)], (i - 1) % 2 == 0 ? 20 : 0)
-            << i;
-    auto sqlite = [this](const std::string& sql) { return SqliteRows(m_path, sql); };
-    const std::string actNo = ActNo(m_path);
-    EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
-                     " GROUP BY QU_NO ORDER BY QU_NO"),
-              (std::vector<std::string>{"1,30,150", "2,30,150"}));
-
-    // The deck converts to a page per picture.
-    ASSERT_TRUE(std::filesystem::exists(deck + ".pptx"));
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << testing_support::kNoLibreOffice;
-    testing_support::TempDir profile;
-    auto pdf = testing_support::ConvertWithLibreOffice({deck + ".pptx"}, "pdf", profile);
-    ASSERT_FALSE(pdf[0].empty());
-    EXPECT_EQ(testing_support::PdfPageCount(pdf[0]), 2u);
-    std::filesystem::remove_all(folder);
 }
