@@ -60,6 +60,10 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnAppMessage(CAppMessageEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnMove(wxMoveEvent& event);
+    // Back where the strip was laid out or dropped, repainted.
+    void PutBack();
 
     const CDeviceStripModel& m_model;
     std::function<std::string(int)> m_caption;
@@ -68,4 +72,6 @@ private:
     int m_shownCount = -1;
     bool m_dragging = false;
     wxPoint m_dragOffset;
+    wxRect m_placed;       // where the strip was laid out or dropped, on the screen
+    int m_placeChecks = 0; // moves by the window manager still put right
 };

@@ -4,6 +4,7 @@
 // counting.
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
+#include "tests/runwindow/RunWindowHelpers.h"
 #include "tests/support/FrameBytes.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -83,41 +84,6 @@ namespace
 
 using Strip = CDeviceStripModel;
 using namespace std::chrono_literals;
-
-// Runs the event loop until `done` or a time-out.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 8s)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    return true;
-}
-
-// The whole screen as the class sees it, kept beside the test programs
-// (the X server's own picture: the toolkit's screen copy may be stale).
-void ScreenShot(const std::string& name)
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShown())
-            w->Refresh();
-    for (int i = 0; i < 30; ++i)
-    {
-        wxTheApp->ProcessIdle();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-    std::filesystem::path dir = std::filesystem::path(BUNTO_BINARY_DIR) / "artefacts";
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / (name + ".png")).string();
-    const char* argv[] = {"import", "-window", "root", file.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
-        << "ImageMagick's import is missing (bash dev.sh test installs it)";
-}
 
 class RunWindowTest : public RosterTest
 {
@@ -563,21 +529,6 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
     // The main window took up its own modal run again, enabled.
     EXPECT_TRUE(main.IsEnabled());
     EXPECT_EQ(currentGrab(), nullptr);
-}
-
-// The rows of `sql` as the sqlite3 program reads the database file, each
-// row's columns joined by commas.
-std::vector<std::string> SqliteRows(const std::filesystem::path& file, const std::string& sql)
-{
-    wxArrayString out, err;
-    EXPECT_EQ(wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", file.string(), sql),
-                        out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
-              0)
-        << "sqlite3 is missing (bash dev.sh test installs it)";
-    std::vector<std::string> rows;
-    for (const wxString& line : out)
-        rows.push_back(line.utf8_string());
-    return rows;
 }
 
 // The teacher's whole road: a quiz started from the panel runs over the

@@ -161,6 +161,42 @@ wxWindow* TopLevelAt(const wxPoint& at)
     return found;
 }
 
+wxRect PopupMenuRect()
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return {};
+    auto* old = XSetErrorHandler(IgnoreXError);
+    Window rootOut = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    wxRect found;
+    if (XQueryTree(dpy.get(), DefaultRootWindow(dpy.get()), &rootOut, &parent, &children, &count))
+    {
+        // Bottom to top: the last one found is on top.
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(dpy.get(), children[i], &a) || a.map_state != IsViewable ||
+                !a.override_redirect)
+                continue;
+            // The toolkit keeps small helper windows mapped off the screen.
+            const wxRect r(a.x, a.y, a.width, a.height);
+            if (r.width < 20 || r.height < 20 || r.x < 0 || r.y < 0)
+                continue;
+            bool ours = false;
+            for (wxWindow* w : wxTopLevelWindows)
+                ours = ours || RootChild(dpy.get(), NativeWindow(w)) == children[i];
+            if (!ours)
+                found = r;
+        }
+        if (children)
+            XFree(children);
+    }
+    XSync(dpy.get(), False);
+    XSetErrorHandler(old);
+    return found;
+}
+
 bool IsOnTopAt(wxWindow* window, const wxPoint& at)
 {
     return window && TopLevelAt(at) == wxGetTopLevelParent(window);
