@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,22 +104,30 @@ bool CResponseApp::InitInstance()
     return false;
 }
 
+std::string CResponseApp::InstanceLockName()
+{
+    return CStringTable::Load(IDS_INSTANCE_NAME) + "-" + std::to_string(::getuid()) + ".lock";
+}
+
 bool CResponseApp::HandOverToRunningInstance()
 {
     const std::string dir = CAddinChannel::RuntimeDir();
-    const std::string name =
-        CStringTable::Load(IDS_INSTANCE_NAME) + "-" + std::to_string(::getuid()) + ".lock";
     m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instanceChecker->Create(wxString::FromUTF8(name), wxString::FromUTF8(dir)))
+    if (!m_instanceChecker->Create(wxString::FromUTF8(InstanceLockName()), wxString::FromUTF8(dir)))
     {
         m_instanceChecker.reset();
         return false;
     }
     if (!m_instanceChecker->IsAnotherRunning())
         return false;
-    // The first instance may be busy in a dialog; a short wait is enough for
-    // its timer to take the request.
-    CAddinChannel::Send(CAddinChannel::RAISE_WINDOW_CODE, m_addinChannel.SocketPath(), 3000);
+    // The first instance may be busy in a dialog (a short wait is enough for
+    // its timer to take the request), or still starting: it holds the lock
+    // before its channel listens, so a refused connection is tried again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (
+        !CAddinChannel::Send(CAddinChannel::RAISE_WINDOW_CODE, m_addinChannel.SocketPath(), 3000) &&
+        std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     m_instanceChecker.reset();
     return true;
 }

@@ -157,6 +157,9 @@ public:
     // Set by the program's entry: brings the main window to the front.
     std::function<void()> m_raiseMainWindow;
 
+    // The lock file, in the runtime folder, that the running instance holds.
+    static std::string InstanceLockName();
+
 private:
     std::string UserDir(const std::string& model, const char* sub) const;
     // True when another instance runs (it has been asked to come forward).

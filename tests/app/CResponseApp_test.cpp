@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/defs.h>
+#include <wx/snglinst.h>
 
 using testing_support::ScriptedUi;
 using testing_support::TempDir;
@@ -311,6 +312,51 @@ TEST(CResponseApp, SecondInstanceHandsOverToTheFirstAndEnds)
     EXPECT_FALSE(second.InitInstance());
     EXPECT_FALSE(secondWindow) << "the second start shows nothing";
     EXPECT_TRUE(ui->shown.empty());
+
+    int status = -1;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the first instance was asked to come forward";
+}
+
+TEST(CResponseApp, SecondStartWaitsForAFirstInstanceThatIsStillStarting)
+{
+    // The first instance holds its lock a moment before its channel listens;
+    // a second start in that moment must still reach it.
+    InstallFolder install;
+    const std::string dir = CAddinChannel::RuntimeDir();
+    const std::filesystem::path lock =
+        std::filesystem::path(dir) / CResponseApp::InstanceLockName();
+
+    pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0)
+    {
+        wxSingleInstanceChecker checker;
+        if (!checker.Create(CResponseApp::InstanceLockName(), dir))
+            ::_exit(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        CAddinChannel channel(CAddinChannel::DefaultSocketPath());
+        bool raised = false;
+        channel.SetRaiseHandler([&] { raised = true; });
+        if (!channel.Listen())
+            ::_exit(3);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!raised && std::chrono::steady_clock::now() < until)
+            channel.ProcessPending(50);
+        ::_exit(raised ? 0 : 1);
+    }
+
+    for (int i = 0; i < 400 && !std::filesystem::exists(lock); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(std::filesystem::exists(lock));
+
+    ScriptedUi::Guard ui;
+    CResponseApp second;
+    bool secondWindow = false;
+    second.m_runMainDialog = [&] { secondWindow = true; };
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_FALSE(secondWindow);
 
     int status = -1;
     ASSERT_EQ(::waitpid(first, &status, 0), first);
