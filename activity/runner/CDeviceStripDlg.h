@@ -60,12 +60,14 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnAppMessage(CAppMessageEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     const CDeviceStripModel& m_model;
     std::function<std::string(int)> m_caption;
     CDeviceStripLayout m_layout;
     wxRect m_screen;
     int m_shownCount = -1;
+    unsigned m_shownRevision = 0;
     bool m_dragging = false;
     wxPoint m_dragOffset;
 };

@@ -56,10 +56,13 @@
 #include "ui/CIconDialog.h"
 #include "ui/CScreenCaptureDlg.h"
 #include "ui/CVelmHistogram.h"
+#include "ui/ColorRef.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -84,7 +87,8 @@ namespace
 using Strip = CDeviceStripModel;
 using namespace std::chrono_literals;
 
-// Runs the event loop until `done` or a time-out.
+// Runs the event loop until `done` or a time-out, idle time included as in
+// the program's own loop.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 8s)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -93,6 +97,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
         wxMilliSleep(5);
     }
     return true;
@@ -350,6 +355,24 @@ std::string Covering(wxWindow* w)
 uint32_t Colour(CActivityRunDlg& run, int i)
 {
     return run.m_core.m_strip.GetButtonColor(i);
+}
+
+// Whether the display shows strip button `i` in the colour its model gives
+// it (inside its edge, away from the caption), as the class sees it. The
+// strip is read whole: a one-pixel copy of the screen may be stale.
+bool ShowsItsColour(CActivityRunDlg& run, int i)
+{
+    CDeviceStripDlg* strip = run.GetDeviceStrip();
+    const wxRect area = strip->GetScreenRect();
+    const wxPoint at = strip->GetButtonRect(i).GetTopLeft() + wxPoint(3, 3);
+    wxBitmap bitmap(area.GetSize());
+    wxMemoryDC mem(bitmap);
+    wxScreenDC screen;
+    mem.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    mem.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y),
+                    image.GetBlue(at.x, at.y)) == ColorFromRef(Colour(run, i));
 }
 
 // One question: Start, every remote answers, Stop; checks the frames, the
@@ -762,6 +785,9 @@ TEST_P(AdHocRunTest, RollCallIsSavedAsAttendance)
             run.OnCommand(32809);
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 24; }))
                 << run.m_core.m_answeredCount;
+            // The strip shows the arrivals (the first and the last one) by itself.
+            for (int i : {1, kStudents - 1})
+                EXPECT_TRUE(PumpUntil([&] { return ShowsItsColour(run, i); })) << i;
             run.OnCommand(32810);
             EXPECT_EQ(results, 1) << "Stop shows the results";
             run.OnCommand(32812);
