@@ -5,6 +5,7 @@
 #include "app/CMainDlg.h"
 #include "app/CResponseApp.h"
 #include "office/CSlideShowWindow.h"
+#include "ui/CSessionEnd.h"
 #include "ui/CWxSoundPlayer.h"
 
 #include <csignal>
@@ -40,7 +41,7 @@ public:
     bool OnInit() override
     {
         // The add-in's codes are read on this thread, between events. A
-        // session ending (SIGTERM) closes the windows like their close box.
+        // session ending (SIGTERM) ends the program, whatever window is up.
         std::signal(SIGTERM, OnEndSignal);
         m_addinTimer.Bind(wxEVT_TIMER,
                           [](wxTimerEvent&)
@@ -48,7 +49,12 @@ public:
                               if (g_endRequested)
                               {
                                   g_endRequested = 0;
-                                  CloseAllWindows();
+                                  CSessionEnd::Begin();
+                              }
+                              if (CSessionEnd::IsEnding())
+                              {
+                                  CSessionEnd::Step(theApp.m_pMainWnd);
+                                  return;
                               }
                               theApp.GetAddinChannel().ProcessPending(0);
                           });
@@ -95,12 +101,6 @@ public:
     int OnRun() override { return 0; }
 
 private:
-    static void CloseAllWindows()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            window->Close();
-    }
-
     wxTimer m_addinTimer;
 };
 

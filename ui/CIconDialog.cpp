@@ -3,6 +3,7 @@
 #include "ui/CFormsButton.h"
 #include "ui/CNativeWindowWatch.h"
 #include "ui/CResBitmaps.h"
+#include "ui/CSessionEnd.h"
 #include "ui/CUiService.h"
 #include "ui/CWindowLock.h"
 #include "ui/CWorkArea.h"
@@ -52,6 +53,28 @@ bool CIconDialog::Show(bool show)
 
 int CIconDialog::ShowModal()
 {
+    // Nobody answers while the session ends.
+    if (CSessionEnd::IsEnding())
+    {
+        SetReturnCode(wxID_CANCEL);
+        return wxID_CANCEL;
+    }
+    // The parent destroyed under the loop would delete this dialog with its
+    // children, though its opener still holds it: it leaves the parent and
+    // its run ends instead.
+    wxWeakRef<wxWindow> parent = GetParent();
+    auto leaveParent = [this](wxWindowDestroyEvent& event)
+    {
+        event.Skip();
+        if (event.GetEventObject() != GetParent())
+            return;
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+        GetParent()->RemoveChild(this);
+        SetParent(nullptr);
+    };
+    if (parent)
+        parent->Bind(wxEVT_DESTROY, leaveParent);
     int code;
     {
         // A window destroyed on the display by another program ends the run.
@@ -63,6 +86,8 @@ int CIconDialog::ShowModal()
                                  });
         code = m_lockOnly ? RunOwnLoop() : wxDialog::ShowModal();
     }
+    if (parent)
+        parent->Unbind(wxEVT_DESTROY, leaveParent);
     if (m_destroyAfterModal)
         wxDialog::Destroy();
     return code;

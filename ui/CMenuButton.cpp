@@ -1,8 +1,11 @@
 #include "ui/CMenuButton.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+
+#include <dlfcn.h>
 
 namespace
 {
@@ -18,6 +21,34 @@ void DrawRaisedEdge(wxDC& dc, const wxRect& rect)
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
     dc.DrawLine(rect.GetRight(), rect.GetTop(), rect.GetRight(), rect.GetBottom());
     dc.DrawLine(rect.GetRight(), rect.GetBottom(), rect.GetLeft() - 1, rect.GetBottom());
+}
+
+// The menu's height as the toolkit will show it, 0 when unknown: its items'
+// heights and room for its frame (the toolkit gives no height for the menu
+// itself before it shows). The toolkit's call is found at run time: the
+// program builds without its headers.
+int MenuHeight(wxMenu& menu)
+{
+#ifdef __WXGTK__
+    using PreferredHeightFn = void (*)(void* widget, int* minimum, int* natural);
+    static const auto preferredHeight =
+        reinterpret_cast<PreferredHeightFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    if (!preferredHeight)
+        return 0;
+    int height = 0;
+    for (wxMenuItem* item : menu.GetMenuItems())
+    {
+        int minimum = 0, natural = 0;
+        if (item->GetMenuItem())
+            preferredHeight(item->GetMenuItem(), &minimum, &natural);
+        height += std::max(minimum, natural);
+    }
+    constexpr int kFrame = 16;
+    return height > 0 ? height + kFrame : 0;
+#else
+    (void)menu;
+    return 0;
+#endif
 }
 
 } // namespace
@@ -160,7 +191,10 @@ void CMenuButton::OnLeftDown(wxMouseEvent& event)
 {
     if (!m_bEnabled)
         return;
-    switch (HitPart(event.GetPosition()))
+    Part part = HitPart(event.GetPosition());
+    if (part == PartFace && m_faceOpensMenu && HasMenu())
+        part = PartArrow;
+    switch (part)
     {
     case PartFace:
         m_bPressed = true;
@@ -203,10 +237,31 @@ void CMenuButton::ShowMenu()
     if (!menu)
         return;
     wxWindow* owner = wxGetTopLevelParent(this);
-    const wxRect arrow = GetArrowRect();
-    wxPoint at = owner->ScreenToClient(ClientToScreen(arrow.GetBottomLeft() + wxPoint(0, 1)));
+    const wxRect button = GetScreenRect();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    wxPoint at =
+        MenuPosition(wxRect(ClientToScreen(GetArrowRect().GetPosition()), button.GetSize()),
+                     MenuHeight(*menu), screen);
+    at = owner->ScreenToClient(at);
     m_bMenuShown = true;
     owner->PopupMenu(menu.get(), at);
     m_bMenuShown = false;
     SetState(StateNormal);
+}
+
+wxPoint CMenuButton::MenuPosition(const wxRect& button, int menuHeight, const wxRect& display)
+{
+    const bool fitsBelow = menuHeight > 0
+                               ? button.GetBottom() + 1 + menuHeight <= display.GetBottom() + 1
+                               : button.GetTop() < display.y + display.height / 2;
+    if (fitsBelow)
+        return {button.x, button.GetBottom() + 1};
+    // Its foot on the button's top edge. Of unknown height, it starts just
+    // above the button and the toolkit, finding no room below, turns it
+    // upwards from there.
+    if (menuHeight <= 0)
+        return {button.x, button.y - 1};
+    return {button.x, std::max(display.y, button.y - menuHeight)};
 }

@@ -3,11 +3,14 @@
 // A button split in a face and a drop-down arrow (the 20 rightmost pixels).
 // A click on the face, or on the arrow when there is no menu, sends
 // wxEVT_BUTTON; a click on the arrow opens the menu, whose commands go to
-// the button's top-level window.
+// the button's top-level window. A button that only carries a menu opens it
+// from a press on its face too. The menu opens clear of the button: below
+// it, or above it when it does not fit below, never under the pointer.
 
 #include "ui/ColorRef.h"
 
 #include <wx/control.h>
+#include <wx/gdicmn.h>
 
 #include <functional>
 #include <memory>
@@ -39,6 +42,11 @@ public:
     // no menu, and the arrow then acts as part of the button.
     void SetMenu(MenuBuilder builder);
     bool HasMenu() const { return static_cast<bool>(m_menu); }
+    // A press on the face opens the menu as the arrow does.
+    void SetFaceOpensMenu(bool opens) { m_faceOpensMenu = opens; }
+    // Where the menu of `menuHeight` pixels opens, in screen coordinates:
+    // below the button when it fits on `display`, else above it.
+    static wxPoint MenuPosition(const wxRect& button, int menuHeight, const wxRect& display);
     void SetCaption(const wxString& caption);
     void SetTextColor(COLORREF color);
     void SetBkColor(COLORREF color);
@@ -73,4 +81,5 @@ private:
     COLORREF m_bkColor;
     MenuBuilder m_menu;
     bool m_bEnabled = true;
+    bool m_faceOpensMenu = false;
 };

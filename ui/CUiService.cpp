@@ -1,5 +1,7 @@
 #include "ui/CUiService.h"
 
+#include "ui/CSessionEnd.h"
+
 #include "office/TextCase.h"
 #include "res/StringTable.h"
 #include "ui/FitTitle.h"
@@ -28,6 +30,9 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, long style,
                    wxWindow* parent) override
     {
+        // Nobody answers while the session ends.
+        if (CSessionEnd::IsEnding())
+            return wxCANCEL;
         // Without a running toolkit (programs without a display) the toolkit
         // tells the text its own way.
         if (!wxTheApp)
@@ -69,12 +74,15 @@ public:
                          request.wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr)
                                                   : wxString::FromUTF8(request.wildcard),
                          style);
-        if (dlg.ShowModal() != wxID_OK)
+        if (CSessionEnd::IsEnding() || dlg.ShowModal() != wxID_OK)
             return {};
         return {std::string(dlg.GetPath().utf8_str()), dlg.GetFilterIndex()};
     }
 
-    int ShowModal(wxDialog& dialog) override { return dialog.ShowModal(); }
+    int ShowModal(wxDialog& dialog) override
+    {
+        return CSessionEnd::IsEnding() ? static_cast<int>(wxID_CANCEL) : dialog.ShowModal();
+    }
 };
 
 // The patterns of filter `index` of a wx wildcard ("Text|*.a;*.b|...").

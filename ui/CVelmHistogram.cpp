@@ -1,5 +1,7 @@
 #include "ui/CVelmHistogram.h"
 
+#include "ui/ShownText.h"
+
 #include <wx/dcbuffer.h>
 
 #include <algorithm>
@@ -131,7 +133,7 @@ void CVelmHistogram::OnPaint(wxPaintEvent&)
     const wxSize size = GetClientSize();
     dc.SetFont(GetFont().Bold().Scaled(1.4f));
     dc.SetTextForeground(*wxBLACK);
-    wxString title = wxString::FromUTF8(m_title);
+    wxString title = ShownText(m_title);
     wxSize t = dc.GetTextExtent(title);
     dc.DrawText(title, (size.x - t.x) / 2, (kTitleHeight - t.y) / 2);
 

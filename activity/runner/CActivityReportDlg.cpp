@@ -1,5 +1,6 @@
 #include "activity/runner/CActivityReportDlg.h"
 
+#include "activity/runner/ResultValue.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "roster/RosterDialogEnd.h"
@@ -16,7 +17,6 @@ namespace
 {
 constexpr COLORREF kGridBack = 0xFFC0C0;
 constexpr COLORREF kShadedCell = 0xE4A390;
-constexpr COLORREF kValueBack = 0x80C0FF;
 } // namespace
 
 CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput& input,
@@ -35,10 +35,7 @@ CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput&
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kGridBack));
     m_grid->SetSelectionMode(wxGrid::wxGridSelectRows);
-    m_averageText = new CColorStatic(this, IDC_AVERAGE, "0,00", wxDefaultPosition, Dlu(50, 10),
-                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    m_averageText->SetTextColor(kBlackColor);
-    m_averageText->SetBkColor(kValueBack);
+    m_averageText = NewResultValue(this, IDC_AVERAGE, Dlu(50, 10), "0,00");
     m_histogramButton = new CFormsButton(this, IDC_HISTOGRAM, "\"F1\" Histogram");
     auto* cancel = new CFormsButton(this, IDC_CANCEL, "\"F2\" Cancel");
 

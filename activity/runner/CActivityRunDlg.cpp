@@ -176,6 +176,9 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
     m_commandButton =
         new CMenuButton(this, IDC_COMMAND, "Command", wxDefaultPosition, wxSize(100, 30));
     m_commandButton->SetMenu([this] { return BuildCommandMenu(); });
+    // The whole button drops the menu: the teacher aims at a button, not at
+    // its arrow.
+    m_commandButton->SetFaceOpensMenu(true);
     m_commandButton->SetBkColor(0x00FF00);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -1136,9 +1139,23 @@ void CActivityRunDlg::OpenPopup(int state)
                 detail.m_studentKey = key;
                 CUiService::RunModal(detail);
             });
+        dialog.SetHistogramOpener(
+            [this](const CActivityReportModel::AnswerHistogram& histogram)
+            {
+                // The remote's keys go to the histogram while it is up.
+                m_core.m_popupState = CActivityRunCore::POPUP_ANSWER_HISTOGRAM;
+                RunAnswerHistogram(histogram);
+                m_core.m_popupState = CActivityRunCore::POPUP_REPORT;
+            });
         RegisterPopup(state, &dialog);
         CUiService::RunModal(dialog);
         m_popups.erase(state);
+    }
+    else if (state == CActivityRunCore::POPUP_ANSWER_HISTOGRAM)
+    {
+        // The remote's F1 in the report: the report closed, its histogram opens.
+        if (CAdoDatabase* db = theApp.GetDatabase())
+            RunAnswerHistogram(CActivityReportModel(*db, m_session, input).BuildAnswerHistogram());
     }
     else if (state == CActivityRunCore::POPUP_HISTOGRAM)
     {
@@ -1235,6 +1252,21 @@ bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
     if (dialog.DetailChosen() && m_running)
         m_core.OpenModalPopup(C::POPUP_REPORT);
     return true;
+}
+
+void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram)
+{
+    CSurveyResultData data;
+    data.title = histogram.title;
+    data.optionCount = histogram.optionCount;
+    data.counts = histogram.optionCounts;
+    data.optionTexts = histogram.optionTexts;
+    data.totalPoints = static_cast<float>(histogram.totalPoints);
+    data.participants = histogram.participants;
+    auto dialog = std::make_unique<CSurveyResultDlg>(this, data, m_core.m_freeStyle);
+    dialog->m_surveyMode = 0;
+    dialog->m_correctOption = histogram.correctOption > 0 ? histogram.correctOption : -1;
+    RunPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM, std::move(dialog));
 }
 
 void CActivityRunDlg::RunPopup(int state, std::unique_ptr<CIconDialog> dialog)

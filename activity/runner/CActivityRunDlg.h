@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activity/runner/CActivityReportModel.h"
 #include "activity/runner/CActivityRunCore.h"
 #include "activity/runner/CHostTrafficMT310.h"
 #include "activity/runner/CHostTrafficMT620.h"
@@ -221,6 +222,8 @@ private:
     void RegisterPopup(int state, wxWindow* window);
     // Runs a result window of `state` modally, registered while it shows.
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
+    // The report's answer histogram of the current question.
+    void RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram);
     // The group report and the survey's report and result; false for
     // another pop-up.
     bool OpenGroupOrSurveyPopup(int state);

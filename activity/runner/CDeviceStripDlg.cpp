@@ -10,7 +10,8 @@
 CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
                                  std::function<std::string(int)> caption)
     : wxFrame(parent, IDD, "Device Strip", wxDefaultPosition, wxDefaultSize,
-              wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT),
+              wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
+                  wxFULL_REPAINT_ON_RESIZE),
       m_model(model), m_caption(std::move(caption))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -23,6 +24,8 @@ CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& mode
     Bind(wxEVT_CHAR_HOOK, &CDeviceStripDlg::OnKey, this);
     Bind(wxEVT_APP_MESSAGE, &CDeviceStripDlg::OnAppMessage, this, WM_STRIP_DOCK);
     Bind(wxEVT_IDLE, &CDeviceStripDlg::OnIdle, this);
+    Bind(wxEVT_MOVE, &CDeviceStripDlg::OnMove, this);
+    Bind(wxEVT_SHOW, &CDeviceStripDlg::OnShow, this);
 }
 
 void CDeviceStripDlg::OnInitDialog(int hostFamily, int reservedWidth)
@@ -54,7 +57,40 @@ CDeviceStripLayout::Rect CDeviceStripDlg::Current() const
 
 void CDeviceStripDlg::Apply(const CDeviceStripLayout::Rect& r)
 {
-    SetSize(m_screen.x + r.x, m_screen.y + r.y, std::max(1, r.width), std::max(1, r.height));
+    m_placed =
+        wxRect(m_screen.x + r.x, m_screen.y + r.y, std::max(1, r.width), std::max(1, r.height));
+    SetSize(m_placed);
+    Refresh(false);
+}
+
+void CDeviceStripDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    // A window manager may place a window that asks for the screen's corner
+    // where it likes when it maps it (and keeps that place for the next
+    // showing): the strip goes back where it was laid out. Mapped, it is
+    // painted whole.
+    m_placeChecks = 2;
+    CallAfter([this] { PutBack(); });
+}
+
+void CDeviceStripDlg::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (m_dragging || m_placeChecks <= 0 || GetScreenPosition() == m_placed.GetPosition())
+        return;
+    --m_placeChecks;
+    CallAfter([this] { PutBack(); });
+}
+
+void CDeviceStripDlg::PutBack()
+{
+    if (m_dragging || !IsShown() || m_placed.IsEmpty())
+        return;
+    if (GetScreenPosition() != m_placed.GetPosition())
+        SetSize(m_placed);
     Refresh(false);
 }
 
@@ -183,6 +219,8 @@ void CDeviceStripDlg::OnMotion(wxMouseEvent& event)
 
 void CDeviceStripDlg::OnLeftUp(wxMouseEvent&)
 {
+    if (m_dragging)
+        m_placed = GetScreenRect();
     m_dragging = false;
     if (HasCapture())
         ReleaseMouse();

@@ -61,6 +61,10 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnAppMessage(CAppMessageEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnMove(wxMoveEvent& event);
+    // Back where the strip was laid out or dropped, repainted.
+    void PutBack();
 
     const CDeviceStripModel& m_model;
     std::function<std::string(int)> m_caption;
@@ -70,4 +74,6 @@ private:
     unsigned m_shownRevision = 0;
     bool m_dragging = false;
     wxPoint m_dragOffset;
+    wxRect m_placed;       // where the strip was laid out or dropped, on the screen
+    int m_placeChecks = 0; // moves by the window manager still put right
 };

@@ -40,6 +40,11 @@ int CHistogramChart::GetFullScale() const
     return std::max(0, AxisY() - TopY() - 5);
 }
 
+int CHistogramChart::TickY(int percent) const
+{
+    return AxisY() - (GetFullScale() * percent + 50) / 100;
+}
+
 void CHistogramChart::SetView(const CHistogramModel::View& view)
 {
     m_view = view;
@@ -50,8 +55,11 @@ wxRect CHistogramChart::GetBarRect(int bar) const
 {
     const CHistogramModel::Bar* bars[3] = {&m_view.right, &m_view.wrong, &m_view.missing};
     const int span = (GetClientSize().x - kAxisLeft) / 3;
-    // The top stands at the bar's percentage; an empty bar keeps a sliver of colour.
-    const int height = std::max(kBaseHeight, bars[bar]->height);
+    // The top stands at the bar's percentage of the scale as the chart is
+    // now (the window may have been resized since the view was built); an
+    // empty bar keeps a sliver of colour.
+    const int height =
+        std::max(kBaseHeight, static_cast<int>(GetFullScale() * bars[bar]->rate + 0.5f));
     const int x = kAxisLeft + span * bar + (span - kBarWidth) / 2;
     return wxRect(x, AxisY() - height, kBarWidth, height);
 }
@@ -66,10 +74,9 @@ void CHistogramChart::OnPaint(wxPaintEvent&)
     const int axis = AxisY(), width = GetClientSize().x;
     dc.DrawLine(kAxisLeft, TopY() - 5, kAxisLeft, axis);
     dc.DrawLine(kAxisLeft, axis, width - 5, axis);
-    const int scale = GetFullScale();
     for (int t = 1; t <= 10; ++t)
     {
-        const int y = axis - scale * t / 10;
+        const int y = TickY(t * 10);
         dc.DrawLine(kAxisLeft - 4, y, kAxisLeft, y);
         wxString text = wxString::Format("%d%%", t * 10);
         wxSize extent = dc.GetTextExtent(text);

@@ -16,6 +16,8 @@ public:
     int GetFullScale() const;
     void SetView(const CHistogramModel::View& view);
     const CHistogramModel::View& GetView() const { return m_view; }
+    // Height of the axis tick of `percent` (10 to 100), in pixels.
+    int TickY(int percent) const;
     // Where bar 0 (right), 1 (wrong) or 2 (missing) stands, in pixels.
     wxRect GetBarRect(int bar) const;
 

@@ -2,19 +2,16 @@
 
 #include "activity/runner/CHistogramChart.h"
 #include "activity/runner/CHistogramModel.h"
+#include "activity/runner/ResultValue.h"
 #include "app/CQuizSession.h"
 #include "roster/RosterDialogEnd.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
+#include "ui/ShownText.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-namespace
-{
-constexpr COLORREF kValueBack = 0x80C0FF;
-} // namespace
 
 CHistogramDlg::CHistogramDlg(wxWindow* parent, const CRunResultsInput& input, CQuizSession* session)
     : CIconDialog(IDD, parent, "Histogram"), m_input(input),
@@ -25,14 +22,7 @@ CHistogramDlg::CHistogramDlg(wxWindow* parent, const CRunResultsInput& input, CQ
     m_title->SetFont(wxFont(wxFontInfo(16).Bold().Family(wxFONTFAMILY_SWISS).FaceName("Arial")));
     m_chart = new CHistogramChart(this, IDC_CHART, Dlu(480, 230));
 
-    auto value = [this](int id)
-    {
-        auto* v = new CColorStatic(this, id, "", wxDefaultPosition, Dlu(40, 10),
-                                   wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-        v->SetBkColor(kValueBack);
-        v->SetTextColor(kBlackColor);
-        return v;
-    };
+    auto value = [this](int id) { return NewResultValue(this, id, Dlu(40, 10)); };
     m_averageTime = value(IDC_AVERAGE_TIME);
     m_attendants = value(IDC_ATTENDANTS);
     m_absentees = value(IDC_ABSENTEES);
@@ -87,7 +77,7 @@ void CHistogramDlg::OnInitDialog()
 {
     m_hostFamily = m_input.m_hostFamily;
     auto view = CHistogramModel::Build(m_session, m_input, m_chart->GetFullScale());
-    m_title->ChangeValue(wxString::FromUTF8(view.title));
+    m_title->ChangeValue(ShownText(view.title));
     m_attendants->SetLabel(view.attendants);
     m_absentees->SetLabel(view.absentees);
     m_chart->SetView(view);

@@ -83,3 +83,34 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
     ::kill(first, SIGKILL);
     WaitExit(first, 10);
 }
+
+// A desktop logging out sends SIGTERM: the program ends, also while a
+// window waits for an answer (here "Select A System", no host being found).
+TEST(AppStartup, SessionEndEndsTheProgramWhileADialogWaits)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "install/Systems/Database");
+    std::filesystem::copy_file(BinDir() / "Systems/Database/data470.db",
+                               dir / "install/Systems/Database/data470.db");
+    // No port answers: the search finds no host and asks for the model.
+    std::ofstream(dir / "bunto.ini") << "ProgramDir=" << (dir / "install").string() << "/\n"
+                                     << "COM1=" << (dir / "none").string() << "\n";
+    std::filesystem::create_directories(dir / "run");
+    ::chmod((dir / "run").c_str(), 0700);
+    setenv("BUNTO_CONFIG", (dir / "bunto.ini").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+
+    pid_t pid = StartProgram();
+    ASSERT_GT(pid, 0);
+    const auto started = std::chrono::steady_clock::now();
+    bool asking = false;
+    while (!asking && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+    {
+        asking = std::system("xdotool search --name '^Select A System$' >/dev/null 2>&1") == 0;
+        if (!asking)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(asking) << "no \"Select A System\" (xdotool is installed by bash dev.sh test)";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 30), 0) << "the program did not end, or crashed";
+}

@@ -113,3 +113,34 @@ TEST_F(ResultWindowsTest, HistogramShowsTheStoppedQuestion)
     normal.OnInitDialog();
     EXPECT_FALSE(normal.FindWindow(CHistogramDlg::IDC_RETAINED)->IsShown());
 }
+
+// Each bar ends on its percentage of the axis, also once the window has
+// been made larger after it was filled; the question's closing line break
+// does not show in the title.
+TEST_F(ResultWindowsTest, HistogramBarsMatchTheirAxis)
+{
+    Prepare(RunModes::NormalQuiz, 2);
+    CQuizSession& s = Fixture().Session();
+    CRunResultsInput& in = Fixture().Input();
+    s.m_currentQuestion = 2;
+    in.m_currentSlide = 3; // question 2
+    s.m_questionTitles[2] = "Which one?\n";
+    s.m_rightRates[2] = 0.8f;
+    s.m_wrongRates[2] = 0.2f;
+    s.m_noAnswerRates[2] = 0.0f;
+
+    auto& dlg = Keep(new CHistogramDlg(nullptr, in, &s));
+    dlg.OnInitDialog();
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CHistogramDlg::IDC_TITLE))->GetValue(),
+              "Which one?");
+    const CHistogramChart* chart = dlg.GetChart();
+    for (int grow : {0, 200})
+    {
+        SCOPED_TRACE(grow);
+        dlg.SetSize(dlg.GetSize() + wxSize(0, grow));
+        dlg.Layout();
+        EXPECT_NEAR(chart->GetBarRect(0).GetTop(), chart->TickY(80), 1);
+        EXPECT_NEAR(chart->GetBarRect(1).GetTop(), chart->TickY(20), 1);
+        EXPECT_EQ(chart->GetBarRect(0).GetBottom(), chart->GetBarRect(2).GetBottom());
+    }
+}

@@ -4,6 +4,7 @@
 // counting.
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
+#include "tests/runwindow/RunWindowHelpers.h"
 #include "tests/support/FrameBytes.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -61,8 +62,6 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -86,43 +85,6 @@ namespace
 
 using Strip = CDeviceStripModel;
 using namespace std::chrono_literals;
-
-// Runs the event loop until `done` or a time-out, idle time included as in
-// the program's own loop.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 8s)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-    return true;
-}
-
-// The whole screen as the class sees it, kept beside the test programs
-// (the X server's own picture: the toolkit's screen copy may be stale).
-void ScreenShot(const std::string& name)
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShown())
-            w->Refresh();
-    for (int i = 0; i < 30; ++i)
-    {
-        wxTheApp->ProcessIdle();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-    std::filesystem::path dir = std::filesystem::path(BUNTO_BINARY_DIR) / "artefacts";
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / (name + ".png")).string();
-    const char* argv[] = {"import", "-window", "root", file.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
-        << "ImageMagick's import is missing (bash dev.sh test installs it)";
-}
 
 class RunWindowTest : public RosterTest
 {
@@ -293,6 +255,22 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
     }
 
+    // Remote `remote` (0-based) presses `key` now: an answer frame from its
+    // login slot (MT620) or its key record.
+    void Press(int remote, char key)
+    {
+        const CSimulatedRemotes::Remote& r = m_remotes->GetRemotes()[static_cast<size_t>(remote)];
+        if (theApp.GetHostType() != HOST_MT620)
+        {
+            m_sim->SendRaw(KeyRecord(r.device, key));
+            return;
+        }
+        const int token = g_quizSession.m_activityToken;
+        m_sim->SendRaw(CHostProtocol::BuildLongFrame(
+            FRAME_ANSWER, r.slot,
+            {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), uint8_t(key)}));
+    }
+
     // A one-question Rush Quiz: the class logs in, Start, remote `remote`
     // raises his hand first (pictured as `shot`) and answers right ("A",
     // 2 points); back once the question closed.
@@ -305,17 +283,8 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_rushHandPending == 1; }));
         EXPECT_TRUE(run.GetOralPrompt()->IsShown());
         ScreenShot(shot);
-        // The holder answers: an answer frame from his login slot (MT620) or
-        // his key record.
         const int slot = run.m_core.m_rushDevice;
-        if (theApp.GetHostType() == HOST_MT620)
-        {
-            const int token = g_quizSession.m_activityToken;
-            m_sim->SendRaw(CHostProtocol::BuildLongFrame(
-                FRAME_ANSWER, slot, {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 'A'}));
-        }
-        else
-            m_sim->SendRaw(KeyRecord(slot, 'A'));
+        Press(remote, 'A');
         ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_questionOpen == 0; }));
         EXPECT_EQ(g_quizSession.m_points[static_cast<size_t>(slot)][1], 2);
         EXPECT_FALSE(run.GetOralPrompt()->IsShown());
@@ -358,21 +327,14 @@ uint32_t Colour(CActivityRunDlg& run, int i)
 }
 
 // Whether the display shows strip button `i` in the colour its model gives
-// it (inside its edge, away from the caption), as the class sees it. The
-// strip is read whole: a one-pixel copy of the screen may be stale.
+// it (inside its edge, away from the caption), as the class sees it.
 bool ShowsItsColour(CActivityRunDlg& run, int i)
 {
     CDeviceStripDlg* strip = run.GetDeviceStrip();
-    const wxRect area = strip->GetScreenRect();
-    const wxPoint at = strip->GetButtonRect(i).GetTopLeft() + wxPoint(3, 3);
-    wxBitmap bitmap(area.GetSize());
-    wxMemoryDC mem(bitmap);
-    wxScreenDC screen;
-    mem.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    mem.SelectObject(wxNullBitmap);
-    const wxImage image = bitmap.ConvertToImage();
-    return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y),
-                    image.GetBlue(at.x, at.y)) == ColorFromRef(Colour(run, i));
+    const wxColour wanted = ColorFromRef(Colour(run, i));
+    const long rgb = wanted.Red() << 16 | wanted.Green() << 8 | wanted.Blue();
+    return testing_support::ShownColourAt(
+               strip->ClientToScreen(strip->GetButtonRect(i).GetTopLeft() + wxPoint(3, 3))) == rgb;
 }
 
 // One question: Start, every remote answers, Stop; checks the frames, the
@@ -626,21 +588,6 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
     EXPECT_EQ(currentGrab(), nullptr);
 }
 
-// The rows of `sql` as the sqlite3 program reads the database file, each
-// row's columns joined by commas.
-std::vector<std::string> SqliteRows(const std::filesystem::path& file, const std::string& sql)
-{
-    wxArrayString out, err;
-    EXPECT_EQ(wxExecute(wxString::Format("sqlite3 -separator , '%s' \"%s\"", file.string(), sql),
-                        out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
-              0)
-        << "sqlite3 is missing (bash dev.sh test installs it)";
-    std::vector<std::string> rows;
-    for (const wxString& line : out)
-        rows.push_back(line.utf8_string());
-    return rows;
-}
-
 // The teacher's whole road: a quiz started from the panel runs over the
 // simulated class, is saved under a typed name, and its rows are in the
 // database file as another program reads it.
@@ -758,10 +705,16 @@ TEST_P(AdHocRunTest, RollCallIsSavedAsAttendance)
 {
     StartFamilyHost();
     PickMode(CActivityModes::kRollCall);
-    // Every fifth remote stays silent, whatever number the roll call has.
+    // Every fifth remote stays silent, whatever number the roll call has;
+    // the 29th arrives late, once the strip shows the others.
+    const int late = kStudents - 2;
     m_remotes->SetScript({});
-    m_remotes->SetPolicy([this](const CSimulatedRemotes::Remote& r, int, int, int)
-                         { return (&r - m_remotes->GetRemotes().data()) % 5 == 4 ? "" : "B"; });
+    m_remotes->SetPolicy(
+        [this, late](const CSimulatedRemotes::Remote& r, int, int, int)
+        {
+            const auto index = &r - m_remotes->GetRemotes().data();
+            return index % 5 == 4 || index == late ? "" : "B";
+        });
     m_onSave = SaveAs("Morning");
     int results = 0;
     m_onPopup = [&](wxDialog& dialog)
@@ -783,11 +736,13 @@ TEST_P(AdHocRunTest, RollCallIsSavedAsAttendance)
             EXPECT_EQ(run.GetCommandMenu(), 175);
             LogIn(run);
             run.OnCommand(32809);
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 24; }))
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 23; }))
                 << run.m_core.m_answeredCount;
-            // The strip shows the arrivals (the first and the last one) by itself.
-            for (int i : {1, kStudents - 1})
-                EXPECT_TRUE(PumpUntil([&] { return ShowsItsColour(run, i); })) << i;
+            // The strip shows each arrival by itself, a late one too.
+            EXPECT_TRUE(PumpUntil([&] { return ShowsItsColour(run, 1); }));
+            Press(late, 'B');
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 24; }));
+            EXPECT_TRUE(PumpUntil([&] { return ShowsItsColour(run, late + 1); }));
             run.OnCommand(32810);
             EXPECT_EQ(results, 1) << "Stop shows the results";
             run.OnCommand(32812);

@@ -9,7 +9,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -161,9 +163,70 @@ wxWindow* TopLevelAt(const wxPoint& at)
     return found;
 }
 
+wxRect PopupMenuRect()
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return {};
+    auto* old = XSetErrorHandler(IgnoreXError);
+    Window rootOut = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    wxRect found;
+    if (XQueryTree(dpy.get(), DefaultRootWindow(dpy.get()), &rootOut, &parent, &children, &count))
+    {
+        // Bottom to top: the last one found is on top.
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(dpy.get(), children[i], &a) || a.map_state != IsViewable ||
+                !a.override_redirect)
+                continue;
+            // The toolkit keeps small helper windows mapped off the screen.
+            const wxRect r(a.x, a.y, a.width, a.height);
+            if (r.width < 20 || r.height < 20 || r.x < 0 || r.y < 0)
+                continue;
+            bool ours = false;
+            for (wxWindow* w : wxTopLevelWindows)
+                ours = ours || RootChild(dpy.get(), NativeWindow(w)) == children[i];
+            if (!ours)
+                found = r;
+        }
+        if (children)
+            XFree(children);
+    }
+    XSync(dpy.get(), False);
+    XSetErrorHandler(old);
+    return found;
+}
+
 bool IsOnTopAt(wxWindow* window, const wxPoint& at)
 {
     return window && TopLevelAt(at) == wxGetTopLevelParent(window);
+}
+
+long ShownColourAt(const wxPoint& at)
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return -1;
+    auto* old = XSetErrorHandler(IgnoreXError);
+    XImage* image =
+        XGetImage(dpy.get(), DefaultRootWindow(dpy.get()), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+    XSetErrorHandler(old);
+    if (!image)
+        return -1;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    const Visual* visual = DefaultVisual(dpy.get(), DefaultScreen(dpy.get()));
+    auto channel = [pixel](unsigned long mask) -> long
+    {
+        if (mask == 0)
+            return 0;
+        const int shift = std::countr_zero(mask);
+        return static_cast<long>(((pixel & mask) >> shift) * 255 / (mask >> shift));
+    };
+    return channel(visual->red_mask) << 16 | channel(visual->green_mask) << 8 |
+           channel(visual->blue_mask);
 }
 
 bool WaitUntilMapped(wxWindow* window)

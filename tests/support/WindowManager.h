@@ -4,6 +4,7 @@
 
 class wxWindow;
 class wxPoint;
+class wxRect;
 
 // Window tests of a run or a pop-up run under a real window manager, as a
 // teacher's desktop has one: stacking, focus and placement are the manager's
@@ -42,6 +43,15 @@ bool IsOnTopAt(wxWindow* window, const wxPoint& at);
 // The program's top-level window on top at the screen point `at`, or null
 // when none of them is (nothing there, or another program's window).
 wxWindow* TopLevelAt(const wxPoint& at);
+
+// Where the display shows a pop-up menu now (the topmost mapped window that
+// the manager does not manage and that is no top-level window of the
+// program's), empty when none is up.
+wxRect PopupMenuRect();
+
+// The colour the display shows at the screen point `at`, as 0xRRGGBB: the
+// X server's own picture, as a screenshot has it. -1 without a display.
+long ShownColourAt(const wxPoint& at);
 
 // Runs the event loop until `window` is on the screen. Under a manager a
 // shown window is mapped only once the manager has answered, later than

@@ -208,6 +208,32 @@ TEST_F(ControlsTest, MenuButtonWithoutMenuActsAsAPlainButton)
     EXPECT_EQ(clicks.count, 2) << "disabled: clicks are swallowed";
 }
 
+// The menu opens clear of the button, so never under the pointer that
+// pressed it: below when it fits on the display, else with its foot on the
+// button's top edge.
+TEST(MenuButton, MenuOpensClearOfTheButton)
+{
+    const wxRect display(0, 0, 1280, 1024);
+    struct Case
+    {
+        wxRect button;
+        int menuHeight;
+        wxPoint at;
+    };
+    const Case cases[] = {
+        {{1180, 989, 100, 30}, 220, {1180, 989 - 220}}, // the run's bar at the foot
+        {{100, 10, 100, 30}, 220, {100, 40}},           // room below
+        {{100, 800, 100, 30}, 190, {100, 830}},         // just fits below
+        {{100, 800, 100, 30}, 195, {100, 605}},         // does not
+        {{100, 100, 100, 30}, 990, {100, 0}},           // fits nowhere: from the top
+        {{1180, 989, 100, 30}, 0, {1180, 988}},         // unknown height, lower half
+        {{100, 10, 100, 30}, 0, {100, 40}},             // unknown height, upper half
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMenuButton::MenuPosition(c.button, c.menuHeight, display), c.at)
+            << c.button.y << " " << c.menuHeight;
+}
+
 TEST_F(ControlsTest, MenuButtonStatesFollowTheMouse)
 {
     auto* button = new CMenuButton(m_frame, wxID_ANY, "Tools");

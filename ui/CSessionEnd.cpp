@@ -1,0 +1,40 @@
+#include "ui/CSessionEnd.h"
+
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+namespace
+{
+bool g_ending = false;
+bool g_mainClosed = false;
+} // namespace
+
+void CSessionEnd::Begin()
+{
+    g_ending = true;
+}
+
+bool CSessionEnd::IsEnding()
+{
+    return g_ending;
+}
+
+bool CSessionEnd::Step(wxWindow* main)
+{
+    if (!g_ending || g_mainClosed)
+        return false;
+    // A modal run ends when its loop returns to the code that opened it,
+    // which may open no other; the main window waits until then.
+    bool waiting = false;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+        {
+            dialog->EndModal(wxID_CANCEL);
+            waiting = true;
+        }
+    if (waiting || !main || main->IsBeingDeleted())
+        return false;
+    g_mainClosed = true;
+    main->Close(true);
+    return true;
+}
