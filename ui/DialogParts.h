@@ -20,6 +20,17 @@ inline wxSizer* ActionCancelRow(wxWindow* parent, CFormsButton* action, int canc
     return row;
 }
 
+// A table window's column: its heading, the grid that takes the room, and the
+// OK button at the foot on the right.
+inline wxSizer* HeadingGridOkColumn(wxSizer* heading, wxWindow* grid, wxWindow* ok, int gap)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(heading, 0, wxALL, gap);
+    sizer->Add(grid, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
+    sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, gap);
+    return sizer;
+}
+
 // Report columns with their titles and widths in pixels.
 inline void AddColumns(wxListCtrl* list, std::initializer_list<std::pair<const char*, int>> columns)
 {

@@ -1148,6 +1148,21 @@ void CActivityRunCore::SetFlagsAfterStart()
     }
 }
 
+void CActivityRunCore::OpenQuestion(bool showStrip, bool showTimer)
+{
+    SetFlagsAfterStart();
+    m_questionOpen = 1;
+    if (showStrip)
+    {
+        m_deviceCountAtStart = m_strip.m_loginCount;
+        m_deviceStripState = 1;
+        m_ui.ShowDeviceStrip(true);
+    }
+    if (showTimer)
+        m_ui.ShowAnswerTimer(true);
+    m_deviceLabelMode = 1;
+}
+
 void CActivityRunCore::SetFlagsAfterStop()
 {
     if (IsMode(RunModes::RushQuiz))
@@ -1310,14 +1325,7 @@ void CActivityRunCore::StartQuestionMT620()
         CEventSounds::Play(m_sounds.m_soundStartAnswer);
     }
     DetectTrueFalse(slide);
-    SetFlagsAfterStart();
-    m_questionOpen = 1;
-    m_deviceCountAtStart = m_strip.m_loginCount;
-    m_deviceStripState = 1;
-    m_ui.ShowDeviceStrip(true);
-    if (!IsMode(RunModes::Survey))
-        m_ui.ShowAnswerTimer(true);
-    m_deviceLabelMode = 1;
+    OpenQuestion(true, !IsMode(RunModes::Survey));
     if (!m_adLibQuestion)
         m_startedSlideNo = slide;
     if (CQuizSession::IsQuestionIndex(0))

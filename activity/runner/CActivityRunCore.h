@@ -331,6 +331,9 @@ private:
     void DetectTrueFalse(int slide);
     void SetFlagsAfterStart();
     void SetFlagsAfterStop();
+    // Answering opened on screen: the mode's flags, the strip's new question
+    // (the count of remotes it waits for) and the answer timer, when shown.
+    void OpenQuestion(bool showStrip, bool showTimer);
     // A question's stop, both families: the Start caption back, the answer
     // timer stopped on screen, and the mode's flags after a stop.
     void EndAnswering();

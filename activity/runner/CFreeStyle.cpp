@@ -260,13 +260,7 @@ void CFreeStyle::StartMT620()
     c.m_trueFalseMask = -1;
     c.m_clock.Pause(10);
     c.SendQuestionCommand(CActivityRunCore::SESSION_OPEN);
-    c.SetFlagsAfterStart();
-    c.m_questionOpen = 1;
-    c.m_deviceCountAtStart = c.m_strip.m_loginCount;
-    c.m_deviceStripState = 1;
-    c.m_ui.ShowDeviceStrip(true);
-    c.m_ui.ShowAnswerTimer(true);
-    c.m_deviceLabelMode = 1;
+    c.OpenQuestion(true, true);
     c.BeginTiming();
     c.SetQuestionDone(q, 1);
 }

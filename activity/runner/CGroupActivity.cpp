@@ -106,16 +106,7 @@ void CGroupActivity::StartGroupQuestion(bool mt620)
         c.m_isTrueFalse = 0;
         c.m_trueFalseMask = -1;
     }
-    c.SetFlagsAfterStart();
-    c.m_questionOpen = 1;
-    if (mt620)
-    {
-        c.m_deviceCountAtStart = c.m_strip.m_loginCount;
-        c.m_deviceStripState = 1;
-        c.m_ui.ShowDeviceStrip(true);
-    }
-    c.m_ui.ShowAnswerTimer(true);
-    c.m_deviceLabelMode = 1;
+    c.OpenQuestion(mt620, true);
     c.BeginTiming();
     c.SetQuestionDone(q, 1);
     if (mt620)

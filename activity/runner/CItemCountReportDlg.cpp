@@ -5,6 +5,7 @@
 #include "roster/RosterDialogEnd.h"
 #include "ui/CFormsButton.h"
 #include "ui/ColorRef.h"
+#include "ui/DialogParts.h"
 
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -30,11 +31,9 @@ CItemCountReportDlg::CItemCountReportDlg(wxWindow* parent, int hostFamily, CQuiz
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     auto* ok = new CFormsButton(this, IDC_OK, "\"F2\" OK", wxDefaultPosition, Dlu(60, 16));
     const int gap = Dlu(6, 0).x;
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(heading, 0, wxALL, gap);
-    sizer->Add(m_grid, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
-    sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, gap);
-    FinishLayout(sizer);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(heading);
+    FinishLayout(HeadingGridOkColumn(top, m_grid, ok, gap));
     CentreOnScreen();
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(

@@ -7,6 +7,7 @@
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 #include "ui/ColorRef.h"
+#include "ui/DialogParts.h"
 #include "ui/Twips.h"
 
 #include <wx/grid.h>
@@ -44,11 +45,7 @@ CStudentAnswerDetailDlg::CStudentAnswerDetailDlg(wxWindow* parent, const CRunRes
     top->Add(new wxStaticText(this, wxID_ANY, "Student ID:"), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT,
              gap / 2);
     top->Add(m_keyText, 0, wxALIGN_CENTRE_VERTICAL);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(top, 0, wxALL, gap);
-    sizer->Add(m_grid, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
-    sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, gap);
-    FinishLayout(sizer);
+    FinishLayout(HeadingGridOkColumn(top, m_grid, ok, gap));
     CentreOnScreen();
 
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });

@@ -139,13 +139,7 @@ void CSurvey::StartSurveyQuestion()
         c.SendQuestionCommand(CActivityRunCore::SESSION_OPEN);
     else
         c.SendShortStartFrame();
-    c.SetFlagsAfterStart();
-    c.m_questionOpen = 1;
-    c.m_deviceCountAtStart = c.m_strip.m_loginCount;
-    c.m_deviceStripState = 1;
-    c.m_ui.ShowDeviceStrip(true);
-    c.m_ui.ShowAnswerTimer(true);
-    c.m_deviceLabelMode = 1;
+    c.OpenQuestion(true, true);
     if (c.m_groupMode == 0)
         c.m_startedSlideNo = slide;
     c.BeginTiming();
