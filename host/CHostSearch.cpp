@@ -7,7 +7,9 @@
 #include "host/HostConstants.h"
 #include "host/HostReplyWait.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace
 {
@@ -27,11 +29,25 @@ void WriteFrame(CHostPort& port, const std::vector<uint8_t>& frame)
 bool CHostSearch::ProbeFramed(CHostPort& port)
 {
     WriteFrame(port, CHostProtocol::BuildProbeFrame());
-    if (!WaitForAnswer(port, SHORT_FRAME_SIZE))
+    // Remotes that are on keep sending logins and keys through the host, so
+    // its answer (bytes 0 and 3 F0) may come behind their frames: what comes
+    // in is searched for it until it is there or the wait is over.
+    std::vector<uint8_t> in;
+    auto answered = [&]
+    {
+        const int waiting = port.BytesWaiting();
+        if (waiting > 0)
+        {
+            const size_t old = in.size();
+            in.resize(old + static_cast<size_t>(waiting));
+            in.resize(old + static_cast<size_t>(std::max(0, port.Read(in.data() + old, waiting))));
+        }
+        for (size_t i = 0; i + SHORT_FRAME_SIZE <= in.size(); ++i)
+            if (in[i] == FRAME_PROBE && in[i + 3] == FRAME_PROBE)
+                return true;
         return false;
-    uint8_t answer[SHORT_FRAME_SIZE] = {};
-    return port.Read(answer, SHORT_FRAME_SIZE) == SHORT_FRAME_SIZE && answer[0] == FRAME_PROBE &&
-           answer[3] == FRAME_PROBE;
+    };
+    return WaitForHostReply(port, ANSWER_WAIT_MS, answered);
 }
 
 int CHostSearch::ProbeRecords(int port)

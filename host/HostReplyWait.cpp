@@ -21,11 +21,16 @@ void SetHostReplyWaitFloor(int ms)
 
 bool WaitForHostBytes(CHostPort& port, int count, int maxMs)
 {
+    return WaitForHostReply(port, maxMs, [&port, count] { return port.BytesWaiting() >= count; });
+}
+
+bool WaitForHostReply(CHostPort& port, int maxMs, const std::function<bool()>& done)
+{
     maxMs = std::max(maxMs, g_waitFloorMs.load());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     for (;;)
     {
-        if (port.BytesWaiting() >= count)
+        if (done())
             return true;
         if (!port.IsOpen() || std::chrono::steady_clock::now() >= deadline)
             return false;

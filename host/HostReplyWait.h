@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CHostPort;
 
 // Waits on the user-interface thread for a host's reply: returns as soon as
@@ -7,6 +9,9 @@ class CHostPort;
 // are there. Replies travel through USB adapters that hold bytes for up to
 // 16 ms, so callers give ceilings, not exact delays.
 bool WaitForHostBytes(CHostPort& port, int count, int maxMs);
+
+// The same wait until `done` says the reply is in (it may read the port).
+bool WaitForHostReply(CHostPort& port, int maxMs, const std::function<bool()>& done);
 
 // Simulated hosts are threads of a loaded test machine and may answer long
 // after a receiver would: their tests make every wait above at least `ms`

@@ -23,6 +23,7 @@ CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& mode
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDeviceStripDlg::OnCaptureLost, this);
     Bind(wxEVT_CHAR_HOOK, &CDeviceStripDlg::OnKey, this);
     Bind(wxEVT_APP_MESSAGE, &CDeviceStripDlg::OnAppMessage, this, WM_STRIP_DOCK);
+    Bind(wxEVT_IDLE, &CDeviceStripDlg::OnIdle, this);
     Bind(wxEVT_MOVE, &CDeviceStripDlg::OnMove, this);
     Bind(wxEVT_SHOW, &CDeviceStripDlg::OnShow, this);
 }
@@ -104,6 +105,18 @@ void CDeviceStripDlg::RefreshButtons()
         return;
     }
     Refresh(false);
+}
+
+void CDeviceStripDlg::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // The strip follows its model whoever changes it: a colour changed with
+    // no refresh of its own (a roll call's arrivals) shows all the same.
+    if (m_model.m_loginCount != m_shownCount)
+        RefreshButtons();
+    else if (m_model.Revision() != m_shownRevision)
+        Refresh(false);
+    m_shownRevision = m_model.Revision();
 }
 
 void CDeviceStripDlg::Relayout()

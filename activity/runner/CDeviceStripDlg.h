@@ -60,6 +60,7 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnAppMessage(CAppMessageEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnShow(wxShowEvent& event);
     void OnMove(wxMoveEvent& event);
     // Back where the strip was laid out or dropped, repainted.
@@ -70,6 +71,7 @@ private:
     CDeviceStripLayout m_layout;
     wxRect m_screen;
     int m_shownCount = -1;
+    unsigned m_shownRevision = 0;
     bool m_dragging = false;
     wxPoint m_dragOffset;
     wxRect m_placed;       // where the strip was laid out or dropped, on the screen

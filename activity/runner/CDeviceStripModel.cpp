@@ -6,6 +6,7 @@
 
 void CDeviceStripModel::Clear()
 {
+    ++m_revision;
     m_loginCount = 0;
     m_lastButton = 0;
     m_loginIds.fill({});
@@ -27,6 +28,7 @@ int CDeviceStripModel::AddLogin(const std::string& typedId, int rosterIndex)
     if (m_loginCount >= MAX_BUTTONS)
         return 0;
     int slot = ++m_loginCount;
+    ++m_revision;
     m_loginIds[static_cast<size_t>(slot)] = typedId;
     m_rosterIndexes[static_cast<size_t>(slot)] = rosterIndex;
     m_colors[static_cast<size_t>(slot)] = COLOR_NONE;
@@ -53,8 +55,11 @@ uint32_t CDeviceStripModel::GetButtonColor(int i) const
 
 void CDeviceStripModel::SetButtonColor(int i, uint32_t color)
 {
-    if (IsButton(i))
+    if (IsButton(i) && m_colors[static_cast<size_t>(i)] != color)
+    {
         m_colors[static_cast<size_t>(i)] = color;
+        ++m_revision;
+    }
 }
 
 uint32_t CDeviceStripModel::GetAnsweredColor(int i) const

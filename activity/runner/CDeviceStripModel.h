@@ -44,11 +44,15 @@ public:
     int GetRosterIndex(int i) const;
     // Blue to light blue and back: a further answer of the same device.
     void ToggleAnswered(int i);
+    // Grows with every change of the buttons or their colours: the strip
+    // window repaints when it moved on, whoever made the change.
+    unsigned Revision() const { return m_revision; }
 
     int m_loginCount = 0;
     int m_lastButton = 0;
 
 private:
+    unsigned m_revision = 0;
     std::array<std::string, MAX_BUTTONS + 1> m_loginIds;
     std::array<int, MAX_BUTTONS + 1> m_rosterIndexes{};
     std::array<uint32_t, MAX_BUTTONS + 1> m_colors{};

@@ -1,4 +1,5 @@
 #include "app/CResponseApp.h"
+#include "host/CFakeHostPort.h"
 #include "host/CHostSearch.h"
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
@@ -212,4 +213,35 @@ TEST(HostSearch, FindPortAtBaudKeepsTheAnsweringPortOpen)
     EXPECT_EQ(other.FindPortAtBaud(BAUD_RECORDS), 0);
     EXPECT_EQ(other.IsOpen(), 0);
     EXPECT_EQ(other.GetPortNumber(), 0);
+}
+
+// A class whose remotes are on keeps the line busy (logins, keys) while the
+// program looks for its host: the host's answer to the probe comes behind
+// their frames and is found there; without the answer nothing is found.
+TEST(HostSearch, ProbeFindsTheAnswerBehindTheClassesFrames)
+{
+    const std::vector<uint8_t> login = {0xFE, 0x01, 0x01, 0x03, '0', '0', '1', 0xCC};
+    const std::vector<uint8_t> answer = {0xF0, 0x00, 0x00, 0xF0, 0x00};
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<uint8_t>> line;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the answer alone", {answer}, true},
+        {"behind a login", {login, answer}, true},
+        {"behind three logins", {login, login, login, answer}, true},
+        {"logins only", {login, login}, false},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        CFakeHostPort port;
+        ASSERT_EQ(port.Open(3, BAUD_FRAMED), 1);
+        for (const auto& frame : c.line)
+            port.Feed(frame);
+        EXPECT_EQ(CHostSearch::ProbeFramed(port), c.found) << c.what;
+        EXPECT_EQ(port.TakeWritten(), (std::vector<uint8_t>{0xF0, 0, 0, 0, 0xF0})) << c.what;
+    }
 }

@@ -20,7 +20,8 @@ namespace
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until `done` or a time-out.
+// Runs the event loop until `done` or a time-out, idle time included as in
+// the program's own loop.
 inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 8s)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -29,6 +30,7 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
         wxMilliSleep(5);
     }
     return true;

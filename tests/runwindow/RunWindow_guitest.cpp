@@ -57,6 +57,7 @@
 #include "ui/CIconDialog.h"
 #include "ui/CScreenCaptureDlg.h"
 #include "ui/CVelmHistogram.h"
+#include "ui/ColorRef.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -244,6 +245,51 @@ protected:
 
     int Frames() { return static_cast<int>(m_sim->GetRemoteMessagesSent()); }
 
+    // The class logs in on an MT620 host; the other hosts know the remotes
+    // by their device numbers.
+    void LogIn(CActivityRunDlg& run)
+    {
+        if (theApp.GetHostType() != HOST_MT620)
+            return;
+        m_sim->SendRaw(m_remotes->LoginAll());
+        ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+    }
+
+    // Remote `remote` (0-based) presses `key` now: an answer frame from its
+    // login slot (MT620) or its key record.
+    void Press(int remote, char key)
+    {
+        const CSimulatedRemotes::Remote& r = m_remotes->GetRemotes()[static_cast<size_t>(remote)];
+        if (theApp.GetHostType() != HOST_MT620)
+        {
+            m_sim->SendRaw(KeyRecord(r.device, key));
+            return;
+        }
+        const int token = g_quizSession.m_activityToken;
+        m_sim->SendRaw(CHostProtocol::BuildLongFrame(
+            FRAME_ANSWER, r.slot,
+            {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), uint8_t(key)}));
+    }
+
+    // A one-question Rush Quiz: the class logs in, Start, remote `remote`
+    // raises his hand first (pictured as `shot`) and answers right ("A",
+    // 2 points); back once the question closed.
+    void HandWinsTheRushQuestion(CActivityRunDlg& run, int remote, const std::string& shot)
+    {
+        LogIn(run);
+        run.OnCommand(32793);
+        ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+        m_sim->SendRaw(m_remotes->RaiseHand(remote));
+        ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_rushHandPending == 1; }));
+        EXPECT_TRUE(run.GetOralPrompt()->IsShown());
+        ScreenShot(shot);
+        const int slot = run.m_core.m_rushDevice;
+        Press(remote, 'A');
+        ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_questionOpen == 0; }));
+        EXPECT_EQ(g_quizSession.m_points[static_cast<size_t>(slot)][1], 2);
+        EXPECT_FALSE(run.GetOralPrompt()->IsShown());
+    }
+
     std::unique_ptr<CHostSimulator> m_sim;
     std::unique_ptr<CSimulatedRemotes> m_remotes;
     CSerialPort m_port;
@@ -278,6 +324,17 @@ std::string Covering(wxWindow* w)
 uint32_t Colour(CActivityRunDlg& run, int i)
 {
     return run.m_core.m_strip.GetButtonColor(i);
+}
+
+// Whether the display shows strip button `i` in the colour its model gives
+// it (inside its edge, away from the caption), as the class sees it.
+bool ShowsItsColour(CActivityRunDlg& run, int i)
+{
+    CDeviceStripDlg* strip = run.GetDeviceStrip();
+    const wxColour wanted = ColorFromRef(Colour(run, i));
+    const long rgb = wanted.Red() << 16 | wanted.Green() << 8 | wanted.Blue();
+    return testing_support::ShownColourAt(
+               strip->ClientToScreen(strip->GetButtonRect(i).GetTopLeft() + wxPoint(3, 3))) == rgb;
 }
 
 // One question: Start, every remote answers, Stop; checks the frames, the
@@ -609,6 +666,14 @@ int Look(wxDialog& dialog, const std::string& shot)
     return wxID_OK;
 }
 
+// The run's modal windows: the result window of kind `Window` pictured,
+// every other one cancelled unseen.
+template <class Window> std::function<int(wxDialog&)> LookOnlyAt(const std::string& shot)
+{
+    return [shot](wxDialog& dialog)
+    { return dynamic_cast<Window*>(&dialog) ? Look(dialog, shot) : static_cast<int>(wxID_CANCEL); };
+}
+
 std::string ActNo(const std::filesystem::path& db)
 {
     auto rows = SqliteRows(db, "SELECT max(ACT_NO) FROM ACTION_TABLE");
@@ -617,14 +682,39 @@ std::string ActNo(const std::filesystem::path& db)
 
 } // namespace
 
-TEST_F(RunWindowTest, RollCallOnAnMT310ClassIsSavedAsAttendance)
+// The ad-hoc modes that both host families offer, each run on each family:
+// the steps are the same, the class logs in first on an MT620 host.
+struct HostFamily
 {
-    StartHost(CHostSimulator::MT310, HOST_MT310, 31);
+    CHostSimulator::Model model;
+    int host;
+    int com;
+    const char* tag;
+    int keys; // answer keys of a remote: the item count of a vote
+    friend void PrintTo(const HostFamily& f, std::ostream* os) { *os << f.tag; }
+};
+
+class AdHocRunTest : public RunWindowTest, public testing::WithParamInterface<HostFamily>
+{
+protected:
+    void StartFamilyHost() { StartHost(GetParam().model, GetParam().host, GetParam().com); }
+    std::string Shot(const std::string& name) const { return name + "_" + GetParam().tag; }
+};
+
+TEST_P(AdHocRunTest, RollCallIsSavedAsAttendance)
+{
+    StartFamilyHost();
     PickMode(CActivityModes::kRollCall);
-    std::map<int, std::vector<std::string>> script;
-    for (int i = 0; i < kStudents; ++i)
-        script[1].push_back(i % 5 == 4 ? "" : "B"); // every fifth remote stays silent
-    m_remotes->SetScript(script);
+    // Every fifth remote stays silent, whatever number the roll call has;
+    // the 29th arrives late, once the strip shows the others.
+    const int late = kStudents - 2;
+    m_remotes->SetScript({});
+    m_remotes->SetPolicy(
+        [this, late](const CSimulatedRemotes::Remote& r, int, int, int)
+        {
+            const auto index = &r - m_remotes->GetRemotes().data();
+            return index % 5 == 4 || index == late ? "" : "B";
+        });
     m_onSave = SaveAs("Morning");
     int results = 0;
     m_onPopup = [&](wxDialog& dialog)
@@ -638,15 +728,21 @@ TEST_F(RunWindowTest, RollCallOnAnMT310ClassIsSavedAsAttendance)
         EXPECT_EQ(r->ValueText(CRollCallResultsDlg::IDC_ABSENT_PERCENT), "20.00%");
         r->OnClickBrowseAbsentees();
         EXPECT_EQ(r->GetGrid()->GetCellValue(1, 0), "Form 3-005");
-        return Look(dialog, "roll_call_results_mt310");
+        return Look(dialog, Shot("roll_call_results"));
     };
     RunFromPanel(
         [&](CActivityRunDlg& run)
         {
             EXPECT_EQ(run.GetCommandMenu(), 175);
+            LogIn(run);
             run.OnCommand(32809);
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 24; }))
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 23; }))
                 << run.m_core.m_answeredCount;
+            // The strip shows each arrival by itself, a late one too.
+            EXPECT_TRUE(PumpUntil([&] { return ShowsItsColour(run, 1); }));
+            Press(late, 'B');
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == 24; }));
+            EXPECT_TRUE(PumpUntil([&] { return ShowsItsColour(run, late + 1); }));
             run.OnCommand(32810);
             EXPECT_EQ(results, 1) << "Stop shows the results";
             run.OnCommand(32812);
@@ -668,11 +764,11 @@ TEST_F(RunWindowTest, RollCallOnAnMT310ClassIsSavedAsAttendance)
     EXPECT_TRUE(SqliteRows(m_path, "SELECT * FROM ANSWER WHERE ACT_NO = " + act).empty());
 }
 
-TEST_F(RunWindowTest, VoteOnAnMT620ClassShowsItsResultAndItemCounts)
+TEST_P(AdHocRunTest, VoteShowsItsResultAndItemCounts)
 {
-    StartHost(CHostSimulator::MT620, HOST_MT620, 26);
+    StartFamilyHost();
     PickMode(CActivityModes::kVote);
-    LoadDeck({Ask("Lunch?", "A"), Ask("Trip?", "B")}, "vote620.pptx");
+    LoadDeck({Ask("Lunch?", "A"), Ask("Trip?", "B")}, "vote.pptx");
     m_onSave = SaveAs("Votes");
     std::vector<std::string> seen;
     m_onPopup = [&](wxDialog& dialog)
@@ -683,18 +779,21 @@ TEST_F(RunWindowTest, VoteOnAnMT620ClassShowsItsResultAndItemCounts)
             v->InitDialog();
             const auto& bars = v->GetHistogram()->GetBars();
             EXPECT_EQ(bars.size(), 5u);
-            EXPECT_EQ(bars[0].text, "15");
-            EXPECT_EQ(bars[3].text, "15");
-            EXPECT_EQ(bars[4].text, "0") << "everybody voted";
-            return Look(dialog, "vote_result_mt620");
+            if (bars.size() == 5u)
+            {
+                EXPECT_EQ(bars[0].text, "15");
+                EXPECT_EQ(bars[3].text, "15");
+                EXPECT_EQ(bars[4].text, "0") << "everybody voted";
+            }
+            return Look(dialog, Shot("vote_result"));
         }
         if (auto* r = dynamic_cast<CItemCountReportDlg*>(&dialog))
         {
             seen.push_back("report");
             r->InitDialog();
-            EXPECT_EQ(r->GetGrid()->GetNumberCols(), 11);
+            EXPECT_EQ(r->GetGrid()->GetNumberCols(), 1 + GetParam().keys);
             EXPECT_EQ(r->GetGrid()->GetCellValue(1, 1), "15");
-            return Look(dialog, "item_count_report_mt620");
+            return Look(dialog, Shot("item_count_report"));
         }
         return static_cast<int>(wxID_CANCEL);
     };
@@ -702,8 +801,7 @@ TEST_F(RunWindowTest, VoteOnAnMT620ClassShowsItsResultAndItemCounts)
         [&](CActivityRunDlg& run)
         {
             EXPECT_EQ(run.GetCommandMenu(), 339);
-            m_sim->SendRaw(m_remotes->LoginAll());
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            LogIn(run);
             run.OnCommand(32837);
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
             run.OnCommand(32838);
@@ -724,6 +822,66 @@ TEST_F(RunWindowTest, VoteOnAnMT620ClassShowsItsResultAndItemCounts)
         SqliteRows(m_path,
                    "SELECT CAST(total(MARK) AS INTEGER) FROM TEST_MARK WHERE ACT_NO = " + act));
 }
+
+TEST_P(AdHocRunTest, RushQuizGoesToTheFirstHand)
+{
+    StartFamilyHost();
+    // Nobody answers when the question opens: only the hand does.
+    m_remotes->SetScript({{1, std::vector<std::string>(kStudents, "")}});
+    PickMode(CActivityModes::kRushQuiz);
+    LoadDeck({Ask("First?", "A")}, "rush.pptx");
+    m_onSave = SaveAs("Rush");
+    m_onPopup = LookOnlyAt<CHistogramDlg>(Shot("rush_result"));
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            HandWinsTheRushQuestion(run, 2, Shot("rush_hand"));
+            run.OnCommand(32796);
+            run.OnCommand(32799);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT count(*), total(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
+                                     act + " AND ANS_MARK <> 0"),
+              std::vector<std::string>{"1,2.0"});
+}
+
+TEST_P(AdHocRunTest, EliminationLeavesTheRightOnesIn)
+{
+    StartFamilyHost();
+    PickMode(CActivityModes::kElimination);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "elim.pptx");
+    m_onSave = SaveAs("Elim");
+    m_onPopup = LookOnlyAt<CHistogramDlg>(Shot("elimination_result"));
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogIn(run);
+            run.OnCommand(32802);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
+            run.OnCommand(32803);
+            run.OnCommand(32801);
+            EXPECT_EQ(g_quizSession.m_activeStudents, kStudents / 2) << "the wrong half is out";
+            ASSERT_TRUE(run.IsCommandEnabled(32802));
+            run.OnCommand(32802);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents / 2; }));
+            ScreenShot(Shot("elimination"));
+            run.OnCommand(32803);
+            run.OnCommand(32805);
+            run.OnCommand(32808);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    const std::string act = ActNo(m_path);
+    EXPECT_EQ(SqliteRows(m_path, "SELECT MARK, count(*) FROM TEST_MARK WHERE ACT_NO = " + act +
+                                     " GROUP BY MARK"),
+              (std::vector<std::string>{"0,15", "4,15"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFamilies, AdHocRunTest,
+    testing::Values(HostFamily{CHostSimulator::MT620, HOST_MT620, 23, "mt620", 10},
+                    HostFamily{CHostSimulator::MT310, HOST_MT310, 22, "mt310", 6}),
+    [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
 
 TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
 {
@@ -804,81 +962,6 @@ TEST_F(RunWindowTest, HandRaiseOnAnMT310ClassIsMarkedAndSaved)
     EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, ANS_MARK, count(*) FROM ANSWER WHERE ACT_NO = " +
                                      act + " GROUP BY ANS_RATE, ANS_MARK ORDER BY ANS_MARK"),
               (std::vector<std::string>{"None,0,29", "__N,6,1"}));
-}
-
-TEST_F(RunWindowTest, RushQuizOnAnMT620ClassGoesToTheFirstHand)
-{
-    StartHost(CHostSimulator::MT620, HOST_MT620, 23);
-    PickMode(CActivityModes::kRushQuiz);
-    LoadDeck({Ask("First?", "A")}, "rush620.pptx");
-    m_onSave = SaveAs("Rush");
-    m_onPopup = [&](wxDialog& dialog)
-    {
-        if (dynamic_cast<CHistogramDlg*>(&dialog))
-            return Look(dialog, "rush_result_mt620");
-        return static_cast<int>(wxID_CANCEL);
-    };
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            m_sim->SendRaw(m_remotes->LoginAll());
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
-            run.OnCommand(32793);
-            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-            m_sim->SendRaw(m_remotes->RaiseHand(2));
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_rushHandPending == 1; }));
-            const int slot = run.m_core.m_rushDevice;
-            EXPECT_TRUE(run.GetOralPrompt()->IsShown());
-            ScreenShot("rush_hand_mt620");
-            const int token = g_quizSession.m_activityToken;
-            m_sim->SendRaw(CHostProtocol::BuildLongFrame(
-                FRAME_ANSWER, slot, {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 'A'}));
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_questionOpen == 0; }));
-            EXPECT_EQ(g_quizSession.m_points[static_cast<size_t>(slot)][1], 2);
-            EXPECT_FALSE(run.GetOralPrompt()->IsShown());
-            run.OnCommand(32796);
-            run.OnCommand(32799);
-        });
-    ASSERT_EQ(m_saveDialogs, 1);
-    const std::string act = ActNo(m_path);
-    EXPECT_EQ(SqliteRows(m_path, "SELECT count(*), total(ANS_MARK) FROM ANSWER WHERE ACT_NO = " +
-                                     act + " AND ANS_MARK <> 0"),
-              std::vector<std::string>{"1,2.0"});
-}
-
-TEST_F(RunWindowTest, EliminationOnAnMT310ClassLeavesTheRightOnesIn)
-{
-    StartHost(CHostSimulator::MT310, HOST_MT310, 22);
-    PickMode(CActivityModes::kElimination);
-    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "elim310.pptx");
-    m_onSave = SaveAs("Elim");
-    m_onPopup = [&](wxDialog& dialog)
-    {
-        if (dynamic_cast<CHistogramDlg*>(&dialog))
-            return Look(dialog, "elimination_result_mt310");
-        return static_cast<int>(wxID_CANCEL);
-    };
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            run.OnCommand(32802);
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
-            run.OnCommand(32803);
-            run.OnCommand(32801);
-            EXPECT_EQ(g_quizSession.m_activeStudents, kStudents / 2) << "the wrong half is out";
-            ASSERT_TRUE(run.IsCommandEnabled(32802));
-            run.OnCommand(32802);
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents / 2; }));
-            ScreenShot("elimination_mt310");
-            run.OnCommand(32803);
-            run.OnCommand(32805);
-            run.OnCommand(32808);
-        });
-    ASSERT_EQ(m_saveDialogs, 1);
-    const std::string act = ActNo(m_path);
-    EXPECT_EQ(SqliteRows(m_path, "SELECT MARK, count(*) FROM TEST_MARK WHERE ACT_NO = " + act +
-                                     " GROUP BY MARK"),
-              (std::vector<std::string>{"0,15", "4,15"}));
 }
 
 // On a teacher's desktop: the slide window in which the quiz was written is
@@ -1549,13 +1632,6 @@ protected:
         ASSERT_TRUE(m_panel->SelectParticipation(1));
         ASSERT_EQ(g_quizSession.m_participation, "Group");
     }
-    void LogIn(CActivityRunDlg& run)
-    {
-        if (theApp.GetHostType() != HOST_MT620)
-            return;
-        m_sim->SendRaw(m_remotes->LoginAll());
-        ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
-    }
     std::vector<std::string> Rows(const std::string& sql) { return SqliteRows(m_path, sql); }
     // The activity's rows of `table` by `columns`, in that order.
     std::vector<std::string> Saved(const std::string& table, const std::string& columns)
@@ -1624,37 +1700,12 @@ protected:
         PickMode(CActivityModes::kRushQuiz);
         LoadDeck({Ask("First?", "A")}, "grouprush" + tag + ".pptx");
         m_onSave = SaveAs("Rush groups");
-        m_onPopup = [&](wxDialog& dialog)
-        {
-            if (dynamic_cast<CGroupReportDlg*>(&dialog))
-                return Look(dialog, "group_rush_report_" + tag);
-            return static_cast<int>(wxID_CANCEL);
-        };
+        m_onPopup = LookOnlyAt<CGroupReportDlg>("group_rush_report_" + tag);
         RunFromPanel(
             [&](CActivityRunDlg& run)
             {
-                LogIn(run);
-                run.OnCommand(32793);
-                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
                 // Remote 5 (device 5, group 1) raises his hand and answers right.
-                m_sim->SendRaw(m_remotes->RaiseHand(4));
-                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_rushHandPending == 1; }));
-                EXPECT_TRUE(run.GetOralPrompt()->IsShown());
-                ScreenShot("group_rush_hand_" + tag);
-                int slot = 5;
-                if (host == HOST_MT620)
-                {
-                    slot = run.m_core.m_rushDevice;
-                    const int token = g_quizSession.m_activityToken;
-                    m_sim->SendRaw(CHostProtocol::BuildLongFrame(
-                        FRAME_ANSWER, slot,
-                        {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 'A'}));
-                }
-                else
-                    m_sim->SendRaw(KeyRecord(5, 'A'));
-                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_questionOpen == 0; }));
-                EXPECT_EQ(g_quizSession.m_points[static_cast<size_t>(slot)][1], 2);
-                EXPECT_FALSE(run.GetOralPrompt()->IsShown());
+                HandWinsTheRushQuestion(run, 4, "group_rush_hand_" + tag);
                 run.OnCommand(32795);
                 run.OnCommand(32799);
             });

@@ -9,7 +9,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -200,6 +202,31 @@ wxRect PopupMenuRect()
 bool IsOnTopAt(wxWindow* window, const wxPoint& at)
 {
     return window && TopLevelAt(at) == wxGetTopLevelParent(window);
+}
+
+long ShownColourAt(const wxPoint& at)
+{
+    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!dpy)
+        return -1;
+    auto* old = XSetErrorHandler(IgnoreXError);
+    XImage* image =
+        XGetImage(dpy.get(), DefaultRootWindow(dpy.get()), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+    XSetErrorHandler(old);
+    if (!image)
+        return -1;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    const Visual* visual = DefaultVisual(dpy.get(), DefaultScreen(dpy.get()));
+    auto channel = [pixel](unsigned long mask) -> long
+    {
+        if (mask == 0)
+            return 0;
+        const int shift = std::countr_zero(mask);
+        return static_cast<long>(((pixel & mask) >> shift) * 255 / (mask >> shift));
+    };
+    return channel(visual->red_mask) << 16 | channel(visual->green_mask) << 8 |
+           channel(visual->blue_mask);
 }
 
 bool WaitUntilMapped(wxWindow* window)

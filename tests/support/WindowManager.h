@@ -49,6 +49,10 @@ wxWindow* TopLevelAt(const wxPoint& at);
 // program's), empty when none is up.
 wxRect PopupMenuRect();
 
+// The colour the display shows at the screen point `at`, as 0xRRGGBB: the
+// X server's own picture, as a screenshot has it. -1 without a display.
+long ShownColourAt(const wxPoint& at);
+
 // Runs the event loop until `window` is on the screen. Under a manager a
 // shown window is mapped only once the manager has answered, later than
 // Show() returns; positions and clicks mean nothing before. False after a
