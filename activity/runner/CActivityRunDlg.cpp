@@ -1236,6 +1236,16 @@ bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
         RunPopup(state, std::move(dialog));
         return true;
     }
+    if (state == C::POPUP_REPORT && m_core.IsMode(RunModes::Grade))
+    {
+        // The candidates graded so far with the average of their numbers.
+        auto dialog = std::make_unique<CSurveyReportDlg>(this);
+        dialog->m_objectNames = m_core.m_exam.m_gradeItems;
+        dialog->m_pointSums = m_core.m_exam.GradeAverages();
+        dialog->m_respondents = 1;
+        RunPopup(state, std::move(dialog));
+        return true;
+    }
     if (state == C::POPUP_SURVEY_RESULT)
     {
         RunPopup(state,

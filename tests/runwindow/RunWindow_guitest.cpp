@@ -1435,6 +1435,23 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
     LoadDeck({Ask("Neatness?", "A", RunModes::Grade)}, "grade620.pptx");
     m_remotes->SetScript({{1, {}}}); // no single answers: a Grade takes lists
     m_onSave = SaveAs("Grades");
+    std::vector<std::string> reported;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        // Report lists the candidate with the average of every number given.
+        if (auto* r = dynamic_cast<CSurveyReportDlg*>(&dialog))
+        {
+            r->InitDialog();
+            r->Show();
+            ScreenShot("grade_report_mt620");
+            for (long i = 0; i < r->GetList()->GetItemCount(); ++i)
+                reported.push_back(r->GetList()->GetItemText(i, 1).ToStdString() + " " +
+                                   r->GetList()->GetItemText(i, 2).ToStdString());
+            r->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
     RunFromPanel(
         [&](CActivityRunDlg& run)
         {
@@ -1447,12 +1464,12 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
             ByteVector lists;
             for (const auto& r : m_remotes->GetRemotes())
             {
-                // Remote n grades n mod 5.
-                const char grade = static_cast<char>('0' + (r.slot % 5));
-                auto f = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot,
-                                                       {uint8_t(token & 0xFF),
-                                                        uint8_t((token >> 8) & 0xFF), 1,
-                                                        uint8_t(grade), FRAME_TEXT_END});
+                // Remote n gives n mod 5 for each of the slide's four options.
+                const uint8_t grade = static_cast<uint8_t>('0' + (r.slot % 5));
+                ByteVector list = {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 1};
+                for (int k = 0; k < 4; ++k)
+                    list.insert(list.end(), {grade, FRAME_TEXT_END});
+                auto f = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot, list);
                 lists.insert(lists.end(), f.begin(), f.end());
             }
             m_sim->SendRaw(lists);
@@ -1461,6 +1478,9 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
             ScreenShot("grade_receiving_mt620");
             m_sim->SendTeacherKey(0x8B); // Stop
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            m_sim->SendTeacherKey(0x8C); // Report
+            EXPECT_TRUE(PumpUntil([&] { return !reported.empty(); }));
+            EXPECT_EQ(reported, std::vector<std::string>{"Neatness? 2.00"});
             m_sim->SendTeacherKey(0x85); // Exit asks first
             ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
         });
@@ -1469,7 +1489,8 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
     EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, count(*), total(ANS_MARK) FROM ANSWER WHERE "
                                  "ACT_NO = " +
                                      act + " GROUP BY ANS_RATE ORDER BY ANS_RATE"),
-              (std::vector<std::string>{"0,6,0.0", "1,6,0.0", "2,6,0.0", "3,6,0.0", "4,6,0.0"}));
+              (std::vector<std::string>{"0,0,0,0,6,0.0", "1,1,1,1,6,0.0", "2,2,2,2,6,0.0",
+                                        "3,3,3,3,6,0.0", "4,4,4,4,6,0.0"}));
     EXPECT_EQ(SqliteRows(m_path, "SELECT count(*) FROM QUESTION Q JOIN ACTION_TABLE A ON "
                                  "A.TEST_NO = Q.TEST_NO WHERE A.ACT_NO = " +
                                      act),
