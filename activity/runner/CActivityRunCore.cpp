@@ -325,7 +325,8 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
         if (IsMode(RunModes::Survey))
             m_survey.BuildSurveyScreen();
     }
-    if (m_groupMode == 1 && !m_freeStyle && !IsMode(RunModes::Survey))
+    if (m_groupMode == 1 && !m_freeStyle && !IsMode(RunModes::Survey) &&
+        !IsMode(RunModes::HandRaise))
         m_group.BuildGroupScreen();
     m_ui.SetAnsweredLabel("0/" + Format("%d", m_strip.m_loginCount));
     CEventSounds::Play(m_sounds.m_soundEnterActivity);
@@ -952,6 +953,10 @@ void CActivityRunCore::OnCycleDeviceLabels()
 {
     // The strip goes left (0), right (-1) and back to the top (1) in turn.
     m_deviceLabelMode = m_deviceLabelMode == 1 ? 0 : m_deviceLabelMode == 0 ? -1 : 1;
+    // The menu's F2 and the remote's move it alike; nothing moves before
+    // anyone takes part.
+    if (m_strip.m_loginCount > 0)
+        m_ui.DockDeviceStrip(m_deviceLabelMode);
     m_ui.RefreshDeviceStrip();
 }
 
@@ -1238,8 +1243,8 @@ int CActivityRunCore::ReadSlideTime()
     }
     if (m_adLibQuestion)
         return AD_LIB_TIME;
-    // FIXME: Rush Quiz runs on the slide's rush time when Rush is built; the
-    // other modes run on its "time" box.
+    // Every mode answers on the slide's "time" box, Rush Quiz too: its rush
+    // time is the hand holder's own countdown on the oral prompt.
     int seconds = m_slideTime;
     if (seconds <= 0)
         seconds = AD_LIB_TIME;

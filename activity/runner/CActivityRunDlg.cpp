@@ -366,7 +366,9 @@ void CActivityRunDlg::BuildScreenMT310()
     if (CAdoDatabase* db = theApp.GetDatabase())
         m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
     CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, true, true);
-    if (m_groupMode == 0 && !is(RunModes::RollCall) && !is(RunModes::QuickGrouping))
+    // Hand-raise asks its slides in either participation.
+    if ((m_groupMode == 0 || is(RunModes::HandRaise)) && !is(RunModes::RollCall) &&
+        !is(RunModes::QuickGrouping))
         StartSlideShow();
     m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
     m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
@@ -781,14 +783,17 @@ void CActivityRunDlg::OnF1()
 
 void CActivityRunDlg::OnF2()
 {
-    if (!m_deviceStrip)
+    if (m_deviceStrip)
+        m_core.OnCycleDeviceLabels();
+}
+
+void CActivityRunDlg::DockDeviceStrip(int labelMode)
+{
+    if (!m_deviceStrip || !m_answerTimer)
         return;
-    m_core.OnCycleDeviceLabels();
     // Left, right and top in turn from each Start; the timer keeps to the
-    // upper corner away from the strip. Nothing moves before anyone takes part.
-    if (m_core.m_strip.m_loginCount <= 0)
-        return;
-    switch (m_core.m_deviceLabelMode)
+    // upper corner away from the strip.
+    switch (labelMode)
     {
     case 0:
         m_deviceStrip->LayoutLeft();
@@ -1018,6 +1023,21 @@ void CActivityRunDlg::ShowTimedInfo(const std::string& text)
 void CActivityRunDlg::ShowMessage(const std::string& text)
 {
     CUiService::Message(text, wxOK | wxICON_INFORMATION, this);
+}
+
+void CActivityRunDlg::AfterHostRead(std::function<void()> step)
+{
+    if (!m_inPoll)
+    {
+        step();
+        return;
+    }
+    CallAfter(
+        [this, step]
+        {
+            if (m_running)
+                step();
+        });
 }
 
 bool CActivityRunDlg::PutOffWhileInPoll(int state, std::function<void()> open)

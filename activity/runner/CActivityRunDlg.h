@@ -137,6 +137,8 @@ public:
     void SetRegistrationLabel(int count, bool alert) override;
     void ShowDeviceStrip(bool show) override;
     void RefreshDeviceStrip() override;
+    void DockDeviceStrip(int labelMode) override;
+    void AfterHostRead(std::function<void()> step) override;
     void ShowAnswerTimer(bool show) override;
     void RefreshAnswerTimer() override;
     void ShowTimedInfo(const std::string& text) override;

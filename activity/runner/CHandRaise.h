@@ -40,8 +40,12 @@ public:
 
 private:
     bool StartQuestion();
+    // The teacher marks the hand of roster position `index` on question `q`.
+    void MarkHand(int index, int q);
     void TimeUp();
     bool AnsweredOnSlide(int slide, int index) const;
+    // Participation "Group": the marks count for the students' groups too.
+    bool GroupParticipation() const;
     void ColourAnsweredOnSlide(int slide);
 
     CActivityRunCore& m_core;

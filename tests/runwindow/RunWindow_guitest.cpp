@@ -937,11 +937,23 @@ TEST_F(RunWindowTest, HandRaiseOnAnMT310ClassIsMarkedAndSaved)
         if (!m)
             return static_cast<int>(wxID_CANCEL);
         ++marks;
-        m->OnMarkDown();
-        m->OnMarkDown();
-        Look(dialog, "mark_mt310");
-        m->TakePoints();
-        return static_cast<int>(wxID_OK);
+        // The teacher marks with the remote: Down twice, then its Exit key.
+        m->CallAfter(
+            [this, m]
+            {
+                m_sim->SendTeacherKey(0x87);
+                m_sim->SendTeacherKey(0x87);
+                EXPECT_TRUE(PumpUntil([m] { return m->m_selection == 2; }))
+                    << "the remote's keys did not reach the Mark dialog";
+                ScreenShot("mark_mt310");
+                m_sim->SendTeacherKey(0x82);
+                if (!PumpUntil([m] { return !m->IsModal(); }))
+                {
+                    ADD_FAILURE() << "the remote's Exit did not close the Mark dialog";
+                    m->EndModal(wxID_CANCEL);
+                }
+            });
+        return m->ShowModal();
     };
     RunFromPanel(
         [&](CActivityRunDlg& run)
