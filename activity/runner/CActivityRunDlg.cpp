@@ -253,7 +253,9 @@ void CActivityRunDlg::OnInitDialog()
         if (!BuildFreeStyleScreen(mt620))
         {
             Finish();
-            EndRun(wxID_CANCEL);
+            // The window is being shown: its modal run starts only after
+            // this returns, and ends once it is running.
+            CallAfter([this] { EndRun(wxID_CANCEL); });
             return;
         }
     }
@@ -970,7 +972,10 @@ void CActivityRunDlg::SetRegistrationLabel(int count, bool alert)
     m_registerCount->SetLabel(wxString::Format("%d", count));
     for (wxStaticText* l : {m_registerCaption, m_registerCount})
         l->SetForegroundColour(alert ? *wxRED : *wxBLACK);
-    Layout();
+    if (!m_pictureListDlg)
+        Layout();
+    else if (alert && !m_barWidened && m_core.m_hostFamily == CActivityRunCore::HOSTFAM_MT620)
+        WidenFreeStyleBar();
 }
 
 void CActivityRunDlg::ShowDeviceStrip(bool show)
@@ -1466,10 +1471,12 @@ void CActivityRunDlg::PlaceFreeStyleBar()
     auto width = [](wxWindow* w) { return w->GetBestSize().x; };
     CFreeStyle::BarWidths w;
     w.answeredCaption = width(m_answeredCaption);
-    w.answered = std::max(width(m_answered), 40);
+    // Room for a full class's count ("400/400").
+    w.answered = std::max(width(m_answered), m_answered->GetTextExtent("000/000").x);
     w.counter = std::max(width(m_statusCaption), 60);
     w.registerCaption = width(m_registerCaption);
-    w.countWidth = width(m_registerCount);
+    // Room for the count of up to 20 registrations, empty as it starts.
+    w.countWidth = std::max(width(m_registerCount), m_registerCount->GetTextExtent("00").x);
     w.registerFrame = w.registerCaption + w.countWidth + 30;
     w.captionHeight = m_answeredCaption->GetBestSize().y;
     w.answeredHeight = m_answered->GetBestSize().y;
@@ -1492,6 +1499,18 @@ void CActivityRunDlg::PlaceFreeStyleBar()
     m_status->Hide();
     SetSize(screen.x + b.bar.x, screen.y + b.bar.y, b.bar.width, b.bar.height);
     place(m_commandButton, b.command);
+    m_freeStyleBar = b;
+    if (m_barWidened)
+        WidenFreeStyleBar();
+}
+
+void CActivityRunDlg::WidenFreeStyleBar()
+{
+    m_barWidened = true;
+    const CFreeStyle::Rect& c = m_freeStyleBar.widenedCommand;
+    const wxPoint at = GetPosition();
+    SetSize(at.x, at.y, m_freeStyleBar.widenedWidth, m_freeStyleBar.bar.height);
+    m_commandButton->SetSize(c.x, c.y, c.width, c.height);
 }
 
 void CActivityRunDlg::SetStatusCaption(const std::string& text)

@@ -214,6 +214,9 @@ private:
     void OnF2();
     void PlaceBar();
     void PlaceFreeStyleBar();
+    // MT620: a device registered; the bar widens where it stands to show
+    // the registration counter.
+    void WidenFreeStyleBar();
     void CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip);
     void BackdropFullScreen();
     void HomeworkNotice();
@@ -275,6 +278,8 @@ private:
     int m_menuId = 0;
     bool m_running = false;
     bool m_draggingBar = false;
+    CFreeStyle::BarLayout m_freeStyleBar;
+    bool m_barWidened = false;
     wxPoint m_dragOffset;
     bool m_finished = false;
     bool m_inPoll = false;
