@@ -366,7 +366,9 @@ void CActivityRunDlg::BuildScreenMT310()
     if (CAdoDatabase* db = theApp.GetDatabase())
         m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
     CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, true, true);
-    if (m_groupMode == 0 && !is(RunModes::RollCall) && !is(RunModes::QuickGrouping))
+    // Questions by number need no show; a Hand-raise of groups runs over it.
+    if ((m_groupMode == 0 || is(RunModes::HandRaise)) && !is(RunModes::RollCall) &&
+        !is(RunModes::QuickGrouping))
         StartSlideShow();
     m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
     m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
@@ -396,7 +398,8 @@ void CActivityRunDlg::QuestionCountCaption()
 {
     // Questions by number: the bar counts them instead of the slides.
     if (m_groupMode == 1 && !RunModes::Is(m_session.m_activityMode, RunModes::Homework) &&
-        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz))
+        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz) &&
+        !RunModes::Is(m_session.m_activityMode, RunModes::HandRaise))
         m_pageCaption->SetLabel("Total:");
 }
 

@@ -143,8 +143,9 @@ void CHandRaise::OnHandKey(int device)
                   m_markPoints);
     c.m_ui.SetOralPromptMessage(text);
     c.m_ui.EnableCommandButton(true);
-    // FIXME: group participation adds the points to the student's group
-    // when group activities are built.
+    // The mark moves the student's group total with his own.
+    if (c.m_group.IsGroupParticipation())
+        c.m_group.SumGroupTotals();
 }
 
 void CHandRaise::OnStop()
@@ -189,6 +190,8 @@ void CHandRaise::TimeUp()
         f.m_enableHandRaiseReport = f.m_enableHandRaiseF1 = f.m_enableHandRaiseF2 =
             f.m_enableHandRaiseExit = 1;
     f.m_enableHandRaiseStop = 0;
+    if (c.m_group.IsGroupParticipation())
+        c.m_group.SumGroupTotals();
     c.m_ui.RefreshDeviceStrip();
 }
 
@@ -205,7 +208,11 @@ void CHandRaise::OnMovePage(bool next)
 
 void CHandRaise::OnReport()
 {
-    // FIXME: group participation shows the group report first (group activities).
-    if (m_core.m_flags.m_enableHandRaiseReport == 1)
-        m_core.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+    CActivityRunCore& c = m_core;
+    if (c.m_flags.m_enableHandRaiseReport != 1)
+        return;
+    // Groups see their table first, then everybody's report.
+    if (c.m_group.IsGroupParticipation())
+        c.OpenModalPopup(CActivityRunCore::POPUP_GROUP_REPORT);
+    c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
 }
