@@ -325,6 +325,7 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
         if (IsMode(RunModes::Survey))
             m_survey.BuildSurveyScreen();
     }
+    // A Hand-raise of groups runs over the slide show as individuals do.
     if (m_groupMode == 1 && !m_freeStyle && !IsMode(RunModes::Survey) &&
         !IsMode(RunModes::HandRaise))
         m_group.BuildGroupScreen();
@@ -823,7 +824,7 @@ void CActivityRunCore::EndActivity()
     }
     else
         SendShortStopFrame();
-    // FIXME: Survey keeps its lists here when that mode is built.
+    // A survey's items, scores and counts stay in m_survey for the save.
     // The class total is what the save stores per student, a vote's
     // letter-scored slides included.
     if (IsMode(RunModes::Grade))
@@ -1617,11 +1618,19 @@ void CActivityRunCore::StopQuestionMT620()
     EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('J');
-    // FIXME: group participation sums its groups' totals here (group activities).
+    SumGroupTotalsAtStop();
     LogStripColours(q, rows);
     RecomputeStatistics();
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();
+}
+
+void CActivityRunCore::SumGroupTotalsAtStop()
+{
+    // A class that cannot be read is reported; the question still ends with
+    // its answer log and statistics.
+    if (m_group.IsGroupParticipation())
+        m_group.SumGroupTotals();
 }
 
 void CActivityRunCore::CountVotes(int lastLetter)
@@ -1864,6 +1873,7 @@ void CActivityRunCore::StopQuestionMT310()
     EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('F');
+    SumGroupTotalsAtStop();
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)
     {
         LogStripColours(q, rows);

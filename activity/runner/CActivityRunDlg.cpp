@@ -368,7 +368,7 @@ void CActivityRunDlg::BuildScreenMT310()
     if (CAdoDatabase* db = theApp.GetDatabase())
         m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
     CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, true, true);
-    // Hand-raise asks its slides in either participation.
+    // Questions by number need no show; a Hand-raise of groups runs over it.
     if ((m_groupMode == 0 || is(RunModes::HandRaise)) && !is(RunModes::RollCall) &&
         !is(RunModes::QuickGrouping))
         StartSlideShow();
@@ -400,7 +400,8 @@ void CActivityRunDlg::QuestionCountCaption()
 {
     // Questions by number: the bar counts them instead of the slides.
     if (m_groupMode == 1 && !RunModes::Is(m_session.m_activityMode, RunModes::Homework) &&
-        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz))
+        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz) &&
+        !RunModes::Is(m_session.m_activityMode, RunModes::HandRaise))
         m_pageCaption->SetLabel("Total:");
 }
 

@@ -152,9 +152,8 @@ void CHandRaise::MarkHand(int index, int q)
                   m_markPoints);
     c.m_ui.SetOralPromptMessage(text);
     c.m_ui.EnableCommandButton(true);
-    // The mark counts for his group at once: the group's total is its
-    // students' totals, his new mark included.
-    if (GroupParticipation())
+    // The mark moves the student's group total with his own.
+    if (c.m_group.IsGroupParticipation())
         c.m_group.SumGroupTotals();
 }
 
@@ -200,7 +199,7 @@ void CHandRaise::TimeUp()
         f.m_enableHandRaiseReport = f.m_enableHandRaiseF1 = f.m_enableHandRaiseF2 =
             f.m_enableHandRaiseExit = 1;
     f.m_enableHandRaiseStop = 0;
-    if (GroupParticipation())
+    if (c.m_group.IsGroupParticipation())
         c.m_group.SumGroupTotals();
     c.m_ui.RefreshDeviceStrip();
 }
@@ -216,17 +215,13 @@ void CHandRaise::OnMovePage(bool next)
     ColourAnsweredOnSlide(c.m_currentSlideIndex);
 }
 
-bool CHandRaise::GroupParticipation() const
-{
-    return !m_core.m_freeStyle && EqualNoCase(m_core.m_session.m_participation, "Group");
-}
-
 void CHandRaise::OnReport()
 {
-    if (m_core.m_flags.m_enableHandRaiseReport != 1)
+    CActivityRunCore& c = m_core;
+    if (c.m_flags.m_enableHandRaiseReport != 1)
         return;
-    // Groups see their table first, then everybody his own marks.
-    if (GroupParticipation())
-        m_core.OpenModalPopup(CActivityRunCore::POPUP_GROUP_REPORT);
-    m_core.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+    // Groups see their table first, then everybody's report.
+    if (c.m_group.IsGroupParticipation())
+        c.OpenModalPopup(CActivityRunCore::POPUP_GROUP_REPORT);
+    c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
 }

@@ -44,8 +44,6 @@ private:
     void MarkHand(int index, int q);
     void TimeUp();
     bool AnsweredOnSlide(int slide, int index) const;
-    // Participation "Group": the marks count for the students' groups too.
-    bool GroupParticipation() const;
     void ColourAnsweredOnSlide(int slide);
 
     CActivityRunCore& m_core;

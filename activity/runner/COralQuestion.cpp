@@ -78,9 +78,8 @@ void COralQuestion::Score()
             classTotal += s.m_totalPoints[static_cast<size_t>(i)];
     }
     s.m_classTotalPoints = classTotal;
-    // Groups: each group's total is its students' totals, this question's
-    // new points included.
-    if (EqualNoCase(s.m_participation, "Group"))
+    // The points move between the groups' totals with their students'.
+    if (c.m_group.IsGroupParticipation())
         c.m_group.SumGroupTotals();
     c.m_ui.RefreshDeviceStrip();
 }
