@@ -25,17 +25,7 @@ protected:
     void SetUp() override
     {
         RunnerDbTest::SetUp();
-        Exec("INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (7, 'Class 7')");
-        const int groups[] = {1, 1, 2, 2, 4};
-        for (int k = 0; k < 5; ++k)
-        {
-            std::string id = "S" + std::to_string(k + 1);
-            Exec("INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES (?, ?, ?)",
-                 {10 + k, id, "Pupil " + id});
-            Exec("INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO, DEVICE_NO, GROUP_NO) "
-                 "VALUES (?, 7, ?, ?)",
-                 {10 + k, k + 1, groups[k]});
-        }
+        AddGroupedClass7({1, 1, 2, 2, 4});
         theApp.m_quizKind = 2;
         theApp.m_quizFilePath = "/home/t/Quiz.sep";
         core.m_group.m_db = &m_db;
