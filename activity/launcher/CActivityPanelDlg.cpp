@@ -271,9 +271,17 @@ void CActivityPanelDlg::FillModeList()
 void CActivityPanelDlg::ShowModes(const std::vector<const char*>& modes)
 {
     m_modeList->Clear();
+    int keep = 0;
     for (const char* mode : modes)
+    {
+        // Start runs what the list shows: a refill (the host found again,
+        // participation, Improv off) keeps the session's mode when offered,
+        // instead of turning the teacher's pick back into the first entry.
+        if (CActivityModes::Is(g_quizSession.m_activityMode, mode))
+            keep = static_cast<int>(m_modeList->GetCount());
         m_modeList->Append(mode);
-    m_modeList->SetSelection(0);
+    }
+    m_modeList->SetSelection(keep);
 }
 
 void CActivityPanelDlg::UpdateStatusPicture()
@@ -376,8 +384,8 @@ void CActivityPanelDlg::OnImprov()
     {
         if (family)
         {
-            ShowModes(*CActivityModes::ListFor(m_hostFamily, 0, true));
             g_quizSession.m_activityMode = CActivityModes::kNormalQuiz;
+            ShowModes(*CActivityModes::ListFor(m_hostFamily, 0, true));
         }
         EnableLoadAndTitle(false, false);
         return;

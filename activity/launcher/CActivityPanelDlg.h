@@ -137,7 +137,8 @@ private:
     void LoadPrompt();
     void ColourButton(int id, bool on);
     void RetitleForClass();
-    // Fills the mode list with `modes` and selects the first.
+    // Fills the mode list with `modes`, selecting the session's mode when it is
+    // one of them, else the first.
     void ShowModes(const std::vector<const char*>& modes);
     // The Multiple Mode marks of the session from its mode and the host family.
     void MarkMultipleMode();

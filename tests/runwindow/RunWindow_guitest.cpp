@@ -39,6 +39,7 @@
 #include "activity/runner/CSurveyResultDlg.h"
 #include "activity/runner/CVoteResultDlg.h"
 #include "activity/runner/RunModes.h"
+#include "app/CAppMessageEvent.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CSlideWindow.h"
@@ -1967,4 +1968,93 @@ TEST_F(GroupSurveyRunTest, SurveyOnAnMT620ClassIsSavedAsGrades)
 TEST_F(GroupSurveyRunTest, SurveyOnAnMT310ClassIsSavedAsGrades)
 {
     Survey(CHostSimulator::MT310, HOST_MT310, 14, "mt310");
+}
+
+namespace
+{
+
+// The teacher loads the quiz, then picks the mode on the panel's list; before
+// Start the host is found again (a port came back, the simulator restarted):
+// the main window then posts WM_HOST_CHANGED to every page, more than once.
+class PanelModeRunTest : public GroupSurveyRunTest
+{
+protected:
+    // A pick on the list as the mouse makes it: the list's own event.
+    void ChooseOnList(const char* mode)
+    {
+        wxChoice* list = m_panel->GetModeList();
+        const int index = list->FindString(mode);
+        ASSERT_NE(index, wxNOT_FOUND) << mode;
+        list->SetSelection(index);
+        wxCommandEvent pick(wxEVT_CHOICE, list->GetId());
+        pick.SetEventObject(list);
+        pick.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(pick);
+    }
+
+    void HostFoundAgain(const char* picked)
+    {
+        for (int i = 0; i < 3; ++i)
+            PostAppMessage(m_panel, WM_HOST_CHANGED);
+        PumpUntil([] { return false; }, 300ms);
+        EXPECT_EQ(m_panel->GetModeList()->GetStringSelection().utf8_string(), picked)
+            << "the list went back to its first entry";
+    }
+
+    void RushPickedAfterLoad(int participation, const std::string& tag)
+    {
+        m_remotes->SetScript({{1, std::vector<std::string>(kStudents, "")}});
+        LoadDeck({Ask("First?", "A")}, "pick" + tag + ".pptx");
+        ChooseOnList(CActivityModes::kRushQuiz);
+        HostFoundAgain(CActivityModes::kRushQuiz);
+        m_onSave = SaveAs("Picked " + tag);
+        bool ran = false;
+        RunFromPanel(
+            [&](CActivityRunDlg& run)
+            {
+                ran = true;
+                EXPECT_EQ(g_quizSession.m_activityMode, CActivityModes::kRushQuiz);
+                HandWinsTheRushQuestion(run, participation == 0 ? 2 : 4, "mode_after_load_" + tag);
+                run.OnCommand(participation == 0 ? 32796 : 32795);
+                run.OnCommand(32799);
+            });
+        ASSERT_TRUE(ran);
+        ASSERT_EQ(m_saveDialogs, 1);
+        EXPECT_EQ(Saved("ACTION_TABLE", "ACT_MODE, IS_GRP"),
+                  std::vector<std::string>{"3," + std::to_string(participation)});
+    }
+};
+
+} // namespace
+
+TEST_F(PanelModeRunTest, RushPickedAfterLoadRunsAndSavesAsRushWhenTheHostIsFoundAgain)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 31);
+    RushPickedAfterLoad(0, "individual");
+}
+
+TEST_F(PanelModeRunTest, GroupRushPickedAfterLoadRunsAndSavesAsRushWhenTheHostIsFoundAgain)
+{
+    StartGroups(CHostSimulator::MT620, HOST_MT620, 31);
+    RushPickedAfterLoad(1, "group");
+}
+
+TEST_F(PanelModeRunTest, MultipleModePickedAfterLoadRunsItsGradeSlideWhenTheHostIsFoundAgain)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 31);
+    LoadDeck({Ask("Neatness?", "A", RunModes::Grade)}, "pickgrade.pptx");
+    ChooseOnList(CActivityModes::kMultipleMode);
+    HostFoundAgain(CActivityModes::kMultipleMode);
+    bool ran = false;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ran = true;
+            EXPECT_EQ(g_quizSession.m_multiModeMT620, 1);
+            EXPECT_EQ(g_quizSession.m_activityMode, RunModes::Grade);
+            // The Grade slide is started with the exam keys of the teacher's remote.
+            EXPECT_EQ(run.m_core.m_flags.m_enableHomeworkStart, 1);
+            run.OnCommand(32781);
+        });
+    EXPECT_TRUE(ran);
 }
