@@ -228,6 +228,13 @@ CActivityRunDlg::~CActivityRunDlg()
     // The question screen has no parent: it goes with the run.
     if (m_questionNoWnd)
         m_questionNoWnd->Destroy();
+    // The strip goes with the window's children, after the backdrop the
+    // notice stands on.
+    if (m_deviceStrip && m_examNoticeRight)
+    {
+        m_deviceStrip->Unbind(wxEVT_SIZE, &CActivityRunDlg::OnStripSized, this);
+        m_deviceStrip->Unbind(wxEVT_MOVE, &CActivityRunDlg::OnStripMoved, this);
+    }
     for (auto& [id, timer] : m_timers)
         timer->Stop();
     if (g_activityRunDlg == this)
@@ -462,11 +469,15 @@ void CActivityRunDlg::BuildHomeworkScreen()
     m_backdrop->SetSize(screen.x, screen.y, screen.width, screen.height - BAR_HEIGHT);
     bool homework = RunModes::Is(m_session.m_activityMode, RunModes::Homework);
     auto* label = m_backdrop->GetLabelCtrl();
-    label->SetSize(10, 0, CExamModes::NoticeRight(homework, m_session.m_testTitle) - 10, 78);
+    m_examNoticeRight = CExamModes::NoticeRight(homework, m_session.m_testTitle);
+    PlaceExamNotice();
     SetBackdropNotice(m_core.m_exam.Notice(homework ? "Assigning Homework" : "Paper Quiz"),
                       CExamModes::NOTICE_IDLE);
     label->Show();
     m_backdrop->Show();
+    // The strip grows as students log in and the teacher may drag it.
+    m_deviceStrip->Bind(wxEVT_SIZE, &CActivityRunDlg::OnStripSized, this);
+    m_deviceStrip->Bind(wxEVT_MOVE, &CActivityRunDlg::OnStripMoved, this);
     PlaceExamClock();
     HideMainWindow();
 }
@@ -483,7 +494,9 @@ void CActivityRunDlg::BuildPaperQuizScreen()
     m_core.m_exam.BeginExamScreen();
     CreateDeviceBoard();
     m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
-    m_deviceStrip->Show();
+    // The board shows every remote with the question it is on; the strip
+    // stays hidden, as it would stand over the board's header.
+    m_deviceStrip->Hide();
     m_answerTimer->Hide();
     m_pageCaption->SetLabel("Total:");
     m_page->SetLabel(wxString::FromUTF8(m_core.m_slideCountText));
@@ -503,6 +516,34 @@ void CActivityRunDlg::PlaceExamClock()
     m_examClockDlg->SetSize(screen.GetRight() + 1 - clock.x - 120, screen.GetBottom() + 1 - 34,
                             clock.x, 33);
     m_examClockDlg->Hide();
+}
+
+void CActivityRunDlg::PlaceExamNotice()
+{
+    if (!m_backdrop || m_examNoticeRight == 0)
+        return;
+    CExamModes::Box strip;
+    if (m_deviceStrip && m_deviceStrip->IsShown())
+    {
+        const wxRect r = m_deviceStrip->GetScreenRect();
+        const wxPoint origin = m_backdrop->GetScreenPosition();
+        strip = {r.x - origin.x, r.y - origin.y, r.width, r.height};
+    }
+    const wxSize area = m_backdrop->GetClientSize();
+    const CExamModes::Box b = CExamModes::PlaceNotice(m_examNoticeRight, strip, area.x, area.y);
+    m_backdrop->GetLabelCtrl()->SetSize(b.x, b.y, b.width, b.height);
+}
+
+void CActivityRunDlg::OnStripSized(wxSizeEvent& event)
+{
+    event.Skip();
+    PlaceExamNotice();
+}
+
+void CActivityRunDlg::OnStripMoved(wxMoveEvent& event)
+{
+    event.Skip();
+    PlaceExamNotice();
 }
 
 void CActivityRunDlg::HideMainWindow()
@@ -992,6 +1033,7 @@ void CActivityRunDlg::ShowDeviceStrip(bool show)
     }
     else
         m_deviceStrip->Hide();
+    PlaceExamNotice();
 }
 
 void CActivityRunDlg::RefreshDeviceStrip()

@@ -222,6 +222,10 @@ private:
     void HomeworkNotice();
     void OnExamCommand(int menu, Role role);
     void PlaceExamClock();
+    // The exam screen's notice, clear of the device strip wherever it stands.
+    void PlaceExamNotice();
+    void OnStripSized(wxSizeEvent& event);
+    void OnStripMoved(wxMoveEvent& event);
     void StartSlideShow();
     void ClosePopups();
     void RegisterPopup(int state, wxWindow* window);
@@ -266,6 +270,7 @@ private:
     CAnswerTimerDlg* m_answerTimer = nullptr;
     CDeviceStripDlg* m_deviceStrip = nullptr;
     CBackdropDlg* m_backdrop = nullptr;
+    int m_examNoticeRight = 0; // right edge of the exam screen's notice; 0 none
     CCountdownDlg* m_examClockDlg = nullptr;
     COralPromptDlg* m_oralPrompt = nullptr;
     CFastGroupingDlg* m_fastGroupingDlg = nullptr;

@@ -206,6 +206,23 @@ int CExamModes::NoticeRight(bool homework, const std::string& title)
     return std::max(homework ? 244 : 153, 13 * static_cast<int>(title.size()) + 75);
 }
 
+CExamModes::Box CExamModes::PlaceNotice(int right, const Box& strip, int areaWidth, int areaHeight)
+{
+    const int width = right - NOTICE_LEFT;
+    const Box place{NOTICE_LEFT, 0, width, NOTICE_HEIGHT};
+    if (!place.Overlaps(strip))
+        return place;
+    const Box candidates[] = {
+        {NOTICE_LEFT, strip.y + strip.height, width, NOTICE_HEIGHT},
+        {strip.x + strip.width + NOTICE_LEFT, 0, width, NOTICE_HEIGHT},
+    };
+    for (const Box& b : candidates)
+        if (!b.Overlaps(strip) && b.x + b.width <= areaWidth && b.y + b.height <= areaHeight)
+            return b;
+    // A strip as large as the screen leaves no clear place: the notice keeps its own.
+    return place;
+}
+
 void CExamModes::ShowNotice(const char* heading, unsigned color)
 {
     m_core.m_ui.SetBackdropNotice(Notice(heading), color);

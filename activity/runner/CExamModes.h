@@ -69,6 +69,22 @@ public:
     std::string Notice(const char* heading) const;
     // Right edge of the notice on the exam screen's backdrop.
     static int NoticeRight(bool homework, const std::string& title);
+    // Where the notice stands on a backdrop of `areaWidth` x `areaHeight`:
+    // its place (10, 0) unless the device strip (`strip`, in the backdrop's
+    // coordinates; empty when hidden) covers it, then just below the strip,
+    // else just right of it, whichever is clear and inside.
+    struct Box
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool Overlaps(const Box& o) const
+        {
+            return width > 0 && height > 0 && o.width > 0 && o.height > 0 && x < o.x + o.width &&
+                   o.x < x + width && y < o.y + o.height && o.y < y + height;
+        }
+    };
+    static constexpr int NOTICE_LEFT = 10;
+    static constexpr int NOTICE_HEIGHT = 78;
+    static Box PlaceNotice(int right, const Box& strip, int areaWidth, int areaHeight);
 
     // A Grade slide: the candidate graded (its title) and how many things
     // each remote grades (its options; one when it lists none).

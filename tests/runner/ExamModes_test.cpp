@@ -138,6 +138,37 @@ TEST_F(Exam, HomeworkNoticeFollowsReceiving)
     EXPECT_EQ(CExamModes::NoticeRight(false, std::string(7, 'x')), 166);
 }
 
+// The notice stands at (10, 0) unless the device strip covers it; then below
+// the strip, or right of it when the strip is a column down the screen.
+TEST(ExamNotice, StandsClearOfTheDeviceStrip)
+{
+    using Box = CExamModes::Box;
+    struct Case
+    {
+        const char* why;
+        Box strip;
+        Box notice;
+    };
+    const Case cases[] = {
+        {"no strip", {}, {10, 0, 143, 78}},
+        {"strip at the right", {1180, 0, 100, 989}, {10, 0, 143, 78}},
+        {"one row at the top", {0, 0, 1160, 25}, {10, 25, 143, 78}},
+        {"two rows at the top", {0, 0, 1160, 50}, {10, 50, 143, 78}},
+        {"column at the left", {0, 0, 60, 989}, {70, 0, 143, 78}},
+        {"dragged over the notice", {100, 40, 200, 30}, {10, 70, 143, 78}},
+        {"as large as the screen", {0, 0, 1280, 989}, {10, 0, 143, 78}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        const Box b = CExamModes::PlaceNotice(153, c.strip, 1280, 989);
+        EXPECT_EQ(b.x, c.notice.x);
+        EXPECT_EQ(b.y, c.notice.y);
+        EXPECT_EQ(b.width, c.notice.width);
+        EXPECT_EQ(b.height, c.notice.height);
+    }
+}
+
 TEST_F(Exam, PaperQuizPausesAndResumesWithItsClockAndAutoAdvance)
 {
     Begin(RunModes::PaperQuiz);

@@ -32,6 +32,7 @@
 #include "activity/runner/COralSettingDlg.h"
 #include "activity/runner/CPictureListDlg.h"
 #include "activity/runner/CQuestionNoWnd.h"
+#include "activity/runner/CResponseBoardDlg.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
 #include "activity/runner/CStudentAnswerDetailDlg.h"
@@ -1304,6 +1305,12 @@ TEST_F(RunWindowTest, PaperQuizOnAnMT310ClassWalksThePaper)
                     return a.size() > kStudents && a[kStudents][3] == "D";
                 }));
             ScreenShot("paper_quiz_mt310");
+            // The board shows every remote: no strip stands over its header.
+            EXPECT_FALSE(run.GetDeviceStrip()->IsShown());
+            CResponseBoardDlg* board = run.GetBoard();
+            ASSERT_NE(board, nullptr);
+            EXPECT_TRUE(testing_support::IsOnTopAt(board, board->ClientToScreen(wxPoint(60, 20))))
+                << "the board's header is covered";
             run.OnCommand(32846);
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
             run.OnCommand(32848);
@@ -1351,6 +1358,18 @@ TEST_F(RunWindowTest, PaperQuizFromAnAnswerSheetOnAnMT620ClassRunsOnTheExamClock
             ASSERT_TRUE(PumpUntil([&] { return run.GetExamClock()->GetText() != "00:10:00"; }))
                 << "the exam clock stands";
             EXPECT_EQ(Covering(run.GetExamClock()), "");
+            // The strip and the "Paper Quiz / ID / Title" notice both show.
+            CDeviceStripDlg* strip = run.GetDeviceStrip();
+            wxWindow* notice = run.GetBackdrop()->GetLabelCtrl();
+            ASSERT_TRUE(strip->IsShown());
+            ASSERT_TRUE(notice->IsShown());
+            EXPECT_FALSE(notice->GetScreenRect().Intersects(strip->GetScreenRect()))
+                << "notice " << notice->GetScreenRect().y << " strip height "
+                << strip->GetScreenRect().height;
+            const wxRect n = notice->GetScreenRect();
+            EXPECT_TRUE(testing_support::IsOnTopAt(run.GetBackdrop(),
+                                                   wxPoint(n.x + n.width / 2, n.y + n.height / 2)))
+                << "the notice is covered";
             ScreenShot("paper_quiz_mt620");
             run.OnCommand(32846);
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
