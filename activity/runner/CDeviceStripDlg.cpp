@@ -60,7 +60,46 @@ void CDeviceStripDlg::Apply(const CDeviceStripLayout::Rect& r)
     m_placed =
         wxRect(m_screen.x + r.x, m_screen.y + r.y, std::max(1, r.width), std::max(1, r.height));
     SetSize(m_placed);
+    RefreshAll();
+}
+
+void CDeviceStripDlg::RefreshAll()
+{
+    m_refreshedColours.assign(static_cast<size_t>(CDeviceStripModel::MAX_BUTTONS) + 1, 0);
+    for (int i = 1; i <= m_model.m_loginCount; ++i)
+        m_refreshedColours[static_cast<size_t>(i)] = m_model.GetButtonColor(i);
+    m_shownRevision = m_model.Revision();
     Refresh(false);
+}
+
+void CDeviceStripDlg::RefreshChanged()
+{
+    m_shownRevision = m_model.Revision();
+    if (m_refreshedColours.empty())
+    {
+        RefreshAll();
+        return;
+    }
+    const int n =
+        std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
+    std::vector<int> changed;
+    for (int i = 1; i <= n; ++i)
+    {
+        uint32_t& shown = m_refreshedColours[static_cast<size_t>(i)];
+        if (shown != m_model.GetButtonColor(i))
+        {
+            shown = m_model.GetButtonColor(i);
+            changed.push_back(i);
+        }
+    }
+    // Past half the strip one rectangle costs less than many.
+    if (static_cast<int>(changed.size()) * 2 > n)
+    {
+        Refresh(false);
+        return;
+    }
+    for (int i : changed)
+        RefreshRect(GetButtonRect(i), false);
 }
 
 void CDeviceStripDlg::OnShow(wxShowEvent& event)
@@ -91,7 +130,7 @@ void CDeviceStripDlg::PutBack()
         return;
     if (GetScreenPosition() != m_placed.GetPosition())
         SetSize(m_placed);
-    Refresh(false);
+    RefreshAll();
 }
 
 void CDeviceStripDlg::RefreshButtons()
@@ -104,7 +143,7 @@ void CDeviceStripDlg::RefreshButtons()
         Apply(m_layout.Layout(Current()));
         return;
     }
-    Refresh(false);
+    RefreshChanged();
 }
 
 void CDeviceStripDlg::OnIdle(wxIdleEvent& event)
@@ -115,8 +154,7 @@ void CDeviceStripDlg::OnIdle(wxIdleEvent& event)
     if (m_model.m_loginCount != m_shownCount)
         RefreshButtons();
     else if (m_model.Revision() != m_shownRevision)
-        Refresh(false);
-    m_shownRevision = m_model.Revision();
+        RefreshChanged();
 }
 
 void CDeviceStripDlg::Relayout()
@@ -173,30 +211,55 @@ int CDeviceStripDlg::GetButtonAt(const wxPoint& p) const
 
 void CDeviceStripDlg::Draw(wxDC& dc)
 {
+    DrawButtons(dc, nullptr);
+}
+
+int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
+{
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
-    wxFont font(m_layout.FontPoints(), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
-                false, "Arial");
-    dc.SetFont(font);
+    if (!m_buttonFont.IsOk() || m_buttonPoints != m_layout.FontPoints())
+    {
+        m_buttonPoints = m_layout.FontPoints();
+        m_buttonFont = wxFont(m_buttonPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                              wxFONTWEIGHT_BOLD, false, "Arial");
+        m_captions.clear();
+    }
+    dc.SetFont(m_buttonFont);
     dc.SetTextForeground(*wxWHITE);
-    wxPen edge(wxColour(64, 64, 64));
-    dc.SetPen(edge);
+    dc.SetPen(wxPen(wxColour(64, 64, 64)));
     const int n =
         std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
+    m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
+    int drawn = 0;
     for (int i = 1; i <= n; ++i)
     {
-        wxRect r = GetButtonRect(i);
+        const wxRect r = GetButtonRect(i);
+        if (area && area->Contains(r) == wxOutRegion)
+            continue;
+        ++drawn;
         dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
         dc.DrawRectangle(r);
-        dc.DrawLabel(wxString::FromUTF8(m_caption ? m_caption(i) : std::to_string(i)), r,
-                     wxALIGN_CENTRE);
+        // Measuring text is most of the cost of a button: a caption is
+        // measured again only when it changed.
+        Caption& caption = m_captions[static_cast<size_t>(i)];
+        std::string text = m_caption ? m_caption(i) : std::to_string(i);
+        if (caption.extent == wxSize() || text != caption.text)
+        {
+            caption.text = std::move(text);
+            caption.extent = dc.GetTextExtent(wxString::FromUTF8(caption.text));
+        }
+        dc.DrawText(wxString::FromUTF8(caption.text), r.x + (r.width - caption.extent.x) / 2,
+                    r.y + (r.height - caption.extent.y) / 2);
     }
+    return drawn;
 }
 
 void CDeviceStripDlg::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    Draw(dc);
+    const wxRegion area = GetUpdateRegion();
+    m_lastPaintCount = DrawButtons(dc, &area);
 }
 
 void CDeviceStripDlg::OnLeftDown(wxMouseEvent& event)
