@@ -332,17 +332,15 @@ TEST(XlsxCopyLayout, OpenpyxlReadsTheTemplatesLayoutInEveryCopiedBlock)
         EXPECT_EQ(BlockLayout(view, c.sheet, to), expected) << c.from << " " << c.to << "\n"
                                                             << view;
     }
-    // The set-up and print titles are the template's; each print area
-    // grows over the blocks copied from within the template's.
+    // The set-up is the template's; the print titles and each print area
+    // follow the blocks copied from within the template's.
     for (const char* sheet : {"Copied", "Moved"})
-    {
         EXPECT_EQ(LayoutLines(view, "page", sheet), LayoutLines(templ, "page", "Block")) << sheet;
-        EXPECT_EQ(LayoutLines(view, "titles", sheet), LayoutLines(templ, "titles", "Block"))
-            << sheet;
-    }
     EXPECT_EQ(*LayoutLines(templ, "page", "Block").begin(), "landscape 1 0 True");
-    EXPECT_EQ(LayoutLines(view, "area", "Copied"), (std::set<std::string>{"'Copied'!$A$1:$E$12"}))
-        << view;
-    EXPECT_EQ(LayoutLines(view, "area", "Moved"), (std::set<std::string>{"'Moved'!$C$4:$G$6"}))
-        << view;
+    EXPECT_EQ(LayoutLines(templ, "titles", "Block"), (std::set<std::string>{"$1:$2"}));
+    EXPECT_EQ(LayoutLines(view, "titles", "Copied"), (std::set<std::string>{"$1:$2"}));
+    EXPECT_EQ(LayoutLines(view, "titles", "Moved"), (std::set<std::string>{"$4:$5"}));
+    EXPECT_EQ(LayoutLines(templ, "area", "Block"), (std::set<std::string>{"$A$1:$E$3"}));
+    EXPECT_EQ(LayoutLines(view, "area", "Copied"), (std::set<std::string>{"$A$1:$E$12"}));
+    EXPECT_EQ(LayoutLines(view, "area", "Moved"), (std::set<std::string>{"$C$4:$G$6"}));
 }

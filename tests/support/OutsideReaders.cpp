@@ -121,8 +121,9 @@ for ws in wb.worksheets:
     ps = ws.page_setup
     print("page\t%s\t%s %s %s %s" % (t, ps.orientation, ps.fitToWidth, ps.fitToHeight,
           ws.sheet_properties.pageSetUpPr.fitToPage if ws.sheet_properties.pageSetUpPr else None))
-    if ws.print_area:
-        print("area\t%s\t%s" % (t, ws.print_area))
+    area = ws.print_area
+    if area:
+        print("area\t%s\t%s" % (t, ",".join(area) if isinstance(area, (list, tuple)) else area))
     if ws.print_title_rows:
         print("titles\t%s\t%s" % (t, ws.print_title_rows))
     for b in ws.row_breaks.brk:

@@ -40,7 +40,7 @@ size_t PdfPageCount(const std::filesystem::path& pdf);
 // for each row given a height, "merge\tSheet\tA7:I7", "wrap\tSheet\tA7" for
 // each cell that wraps, "align\tSheet\tA7\tcenter top wrap" for each cell
 // aligned otherwise than by default, and the page set-up:
-// "page\tSheet\tlandscape 1 0 True", "area\tSheet\t'Sheet'!$A$1:$K$30",
+// "page\tSheet\tlandscape 1 0 True", "area\tSheet\t$A$1:$K$30",
 // "titles\tSheet\t$1:$5", "break\tSheet\t40" for a page break after row 40,
 // and "chart\tSheet\t8 21" for the rows of a chart. "openpyxl failed: ..."
 // when it could not read the file.
