@@ -353,7 +353,8 @@ TEST_F(QuestionReportsTest, EveryCopiedBlockKeepsTheTemplatesHeightsMergesAndAli
         OpenpyxlLayout(Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart));
     // One of each kind of block the reports copy, where the fixture's
     // questions put it: a single choice of four options, a multiple choice
-    // of five, and a cloze, each answered by three participants.
+    // of five, each answered by three participants, and a cloze answered
+    // by two.
     const std::map<std::string, std::vector<CopiedBlock>> reports = {
         {"graphics",
          {{S, "A1:I5", "By question(Graphics)", 1},
@@ -367,7 +368,8 @@ TEST_F(QuestionReportsTest, EveryCopiedBlockKeepsTheTemplatesHeightsMergesAndAli
           {NS, "A8:I8", "By question(Graphics)", 50},
           {NS, "A9:B12", "By question(Graphics)", 52},
           {NS, "A6:I7", "By question(Graphics)", 58},
-          {NS, "A8:I8", "By question(Graphics)", 62}}},
+          {NS, "A8:I8", "By question(Graphics)", 61},
+          {NS, "A9:B12", "By question(Graphics)", 62}}},
         {"plain",
          {{NGS, "A1:I5", "By question(No Graphics)", 1},
           {NGS, "A7:K11", "By question(No Graphics)", 7},
@@ -391,7 +393,7 @@ TEST_F(QuestionReportsTest, EveryCopiedBlockKeepsTheTemplatesHeightsMergesAndAli
           {NS, "A9:B12", "Multiple-choice", 23},
           {NS, "A6:I7", "Non-multiple choice", 7},
           {NS, "A8:I8", "Non-multiple choice", 9},
-          {NS, "A9:B12", "Non-multiple choice", 12}}},
+          {NS, "A9:B12", "Non-multiple choice", 11}}},
     };
     for (const auto& [report, blocks] : reports)
         for (const CopiedBlock& b : blocks)
