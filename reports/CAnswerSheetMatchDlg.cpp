@@ -34,7 +34,7 @@ CAnswerSheetMatchDlg::CAnswerSheetMatchDlg(wxWindow* parent)
 
     auto* select =
         new wxStaticBoxSizer(wxVERTICAL, this, "Select an activity to import an answer sheet");
-    m_list = new wxListCtrl(select->GetStaticBox(), IDC_LIST, wxDefaultPosition, wxSize(520, 180),
+    m_list = new wxListCtrl(select->GetStaticBox(), IDC_LIST, wxDefaultPosition, wxSize(640, 180),
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     const char* columns[] = {"Date",        "Question Amount", "Average Points",
                              "Full Points", "Student Count",   "Activity name"};
@@ -125,6 +125,16 @@ void CAnswerSheetMatchDlg::ShowActivities()
                                      row.studentCount, row.name};
         for (int c = 0; c < 5; ++c)
             m_list->SetItem(item, c + 1, wxString::FromUTF8(cells[c]));
+    }
+    // Each column as wide as its header or its widest text, whichever is
+    // wider: a date sized to its header alone shows cut.
+    for (int c = 0; c < m_list->GetColumnCount() && m_list->GetItemCount() > 0; ++c)
+    {
+        m_list->SetColumnWidth(c, wxLIST_AUTOSIZE);
+        const int content = m_list->GetColumnWidth(c);
+        m_list->SetColumnWidth(c, wxLIST_AUTOSIZE_USEHEADER);
+        if (m_list->GetColumnWidth(c) < content)
+            m_list->SetColumnWidth(c, content);
     }
 }
 

@@ -118,6 +118,10 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
                    {block.actNo},
                    [&]
                    {
+                       // More students than the Count column said: their
+                       // rows get the student-row cells too.
+                       if (row > 6 + block.count && row > 7)
+                           sheet.Range("A7:D7").Copy(sheet.Cells(row, c));
                        sheet.Cells(row, c).SetValue(double(row - 6));
                        sheet.Cells(row, c + 1).SetValue(db.GetString("STUDENT_ID"));
                        sheet.Cells(row, c + 2).SetValue(db.GetString("STUDENT_NAME"));

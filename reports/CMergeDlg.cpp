@@ -8,6 +8,7 @@
 #include "ui/DialogParts.h"
 #include "ui/FillChoice.h"
 
+#include <algorithm>
 #include <wx/checklst.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -63,10 +64,12 @@ CMergeDlg::CMergeDlg(wxWindow* parent)
     m_testGrid->SetColumnWidth(0, 70);
     m_testGrid->SetColumnWidth(1, 250);
     tests->Add(m_testGrid, 1, wxEXPAND);
-    auto* classes =
-        new wxStaticBoxSizer(wxVERTICAL, this, "Please select  classes which you want to merge");
-    m_classList = new wxCheckListBox(classes->GetStaticBox(), IDC_CLASSES, wxDefaultPosition,
-                                     wxSize(220, 200));
+    const wxString classesTitle = "Please select  classes which you want to merge";
+    auto* classes = new wxStaticBoxSizer(wxVERTICAL, this, classesTitle);
+    // As wide as the box's title, which would be cut otherwise.
+    m_classList =
+        new wxCheckListBox(classes->GetStaticBox(), IDC_CLASSES, wxDefaultPosition,
+                           wxSize(std::max(220, GetTextExtent(classesTitle).x + 16), 200));
     classes->Add(m_classList, 1, wxEXPAND);
     lists->Add(tests, 1, wxEXPAND | wxRIGHT, 6);
     lists->Add(classes, 0, wxEXPAND);
@@ -83,7 +86,7 @@ CMergeDlg::CMergeDlg(wxWindow* parent)
     m_mergeResults = new CFormsButton(results->GetStaticBox(), IDC_MERGE_RESULTS, "Merge",
                                       wxDefaultPosition, wxSize(90, 26));
     results->Add(m_resultList, 1, wxEXPAND);
-    results->Add(m_mergeResults, 0, wxALIGN_RIGHT | wxTOP, 4);
+    results->Add(m_mergeResults, 0, wxALIGN_RIGHT | wxTOP | wxRIGHT | wxBOTTOM, 4);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(top, 0, wxEXPAND | wxALL, 8);
@@ -124,6 +127,16 @@ CMergeDlg::CMergeDlg(wxWindow* parent)
                            if (!e.IsEditCancelled() && row >= 0 &&
                                row < long(m_model.m_results.size()))
                                m_model.m_results[row].names = e.GetLabel().ToStdString();
+                       });
+    // A row deleted from the list's menu is gone from the results too, so
+    // neither the next merge nor the export brings it back.
+    m_resultList->Bind(wxEVT_LIST_DELETE_ITEM,
+                       [this](wxListEvent& e)
+                       {
+                           const long row = e.GetIndex();
+                           if (!m_showing && row >= 0 && row < long(m_model.m_results.size()))
+                               m_model.m_results.erase(m_model.m_results.begin() + row);
+                           e.Skip();
                        });
     Bind(wxEVT_BUTTON,
          [this](wxCommandEvent& e)

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <wx/defs.h>
 
 namespace
@@ -96,11 +97,16 @@ void CMergeModel::FillTests()
     int subjectNo = 0;
     if (SubjectNo(subjectNo))
         sql += " AND A.SUBJECT_NO=?", params.push_back(subjectNo);
+    // Each run's name ends in its own time stamp; without it the runs of a
+    // paper would show as the same row again and again.
+    std::set<std::pair<int, std::string>> shown;
     if (!ForEachRow(m_db, sql + ";", params,
                     [&]
                     {
-                        m_testRows.push_back({m_db.GetLong("ID"), CReportQueries::NamePart(
-                                                                      m_db.GetString("ACT_NAME"))});
+                        TestRow row{m_db.GetLong("ID"),
+                                    CReportQueries::NamePart(m_db.GetString("ACT_NAME"))};
+                        if (shown.insert({row.testNo, row.name}).second)
+                            m_testRows.push_back(row);
                     }))
         Tell(IDS_CANNOT_OPEN_RECORDSET);
 }
@@ -125,7 +131,7 @@ void CMergeModel::SelectTest(int row)
     ForEachRow(m_db,
                "SELECT A.ACT_NO AS ACT_NO, C.CLASS_NAME AS CLASS_NAME FROM ACTION_TABLE A JOIN "
                "CLASS C ON C.CLASS_NO=A.CLASS_NO WHERE A.TestID=? AND A.ACT_DATE>=? AND "
-               "A.ACT_DATE<=? AND A.ACT_MODE<=? AND A.IS_FREESTYLE<>1;",
+               "A.ACT_DATE<=? AND A.ACT_MODE<=? AND A.IS_FREESTYLE<>1 ORDER BY A.ACT_NO;",
                {test.testNo, m_from + " 00:00:00", m_to + " 23:59:59", kMaxMergeMode},
                [&] {
                    m_classRows.push_back({m_db.GetLong("ACT_NO"), m_db.GetString("CLASS_NAME")});

@@ -33,6 +33,8 @@ const char* const kGradeMode = "Ad-hoc ---> Grade(2)";
 const char* const kVoteMode = "Ad-hoc ---> Vote";
 const char* const kHandRaiseMode = "Ad-hoc ---> Hand-raise";
 const char* const kRollCallMode = "Ad-hoc ---> Roll Call";
+const char* const kOralMode = "Ad-hoc ---> Ad Oral Quiz";
+const char* const kLibMode = "Ad-hoc ---> Ad Lib Quiz";
 
 bool IsTestingMode(const std::string& mode)
 {
@@ -67,6 +69,11 @@ const Route kRoutes[] = {
     {kVoteMode, kVote, CReportCatalogue::Writer::VoteReport, false},
     {kHandRaiseMode, kHandRaise, CReportCatalogue::Writer::HandRaiseReport, false},
     {kRollCallMode, kRollCall, CReportCatalogue::Writer::RollCallReport, false},
+    // Every kind the list offers writes its report: the oral and lib quiz
+    // points tables too, and an oral quiz run by groups has its group report.
+    {kOralMode, kGroup, CReportCatalogue::Writer::GroupReport, true},
+    {kOralMode, kOral, CReportCatalogue::Writer::OralQuizReport, false},
+    {kLibMode, kLib, CReportCatalogue::Writer::LibQuizReport, false},
 };
 
 struct Picture

@@ -29,6 +29,8 @@ public:
         RollCallReport,
         ClassHistoryReport,
         StudentHistoryReport,
+        OralQuizReport,
+        LibQuizReport,
     };
     enum QueryMode
     {

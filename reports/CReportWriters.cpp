@@ -4,6 +4,7 @@
 #include "reports/CGroupReportWriter.h"
 #include "reports/CHandRaiseReportWriter.h"
 #include "reports/CHistoryReportWriter.h"
+#include "reports/COralQuizReportWriter.h"
 #include "reports/CQuestionReportWriter.h"
 #include "reports/CResponsesReportWriter.h"
 #include "reports/CRollCallReportWriter.h"
@@ -59,8 +60,14 @@ CReportWriters::Write CReportWriters::Find(CReportCatalogue::Writer writer)
     case W::SurveyReport:
         return [](const CReportContext& c) -> CXlsxWorkbook&
         { return CSurveyReportWriter(c).WriteSurveyReport(); };
-    default:
-        // FIXME: the group-mode and survey writers land with their own work.
-        return {};
+    case W::OralQuizReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return COralQuizReportWriter(c, true).WriteOralQuizReport(); };
+    case W::LibQuizReport:
+        return [](const CReportContext& c) -> CXlsxWorkbook&
+        { return COralQuizReportWriter(c, false).WriteOralQuizReport(); };
+    case W::None:
+        break; // a pair of mode and kind that no report serves
     }
+    return {};
 }

@@ -7,6 +7,7 @@
 #include "ui/DialogParts.h"
 #include "ui/FillChoice.h"
 
+#include <algorithm>
 #include <wx/grid.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -41,14 +42,25 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
     m_classCombo = new wxChoice(classBox->GetStaticBox(), IDC_CLASS);
     classBox->Add(m_classCombo, 1);
 
-    m_grid = new wxGrid(this, IDC_GRID, wxDefaultPosition, wxSize(440, 300));
+    m_grid = new wxGrid(this, IDC_GRID);
     m_grid->CreateGrid(0, 3);
     m_grid->SetRowLabelSize(40);
+    m_grid->SetCornerLabelValue("No");
     m_grid->SetColLabelValue(0, "Activity Name");
     m_grid->SetColLabelValue(1, "Activity Date");
+    // Wide enough for a whole time stamp and the largest weight header.
+    const auto fits = [this](const wxFont& font, const char* text)
+    {
+        int width = 0, height = 0;
+        m_grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+        return width + 16;
+    };
     m_grid->SetColSize(0, 190);
-    m_grid->SetColSize(1, 130);
-    m_grid->SetColSize(2, 100);
+    m_grid->SetColSize(1, std::max(130, fits(m_grid->GetDefaultCellFont(), "0000-00-00 00:00:00")));
+    m_grid->SetColSize(2, std::max(100, fits(m_grid->GetLabelFont().Bold(), "Weight(100.0%)")));
+    m_grid->SetMinSize(wxSize(m_grid->GetRowLabelSize() + m_grid->GetColSize(0) +
+                                  m_grid->GetColSize(1) + m_grid->GetColSize(2) + 24,
+                              300));
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
     m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
     m_grid->DisableDragRowSize();

@@ -11,6 +11,7 @@
 #include "ui/FitTitle.h"
 
 #include <wx/button.h>
+#include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -84,7 +85,18 @@ int CIconDialog::ShowModal()
                                      if (IsModal())
                                          EndModal(wxID_CANCEL);
                                  });
-        code = m_lockOnly ? RunOwnLoop() : wxDialog::ShowModal();
+        if (m_lockOnly)
+        {
+            // Its own loop is a modal run like the toolkit's.
+            code = wxModalDialogHook::CallEnter(this);
+            if (code == wxID_NONE)
+            {
+                wxModalDialogHookExitGuard exit(this);
+                code = RunOwnLoop();
+            }
+        }
+        else
+            code = wxDialog::ShowModal();
     }
     if (parent)
         parent->Unbind(wxEVT_DESTROY, leaveParent);

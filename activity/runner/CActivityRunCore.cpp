@@ -325,7 +325,9 @@ void CActivityRunCore::BeginActivity(int hostType, int groupMode, bool freeStyle
         if (IsMode(RunModes::Survey))
             m_survey.BuildSurveyScreen();
     }
-    if (m_groupMode == 1 && !m_freeStyle && !IsMode(RunModes::Survey))
+    // A Hand-raise of groups runs over the slide show as individuals do.
+    if (m_groupMode == 1 && !m_freeStyle && !IsMode(RunModes::Survey) &&
+        !IsMode(RunModes::HandRaise))
         m_group.BuildGroupScreen();
     m_ui.SetAnsweredLabel("0/" + Format("%d", m_strip.m_loginCount));
     CEventSounds::Play(m_sounds.m_soundEnterActivity);
@@ -822,7 +824,7 @@ void CActivityRunCore::EndActivity()
     }
     else
         SendShortStopFrame();
-    // FIXME: Survey keeps its lists here when that mode is built.
+    // A survey's items, scores and counts stay in m_survey for the save.
     // The class total is what the save stores per student, a vote's
     // letter-scored slides included.
     if (IsMode(RunModes::Grade))
@@ -952,6 +954,10 @@ void CActivityRunCore::OnCycleDeviceLabels()
 {
     // The strip goes left (0), right (-1) and back to the top (1) in turn.
     m_deviceLabelMode = m_deviceLabelMode == 1 ? 0 : m_deviceLabelMode == 0 ? -1 : 1;
+    // The menu's F2 and the remote's move it alike; nothing moves before
+    // anyone takes part.
+    if (m_strip.m_loginCount > 0)
+        m_ui.DockDeviceStrip(m_deviceLabelMode);
     m_ui.RefreshDeviceStrip();
 }
 
@@ -1238,8 +1244,8 @@ int CActivityRunCore::ReadSlideTime()
     }
     if (m_adLibQuestion)
         return AD_LIB_TIME;
-    // FIXME: Rush Quiz runs on the slide's rush time when Rush is built; the
-    // other modes run on its "time" box.
+    // Every mode answers on the slide's "time" box, Rush Quiz too: its rush
+    // time is the hand holder's own countdown on the oral prompt.
     int seconds = m_slideTime;
     if (seconds <= 0)
         seconds = AD_LIB_TIME;
@@ -1612,11 +1618,19 @@ void CActivityRunCore::StopQuestionMT620()
     EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('J');
-    // FIXME: group participation sums its groups' totals here (group activities).
+    SumGroupTotalsAtStop();
     LogStripColours(q, rows);
     RecomputeStatistics();
     ShowQuestionStatus(m_startedSlideNo, 1);
     m_ui.RefreshDeviceStrip();
+}
+
+void CActivityRunCore::SumGroupTotalsAtStop()
+{
+    // A class that cannot be read is reported; the question still ends with
+    // its answer log and statistics.
+    if (m_group.IsGroupParticipation())
+        m_group.SumGroupTotals();
 }
 
 void CActivityRunCore::CountVotes(int lastLetter)
@@ -1859,6 +1873,7 @@ void CActivityRunCore::StopQuestionMT310()
     EndAnswering();
     if (IsMode(RunModes::Vote))
         CountVotes('F');
+    SumGroupTotalsAtStop();
     if (CQuizSession::IsQuestionIndex(q) && q >= 1)
     {
         LogStripColours(q, rows);

@@ -341,6 +341,8 @@ private:
     void StopByMode();
     void BeginTiming();
     void CountVotes(int lastLetter);
+    // Groups: each group's total follows its students' at every stop.
+    void SumGroupTotalsAtStop();
     void RecomputeStatistics();
     void LogStripColours(int q, int rows);
     int Rows() const;

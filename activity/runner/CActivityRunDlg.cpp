@@ -253,7 +253,9 @@ void CActivityRunDlg::OnInitDialog()
         if (!BuildFreeStyleScreen(mt620))
         {
             Finish();
-            EndRun(wxID_CANCEL);
+            // The window is being shown: its modal run starts only after
+            // this returns, and ends once it is running.
+            CallAfter([this] { EndRun(wxID_CANCEL); });
             return;
         }
     }
@@ -366,7 +368,9 @@ void CActivityRunDlg::BuildScreenMT310()
     if (CAdoDatabase* db = theApp.GetDatabase())
         m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
     CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, true, true);
-    if (m_groupMode == 0 && !is(RunModes::RollCall) && !is(RunModes::QuickGrouping))
+    // Questions by number need no show; a Hand-raise of groups runs over it.
+    if ((m_groupMode == 0 || is(RunModes::HandRaise)) && !is(RunModes::RollCall) &&
+        !is(RunModes::QuickGrouping))
         StartSlideShow();
     m_core.BeginActivity(theApp.GetHostType(), m_groupMode, false);
     m_deviceStrip->OnInitDialog(CActivityRunCore::HOSTFAM_MT310, m_answerTimer->GetSize().x);
@@ -396,7 +400,8 @@ void CActivityRunDlg::QuestionCountCaption()
 {
     // Questions by number: the bar counts them instead of the slides.
     if (m_groupMode == 1 && !RunModes::Is(m_session.m_activityMode, RunModes::Homework) &&
-        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz))
+        !RunModes::Is(m_session.m_activityMode, RunModes::PaperQuiz) &&
+        !RunModes::Is(m_session.m_activityMode, RunModes::HandRaise))
         m_pageCaption->SetLabel("Total:");
 }
 
@@ -781,14 +786,17 @@ void CActivityRunDlg::OnF1()
 
 void CActivityRunDlg::OnF2()
 {
-    if (!m_deviceStrip)
+    if (m_deviceStrip)
+        m_core.OnCycleDeviceLabels();
+}
+
+void CActivityRunDlg::DockDeviceStrip(int labelMode)
+{
+    if (!m_deviceStrip || !m_answerTimer)
         return;
-    m_core.OnCycleDeviceLabels();
     // Left, right and top in turn from each Start; the timer keeps to the
-    // upper corner away from the strip. Nothing moves before anyone takes part.
-    if (m_core.m_strip.m_loginCount <= 0)
-        return;
-    switch (m_core.m_deviceLabelMode)
+    // upper corner away from the strip.
+    switch (labelMode)
     {
     case 0:
         m_deviceStrip->LayoutLeft();
@@ -965,7 +973,10 @@ void CActivityRunDlg::SetRegistrationLabel(int count, bool alert)
     m_registerCount->SetLabel(wxString::Format("%d", count));
     for (wxStaticText* l : {m_registerCaption, m_registerCount})
         l->SetForegroundColour(alert ? *wxRED : *wxBLACK);
-    Layout();
+    if (!m_pictureListDlg)
+        Layout();
+    else if (alert && !m_barWidened && m_core.m_hostFamily == CActivityRunCore::HOSTFAM_MT620)
+        WidenFreeStyleBar();
 }
 
 void CActivityRunDlg::ShowDeviceStrip(bool show)
@@ -1018,6 +1029,21 @@ void CActivityRunDlg::ShowTimedInfo(const std::string& text)
 void CActivityRunDlg::ShowMessage(const std::string& text)
 {
     CUiService::Message(text, wxOK | wxICON_INFORMATION, this);
+}
+
+void CActivityRunDlg::AfterHostRead(std::function<void()> step)
+{
+    if (!m_inPoll)
+    {
+        step();
+        return;
+    }
+    CallAfter(
+        [this, step]
+        {
+            if (m_running)
+                step();
+        });
 }
 
 bool CActivityRunDlg::PutOffWhileInPoll(int state, std::function<void()> open)
@@ -1236,6 +1262,16 @@ bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
         RunPopup(state, std::move(dialog));
         return true;
     }
+    if (state == C::POPUP_REPORT && m_core.IsMode(RunModes::Grade))
+    {
+        // The candidates graded so far with the average of their numbers.
+        auto dialog = std::make_unique<CSurveyReportDlg>(this);
+        dialog->m_objectNames = m_core.m_exam.m_gradeItems;
+        dialog->m_pointSums = m_core.m_exam.GradeAverages();
+        dialog->m_respondents = 1;
+        RunPopup(state, std::move(dialog));
+        return true;
+    }
     if (state == C::POPUP_SURVEY_RESULT)
     {
         RunPopup(state,
@@ -1436,10 +1472,12 @@ void CActivityRunDlg::PlaceFreeStyleBar()
     auto width = [](wxWindow* w) { return w->GetBestSize().x; };
     CFreeStyle::BarWidths w;
     w.answeredCaption = width(m_answeredCaption);
-    w.answered = std::max(width(m_answered), 40);
+    // Room for a full class's count ("400/400").
+    w.answered = std::max(width(m_answered), m_answered->GetTextExtent("000/000").x);
     w.counter = std::max(width(m_statusCaption), 60);
     w.registerCaption = width(m_registerCaption);
-    w.countWidth = width(m_registerCount);
+    // Room for the count of up to 20 registrations, empty as it starts.
+    w.countWidth = std::max(width(m_registerCount), m_registerCount->GetTextExtent("00").x);
     w.registerFrame = w.registerCaption + w.countWidth + 30;
     w.captionHeight = m_answeredCaption->GetBestSize().y;
     w.answeredHeight = m_answered->GetBestSize().y;
@@ -1462,6 +1500,18 @@ void CActivityRunDlg::PlaceFreeStyleBar()
     m_status->Hide();
     SetSize(screen.x + b.bar.x, screen.y + b.bar.y, b.bar.width, b.bar.height);
     place(m_commandButton, b.command);
+    m_freeStyleBar = b;
+    if (m_barWidened)
+        WidenFreeStyleBar();
+}
+
+void CActivityRunDlg::WidenFreeStyleBar()
+{
+    m_barWidened = true;
+    const CFreeStyle::Rect& c = m_freeStyleBar.widenedCommand;
+    const wxPoint at = GetPosition();
+    SetSize(at.x, at.y, m_freeStyleBar.widenedWidth, m_freeStyleBar.bar.height);
+    m_commandButton->SetSize(c.x, c.y, c.width, c.height);
 }
 
 void CActivityRunDlg::SetStatusCaption(const std::string& text)

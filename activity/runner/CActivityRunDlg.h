@@ -137,6 +137,8 @@ public:
     void SetRegistrationLabel(int count, bool alert) override;
     void ShowDeviceStrip(bool show) override;
     void RefreshDeviceStrip() override;
+    void DockDeviceStrip(int labelMode) override;
+    void AfterHostRead(std::function<void()> step) override;
     void ShowAnswerTimer(bool show) override;
     void RefreshAnswerTimer() override;
     void ShowTimedInfo(const std::string& text) override;
@@ -212,6 +214,9 @@ private:
     void OnF2();
     void PlaceBar();
     void PlaceFreeStyleBar();
+    // MT620: a device registered; the bar widens where it stands to show
+    // the registration counter.
+    void WidenFreeStyleBar();
     void CreatePopups(wxWindow* popupParent, bool showTimer, bool showStrip);
     void BackdropFullScreen();
     void HomeworkNotice();
@@ -273,6 +278,8 @@ private:
     int m_menuId = 0;
     bool m_running = false;
     bool m_draggingBar = false;
+    CFreeStyle::BarLayout m_freeStyleBar;
+    bool m_barWidened = false;
     wxPoint m_dragOffset;
     bool m_finished = false;
     bool m_inPoll = false;

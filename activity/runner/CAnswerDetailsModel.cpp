@@ -164,6 +164,8 @@ CAnswerDetailsModel::StudentAnswers(CQuizSession& s, const CRunResultsInput& inp
     const std::string& mode = s.m_activityMode;
     if (RunModes::Is(mode, RunModes::PaperQuiz) || RunModes::Is(mode, RunModes::Homework))
         s.m_itemCount = s.m_questionCount;
+    else if (input.m_freeStyle)
+        s.m_itemCount = input.m_freeStyleCount; // the question being asked counts too
     int count = s.m_itemCount;
     if (RunModes::Is(mode, RunModes::AdOralQuiz))
         count = s.m_oralItemCount;

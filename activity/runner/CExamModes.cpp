@@ -5,6 +5,7 @@
 #include "activity/runner/CHistogramModel.h"
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunResultsInput.h"
+#include "activity/runner/CRunSlideShow.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
@@ -39,6 +40,126 @@ int CExamModes::TrueFalseMask(const CQuizSession& s, int q)
             return -1;
     }
     return mask;
+}
+
+CExamModes::GradeItem CExamModes::ReadGradeItem(const std::vector<CSlideShape>& shapes)
+{
+    GradeItem item;
+    int named = 0;
+    const CSlideShape* box = nullptr;
+    for (const CSlideShape& shape : shapes)
+    {
+        if (shape.name == "Qu_Title")
+            item.title = TrimBlanks(shape.text);
+        else if (shape.name == "Option")
+            box = &shape;
+        if (shape.name.rfind("Option", 0) == 0)
+            ++named;
+    }
+    int count = named;
+    if (box)
+    {
+        // The box's paragraphs up to the first empty one.
+        count = 0;
+        std::string text = box->text;
+        std::replace(text.begin(), text.end(), '\n', '\r');
+        std::replace(text.begin(), text.end(), '\v', '\r');
+        for (size_t at = 0; at <= text.size(); ++count)
+        {
+            size_t end = std::min(text.find('\r', at), text.size());
+            if (TrimBlanks(text.substr(at, end - at)).empty())
+                break;
+            at = end + 1;
+        }
+    }
+    // A slide that lists nothing to grade grades the candidate as a whole.
+    item.optionCount = std::clamp(count, 1, 255);
+    return item;
+}
+
+void CExamModes::TakeGradeItem(int slide, const std::vector<CSlideShape>& shapes)
+{
+    GradeItem item = ReadGradeItem(shapes);
+    // Starting the same slide again grades the same item, not a new one.
+    auto at = std::find(m_gradeSlides.begin(), m_gradeSlides.end(), slide);
+    if (at == m_gradeSlides.end())
+    {
+        m_gradeSlides.push_back(slide);
+        m_gradeItems.push_back(item.title);
+        m_gradeOptionCounts.push_back(item.optionCount);
+        m_itemGrades.emplace_back();
+        at = m_gradeSlides.end() - 1;
+    }
+    else
+    {
+        size_t i = static_cast<size_t>(at - m_gradeSlides.begin());
+        m_gradeItems[i] = item.title;
+        m_gradeOptionCounts[i] = item.optionCount;
+    }
+    m_gradeItemNo = static_cast<int>(at - m_gradeSlides.begin()) + 1;
+    m_gradeOptionCount = item.optionCount;
+    m_gradeQuestion = std::max(1, m_core.CountScoredQuestions(slide));
+}
+
+std::map<int, std::vector<int>>& CExamModes::CurrentGrades()
+{
+    // Lists that arrive before any Start belong to an unnamed first item.
+    if (m_gradeItemNo < 1 || m_gradeItemNo > static_cast<int>(m_itemGrades.size()))
+    {
+        m_itemGrades.resize(std::max<size_t>(m_itemGrades.size(), 1));
+        m_gradeItemNo = std::max(1, std::min(m_gradeItemNo, static_cast<int>(m_itemGrades.size())));
+    }
+    return m_itemGrades[static_cast<size_t>(m_gradeItemNo - 1)];
+}
+
+void CExamModes::SetGrade(int row, int k, int grade)
+{
+    if (k < 1 || k > GradeCount())
+        return;
+    std::vector<int>& numbers = CurrentGrades()[row];
+    numbers.resize(static_cast<size_t>(GradeCount()), -1);
+    numbers[static_cast<size_t>(k - 1)] = grade;
+}
+
+std::string CExamModes::GradeText(int row, int k) const
+{
+    if (m_gradeItemNo < 1 || m_gradeItemNo > static_cast<int>(m_itemGrades.size()))
+        return "None";
+    const auto& grades = m_itemGrades[static_cast<size_t>(m_gradeItemNo - 1)];
+    auto it = grades.find(row);
+    if (it == grades.end() || k < 1 || k > static_cast<int>(it->second.size()) ||
+        it->second[static_cast<size_t>(k - 1)] < 0)
+        return "None";
+    return std::to_string(it->second[static_cast<size_t>(k - 1)]);
+}
+
+std::vector<float> CExamModes::GradeAverages() const
+{
+    std::vector<float> averages;
+    for (const auto& grades : m_itemGrades)
+    {
+        double sum = 0;
+        int count = 0;
+        for (const auto& [row, numbers] : grades)
+            for (int n : numbers)
+                if (n >= 0)
+                    sum += n, ++count;
+        averages.push_back(count ? static_cast<float>(sum / count) : 0.0f);
+    }
+    return averages;
+}
+
+void CExamModes::StoreGrades(int row)
+{
+    auto& grades = CurrentGrades();
+    auto it = grades.find(row);
+    if (it == grades.end())
+        return;
+    std::string text;
+    for (size_t k = 0; k < it->second.size(); ++k)
+        text +=
+            (k ? "," : "") + (it->second[k] < 0 ? std::string() : std::to_string(it->second[k]));
+    m_core.SetAnswer(row, m_gradeQuestion, text);
 }
 
 void CExamModes::RecomputeStatistics()
@@ -146,7 +267,8 @@ void CExamModes::OnHomeworkStart()
     CActivityRunCore& c = m_core;
     CQuizSession& s = c.m_session;
     CRunCommandFlags& f = c.m_flags;
-    m_gradeItemNo = 0;
+    // The current Grade item stays until a Start reads another slide: a
+    // Start pressed while receiving must not lose which item lists belong to.
     c.m_questionOpen = 1;
     s.m_questionMarks[1] = 1;
     c.RefreshQuestionState();
@@ -154,17 +276,20 @@ void CExamModes::OnHomeworkStart()
     if (grade && f.m_enableHomeworkStart == 1)
     {
         s.m_itemCount = s.m_loadedQuestions;
-        for (const CSlideShape& shape : c.m_show.GetShapes(c.m_show.GetCurrentSlide()))
+        const int slide = c.m_show.GetCurrentSlide();
+        const std::vector<CSlideShape> shapes = c.m_show.GetShapes(slide);
+        for (const CSlideShape& shape : shapes)
             if (EqualNoCase(shape.name, "mode") &&
                 EqualNoCase(TrimBlanks(shape.text), "Teaching Plan"))
             {
                 c.RefuseStart();
                 return;
             }
+        TakeGradeItem(slide, shapes);
     }
     // The remotes learn the paper with every press of Start (a Grade
     // announces its option count as the number of items).
-    int count = grade ? m_gradeOptionCount : s.m_questionCount;
+    int count = grade ? GradeCount() : s.m_questionCount;
     c.SendFrame(CHostProtocol::BuildTestInfoFrame(0,
                                                   static_cast<uint8_t>(std::clamp(count, 0, 255)),
                                                   std::atoi(s.m_testId.c_str()), s.m_testTitle));
@@ -279,8 +404,8 @@ void CExamModes::OnHomeworkReport()
 {
     if (m_core.m_flags.m_enableHomeworkReport != 1)
         return;
-    // A Grade's report is the survey report of its items; the window picks
-    // the dialog by the mode.
+    // A Grade's report is the survey report of its items (the window picks
+    // the dialog by the mode).
     m_core.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
 }
 
@@ -309,6 +434,9 @@ void CExamModes::OnHomeworkExit()
         return;
     c.EndActivity();
     m_gradeItems.clear();
+    m_gradeOptionCounts.clear();
+    m_gradeSlides.clear();
+    m_itemGrades.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 class CActivityRunCore;
 class CQuizSession;
+struct CSlideShape;
 
 // The rules of Homework, Paper Quiz and Grade, the modes in which the class
 // answers a whole paper at its own pace: the Start (a pause toggle in Paper
@@ -67,21 +70,46 @@ public:
     // Right edge of the notice on the exam screen's backdrop.
     static int NoticeRight(bool homework, const std::string& title);
 
+    // A Grade slide: the candidate graded (its title) and how many things
+    // each remote grades (its options; one when it lists none).
+    struct GradeItem
+    {
+        std::string title;
+        int optionCount = 1;
+    };
+    static GradeItem ReadGradeItem(const std::vector<CSlideShape>& shapes);
+    // How many numbers a remote's Grade list holds.
+    int GradeCount() const { return std::max(1, m_gradeOptionCount); }
+    // Number `k` (1..GradeCount) of a remote's Grade list; the list is kept
+    // whole as the answer of the slide's question, "4,3,5".
+    void SetGrade(int row, int k, int grade);
+    void StoreGrades(int row);
+    std::string GradeText(int row, int k) const;
+    // The average of every number given to each item, for the report.
+    std::vector<float> GradeAverages() const;
+
     std::string m_autoAdvanceCaption = "F2 Auto";
     std::string m_statusNote;
     std::vector<int> m_trueFalseFlags; // by slide, from index 0
-    // Grade: the items graded so far and their option counts; nothing fills
-    // them yet, so a Grade keeps empty lists and announces no items.
+    // Grade: the items graded so far (one per slide started) and their
+    // option counts, the current item's count and place in the lists.
     std::vector<std::string> m_gradeItems;
     std::vector<int> m_gradeOptionCounts;
     int m_gradeOptionCount = 0;
     int m_gradeItemNo = 0;
+    int m_gradeQuestion = 1;        // question of the slide being graded
+    std::vector<int> m_gradeSlides; // slide of each item
+    // Each item's numbers by login row (-1 where a list left one out).
+    std::vector<std::map<int, std::vector<int>>> m_itemGrades;
 
     static constexpr unsigned NOTICE_IDLE = 0xE4A390;
     static constexpr unsigned NOTICE_RECEIVING = 0xFFC0C0;
 
 private:
     bool IsMode(const char* mode) const;
+    // Grade's Start: the item of the slide shown becomes the current one.
+    void TakeGradeItem(int slide, const std::vector<CSlideShape>& shapes);
+    std::map<int, std::vector<int>>& CurrentGrades();
     void MarkPaperAsked();
     void ShowNotice(const char* heading, unsigned color);
     // Paper Quiz's Start toggles: a pause keeps the F2 state in m_statusNote.

@@ -79,6 +79,9 @@ CFreeStyle::BarLayout CFreeStyle::Bar(const BarWidths& w, bool mt620, int screen
         b.registerCaption = {right + 20, 6, w.registerCaption, w.captionHeight};
         b.registerCount = {right + w.registerCaption + 25, 6, w.countWidth, w.countHeight};
         b.wideBarWidth = b.bar.width + w.registerFrame;
+        const int countEnd = b.registerCount.x + b.registerCount.width;
+        b.widenedWidth = std::max(b.wideBarWidth + 20, countEnd + 5 + b.command.width);
+        b.widenedCommand = {b.widenedWidth - b.command.width, 0, b.command.width, 30};
     }
     return b;
 }

@@ -53,6 +53,10 @@ public:
         // registers and the bar widens to m_wideBarWidth.
         Rect registerFrame, registerCaption, registerCount;
         int wideBarWidth = 0;
+        // The bar once a device registered: 20 wider than that, and never
+        // too narrow for the count and the Command arrow beyond it.
+        int widenedWidth = 0;
+        Rect widenedCommand;
     };
     struct BarWidths
     {

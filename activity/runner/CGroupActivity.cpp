@@ -35,8 +35,8 @@ CAdoDatabase* CGroupActivity::Database() const
 
 bool CGroupActivity::IsGroupParticipation() const
 {
-    return m_core.m_groupMode == 1 && !m_core.m_freeStyle &&
-           EqualNoCase(m_core.m_session.m_participation, "Group");
+    // A free-style activity of groups sums its groups too.
+    return m_core.m_groupMode == 1 && EqualNoCase(m_core.m_session.m_participation, "Group");
 }
 
 void CGroupActivity::BuildGroupScreen()
@@ -212,10 +212,6 @@ void CGroupActivity::GroupTimeUpMT310()
 void CGroupActivity::AfterTimeUp(int q)
 {
     CActivityRunCore& c = m_core;
-    // A failing read is shown; the question still ends with its statistics
-    // and answer log, which the family's stop has written.
-    if (IsGroupParticipation())
-        SumGroupTotals();
     c.m_ui.SetStatusLine(GroupStatus(q, c.AllQuestionsDone(), c.GetQuestionDone(q)), true);
     if (c.IsMode(RunModes::Elimination))
         c.m_flags.m_enableElimStart = c.m_hostFamily == CActivityRunCore::HOSTFAM_MT310 ||

@@ -4,6 +4,7 @@
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "app/CQuizSession.h"
+#include "office/TextCase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +135,14 @@ void CHandRaise::OnHandKey(int device)
                            : std::string();
     c.m_ui.ShowOralPrompt(name, "please answer these questions orally.", {});
     c.m_ui.EnableCommandButton(false);
+    // The remote's Up, Down and OK reach the Mark dialog only once the host
+    // read that brought the hand is over.
+    c.m_ui.AfterHostRead([this, index, q] { MarkHand(index, q); });
+}
+
+void CHandRaise::MarkHand(int index, int q)
+{
+    CActivityRunCore& c = m_core;
     m_markPoints = 0;
     c.OpenModalPopup(CActivityRunCore::POPUP_MARK);
     c.SetMark(index, q, m_markPoints);
@@ -143,8 +152,9 @@ void CHandRaise::OnHandKey(int device)
                   m_markPoints);
     c.m_ui.SetOralPromptMessage(text);
     c.m_ui.EnableCommandButton(true);
-    // FIXME: group participation adds the points to the student's group
-    // when group activities are built.
+    // The mark moves the student's group total with his own.
+    if (c.m_group.IsGroupParticipation())
+        c.m_group.SumGroupTotals();
 }
 
 void CHandRaise::OnStop()
@@ -189,6 +199,8 @@ void CHandRaise::TimeUp()
         f.m_enableHandRaiseReport = f.m_enableHandRaiseF1 = f.m_enableHandRaiseF2 =
             f.m_enableHandRaiseExit = 1;
     f.m_enableHandRaiseStop = 0;
+    if (c.m_group.IsGroupParticipation())
+        c.m_group.SumGroupTotals();
     c.m_ui.RefreshDeviceStrip();
 }
 
@@ -205,7 +217,11 @@ void CHandRaise::OnMovePage(bool next)
 
 void CHandRaise::OnReport()
 {
-    // FIXME: group participation shows the group report first (group activities).
-    if (m_core.m_flags.m_enableHandRaiseReport == 1)
-        m_core.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+    CActivityRunCore& c = m_core;
+    if (c.m_flags.m_enableHandRaiseReport != 1)
+        return;
+    // Groups see their table first, then everybody's report.
+    if (c.m_group.IsGroupParticipation())
+        c.OpenModalPopup(CActivityRunCore::POPUP_GROUP_REPORT);
+    c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
 }

@@ -40,6 +40,8 @@ public:
 
 private:
     bool StartQuestion();
+    // The teacher marks the hand of roster position `index` on question `q`.
+    void MarkHand(int index, int q);
     void TimeUp();
     bool AnsweredOnSlide(int slide, int index) const;
     void ColourAnsweredOnSlide(int slide);

@@ -397,7 +397,9 @@ void CHostTrafficMT620::OnAnswerList()
     int q = m_rxBuffer[2];
     // Each answer replaces the question's mark and corrects the total, so a
     // list sent again (from question 1 or later) never counts a mark twice.
+    // A Grade's list holds one number per thing graded on its slide.
     bool grade = c.IsMode(RunModes::Grade);
+    const int last = grade ? c.m_exam.GradeCount() : s.m_questionCount;
     bool ended = false;
     int at = 3;
     while (at < m_rxLength)
@@ -409,7 +411,7 @@ void CHostTrafficMT620::OnAnswerList()
             break; // an answer without its end mark is incomplete
         std::string answer = PayloadText(at, end);
         at = end + 1;
-        if (q < 1 || q > s.m_questionCount || !CQuizSession::IsQuestionIndex(q))
+        if (q < 1 || q > last || !CQuizSession::IsQuestionIndex(q))
             break; // answers beyond the activity's questions are ignored
         auto qi = static_cast<size_t>(q);
         if (!grade)
@@ -443,17 +445,16 @@ void CHostTrafficMT620::OnAnswerList()
                 c.SetMark(device, q, s.m_questionPoints[qi]);
         }
         else
-        {
-            // A Grade item's answer is a number.
-            c.SetAnswer(device, q, std::to_string(std::atoi(answer.c_str())));
-        }
-        if (q == s.m_questionCount)
+            c.m_exam.SetGrade(device, q, std::atoi(answer.c_str()));
+        if (q == last)
         {
             ended = true;
             break;
         }
         ++q;
     }
+    if (grade)
+        c.m_exam.StoreGrades(device);
     if (!ended)
         return;
     if (c.m_strip.GetButtonColor(device) == Strip::COLOR_NONE)
@@ -616,7 +617,8 @@ void CHostTrafficMT620::SendNameToTeacher(int index)
 
 void CHostTrafficMT620::AnswerDetailFor(int slot, int question)
 {
-    std::string answer = m_core.GetAnswer(slot, question);
+    std::string answer = m_core.IsMode(RunModes::Grade) ? m_core.m_exam.GradeText(slot, question)
+                                                        : m_core.GetAnswer(slot, question);
     char result = m_core.GetMark(slot, question) > 0 ? 'T' : (answer == "None" ? 'N' : 'F');
     m_core.SendFrame(
         CHostProtocol::BuildAnswerDetailFrame(m_core.m_session.m_sessionByte, slot, result,

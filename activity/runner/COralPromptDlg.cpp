@@ -30,6 +30,26 @@ COralPromptDlg::COralPromptDlg(wxWindow* parent)
     SetSize(box);
     Layout();
     OnInitDialog();
+    // A window manager may map a box shown again where it likes (the
+    // screen's corner, over the strip): it goes back to its place.
+    Bind(wxEVT_SHOW,
+         [this](wxShowEvent& event)
+         {
+             event.Skip();
+             if (!event.IsShown())
+                 return;
+             m_placeChecks = 2;
+             CallAfter([this] { PutBack(); });
+         });
+    Bind(wxEVT_MOVE,
+         [this](wxMoveEvent& event)
+         {
+             event.Skip();
+             if (m_placeChecks <= 0 || GetScreenPosition() == m_place)
+                 return;
+             --m_placeChecks;
+             CallAfter([this] { PutBack(); });
+         });
 }
 
 void COralPromptDlg::OnInitDialog()
@@ -37,7 +57,14 @@ void COralPromptDlg::OnInitDialog()
     // Its right edge 20 pixels in from the screen's, half-way down.
     wxRect screen = CRunScreen::Rect();
     wxSize size = GetSize();
-    Move(screen.GetRight() + 1 - 20 - size.x, screen.y + (screen.height - size.y) / 2);
+    m_place = wxPoint(screen.GetRight() + 1 - 20 - size.x, screen.y + (screen.height - size.y) / 2);
+    Move(m_place);
+}
+
+void COralPromptDlg::PutBack()
+{
+    if (IsShown() && GetScreenPosition() != m_place)
+        Move(m_place);
 }
 
 void COralPromptDlg::ShowStudent(const std::string& name, const std::string& message,

@@ -30,6 +30,10 @@ public:
     wxString LabelText(int id) const;
 
 private:
+    void PutBack();
+
+    wxPoint m_place;       // where it belongs on the screen
+    int m_placeChecks = 0; // moves by the window manager still to undo
     wxStaticText* m_name = nullptr;
     wxStaticText* m_message = nullptr;
     wxStaticText* m_countdown = nullptr;

@@ -4,6 +4,7 @@
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
+#include "office/TextCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,8 +50,6 @@ void COralQuestion::Score()
     const bool rush = c.IsMode(RunModes::RushQuiz);
     const bool elim = c.IsMode(RunModes::Elimination);
     const int holder = rush && c.m_rushDevice > 0 ? c.FindDeviceIndex(c.m_rushDevice) : -1;
-    // FIXME: group participation moves the points between the groups' totals
-    // when group activities are built.
     int classTotal = 0;
     const int rows = std::min(s.m_studentCount, c.m_strip.m_loginCount);
     for (int i = 1; i <= rows; ++i)
@@ -79,5 +78,8 @@ void COralQuestion::Score()
             classTotal += s.m_totalPoints[static_cast<size_t>(i)];
     }
     s.m_classTotalPoints = classTotal;
+    // The points move between the groups' totals with their students'.
+    if (c.m_group.IsGroupParticipation())
+        c.m_group.SumGroupTotals();
     c.m_ui.RefreshDeviceStrip();
 }

@@ -1,5 +1,6 @@
 #include "activity/runner/CQuestionNoWnd.h"
 
+#include "activity/runner/CFreeStyle.h"
 #include "activity/runner/CRunCommandFlags.h"
 #include "activity/runner/CRunScreen.h"
 #include "activity/runner/RunModes.h"
@@ -63,7 +64,9 @@ void CQuestionNoWnd::ShowQuestionNumber(int question)
 {
     wxRect screen = CRunScreen::Rect();
     wxSize size = m_numberLabel->GetSize();
-    m_numberLabel->Move(0, screen.height - size.y - 20);
+    // At the bottom left, 20 pixels above the floating bar, which stands
+    // there over this screen and would cover the number.
+    m_numberLabel->Move(0, screen.height - CFreeStyle::BAR_LIFT - 20 - size.y);
     m_numberLabel->SetLabel(wxString::Format("Qu: %d", question));
     m_numberLabel->Show();
     int *next = nullptr, *prev = nullptr;

@@ -69,6 +69,7 @@ CRunResultsInput CRunResultsInput::FromRunCore(const CActivityRunCore& core)
     in.m_absentCount = core.m_rollCall.m_attendance.absent;
     in.m_itemOfSlide = core.m_handRaise.m_itemOfSlide;
     in.m_handQuestionCount = core.m_handRaise.m_handQuestionCount;
+    in.m_freeStyleCount = core.m_freeStyleRules.m_freeStyleQuestionCount;
     const CSurvey& survey = core.m_survey;
     in.m_surveyItemNames.assign(1, "");
     in.m_surveyItemNames.insert(in.m_surveyItemNames.end(), survey.m_surveyItemNames.begin(),

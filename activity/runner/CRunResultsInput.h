@@ -28,6 +28,7 @@ struct CRunResultsInput
     int m_newQuestion = 0;       // the last Start asked a question from the teacher remote
     std::string m_keptAnswer;    // that question's right answer, as the run keeps it
     int m_handQuestionCount = 0; // Hand-raise question numbers given
+    int m_freeStyleCount = 0;    // free-style questions reached
     std::vector<std::string> m_surveyItemNames; // by item
     std::vector<float> m_surveyItemScores;      // by item
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What the activity-run core asks of the run window. The window implements it
@@ -29,6 +30,9 @@ public:
     // The device strip: shown or hidden, and repainted from the strip model.
     virtual void ShowDeviceStrip(bool /*show*/) {}
     virtual void RefreshDeviceStrip() {}
+    // The strip docked by label mode (1 top, 0 left, -1 right), the answer
+    // timer in the upper corner away from it.
+    virtual void DockDeviceStrip(int /*labelMode*/) {}
     // The answer timer window (its state and seconds are the timer model's).
     virtual void ShowAnswerTimer(bool /*show*/) {}
     virtual void RefreshAnswerTimer() {}
@@ -76,6 +80,10 @@ public:
     virtual void HideOralPrompt() {}
     // The Command button, off while the teacher marks a hand.
     virtual void EnableCommandButton(bool /*enable*/) {}
+    // Runs `step` once the host read under way has returned, at once when
+    // none is: a window that takes the remote's keys must not wait inside
+    // the read that brought them.
+    virtual void AfterHostRead(std::function<void()> step) { step(); }
     // A pointer key of the teacher's remote: the remote as mouse and keyboard.
     virtual void HandlePointerKey(int /*key*/) {}
     // The media player dialog of a slide's video.

@@ -1,9 +1,12 @@
 #include "app/CResponseApp.h"
+#include "office/CXlsxTableSource.h"
 #include "reports/CAnswerSheetMatchDlg.h"
 #include "reports/CDataToolsBar.h"
 #include "reports/CMergeDlg.h"
 #include "reports/CMergePreviewDlg.h"
 #include "reports/CWeightedAverageDlg.h"
+#include "reports/DbRows.h"
+#include "tests/reports/AnswerSheetFixture.h"
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
 #include "ui/CFormsButton.h"
@@ -16,6 +19,8 @@
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -263,4 +268,251 @@ TEST_F(DataToolsTest, MergedRowsMergeAgain)
     model.m_results = {{"Z,", "T", "0", "0.00", true}};
     ASSERT_TRUE(model.OnClickMergeResults());
     EXPECT_EQ(model.m_results.back().average, "0.00");
+}
+
+TEST_F(DataToolsTest, MergeOfTwoClassesByTheirTotals)
+{
+    // ClassA (total 280, 10 students) and ClassB (250, 12) ran paper 5, and
+    // ClassC ran it without class statistics.
+    std::string sql = "INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (3, 'ClassA'), "
+                      "(4, 'ClassB'), (5, 'ClassC');"
+                      "INSERT INTO ACTION_TABLE (TestID, ACT_NO, ACT_NAME, ACT_MODE, ACT_DATE, "
+                      "TEST_NO, CLASS_NO, SUBJECT_NO, IS_GRP, MACHINE_TYPE, IS_FREESTYLE) VALUES "
+                      "(5, 130, 'Quiz 12013-05-10 09:00:00', 0, '2013-05-10 09:00:00', 10, 3, 1, "
+                      "0, 2, 0), (5, 131, 'Quiz 12013-05-10 10:00:00', 0, '2013-05-10 10:00:00', "
+                      "10, 5, 1, 0, 2, 0), (5, 132, 'Quiz 12013-05-10 11:00:00', 0, "
+                      "'2013-05-10 11:00:00', 10, 4, 1, 0, 2, 0);"
+                      "INSERT INTO STAT_CLASS_MARK (ACT_NO, CLASS_NO, TEST_NO, AVG_MARK, "
+                      "FULL_MARK) VALUES (130, 3, 10, 28, 280), (132, 4, 10, 20.83, 250);";
+    for (int s = 0; s < 22; ++s)
+    {
+        const std::string no = std::to_string(200 + s);
+        const std::string act = s < 10 ? "130" : "132";
+        sql += "INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES (" + no + ", 'S" +
+               no + "', 'Student " + no + "');";
+        // Two answers each: students are counted once.
+        sql +=
+            "INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE, ANS_MARK, GRP_NO) VALUES (" +
+            no + ", " + act + ", 1, 'B', 5, 0), (" + no + ", " + act + ", 2, 'A', 5, 0);";
+    }
+    Exec(sql);
+
+    CMergeModel model(m_db);
+    model.OnInitDialog();
+    // Paper 5's four runs show as one row, beside paper 6.
+    ASSERT_EQ(model.m_testRows.size(), 2u);
+    model.SelectTest(0); // the header row chooses nothing
+    EXPECT_TRUE(model.m_classRows.empty());
+    EXPECT_FALSE(model.m_mergeEnabled);
+    const int paper5 = model.m_testRows[0].testNo == 5 ? 1 : 2;
+    model.SelectTest(paper5);
+    std::vector<std::string> classes;
+    for (const auto& row : model.m_classRows)
+        classes.push_back(row.name);
+    std::sort(classes.begin(), classes.end());
+    ASSERT_EQ(classes, (std::vector<std::string>{"7A", "ClassA", "ClassB", "ClassC"}));
+    EXPECT_TRUE(model.m_mergeEnabled);
+    const auto check = [&](std::vector<std::string> names)
+    {
+        // In list order: ClassA, ClassC, ClassB as the runs were saved.
+        for (auto& row : model.m_classRows)
+            row.checked = std::find(names.begin(), names.end(), row.name) != names.end();
+    };
+
+    check({"ClassA", "ClassB"});
+    ASSERT_TRUE(model.OnClickMerge());
+    const auto& merged = model.m_results.back();
+    EXPECT_EQ(merged.names + "|" + merged.titles + "|" + merged.students + "|" + merged.average,
+              "ClassA,ClassB,|Unit test|22|24.09");
+    EXPECT_EQ(model.PreviewTotal(), 530);
+    // The preview's total stops at a class without statistics.
+    check({"ClassA", "ClassB", "ClassC"});
+    EXPECT_EQ(model.PreviewTotal(), 280);
+    // Nobody answered in ClassC: "0.00", not a division by zero.
+    check({"ClassC"});
+    ASSERT_TRUE(model.OnClickMerge());
+    EXPECT_EQ(model.m_results.back().students + "|" + model.m_results.back().average, "0|0.00");
+}
+
+TEST_F(DataToolsTest, RenamedAndDeletedResultRowsInTheExport)
+{
+    CMergeDlg dialog;
+    dialog.SelectTest(1);
+    ASSERT_GE(dialog.m_classList->GetCount(), 1u);
+    dialog.m_classList->Check(0);
+    m_ui->onModal = [](wxDialog&) { return wxID_CANCEL; }; // the preview
+    dialog.OnClickMerge();
+    dialog.OnClickMerge();
+    dialog.OnClickMerge();
+    ASSERT_EQ(dialog.m_resultList->GetItemCount(), 3);
+
+    // Row 1 renamed in place, row 2 deleted from the list's menu.
+    wxListEvent edited(wxEVT_LIST_END_LABEL_EDIT, CMergeDlg::IDC_RESULTS);
+    edited.m_itemIndex = 0;
+    edited.m_item.SetText("Both sevens,");
+    edited.SetEventObject(dialog.m_resultList);
+    dialog.m_resultList->ProcessWindowEvent(edited);
+    dialog.m_resultList->SetItemText(0, "Both sevens,");
+    dialog.m_resultList->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                      wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    wxCommandEvent remove(wxEVT_MENU, CRenameListCtrl::ID_DELETE_ROW);
+    remove.SetEventObject(dialog.m_resultList);
+    dialog.m_resultList->ProcessWindowEvent(remove);
+    ASSERT_EQ(dialog.m_resultList->GetItemCount(), 2);
+    ASSERT_EQ(dialog.Model().m_results.size(), 2u);
+
+    const fs::path out = m_dir.Path() / "renamed.xlsx";
+    m_ui->fileAnswers.push_back(out.string());
+    dialog.m_export->Click();
+    ASSERT_TRUE(fs::exists(out));
+    if (!HasOpenpyxl())
+        FAIL() << testing_support::kNoOpenpyxl;
+    auto cells = OpenpyxlCells(out);
+    EXPECT_EQ(cells["Sheet1!B2"], "Both sevens,");
+    EXPECT_EQ(cells["Sheet1!A3"], "2");
+    EXPECT_EQ(cells.count("Sheet1!A4"), 0u);
+}
+
+TEST_F(DataToolsTest, WeightsMustAddUpToAHundred)
+{
+    Exec("INSERT INTO ACTION_TABLE (TestID, ACT_NO, ACT_NAME, ACT_MODE, ACT_DATE, TEST_NO, "
+         "CLASS_NO, SUBJECT_NO, IS_GRP, MACHINE_TYPE, IS_FREESTYLE) VALUES (5, 104, "
+         "'Quiz 32013-05-09 10:00:00', 0, '2013-05-09 10:00:00', 10, 1, 1, 0, 2, 0), (5, 105, "
+         "'Short', 1, '2013-05-10 10:00:00', 10, 1, 1, 0, 2, 0);");
+    CWeightedAverageModel model(m_db);
+    ASSERT_TRUE(model.OnInitDialog());
+    model.OnSelchangeClass(int(std::find(model.m_classes.begin(), model.m_classes.end(), "7A") -
+                               model.m_classes.begin()));
+    ASSERT_EQ(model.m_tests.size(), 4u);
+    EXPECT_EQ(model.m_tests[3].name, ""); // a name shorter than its time stamp
+    struct Case
+    {
+        std::vector<std::string> weights;
+        bool exported;
+    } cases[] = {{{"50", "30", "20", "0"}, true},
+                 {{"50", "30", "0", "0"}, false},
+                 {{"60", "30", "20", "0"}, false},
+                 {{"33.3", "66.7", "0", "0"}, true}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.weights[0] + "," + c.weights[1] + "," + c.weights[2]);
+        m_ui->shown.clear();
+        for (size_t i = 0; i < c.weights.size(); ++i)
+            model.CommitWeight(int(i), c.weights[i]);
+        const fs::path out = m_dir.Path() / ("weights" + std::to_string(++n) + ".xlsx");
+        m_ui->fileAnswers = {out.string()};
+        EXPECT_EQ(model.OnClickExport(theApp.GetPaperDir(), theApp.GetReportsDir()), c.exported);
+        EXPECT_EQ(fs::exists(out), c.exported);
+        if (!c.exported)
+        {
+            ASSERT_EQ(m_ui->shown.size(), 1u);
+            EXPECT_EQ(m_ui->shown[0].text, "The sum of weight must be 100.");
+        }
+        EXPECT_EQ(model.m_needsExport, !c.exported);
+    }
+}
+
+TEST_F(DataToolsTest, GradingMatchesAPaperSheetAndImportsIt)
+{
+    Exec(answer_sheets::kFreeStyle);
+    CXlsxTableSource::Register();
+    const fs::path sheet = m_dir.Path() / "key.sep";
+    answer_sheets::WriteWithEditor(
+        2, {"Single Answer|4|B|0", "Single Answer|3|C|0", "Single Answer|5|A|0"}, sheet);
+    fs::create_directories(m_install / "Systems/Database");
+    m_db.Close();
+    const fs::path copy = m_install / "Systems/Database/data470.db";
+    fs::copy_file(m_path, copy);
+    theApp.m_hostType = 2;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    auto* page = new CDataToolsBar(frame);
+    theApp.SetAdminLoggedIn(true);
+    std::vector<std::string> before, after;
+    std::string amount, total;
+    const auto row = [](wxListCtrl* list)
+    {
+        std::string cells;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            cells += list->GetItemText(0, c).ToStdString() + "|";
+        return cells;
+    };
+    m_ui->onModal = [&](wxDialog& shown)
+    {
+        auto& dialog = dynamic_cast<CAnswerSheetMatchDlg&>(shown);
+        // Rush Quiz: the free-style quiz alone.
+        dialog.m_cbMode->SetSelection(2);
+        wxCommandEvent mode(wxEVT_CHOICE, CAnswerSheetMatchDlg::IDC_MODE);
+        mode.SetInt(2);
+        mode.SetEventObject(dialog.m_cbMode);
+        dialog.m_cbMode->ProcessWindowEvent(mode);
+        if (dialog.m_list->GetItemCount() != 1)
+            return wxID_CANCEL;
+        before.push_back(row(dialog.m_list));
+        m_ui->fileAnswers.push_back(sheet.string());
+        dynamic_cast<CFormsButton*>(dialog.FindWindow(CAnswerSheetMatchDlg::IDC_BROWSE))->Click();
+        amount = dialog.m_questionAmount->GetValue().ToStdString();
+        total = dialog.m_totalPoint->GetValue().ToStdString();
+        dialog.m_list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        dynamic_cast<CFormsButton*>(dialog.FindWindow(CAnswerSheetMatchDlg::IDC_IMPORT))->Click();
+        after.push_back(row(dialog.m_list));
+        return wxID_CANCEL;
+    };
+    page->OnClickGrading();
+    theApp.SetAdminLoggedIn(false);
+    frame->Destroy();
+
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0], "2009-04-05 08:30:00|3|6.25|3|4|Quiz|");
+    EXPECT_EQ(amount, "3");
+    EXPECT_EQ(total, "12");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0], "2009-04-05 08:30:00|3|6.25|12|4|Quiz|");
+    EXPECT_TRUE(m_ui->shown.empty());
+    CAdoDatabase db;
+    ASSERT_TRUE(db.OpenFile(copy.string()));
+    long matched = 0;
+    ForEachRow(db,
+               "SELECT COUNT(*) AS N FROM ACTION_TABLE A JOIN STAT_CLASS_MARK S ON "
+               "S.ACT_NO=A.ACT_NO WHERE A.ACT_NO=110 AND A.IS_FREESTYLE=3 AND S.AVG_MARK=6",
+               {}, [&] { matched = db.GetLong("N"); });
+    EXPECT_EQ(matched, 1);
+}
+
+TEST_F(DataToolsTest, ExportsOpenInOfficeSuitesWithNothingCut)
+{
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
+    const std::string paper = theApp.GetPaperDir(), reports = theApp.GetReportsDir();
+    std::vector<fs::path> books = {m_dir.Path() / "weights.xlsx", m_dir.Path() / "merged.xlsx",
+                                   m_dir.Path() / "preview.xlsx"};
+    CWeightedAverageModel weights(m_db);
+    ASSERT_TRUE(weights.OnInitDialog());
+    weights.OnSelchangeClass(
+        int(std::find(weights.m_classes.begin(), weights.m_classes.end(), "7A") -
+            weights.m_classes.begin()));
+    weights.CommitWeight(0, "33.3");
+    weights.CommitWeight(1, "66.7");
+    m_ui->fileAnswers.push_back(books[0].string());
+    ASSERT_TRUE(weights.OnClickExport(paper, reports));
+
+    CMergeModel merge(m_db);
+    merge.OnInitDialog();
+    ASSERT_EQ(merge.m_testRows.size(), 2u);
+    merge.SelectTest(merge.m_testRows[0].testNo == 5 ? 1 : 2);
+    ASSERT_FALSE(merge.m_classRows.empty());
+    merge.m_classRows[0].checked = true;
+    ASSERT_TRUE(merge.OnClickMerge());
+    ASSERT_TRUE(merge.OnClickMerge());
+    merge.m_results[0].checked = merge.m_results[1].checked = true;
+    ASSERT_TRUE(merge.OnClickMergeResults());
+    m_ui->fileAnswers.push_back(books[1].string());
+    ASSERT_TRUE(merge.ExportResults(paper, reports));
+    m_ui->fileAnswers.push_back(books[2].string());
+    ASSERT_TRUE(merge.ExportPreview(paper, reports));
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"Student ID", "Ann", "86", "Cid"},
+        {"Result Name(s)", "7A,7A,", "Unit test,Unit test", "6.67"},
+        {"Activity Mode", "Testing ---> Normal Quiz", "Group No", "Cid"}};
+    ExpectPrintedWhole(books, expected, m_dir);
 }

@@ -4,6 +4,7 @@
 #include "reports/CClassResultPreviewDlg.h"
 #include "reports/CQueryDlg.h"
 #include "reports/CReportsDlg.h"
+#include "reports/CResultPreviewModel.h"
 #include "reports/CStudentQueryPageDlg.h"
 #include "reports/CStudentResultPreviewDlg.h"
 #include "tests/reports/ReportReaders.h"
@@ -271,4 +272,21 @@ TEST_F(QueryDlgTest, ReportsDialogWritesTheHistoryReports)
     EXPECT_EQ(studentCells["Result by student!A10"], "1");
     EXPECT_TRUE(m_ui->shown.empty());
     dialog.Destroy();
+}
+
+TEST_F(QueryDlgTest, PreviewExportsOpenInOfficeSuitesWithNothingCut)
+{
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
+    const std::vector<fs::path> books = {m_dir.Path() / "byclass.xlsx",
+                                         m_dir.Path() / "bystudent.xlsx"};
+    CResultPreviewModel byClass(m_db, CResultPreviewModel::kByClass, {100, 101, 102});
+    CResultPreviewModel byStudent(m_db, CResultPreviewModel::kByStudent, {100, 101, 102}, "001");
+    m_ui->fileAnswers = {books[0].string(), books[1].string()};
+    ASSERT_TRUE(byClass.Export(theApp.GetPaperDir(), theApp.GetReportsDir()));
+    ASSERT_TRUE(byStudent.Export(theApp.GetPaperDir(), theApp.GetReportsDir()));
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"Class Name", "Unit test", "Unit 2", "Unit 3", "Ann", "Bob"},
+        {"Student Name", "Unit test", "Paris", "Unit 3"}};
+    ExpectPrintedWhole(books, expected, m_dir);
 }

@@ -79,6 +79,12 @@ TEST_F(GradeAndGroupReportsTest, SurveyListsGradedObjectsFromTheHighestScore)
     Write(two, "survey2.xlsx", Survey);
     EXPECT_EQ(m_progress, (std::vector<int>{25, 50, 75, 100}));
 
+    // Options weighted 0 score 0: written as 0, with nothing divided by the weights.
+    const std::string zero = AddActivity(415, 9, 2, {});
+    AddGrade(415, "Ann", "", 0);
+    ExpectCells(Write(zero, "survey-zero.xlsx", Survey),
+                {{s + "A9", "Ann"}, {s + "C9", "0.000000"}});
+
     // No graded row: the header block alone.
     ExpectCells(Write(AddActivity(420, 9, 2, {}), "survey0.xlsx", Survey),
                 {{s + "A7", "Graded object"}, {s + "A9", "(empty)"}});
@@ -258,4 +264,44 @@ TEST_F(GradeAndGroupReportsTest, GroupReportWithoutMembersRatesZero)
     Write(AddActivity(470, 0, 1, {{0, "A", {"A.x", "B.y"}}}, 1), "group0.xlsx", Group);
     const std::string s = "Results in group mode!";
     ExpectCells(m_written.back(), {{s + "A8", "Question 1"}, {s + "G11", "0"}, {s + "H11", "0"}});
+}
+
+TEST_F(GradeAndGroupReportsTest, GroupReportOfAnIncompleteSaveKeepsTheRowsItHas)
+{
+    // An MT310 activity saved incompletely: Pupil 2 has no answer row for
+    // question 2 and Pupil 3's group has no extra points. The queries stop
+    // at the end of their rows; what is missing reads as no answer and 0.
+    AddStudents(3);
+    const std::string act =
+        AddActivity(480, 0, 1, {{0, "A", {"A.x", "B.y"}}, {0, "B", {"A.x", "B.y"}}}, 1);
+    const int groups[3] = {1, 1, 2};
+    for (int k = 1; k <= 3; ++k)
+        AddMember(480, k, groups[k - 1]);
+    AddAnswer(480, 1, 1, "A", 5, 1);
+    AddAnswer(480, 2, 1, "B", 0, 1);
+    AddAnswer(480, 3, 1, "A", 5, 2);
+    AddAnswer(480, 1, 2, "B", 5, 1);
+    AddAnswer(480, 3, 2, "B", 5, 2);
+    AddExtraPoints(480, 1, 7);
+    const auto path = Write(act, "group-incomplete.xlsx", Group);
+    const std::string s = "Results in group mode!";
+    // Blocks of 3 members: the second starts at row 7 + 3 + 6 = 16.
+    ExpectCells(path, {
+                          {s + "B11", "Pupil 2"},
+                          {s + "D11", "B.y"},
+                          {s + "J10", "7"},
+                          {s + "J12", "0"}, // no GROUPMARK row for group 2
+                          {s + "G14", "0.6667"},
+                          {s + "H14", "3"},
+                          {s + "D20", "None"}, // the missing row
+                          {s + "E20", "0"},
+                          {s + "F20", "0"},
+                          {s + "G20", "0"},
+                          {s + "D21", "B.y"},
+                          {s + "F21", "10"},
+                          {s + "I19", "10"}, // group 1: 5 + 5 + 0
+                          {s + "G23", "0.6667"},
+                      });
+    ExpectFills("Results in group mode", {{"D20", kNoAnswer}, {"D21", kCorrect}});
+    EXPECT_EQ(m_progress.back(), 100);
 }

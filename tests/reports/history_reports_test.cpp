@@ -226,3 +226,52 @@ TEST_F(HistoryReportsTest, QueryRangeFromAfterToSelectsNothing)
     ASSERT_EQ(m_ui->shown.size(), 1u);
     EXPECT_NE(m_ui->shown[0].text.find("no test"), std::string::npos);
 }
+
+TEST_F(HistoryReportsTest, ReportsOpenInOfficeSuitesWithNothingCut)
+{
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
+    CheckClassTests({100, 101, 102});
+    Write("class.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+    const std::filesystem::path byClass = m_path;
+    m_model.m_students = {{"001", "Ann"}};
+    m_model.m_studentRow = 1;
+    m_model.m_studentTests = {{101, "", "", "75.5", true}, {102, "", "", "66.67", true}};
+    Write("student.xlsx", &CHistoryReportWriter::WriteStudentHistoryReport);
+    const std::vector<std::filesystem::path> books = {byClass, m_path};
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"Class:7A", "Test title:Unit 3", "Average points:85.50", "Date:day 102", "Ann"},
+        {"Student name: Ann", "Date: 2013-05-08 10:00:00", "Class average points: 75.500000",
+         "Class average points: 66.669998", "Question"}};
+    ExpectPrintedWhole(books, expected, m_out);
+}
+
+TEST_F(HistoryReportsTest, ClassReportPastColumn256)
+{
+    // Sixty checked runs: the 53rd block and later ones start past column
+    // 256, where a sheet of today still has room.
+    CheckClassTests(std::vector<int>(60, 101));
+    CXlsxWorksheet& sheet = Write("sixty.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+    const int last = 1 + 5 * 59; // column KJ
+    EXPECT_EQ(Text(sheet, 1, last), "Class:7A");
+    EXPECT_EQ(Text(sheet, 2, last), "Test title:Unit 2");
+    EXPECT_EQ(Text(sheet, 7, last), "1");
+    EXPECT_EQ(sheet.ColumnWidth(last + 2), sheet.ColumnWidth(3));
+    EXPECT_EQ(m_progress.back(), 100);
+}
+
+TEST_F(HistoryReportsTest, ClassReportStudentsBeyondTheCount)
+{
+    // The Count column counts answers per question; more students may come
+    // back. Their rows look like the others.
+    CheckClassTests({100});
+    m_model.m_classTests[0].count = "1";
+    CXlsxWorksheet& sheet = Write("count.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+    ASSERT_EQ(Text(sheet, 9, 1), "3");
+    EXPECT_EQ(Text(sheet, 10, 1), "");
+    for (int column = 1; column <= 4; ++column)
+    {
+        EXPECT_NE(sheet.StyleAt(7, column), 0) << column;
+        EXPECT_EQ(sheet.StyleAt(9, column), sheet.StyleAt(7, column)) << column;
+    }
+}

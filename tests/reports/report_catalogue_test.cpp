@@ -57,7 +57,12 @@ TEST(ReportCatalogue, DispatchByModeTextAndKind)
         {"Testing ---> Normal Quiz", "Results by question in group mode", true,
          Writer::GroupReport},
         {"Ad-hoc ---> Grade(2)", "Results of survey", false, Writer::SurveyReport},
-        {"Ad-hoc ---> Ad Oral Quiz", "Results of oral quiz", false, Writer::None},
+        // Every kind offered has its writer, the points tables included.
+        {"Ad-hoc ---> Ad Oral Quiz", "Results of oral quiz", false, Writer::OralQuizReport},
+        {"ad-hoc ---> ad lib quiz", "Results of lib quiz", false, Writer::LibQuizReport},
+        {"Ad-hoc ---> Ad Oral Quiz", "Results of lib quiz", false, Writer::None},
+        {"Ad-hoc ---> Ad Oral Quiz", "Results by question in group mode", true,
+         Writer::GroupReport},
         {"Gaming ---> Rush Quiz", "Results by question report(Graphics)", false, Writer::None},
         {"", "Result by class", false, Writer::ClassHistoryReport},
     };

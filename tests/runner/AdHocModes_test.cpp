@@ -422,6 +422,36 @@ TEST_F(AdHoc, RushHandUpOnMt620)
     EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildStatisticsFrame(0x21, p));
 }
 
+// The teacher's remote has no place on the strip nor in the answer tables:
+// its hand, answer keys and 0xEF are no student's, in every mode that takes
+// them from students.
+TEST_F(AdHoc, TeachersOwnHandAndAnswerKeysChangeNothing)
+{
+    for (const char* mode :
+         {RunModes::RushQuiz, RunModes::NormalQuiz, RunModes::Elimination, RunModes::RollCall})
+    {
+        SCOPED_TRACE(mode);
+        Begin(mode, HOST_MT620);
+        core.OnQuizStart();
+        port.TakeWritten();
+        std::vector<uint32_t> colours;
+        for (int i = 0; i <= 4; ++i)
+            colours.push_back(core.m_strip.GetButtonColor(i));
+        for (int k : {0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0xEF})
+            port.Feed(Sealed(Bytes({0xF4, 0x21, 0xEF, static_cast<uint8_t>(k)})));
+        port.Feed(HandUp(0xEF21));
+        for (int n = 0; n < 12; ++n)
+            traffic.OnHostPoll();
+        EXPECT_TRUE(port.TakeWritten().empty());
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_EQ(core.m_strip.GetButtonColor(i), colours[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(core.m_answeredCount, 0);
+        EXPECT_EQ(core.m_rushHandPending, 0);
+        EXPECT_FALSE(ui.promptShown);
+        EXPECT_EQ(core.m_questionOpen, 1);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Elimination
 
@@ -482,6 +512,22 @@ TEST_F(AdHoc, F2MovesTheStripLeftRightAndBackToTheTop)
         modes.push_back(core.m_deviceLabelMode);
     }
     EXPECT_EQ(modes, (std::vector<int>{0, -1, 1}));
+    EXPECT_EQ(ui.docked, modes) << "the strip goes with each";
+
+    // The teacher's remote moves it alike; on MT620 only once somebody is in.
+    Begin(RunModes::Vote, HOST_MT620, 0);
+    ui.docked.clear();
+    auto f2 = [&]
+    {
+        port.Feed(Sealed(Bytes({0xF4, 0x21, 0xEF, 0x82})));
+        traffic.OnHostPoll();
+    };
+    f2();
+    EXPECT_EQ(core.m_deviceLabelMode, 0);
+    EXPECT_TRUE(ui.docked.empty());
+    LogIn(1);
+    f2();
+    EXPECT_EQ(ui.docked, std::vector<int>{-1});
 }
 
 // ---------------------------------------------------------------------------

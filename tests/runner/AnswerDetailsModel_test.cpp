@@ -157,6 +157,13 @@ TEST(AnswerDetailsModel, StudentAnswersByReportRow)
     // A paper counts every question, answered or not.
     run.s.m_activityMode = RunModes::PaperQuiz;
     EXPECT_EQ(CAnswerDetailsModel::StudentAnswers(run.s, run.in, {}, "3").size(), 5u);
+    // A free-style activity counts the question being asked before its end
+    // has counted it.
+    run.s.m_activityMode = RunModes::NormalQuiz;
+    run.in.m_freeStyle = 1;
+    run.in.m_freeStyleCount = 3;
+    EXPECT_EQ(CAnswerDetailsModel::StudentAnswers(run.s, run.in, {}, "3").size(), 3u);
+    run.in.m_freeStyle = 0;
 
     // MT310: the row names a device number; one not in the roster shows nothing.
     run.in.m_hostFamily = 1;

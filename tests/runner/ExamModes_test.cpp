@@ -94,7 +94,8 @@ TEST_F(Exam, Menu170FlagsAndFramesOfStartAndStop)
         int infoCount; // questions the information frame announces
     } cases[] = {
         {RunModes::PaperQuiz, {1, 1, 1, 1, 1, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 1, 1, 1}, 3},
-        {RunModes::Grade, {0, 0, 1, 1, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 1, 1, 1}, 0},
+        // A Grade announces what its slide grades: the one option.
+        {RunModes::Grade, {0, 0, 1, 1, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 1, 1, 1}, 1},
         {RunModes::Homework, {0, 0, 0, 1, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 0, 1}, 3},
     };
     for (const Case& c : cases)
@@ -291,6 +292,78 @@ TEST_F(Exam, AnswerListsWithGapsAndTrueFalsePairs)
     EXPECT_EQ(session.m_points[2][3], 3);
 }
 
+TEST_F(Exam, AnswerListsAreCutAtTheLastQuestionOfThePaper)
+{
+    Begin(RunModes::PaperQuiz, 1);
+    for (int q = 1; q <= 3; ++q)
+    {
+        session.m_loadedAnswers[static_cast<size_t>(q)] = "C";
+        session.m_questionPoints[static_cast<size_t>(q)] = 2;
+    }
+    LogIn(1);
+    port.TakeWritten();
+    const std::string before = session.m_answers[1][4];
+    struct Case
+    {
+        const char* what;
+        ByteVector payload;
+        bool acknowledged;
+        int total;
+    } cases[] = {
+        // From question 2: two answers reach the last question, two more
+        // run past the paper and are dropped.
+        {"longer", {0x34, 0x12, 2, 'C', 0xEE, 'C', 0xEE, 'C', 0xEE, 'C', 0xEE}, true, 4},
+        // A list that starts beyond the paper holds nothing of it.
+        {"beyond", {0x34, 0x12, 4, 'C', 0xEE}, false, 4},
+        // Another activity's token is someone else's list.
+        {"token", {0x35, 0x12, 1, 'A', 0xEE, 'A', 0xEE, 'A', 0xEE}, false, 4},
+        // The whole paper again, now wrong on question 3: marks replaced.
+        {"again", {0x34, 0x12, 1, 'C', 0xEE, 'C', 0xEE, 'D', 0xEE}, true, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ByteVector reply = Poll(Long(FRAME_ANSWER_LIST, 1, c.payload));
+        EXPECT_EQ(reply.empty(), !c.acknowledged);
+        EXPECT_EQ(session.m_totalPoints[1], c.total);
+        EXPECT_EQ(session.m_answers[1][4], before) << "nothing lands beyond the paper";
+    }
+    EXPECT_EQ(session.m_answers[1][3], "D");
+    EXPECT_EQ(core.m_answeredCount, 1) << "a second full list counts the remote once";
+}
+
+TEST_F(Exam, ExamClockCountsOnlyWhileReceivingAndItsEndClosesAnsweringUnderAPopup)
+{
+    for (int groupMode : {0, 1})
+    {
+        SCOPED_TRACE(groupMode);
+        Begin(RunModes::PaperQuiz, groupMode);
+        core.m_examClock.SetTime(0, 0, 5);
+        CExamModes& exam = core.m_exam;
+        auto start = [&] { groupMode ? exam.OnPaperQuizStart() : exam.OnHomeworkStart(); };
+        start();
+        core.OnExamClockTick();
+        core.OnExamClockTick();
+        EXPECT_EQ(core.m_examClock.GetText(), "00:00:03");
+        start(); // pause: the clock's timer stops and keeps its time
+        EXPECT_FALSE(clock.running.count(CRunClock::TIMER_EXAM_CLOCK));
+        start(); // resume from where it stood
+        EXPECT_EQ(clock.running[CRunClock::TIMER_EXAM_CLOCK], 1000);
+        EXPECT_EQ(core.m_examClock.GetText(), "00:00:03");
+        port.TakeWritten();
+        // The time runs out while a pop-up of the run window is up.
+        core.m_popupState = CActivityRunCore::POPUP_INFO_BOX;
+        for (int i = 0; i < 4; ++i)
+            core.OnExamClockTick();
+        EXPECT_EQ(port.TakeWritten(), Session(2, 3));
+        EXPECT_EQ(core.m_flags.m_enableHomeworkStop, 0);
+        EXPECT_EQ(core.m_questionOpen, 0);
+        EXPECT_FALSE(clock.running.count(CRunClock::TIMER_EXAM_CLOCK));
+        EXPECT_EQ(core.m_examClock.GetText(), "00:20:00") << "reloaded for the next Start";
+        core.m_popupState = CActivityRunCore::POPUP_NONE;
+    }
+}
+
 TEST_F(Exam, TrueFalseDetectionTable)
 {
     struct Case
@@ -329,11 +402,22 @@ TEST_F(Exam, GradeAnnouncesItsOptionCountAndStoresNumbers)
     auto info = CHostProtocol::BuildTestInfoFrame(1, 5, 42, "Fractions");
     ASSERT_GE(reply.size(), info.size());
     EXPECT_EQ(ByteVector(reply.end() - static_cast<long>(info.size()), reply.end()), info);
-    Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, '4', 0xEE, '0', '7', 0xEE, 'x', 0xEE}));
-    EXPECT_EQ(session.m_answers[1][1], "4");
-    EXPECT_EQ(session.m_answers[1][2], "7");
-    EXPECT_EQ(session.m_answers[1][3], "0");
+    // Three numbers of five: kept, but the list is not yet whole.
+    EXPECT_TRUE(
+        Poll(Long(FRAME_ANSWER_LIST, 1, {0x34, 0x12, 1, '4', 0xEE, '0', '7', 0xEE, 'x', 0xEE}))
+            .empty());
+    EXPECT_EQ(core.m_exam.GradeText(1, 2), "7");
+    EXPECT_EQ(core.m_exam.GradeText(1, 3), "0");
+    EXPECT_EQ(core.m_exam.GradeText(1, 4), "None");
+    EXPECT_EQ(session.m_answers[1][1], "4,7,0,,");
     EXPECT_EQ(session.m_totalPoints[1], 0);
+    // The rest, then six more than the slide grades: cut, acknowledged.
+    ByteVector rest = {0x34, 0x12, 4, '5', 0xEE, '1', 0xEE};
+    for (int i = 0; i < 6; ++i)
+        rest.insert(rest.end(), {'9', 0xEE});
+    EXPECT_FALSE(Poll(Long(FRAME_ANSWER_LIST, 1, rest)).empty());
+    EXPECT_EQ(session.m_answers[1][1], "4,7,0,5,1");
+    EXPECT_EQ(session.m_answers[1][2], session.m_answers[2][2]) << "no other column touched";
     // Exit keeps the Grade's lists for the save.
     core.m_exam.m_gradeItems = {"Neatness"};
     core.m_exam.m_gradeOptionCounts = {5};
@@ -342,6 +426,79 @@ TEST_F(Exam, GradeAnnouncesItsOptionCountAndStoresNumbers)
     EXPECT_EQ(session.m_gradeTexts, (std::vector<std::string>{"Neatness"}));
     EXPECT_EQ(session.m_gradeValues, (std::vector<int>{5}));
     EXPECT_TRUE(core.m_exam.m_gradeItems.empty());
+}
+
+TEST_F(Exam, GradeSlideNamesTheCandidateAndWhatIsGraded)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<CSlideShape> shapes;
+        std::string title;
+        int count;
+    } cases[] = {
+        {"an Option box: its paragraphs up to the first empty one",
+         {{"Qu_Title", " Ann ", false}, {"Option", "Voice\rContent\r \rExtra", false}},
+         "Ann",
+         2},
+        {"line breaks of any kind",
+         {{"Qu_Title", "Bob", false}, {"Option", "a\nb\vc\r", false}},
+         "Bob",
+         3},
+        {"option shapes",
+         {{"Qu_Title", "Cid", false},
+          {"OptionA", "A. Voice", false},
+          {"OptionB", "B. Content", false},
+          {"OptionC", "C. Poise", false},
+          {"mode", "Single Answer", false}},
+         "Cid",
+         3},
+        {"more than ten", {}, "", 12},
+        {"nothing listed: the candidate as a whole", {{"Qu_Title", "Dee", false}}, "Dee", 1},
+    };
+    for (int i = 0; i < 12; ++i)
+        cases[3].shapes.push_back({"Option" + std::to_string(i), "x", false});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CExamModes::GradeItem item = CExamModes::ReadGradeItem(c.shapes);
+        EXPECT_EQ(item.title, c.title);
+        EXPECT_EQ(item.optionCount, c.count);
+    }
+
+    // Start on the second slide announces its three criteria; the lists end
+    // at them and are kept whole as the answer of the slide's question.
+    Begin(RunModes::Grade);
+    show.slides[2] = cases[2].shapes;
+    show.current = 2;
+    core.m_flags.m_enableHomeworkStart = 1;
+    core.m_exam.OnHomeworkStart();
+    auto sent = port.TakeWritten();
+    auto info = CHostProtocol::BuildTestInfoFrame(0, 3, 42, "Fractions");
+    ASSERT_GE(sent.size(), info.size());
+    EXPECT_EQ(ByteVector(sent.begin(), sent.begin() + static_cast<long>(info.size())), info);
+    LogIn(2);
+    EXPECT_FALSE(
+        Poll(Long(FRAME_ANSWER_LIST, 2, {0x34, 0x12, 1, '3', 0xEE, '2', 0xEE, '5', 0xEE})).empty());
+    EXPECT_EQ(session.m_answers[2][2], "3,2,5");
+    EXPECT_EQ(core.m_answeredCount, 1);
+    // The teacher's remote asks for the second number of the second remote.
+    port.TakeWritten();
+    traffic.SendAnswerDetail(2, 2);
+    EXPECT_EQ(port.TakeWritten(),
+              CHostProtocol::BuildAnswerDetailFrame(session.m_sessionByte, 2, 'F', 2, "2"));
+    // Starting the same slide again grades the same item; another slide adds one.
+    core.m_exam.OnHomeworkStop();
+    core.m_exam.OnHomeworkStart();
+    EXPECT_EQ(core.m_exam.m_gradeItems, (std::vector<std::string>{"Cid"}));
+    core.m_exam.OnHomeworkStop();
+    show.slides[1] = cases[0].shapes;
+    show.current = 1;
+    core.m_exam.OnHomeworkStart();
+    EXPECT_EQ(core.m_exam.m_gradeItems, (std::vector<std::string>{"Cid", "Ann"}));
+    EXPECT_EQ(core.m_exam.m_gradeOptionCounts, (std::vector<int>{3, 2}));
+    EXPECT_EQ(core.m_exam.m_gradeItemNo, 2);
+    EXPECT_EQ(core.m_exam.GradeText(2, 1), "None") << "a new item starts with no numbers";
 }
 
 } // namespace

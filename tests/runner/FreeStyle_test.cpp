@@ -237,12 +237,24 @@ TEST(FreeStyleBar, PartsPlacedFromTheLabelWidths)
     EXPECT_EQ(b.registerCaption, (R{200, 6, 70, 16}));
     EXPECT_EQ(b.registerCount, (R{275, 6, 20, 17}));
     EXPECT_EQ(b.wideBarWidth, 330);
+    // Once a device registers: 20 wider, the Command arrow at its end.
+    EXPECT_EQ(b.widenedWidth, 350);
+    EXPECT_EQ(b.widenedCommand, (R{329, 0, 21, 30}));
+    // A counter label wider than the room that leaves: the bar holds the
+    // count and the arrow beyond it all the same.
+    w.counter = 200;
+    const auto wide = CFreeStyle::Bar(w, true, 768);
+    EXPECT_EQ(wide.registerCount, (R{415, 6, 20, 17}));
+    EXPECT_EQ(wide.widenedWidth, 415 + 20 + 5 + 21);
+    EXPECT_EQ(wide.widenedCommand.x, wide.widenedWidth - 21);
+    w.counter = 60;
 
     const auto small = CFreeStyle::Bar(w, false, 600);
     EXPECT_EQ(small.bar, (R{0, 515, 220, 30}));
     EXPECT_EQ(small.answered, (R{100, 5, 30, 17}));
     EXPECT_EQ(small.counter, (R{134, 6, 60, 18}));
     EXPECT_EQ(small.wideBarWidth, 0);
+    EXPECT_EQ(small.widenedWidth, 0) << "MT310 has no registration counter";
 }
 
 // ---------------------------------------------------------------------------

@@ -25,17 +25,7 @@ protected:
     void SetUp() override
     {
         RunnerDbTest::SetUp();
-        Exec("INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (7, 'Class 7')");
-        const int groups[] = {1, 1, 2, 2, 4};
-        for (int k = 0; k < 5; ++k)
-        {
-            std::string id = "S" + std::to_string(k + 1);
-            Exec("INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES (?, ?, ?)",
-                 {10 + k, id, "Pupil " + id});
-            Exec("INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO, DEVICE_NO, GROUP_NO) "
-                 "VALUES (?, 7, ?, ?)",
-                 {10 + k, k + 1, groups[k]});
-        }
+        AddGroupedClass7({1, 1, 2, 2, 4});
         theApp.m_quizKind = 2;
         theApp.m_quizFilePath = "/home/t/Quiz.sep";
         core.m_group.m_db = &m_db;
@@ -45,10 +35,11 @@ protected:
     // Questions by number as an answer sheet loads them: Single "A" for 10
     // points in 20 s, Multiple "AC" for 5 points in 30 s (deduction 3 and
     // Rush time 15 each).
-    void Begin(const char* mode, int hostType)
+    void Begin(const char* mode, int hostType, int students = 5, int classNo = 7)
     {
         session.m_participation = "Group";
-        StartSession(5, mode);
+        StartSession(students, mode);
+        session.m_classNo = classNo;
         session.Reset(hostType);
         session.PrepareStudentsGroup(); // as the panel starts a group activity
         const char* answers[] = {"", "A", "AC"};
@@ -402,6 +393,53 @@ TEST_F(SurveyRun, StartIsRefusedInMultipleMode)
     EXPECT_TRUE(ui.calls.empty());
 }
 
+TEST_F(SurveyRun, AnAnswerSheetSurveyRatesItsQuestionsByNumberOnMt620)
+{
+    // Loaded from an answer sheet: no slides, the questions go by number.
+    session.m_participation = "Individual";
+    StartSession(5, RunModes::Survey);
+    session.m_optionCount[1] = 2;
+    session.m_optionCount[2] = 3;
+    session.m_surveyValues.assign(3, CQuizSession::OptionValues{});
+    session.m_surveyValues[1] = {5.0f, 1.0f};
+    session.m_surveyValues[2] = {1.0f, 2.0f, 3.0f};
+    session.m_questionCount = session.m_itemCount = session.m_loadedQuestions = 2;
+    ASSERT_TRUE(core.LoadRoster(m_db, CActivityRunCore::HOSTFAM_MT620));
+    core.BeginActivity(HOST_MT620, 1, false);
+    const CSurvey& survey = core.m_survey;
+    EXPECT_EQ(ui.title, "Survey");
+    EXPECT_EQ(ui.status, "Qu: 1");
+    EXPECT_EQ(survey.m_surveyItemNames, (std::vector<std::string>{"", ""}));
+    LogIn();
+    core.OnQuizStart();
+    Answer(1, "A");
+    Answer(2, "b");
+    Answer(3, "C"); // beyond the two options
+    core.OnQuizStop();
+    EXPECT_EQ(survey.m_surveyItemScores, (std::vector<float>{6.0f, 0.0f}));
+    EXPECT_EQ(survey.m_surveyCounts[1], (CSurvey::Counts{1, 1}));
+    EXPECT_EQ(ui.status, "Qu: 1(Done)");
+    CSurveyResultData d = survey.ResultData();
+    EXPECT_EQ(d.optionCount, 2);
+    EXPECT_EQ(d.participants, 3) << "the students logged in";
+    EXPECT_EQ(survey.ReportRespondents(), 3);
+
+    core.OnQuizNextPage();
+    EXPECT_EQ(ui.status, "Qu: 2");
+    core.OnQuizStart();
+    Answer(1, "C");
+    Answer(2, "C");
+    core.OnQuizStop();
+    EXPECT_EQ(survey.m_surveyItemScores, (std::vector<float>{6.0f, 6.0f}));
+    EXPECT_EQ(ui.status, "Qu: 2(All Done)");
+    core.OnQuizExit();
+    CRunResultsInput in = CRunResultsInput::FromRunCore(core);
+    CActivityResultsWriter writer(m_db, session, in);
+    ASSERT_TRUE(writer.SaveResults("Sheet")) << writer.GetError();
+    EXPECT_EQ(Query("SELECT CANDIDATE_NAME, SCORE FROM GRADE ORDER BY rowid"),
+              (Rows{{"", "6"}, {"", "6"}}));
+}
+
 // ---------------------------------------------------------------------------
 // Group report
 
@@ -437,6 +475,148 @@ TEST_F(GroupRun, GroupReportShowsEveryGroupNumberAndKeepsAppendedPoints)
     // An unreadable class: the table still opens, with no points.
     CGroupReportModel broken(core, nullptr);
     EXPECT_FALSE(broken.Fill());
+}
+
+TEST_F(GroupRun, TimeUpTimesTheSilentByTheQuestionsOwnTimeOutsideRush)
+{
+    // Question 1: 20 s to answer and 15 s for a Rush hand; six seconds pass.
+    struct Case
+    {
+        const char* mode;
+        int host;
+        int seconds;
+    } cases[] = {
+        {RunModes::NormalQuiz, HOST_MT620, 6},  {RunModes::Elimination, HOST_MT620, 6},
+        {RunModes::RushQuiz, HOST_MT620, 1},    {RunModes::NormalQuiz, HOST_MT310, 6},
+        {RunModes::Elimination, HOST_MT310, 6}, {RunModes::RushQuiz, HOST_MT310, 0},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.mode) + (k.host == HOST_MT620 ? " MT620" : " MT310"));
+        Begin(k.mode, k.host);
+        if (k.host == HOST_MT620)
+            LogIn();
+        core.OnQuizStart();
+        for (int i = 0; i < 6; ++i)
+            core.OnAnswerTimerTick();
+        core.OnQuizStop();
+        EXPECT_EQ(session.m_answers[1][1], "None");
+        EXPECT_EQ(session.m_answerTimes[1][1], k.seconds);
+        EXPECT_EQ(session.m_totalTimes[1], k.seconds);
+    }
+}
+
+TEST_F(GroupRun, AnUnreadableClassIsShownAndTheQuestionStillEnds)
+{
+    for (int host : {HOST_MT620, HOST_MT310})
+    {
+        SCOPED_TRACE(host);
+        Begin(RunModes::NormalQuiz, host);
+        if (host == HOST_MT620)
+            LogIn();
+        CAdoDatabase closed;
+        core.m_group.m_db = &closed;
+        session.m_groupPoints.assign(5, 2.0f);
+        ui.message.clear();
+        core.OnQuizStart();
+        if (host == HOST_MT620)
+            Answer(1, "A");
+        else
+            Press(1, 'A');
+        core.OnQuizStop();
+        EXPECT_EQ(ui.message, LoadResString(105));
+        EXPECT_EQ(GroupPoints(), (std::vector<float>{2, 2, 2, 2, 2})) << "the totals stay";
+        EXPECT_EQ(session.m_points[1][1], 10);
+        EXPECT_EQ(session.m_rightCounts[1], 1) << "the statistics";
+        EXPECT_EQ(core.m_answerLog[1][1], Strip::COLOR_ANSWERED) << "the answer log";
+        EXPECT_EQ(ui.status, "Qu: 1(Done)");
+        EXPECT_EQ(core.m_flags.m_enableQuizNext, 1);
+        EXPECT_EQ(core.m_questionOpen, 0);
+        core.m_group.m_db = &m_db;
+    }
+}
+
+TEST_F(GroupRun, AClassBeyondTheStripCountsItsFirst500AndEveryGroupNumber)
+{
+    // Class 8: 501 remotes in group 1, but remote 7 is in group 150 and
+    // remote 501, beyond the strip, in group 151.
+    Exec("INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (8, 'Hall')");
+    Exec("INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) WITH RECURSIVE n(k) AS "
+         "(SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 501) "
+         "SELECT 1000 + k, 'H' || k, 'Hall ' || k FROM n");
+    Exec("INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO, DEVICE_NO, GROUP_NO) "
+         "SELECT STUDENT_NO, 8, STUDENT_NO - 1000, CASE STUDENT_NO - 1000 WHEN 7 THEN 150 "
+         "WHEN 501 THEN 151 ELSE 1 END FROM STUDENT WHERE STUDENT_NO > 1000");
+    Begin(RunModes::NormalQuiz, HOST_MT310, 501, 8);
+    EXPECT_EQ(ui.message, LoadResString(CGroupActivity::STR_ROSTER_CUT));
+    EXPECT_EQ(core.m_strip.m_loginCount, Strip::MAX_BUTTONS);
+    core.OnQuizStart();
+    Press(7, 'A');
+    EXPECT_EQ(core.FindDeviceIndex(501), -1) << "no button: not heard";
+    core.OnQuizStop();
+    ASSERT_GE(session.m_groupPoints.size(), 152u);
+    EXPECT_FLOAT_EQ(session.m_groupPoints[150], 10);
+    EXPECT_FLOAT_EQ(session.m_groupPoints[151], 0);
+    EXPECT_FLOAT_EQ(session.m_groupPoints[1], 0);
+    EXPECT_FLOAT_EQ(session.m_groupFinalPoints[150], 10);
+}
+
+TEST_F(GroupRun, HandRaiseOfGroupsMovesTheMarkedStudentsGroup)
+{
+    session.m_participation = "Group";
+    StartSession(5, RunModes::HandRaise);
+    session.Reset(HOST_MT310);
+    session.PrepareStudentsGroup();
+    show.AddQuestion("Single Answer", "", 0, 30);
+    show.AddQuestion("Single Answer", "", 0, 30);
+    session.m_questionTypeList = {0, 0, 0};
+    session.m_questionCount = session.m_loadedQuestions = 2;
+    ASSERT_TRUE(core.LoadRoster(m_db, CActivityRunCore::HOSTFAM_MT310));
+    core.BeginActivity(HOST_MT310, 1, false);
+    EXPECT_NE(ui.status, "Qu: 1") << "a Hand-raise runs over the slides";
+    int points = 6;
+    ui.onOpen = [&](int state)
+    {
+        if (state == CActivityRunCore::POPUP_MARK)
+            core.m_handRaise.m_markPoints = points;
+    };
+    core.OnQuizStart();
+    Press(3, 'G'); // S3, group 2
+    EXPECT_EQ(GroupPoints(), (std::vector<float>{0, 0, 6, 0, 0}));
+    points = -4;
+    core.OnQuizStart();
+    Press(1, 'G'); // S1, group 1
+    EXPECT_EQ(GroupPoints(), (std::vector<float>{0, -4, 6, 0, 0}));
+
+    // Report: the groups' table first, then everybody's report.
+    ui.calls.clear();
+    core.OnQuizReport();
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 2", "open 1"}));
+    core.OnQuizExit();
+    EXPECT_EQ(Save(), (Rows{{"1", "-4", "0"}, {"2", "6", "0"}, {"3", "0", "0"}, {"4", "0", "0"}}));
+}
+
+TEST_F(GroupRun, OralScoringOfGroupsMovesThePointsBetweenTheirTotals)
+{
+    session.m_participation = "Group";
+    StartSession(5, RunModes::NormalQuiz);
+    session.Reset(HOST_MT310);
+    session.PrepareStudentsGroup();
+    ASSERT_TRUE(core.LoadRoster(m_db, CActivityRunCore::HOSTFAM_MT310));
+    core.BeginActivity(HOST_MT310, 1, true);
+    session.m_currentQuestion = 1;
+    core.SetAnswer(1, 1, "A"); // group 1
+    core.SetAnswer(3, 1, "A"); // group 2
+    core.SetAnswer(5, 1, "B"); // group 4
+    core.m_oral.SetAnswer("A", 20);
+    EXPECT_EQ(GroupPoints(), (std::vector<float>{0, 20, 20, 0, 0}));
+    // Set again: the points move to the other answer's group.
+    core.m_oral.SetAnswer("B", 15);
+    EXPECT_EQ(GroupPoints(), (std::vector<float>{0, 0, 0, 0, 15}));
+    ui.calls.clear();
+    core.m_flags.m_enableQuizReport = 1;
+    core.OnQuizReport();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"open 2"}) << "the groups' table";
 }
 
 } // namespace

@@ -28,6 +28,22 @@ protected:
         m_db.CloseRecordset2();
     }
 
+    // Class 7 with pupils "S1".. on remotes 1.. in the given groups
+    // (student numbers from 10), as the group runs read their roster.
+    void AddGroupedClass7(const std::vector<int>& groups)
+    {
+        Exec("INSERT INTO CLASS (CLASS_NO, CLASS_NAME) VALUES (7, 'Class 7')");
+        for (int k = 0; k < static_cast<int>(groups.size()); ++k)
+        {
+            std::string id = "S" + std::to_string(k + 1);
+            Exec("INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES (?, ?, ?)",
+                 {10 + k, id, "Pupil " + id});
+            Exec("INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO, DEVICE_NO, GROUP_NO) "
+                 "VALUES (?, 7, ?, ?)",
+                 {10 + k, k + 1, groups[static_cast<size_t>(k)]});
+        }
+    }
+
     // Every row of `sql` (second record set), each field as text.
     Rows Query(const std::string& sql, const std::vector<CDbValue>& params = {})
     {

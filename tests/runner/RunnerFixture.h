@@ -37,6 +37,8 @@ struct FakeRunUi : CRunWindowUi
     void SetModeTitle(const std::string& t) override { title = t; }
     void SetCommandMenu(int m) override { menu = m; }
     void ShowDeviceStrip(bool s) override { stripShown = s; }
+    std::vector<int> docked; // label modes the strip was docked by
+    void DockDeviceStrip(int labelMode) override { docked.push_back(labelMode); }
     void ShowTimedInfo(const std::string& t) override { timedInfo = t, open[12] = true; }
     void ShowMessage(const std::string& t) override { message = t; }
     bool ConfirmExit() override { return confirm; }

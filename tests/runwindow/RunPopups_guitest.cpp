@@ -12,6 +12,7 @@
 #include "activity/runner/CCountdownDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CExitConfirmDlg.h"
+#include "activity/runner/COralPromptDlg.h"
 #include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/RunModes.h"
 #include "app/CAppMessageEvent.h"
@@ -137,6 +138,43 @@ TEST(RunPopups, MediaPlayerSkipsAFileItCannotPlay)
     EXPECT_FALSE(player.PlayFile(""));
     EXPECT_FALSE(player.IsShown());
     EXPECT_FALSE(player.IsPlaying());
+}
+
+// Each turn shows the oral prompt again: under a window manager it comes
+// back at the right edge, half-way down, not where the manager maps it.
+TEST(RunPopups, OralPromptComesBackToItsPlaceEachTurn)
+{
+    auto* prompt = new COralPromptDlg(nullptr);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    auto placed = [&]
+    {
+        wxRect r = prompt->GetScreenRect();
+        return r.GetRight() == screen.GetRight() - 20 &&
+               r.y == screen.y + (screen.height - r.height) / 2;
+    };
+    auto settle = [&]
+    {
+        for (int i = 0; i < 60 && !placed(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(10);
+        }
+    };
+    for (const char* name : {"Student 007", "Student 012", "Student 003"})
+    {
+        SCOPED_TRACE(name);
+        prompt->ShowStudent(name, "please answer there questions orally.", "40");
+        prompt->Show();
+        prompt->Raise();
+        settle();
+        EXPECT_TRUE(placed()) << prompt->GetScreenRect().GetPosition().x << ","
+                              << prompt->GetScreenRect().GetPosition().y;
+        prompt->Hide();
+        settle();
+    }
+    prompt->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 TEST(RunPopups, ExitQuestionAndTheRemotesKeys)

@@ -55,6 +55,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
+#include "ui/CMenuButton.h"
 #include "ui/CScreenCaptureDlg.h"
 #include "ui/CVelmHistogram.h"
 #include "ui/ColorRef.h"
@@ -73,9 +74,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 BUNTO_TESTS_UNDER_WINDOW_MANAGER();
@@ -937,11 +940,23 @@ TEST_F(RunWindowTest, HandRaiseOnAnMT310ClassIsMarkedAndSaved)
         if (!m)
             return static_cast<int>(wxID_CANCEL);
         ++marks;
-        m->OnMarkDown();
-        m->OnMarkDown();
-        Look(dialog, "mark_mt310");
-        m->TakePoints();
-        return static_cast<int>(wxID_OK);
+        // The teacher marks with the remote: Down twice, then its Exit key.
+        m->CallAfter(
+            [this, m]
+            {
+                m_sim->SendTeacherKey(0x87);
+                m_sim->SendTeacherKey(0x87);
+                EXPECT_TRUE(PumpUntil([m] { return m->m_selection == 2; }))
+                    << "the remote's keys did not reach the Mark dialog";
+                ScreenShot("mark_mt310");
+                m_sim->SendTeacherKey(0x82);
+                if (!PumpUntil([m] { return !m->IsModal(); }))
+                {
+                    ADD_FAILURE() << "the remote's Exit did not close the Mark dialog";
+                    m->EndModal(wxID_CANCEL);
+                }
+            });
+        return m->ShowModal();
     };
     RunFromPanel(
         [&](CActivityRunDlg& run)
@@ -1435,6 +1450,23 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
     LoadDeck({Ask("Neatness?", "A", RunModes::Grade)}, "grade620.pptx");
     m_remotes->SetScript({{1, {}}}); // no single answers: a Grade takes lists
     m_onSave = SaveAs("Grades");
+    std::vector<std::string> reported;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        // Report lists the candidate with the average of every number given.
+        if (auto* r = dynamic_cast<CSurveyReportDlg*>(&dialog))
+        {
+            r->InitDialog();
+            r->Show();
+            ScreenShot("grade_report_mt620");
+            for (long i = 0; i < r->GetList()->GetItemCount(); ++i)
+                reported.push_back(r->GetList()->GetItemText(i, 1).ToStdString() + " " +
+                                   r->GetList()->GetItemText(i, 2).ToStdString());
+            r->Hide();
+            return static_cast<int>(wxID_OK);
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
     RunFromPanel(
         [&](CActivityRunDlg& run)
         {
@@ -1447,12 +1479,12 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
             ByteVector lists;
             for (const auto& r : m_remotes->GetRemotes())
             {
-                // Remote n grades n mod 5.
-                const char grade = static_cast<char>('0' + (r.slot % 5));
-                auto f = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot,
-                                                       {uint8_t(token & 0xFF),
-                                                        uint8_t((token >> 8) & 0xFF), 1,
-                                                        uint8_t(grade), FRAME_TEXT_END});
+                // Remote n gives n mod 5 for each of the slide's four options.
+                const uint8_t grade = static_cast<uint8_t>('0' + (r.slot % 5));
+                ByteVector list = {uint8_t(token & 0xFF), uint8_t((token >> 8) & 0xFF), 1};
+                for (int k = 0; k < 4; ++k)
+                    list.insert(list.end(), {grade, FRAME_TEXT_END});
+                auto f = CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, r.slot, list);
                 lists.insert(lists.end(), f.begin(), f.end());
             }
             m_sim->SendRaw(lists);
@@ -1461,6 +1493,9 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
             ScreenShot("grade_receiving_mt620");
             m_sim->SendTeacherKey(0x8B); // Stop
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            m_sim->SendTeacherKey(0x8C); // Report
+            EXPECT_TRUE(PumpUntil([&] { return !reported.empty(); }));
+            EXPECT_EQ(reported, std::vector<std::string>{"Neatness? 2.00"});
             m_sim->SendTeacherKey(0x85); // Exit asks first
             ASSERT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
         });
@@ -1469,112 +1504,178 @@ TEST_F(RunWindowTest, GradeSlideInMultipleModeIsDrivenFromTheRemoteAndSaved)
     EXPECT_EQ(SqliteRows(m_path, "SELECT ANS_RATE, count(*), total(ANS_MARK) FROM ANSWER WHERE "
                                  "ACT_NO = " +
                                      act + " GROUP BY ANS_RATE ORDER BY ANS_RATE"),
-              (std::vector<std::string>{"0,6,0.0", "1,6,0.0", "2,6,0.0", "3,6,0.0", "4,6,0.0"}));
+              (std::vector<std::string>{"0,0,0,0,6,0.0", "1,1,1,1,6,0.0", "2,2,2,2,6,0.0",
+                                        "3,3,3,3,6,0.0", "4,4,4,4,6,0.0"}));
     EXPECT_EQ(SqliteRows(m_path, "SELECT count(*) FROM QUESTION Q JOIN ACTION_TABLE A ON "
                                  "A.TEST_NO = Q.TEST_NO WHERE A.ACT_NO = " +
                                      act),
               std::vector<std::string>{"1"});
 }
 
-// A free-style activity on an MT310 class: the teacher cuts two regions of
-// the screen, asks about each aloud, sets the answers, and saves; the
-// pictures are exported as a deck with a page per picture.
-TEST_F(RunWindowTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
+// Free style from the panel: the teacher shows a board with two sums, cuts
+// each from the screen, asks about it and saves; the pictures are exported
+// as a deck with a page per picture.
+class FreeStyleRunTest : public RunWindowTest
+{
+protected:
+    // Improv on, the picker cutting the left sum and then the right one, the
+    // oral setting giving question q the answer "A" + q - 1 (10 points), and
+    // the save exporting the deck.
+    void Prepare(const std::string& shots)
+    {
+        m_shots = shots;
+        m_panel->GetImprov()->SetValue(true);
+        m_panel->OnImprov();
+        ASSERT_EQ(g_freeStyle, 1);
+        m_onPopup = [this](wxDialog& dialog)
+        {
+            if (auto* picker = dynamic_cast<CScreenCaptureDlg*>(&dialog))
+            {
+                // The teacher draws a region and double-clicks inside it.
+                ++m_pickers;
+                picker->Show();
+                picker->SetReturnCode(0);
+                const wxRect r = m_sums->GetScreenRect();
+                const int half = r.x + r.width / 2;
+                const wxPoint from(m_pickers == 1 ? r.x - 12 : half + 12, r.y - 12),
+                    to(m_pickers == 1 ? half - 12 : r.GetRight() + 12, r.GetBottom() + 12);
+                picker->OnLeftDown(from);
+                picker->OnMotion(to);
+                picker->OnLeftUp();
+                ScreenShot(m_shots + "cutting_" + std::to_string(m_pickers));
+                picker->OnLeftDoubleClick((from + to) / 2);
+                picker->Hide();
+                return picker->GetReturnCode();
+            }
+            if (auto* oral = dynamic_cast<COralSettingDlg*>(&dialog))
+            {
+                const int q = g_quizSession.m_currentQuestion;
+                oral->InitDialog();
+                auto* radio = dynamic_cast<wxRadioButton*>(
+                    oral->FindWindow(COralSettingDlg::IDC_FIRST_ANSWER + q));
+                radio->SetValue(true);
+                wxCommandEvent pick(wxEVT_RADIOBUTTON, radio->GetId());
+                pick.SetEventObject(radio);
+                radio->GetEventHandler()->ProcessEvent(pick);
+                oral->Show();
+                ScreenShot(m_shots + "oral_setting_" + std::to_string(q));
+                dynamic_cast<CFormsButton*>(oral->FindWindow(COralSettingDlg::IDC_OK))->Click();
+                oral->Hide();
+                return static_cast<int>(wxID_OK);
+            }
+            return static_cast<int>(wxID_CANCEL);
+        };
+        m_deck = (m_dir / "free_pictures").string();
+        m_onSave = [this](CSaveActivityDlg& save)
+        {
+            save.CallAfter(
+                [&save, this]
+                {
+                    m_ui->fileAnswers.push_back(m_deck);
+                    save.GetExportButton()->Click();
+                    save.GetNameEdit()->ChangeValue("Free talk");
+                    dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK))->Click();
+                });
+            return save.ShowModal();
+        };
+    }
+
+    // The run window as a small bar above the bottom of the screen, and the
+    // board the teacher shows the class.
+    void ShowBoard(CActivityRunDlg& run)
+    {
+        ASSERT_NE(run.GetPictureList(), nullptr);
+        m_folder = theApp.GetCaptureDir();
+        EXPECT_NE(m_folder.find("FreeStyle_PicFolder1"), std::string::npos) << m_folder;
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_LT(run.GetSize().x, screen.width / 2);
+        EXPECT_EQ(run.GetPosition().y, screen.height - 85);
+        m_board = new wxFrame(nullptr, wxID_ANY, "Board", wxPoint(260, 120), wxSize(700, 300));
+        m_board->SetBackgroundColour(wxColour(255, 230, 120));
+        m_sums = new wxStaticText(m_board, wxID_ANY, "6 x 7 = ?      9 - 4 = ?", wxPoint(40, 100));
+        m_sums->SetFont(wxFont(28, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+        m_board->Show();
+        ASSERT_TRUE(testing_support::WaitUntilMapped(m_board));
+    }
+
+    // Question q cut from the board: the question screen shows it with its
+    // number clear of the bar.
+    void Cut(CActivityRunDlg& run, int q)
+    {
+        // The question screen is put away (a double-click) and the board
+        // raised; each cut adds the next question.
+        run.HideQuestionScreen();
+        m_board->Raise();
+        PumpUntil([] { return false; }, 300ms);
+        run.OnCutPicture();
+        ASSERT_EQ(m_pickers, q);
+        CQuestionNoWnd* screen = run.GetQuestionScreen();
+        EXPECT_TRUE(screen->IsShown());
+        EXPECT_EQ(screen->GetNumberLabel()->GetLabel(), wxString::Format("Qu: %d", q));
+        EXPECT_EQ(g_quizSession.m_freeStyleQuestionNo, q);
+        ASSERT_TRUE(PumpUntil([&] { return screen->GetScreenRect().GetWidth() > 0; }));
+        const wxRect number = screen->GetNumberLabel()->GetScreenRect();
+        EXPECT_FALSE(number.Intersects(run.GetScreenRect()))
+            << "the bar covers the question number";
+        EXPECT_FALSE(number.Intersects(run.GetDeviceStrip()->GetScreenRect()))
+            << "the strip covers the question number";
+    }
+
+    // The picture list holds both, the question screen and the board go,
+    // and the teacher leaves the activity.
+    void Finish(CActivityRunDlg& run)
+    {
+        run.OnManagePicture();
+        EXPECT_TRUE(run.GetPictureList()->IsShown());
+        EXPECT_EQ(run.m_core.m_freeStyleRules.m_pictures.PictureCount(), 2);
+        ScreenShot(m_shots + "picture_list");
+        run.GetPictureList()->Hide();
+        m_board->Destroy();
+        run.OnCommand(32781); // Exit
+    }
+
+    // The saved rows per question, and the deck converted to a page per
+    // picture.
+    void CheckSaved(const std::vector<std::string>& perQuestion)
+    {
+        ASSERT_EQ(m_saveDialogs, 1);
+        const std::string actNo = ActNo(m_path);
+        EXPECT_EQ(SqliteRows(m_path, "SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE "
+                                     "ACT_NO = " +
+                                         actNo + " GROUP BY QU_NO ORDER BY QU_NO"),
+                  perQuestion);
+        ASSERT_TRUE(std::filesystem::exists(m_deck + ".pptx"));
+        if (!testing_support::HasLibreOffice())
+            GTEST_SKIP() << testing_support::kNoLibreOffice;
+        testing_support::TempDir profile;
+        auto pdf = testing_support::ConvertWithLibreOffice({m_deck + ".pptx"}, "pdf", profile);
+        ASSERT_FALSE(pdf[0].empty());
+        EXPECT_EQ(testing_support::PdfPageCount(pdf[0]), 2u);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::string m_shots;
+    int m_pickers = 0;
+    wxFrame* m_board = nullptr;
+    wxStaticText* m_sums = nullptr;
+    std::string m_deck;
+    std::string m_folder;
+};
+
+// On an MT310 class each question is asked aloud and the teacher sets its
+// answer after the stop.
+TEST_F(FreeStyleRunTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
 {
     StartHost(CHostSimulator::MT310, HOST_MT310, 26);
-    m_panel->GetImprov()->SetValue(true);
-    m_panel->OnImprov();
-    ASSERT_EQ(g_freeStyle, 1);
-    int pickers = 0;
-    wxWindow* sumsText = nullptr;
-    m_onPopup = [&](wxDialog& dialog)
-    {
-        if (auto* picker = dynamic_cast<CScreenCaptureDlg*>(&dialog))
-        {
-            // The teacher draws a region and double-clicks inside it.
-            ++pickers;
-            picker->Show();
-            picker->SetReturnCode(0);
-            // The first sum, then the second.
-            const wxRect r = sumsText->GetScreenRect();
-            const int half = r.x + r.width / 2;
-            const wxPoint from(pickers == 1 ? r.x - 12 : half + 12, r.y - 12),
-                to(pickers == 1 ? half - 12 : r.GetRight() + 12, r.GetBottom() + 12);
-            picker->OnLeftDown(from);
-            picker->OnMotion(to);
-            picker->OnLeftUp();
-            ScreenShot("free_style_cutting_" + std::to_string(pickers));
-            picker->OnLeftDoubleClick((from + to) / 2);
-            picker->Hide();
-            return picker->GetReturnCode();
-        }
-        if (auto* oral = dynamic_cast<COralSettingDlg*>(&dialog))
-        {
-            // Question 1's answer is A, question 2's B; 10 points each.
-            const int q = g_quizSession.m_currentQuestion;
-            oral->InitDialog();
-            auto* radio = dynamic_cast<wxRadioButton*>(
-                oral->FindWindow(COralSettingDlg::IDC_FIRST_ANSWER + q));
-            radio->SetValue(true);
-            wxCommandEvent pick(wxEVT_RADIOBUTTON, radio->GetId());
-            pick.SetEventObject(radio);
-            radio->GetEventHandler()->ProcessEvent(pick);
-            oral->Show();
-            ScreenShot("free_style_oral_setting_" + std::to_string(q));
-            dynamic_cast<CFormsButton*>(oral->FindWindow(COralSettingDlg::IDC_OK))->Click();
-            oral->Hide();
-            return static_cast<int>(wxID_OK);
-        }
-        return static_cast<int>(wxID_CANCEL);
-    };
-    const std::string deck = (m_dir / "free_pictures").string();
-    m_onSave = [&](CSaveActivityDlg& save)
-    {
-        save.CallAfter(
-            [&save, deck, this]
-            {
-                m_ui->fileAnswers.push_back(deck);
-                save.GetExportButton()->Click();
-                save.GetNameEdit()->ChangeValue("Free talk");
-                dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_OK))->Click();
-            });
-        return save.ShowModal();
-    };
-    std::string folder;
+    Prepare("free_style_");
     RunFromPanel(
         [&](CActivityRunDlg& run)
         {
-            ASSERT_NE(run.GetPictureList(), nullptr);
-            folder = theApp.GetCaptureDir();
-            EXPECT_NE(folder.find("FreeStyle_PicFolder1"), std::string::npos) << folder;
-            // The run window is a small bar above the bottom of the screen.
-            const wxRect screen = wxDisplay(0u).GetGeometry();
-            EXPECT_LT(run.GetSize().x, screen.width / 2);
-            EXPECT_EQ(run.GetPosition().y, screen.height - 85);
-            // What the teacher shows the class: a board with two sums.
-            auto* board =
-                new wxFrame(nullptr, wxID_ANY, "Board", wxPoint(260, 120), wxSize(700, 300));
-            board->SetBackgroundColour(wxColour(255, 230, 120));
-            auto* sums =
-                new wxStaticText(board, wxID_ANY, "6 x 7 = ?      9 - 4 = ?", wxPoint(40, 100));
-            sums->SetFont(wxFont(28, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-            board->Show();
-            ASSERT_TRUE(testing_support::WaitUntilMapped(board));
-            sumsText = sums;
+            ShowBoard(run);
             for (int q = 1; q <= 2; ++q)
             {
                 SCOPED_TRACE(q);
-                // The question screen is put away (a double-click) and the
-                // board raised; each cut adds the next question.
-                run.HideQuestionScreen();
-                board->Raise();
-                PumpUntil([] { return false; }, 300ms);
-                run.OnCutPicture();
-                ASSERT_EQ(pickers, q);
-                EXPECT_TRUE(run.GetQuestionScreen()->IsShown());
-                EXPECT_EQ(run.GetQuestionScreen()->GetNumberLabel()->GetLabel(),
-                          wxString::Format("Qu: %d", q));
-                EXPECT_EQ(g_quizSession.m_freeStyleQuestionNo, q);
+                Cut(run, q);
                 run.OnCommand(32775); // Start
                 ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
                 ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
@@ -1584,36 +1685,94 @@ TEST_F(RunWindowTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
                 ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
                 EXPECT_EQ(g_quizSession.m_itemCount, q);
             }
-            // The picture list holds both, the second selected.
-            run.OnManagePicture();
-            EXPECT_TRUE(run.GetPictureList()->IsShown());
-            EXPECT_EQ(run.m_core.m_freeStyleRules.m_pictures.PictureCount(), 2);
-            ScreenShot("free_style_picture_list");
-            run.GetPictureList()->Hide();
-            board->Destroy();
-            run.OnCommand(32781); // Exit
+            Finish(run);
         });
-    ASSERT_EQ(m_saveDialogs, 1);
     // Even remotes answered A then B (right), odd ones D.
     for (int i = 1; i <= kStudents; ++i)
         EXPECT_EQ(g_quizSession.m_totalPoints[static_cast<size_t>(i)], (i - 1) % 2 == 0 ? 20 : 0)
             << i;
-    auto sqlite = [this](const std::string& sql) { return SqliteRows(m_path, sql); };
-    const std::string actNo = ActNo(m_path);
-    EXPECT_EQ(sqlite("SELECT QU_NO, count(*), sum(ANS_MARK) FROM ANSWER WHERE ACT_NO = " + actNo +
-                     " GROUP BY QU_NO ORDER BY QU_NO"),
-              (std::vector<std::string>{"1,30,150", "2,30,150"}));
-
-    // The deck converts to a page per picture.
-    ASSERT_TRUE(std::filesystem::exists(deck + ".pptx"));
-    if (!testing_support::HasLibreOffice())
-        GTEST_SKIP() << testing_support::kNoLibreOffice;
-    testing_support::TempDir profile;
-    auto pdf = testing_support::ConvertWithLibreOffice({deck + ".pptx"}, "pdf", profile);
-    ASSERT_FALSE(pdf[0].empty());
-    EXPECT_EQ(testing_support::PdfPageCount(pdf[0]), 2u);
-    std::filesystem::remove_all(folder);
+    CheckSaved({"1,30,150", "2,30,150"});
 }
+
+// A picture folder that cannot be made (a file where the reports folder
+// should be) stops free style with a message before anything is asked.
+TEST_F(FreeStyleRunTest, FreeStyleStopsWhenItsPictureFolderCannotBeMade)
+{
+    StartHost(CHostSimulator::MT310, HOST_MT310, 26);
+    Prepare("free_style_");
+    testing_support::TempDir install;
+    std::ofstream(install / "User") << "not a folder";
+    theApp.m_installDir = install.Path().string() + "/";
+    m_ui->TakeTexts();
+    bool ran = false;
+    RunFromPanel([&](CActivityRunDlg& run) { ran = run.IsActivityRunning(); });
+    const auto texts = m_ui->TakeTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Create Folder Error"), texts.end());
+    EXPECT_FALSE(ran) << "the run went on";
+    EXPECT_EQ(m_saveDialogs, 0);
+    EXPECT_EQ(g_quizSession.m_programState, CQuizSession::STATE_IDLE);
+}
+
+// On an MT620 class the remotes log in and one registers, which widens the
+// bar to show the count; the first question comes from the teacher's remote
+// with its answer (5 points), the second from the Command menu (none).
+TEST_F(FreeStyleRunTest, FreeStyleOnAnMT620ClassCutsAsksAndSaves)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 23);
+    Prepare("free_style_mt620_");
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ShowBoard(run);
+            LogIn(run);
+            // A remote registers: the bar widens where it stands, the count
+            // and the Command arrow inside it.
+            const wxRect narrow = run.GetScreenRect();
+            const auto& r = m_remotes->GetRemotes()[4];
+            m_sim->SendRaw(CHostProtocol::BuildLongFrame(FRAME_SESSION, r.slot, {0, 0, 10}));
+            ASSERT_TRUE(PumpUntil(
+                [&] { return run.LabelText(CActivityRunDlg::IDC_REGISTER_COUNT) == "1"; }));
+            ASSERT_TRUE(PumpUntil([&] { return run.GetScreenRect().width > narrow.width; }));
+            const wxRect bar = run.GetScreenRect();
+            EXPECT_EQ(bar.GetTopLeft(), narrow.GetTopLeft());
+            EXPECT_EQ(run.GetCommandButton()->GetRect().GetRight(), bar.width - 1)
+                << "the Command arrow at the bar's right end";
+            auto* count = run.FindWindow(CActivityRunDlg::IDC_REGISTER_COUNT);
+            EXPECT_TRUE(bar.Contains(count->GetScreenRect())) << "the count outside the bar";
+            EXPECT_FALSE(count->GetRect().Intersects(run.GetCommandButton()->GetRect()));
+            ScreenShot("free_style_mt620_registered");
+            for (int q = 1; q <= 2; ++q)
+            {
+                SCOPED_TRACE(q);
+                Cut(run, q);
+                if (q == 1)
+                    // Asked from the teacher's remote: a single answer of
+                    // four options, "A" right.
+                    m_sim->SendRaw(CHostProtocol::BuildLongFrame(
+                        FRAME_ANSWER, TEACHER_DEVICE_BASE + g_quizSession.m_sessionByte,
+                        {0, 4, 'A'}));
+                else
+                    run.OnCommand(32775); // Start
+                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
+                    << "answered " << run.m_core.m_answeredCount;
+                ScreenShot("free_style_mt620_question_" + std::to_string(q));
+                run.OnCommand(32776); // Stop
+                ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+                EXPECT_EQ(g_quizSession.m_itemCount, q);
+            }
+            EXPECT_EQ(g_quizSession.m_correctAnswers[1], "A");
+            EXPECT_EQ(g_quizSession.m_correctAnswers[2], "");
+            Finish(run);
+        });
+    // Even remotes answered A to the teacher's question.
+    for (int i = 1; i <= kStudents; ++i)
+        EXPECT_EQ(g_quizSession.m_totalPoints[static_cast<size_t>(i)],
+                  (i - 1) % 2 == 0 ? CFreeStyle::TEACHER_POINTS : 0)
+            << i;
+    CheckSaved({"1,30,75", "2,30,0"});
+}
+
 // ---------------------------------------------------------------------------
 // Group activities and Survey, from the panel to the saved rows
 

@@ -10,9 +10,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,14 +30,16 @@ void OnSignal(int)
 
 int Usage()
 {
-    std::cerr
-        << "usage: bunto-hostsim [--model mt620|mt310|mi150] [--com N] [--script FILE]\n"
-           "                     [--random REMOTES] [--rate FRAMES_PER_S (0 = line rate)]\n"
-           "                     [--count N] [--model-reply] [--log FILE] [--quiet]\n"
-           "                     [--class N] [--ids FILE] [--answer-rate P] [--host-acks]\n"
-           "  --class N: N remotes that log in (MT620, with the IDs of --ids, one a\n"
-           "  line, else 1..N), answer every question the program opens at random\n"
-           "  (a share P of them, default 1) and take \"login\" and \"hand N\" script steps\n";
+    std::cerr << "usage: bunto-hostsim [--model mt620|mt310|mi150] [--com N] [--script FILE]\n"
+                 "                     [--random REMOTES] [--rate FRAMES_PER_S (0 = line rate)]\n"
+                 "                     [--count N] [--model-reply] [--log FILE] [--quiet]\n"
+                 "                     [--class N] [--ids FILE] [--answer-rate P] [--host-acks]\n"
+                 "                     [--control FIFO]\n"
+                 "  --class N: N remotes that log in (MT620, with the IDs of --ids, one a\n"
+                 "  line, else 1..N), answer every question the program opens at random\n"
+                 "  (a share P of them, default 1) and take \"login\" and \"hand N\" script steps\n"
+                 "  --control FIFO: script steps written to FIFO while the host runs are\n"
+                 "  taken as they come (echo \"answer 3 A\" > FIFO)\n";
     return 2;
 }
 
@@ -54,6 +60,7 @@ int main(int argc, char** argv)
     std::string idsFile;
     double answerRate = 1.0;
     bool hostAcks = false;
+    std::string control;
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -94,6 +101,8 @@ int main(int argc, char** argv)
             answerRate = std::atof(value().c_str());
         else if (arg == "--host-acks")
             hostAcks = true;
+        else if (arg == "--control")
+            control = value();
         else
             return Usage();
     }
@@ -162,6 +171,24 @@ int main(int argc, char** argv)
     }
     if (remotes > 0)
         sim.StartRandom(remotes, rate, count);
+    // Opened for writing too, so that it never reads as ended between writers.
+    int controlFd = -1;
+    if (!control.empty())
+    {
+        if (::mkfifo(control.c_str(), 0600) != 0 && errno != EEXIST)
+        {
+            std::cerr << "bunto-hostsim: cannot make " << control << ": " << std::strerror(errno)
+                      << "\n";
+            return 1;
+        }
+        controlFd = ::open(control.c_str(), O_RDWR | O_NONBLOCK);
+        if (controlFd < 0)
+        {
+            std::cerr << "bunto-hostsim: cannot open " << control << "\n";
+            return 1;
+        }
+    }
+    std::string controlText;
     std::cout << "COM" << com << " = " << sim.GetDevicePath() << std::endl;
 
     std::signal(SIGINT, OnSignal);
@@ -172,6 +199,17 @@ int main(int argc, char** argv)
     while (!g_stop)
     {
         sim.Pump(20);
+        char chunk[512];
+        for (ssize_t n; controlFd >= 0 && (n = ::read(controlFd, chunk, sizeof chunk)) > 0;)
+            controlText.append(chunk, static_cast<size_t>(n));
+        if (auto end = controlText.rfind('\n'); end != std::string::npos)
+        {
+            std::istringstream steps(controlText.substr(0, end + 1));
+            controlText.erase(0, end + 1);
+            std::string error;
+            if (!sim.LoadScript(steps, &error))
+                std::cerr << "bunto-hostsim: " << control << ": " << error << "\n";
+        }
         if (classSize > 0 && std::chrono::steady_clock::now() >= nextLogin)
         {
             sim.SendRaw(simulatedClass.PendingLogins());
