@@ -16,11 +16,20 @@ CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& mode
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
-    Bind(wxEVT_PAINT, &CDeviceStripDlg::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &CDeviceStripDlg::OnLeftDown, this);
-    Bind(wxEVT_MOTION, &CDeviceStripDlg::OnMotion, this);
-    Bind(wxEVT_LEFT_UP, &CDeviceStripDlg::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDeviceStripDlg::OnCaptureLost, this);
+    // The buttons are drawn on a child filling the frame: GTK hands a
+    // top-level window's paint the whole window whatever was invalidated,
+    // a child only the rectangles refreshed.
+    m_canvas = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, &CDeviceStripDlg::OnPaint, this);
+    for (wxWindow* w : {static_cast<wxWindow*>(this), m_canvas})
+    {
+        w->Bind(wxEVT_LEFT_DOWN, &CDeviceStripDlg::OnLeftDown, this);
+        w->Bind(wxEVT_MOTION, &CDeviceStripDlg::OnMotion, this);
+        w->Bind(wxEVT_LEFT_UP, &CDeviceStripDlg::OnLeftUp, this);
+    }
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDeviceStripDlg::OnCaptureLost, this);
     Bind(wxEVT_CHAR_HOOK, &CDeviceStripDlg::OnKey, this);
     Bind(wxEVT_APP_MESSAGE, &CDeviceStripDlg::OnAppMessage, this, WM_STRIP_DOCK);
     Bind(wxEVT_IDLE, &CDeviceStripDlg::OnIdle, this);
@@ -69,7 +78,7 @@ void CDeviceStripDlg::RefreshAll()
     for (int i = 1; i <= m_model.m_loginCount; ++i)
         m_refreshedColours[static_cast<size_t>(i)] = m_model.GetButtonColor(i);
     m_shownRevision = m_model.Revision();
-    Refresh(false);
+    m_canvas->Refresh(false);
 }
 
 void CDeviceStripDlg::RefreshChanged()
@@ -95,11 +104,11 @@ void CDeviceStripDlg::RefreshChanged()
     // Past half the strip one rectangle costs less than many.
     if (static_cast<int>(changed.size()) * 2 > n)
     {
-        Refresh(false);
+        m_canvas->Refresh(false);
         return;
     }
     for (int i : changed)
-        RefreshRect(GetButtonRect(i), false);
+        m_canvas->RefreshRect(GetButtonRect(i), false);
 }
 
 void CDeviceStripDlg::OnShow(wxShowEvent& event)
@@ -257,8 +266,8 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
 
 void CDeviceStripDlg::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    const wxRegion area = GetUpdateRegion();
+    wxAutoBufferedPaintDC dc(m_canvas);
+    const wxRegion area = m_canvas->GetUpdateRegion();
     m_lastPaintCount = DrawButtons(dc, &area);
 }
 
@@ -267,8 +276,8 @@ void CDeviceStripDlg::OnLeftDown(wxMouseEvent& event)
     // A press on a button or the background drags the whole strip.
     m_dragging = true;
     m_dragOffset = event.GetPosition();
-    if (!HasCapture())
-        CaptureMouse();
+    if (!m_canvas->HasCapture())
+        m_canvas->CaptureMouse();
 }
 
 void CDeviceStripDlg::OnMotion(wxMouseEvent& event)
@@ -285,8 +294,8 @@ void CDeviceStripDlg::OnLeftUp(wxMouseEvent&)
     if (m_dragging)
         m_placed = GetScreenRect();
     m_dragging = false;
-    if (HasCapture())
-        ReleaseMouse();
+    if (m_canvas->HasCapture())
+        m_canvas->ReleaseMouse();
 }
 
 void CDeviceStripDlg::OnCaptureLost(wxMouseCaptureLostEvent&)

@@ -99,4 +99,5 @@ private:
     wxFont m_buttonFont;
     int m_buttonPoints = 0;
     int m_lastPaintCount = 0;
+    wxWindow* m_canvas = nullptr; // where the buttons are drawn and pressed
 };
