@@ -56,6 +56,9 @@ public:
         // The cell at `column`, made empty when missing.
         Cell& operator[](int column);
         void erase(int column);
+        // Room for `more` cells beyond those held, so a row filled by a
+        // block copy is allocated once (the growth stays geometric).
+        void reserve_more(size_t more);
 
     private:
         std::vector<value_type> m_cells;
@@ -91,6 +94,8 @@ public:
     // Cells (1-based).
     const Cell* FindCell(int row, int column) const;
     Cell& CellAt(int row, int column);
+    // Makes room in a row for `more` cells about to be added.
+    void ReserveCells(int row, size_t more);
     void EraseCell(int row, int column);
     // The stored value; a number whose format is a date comes back as a Date
     // from Value, as a Number from Value2.
@@ -175,14 +180,18 @@ public:
 private:
     void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                    const std::string& part);
-    std::string CellsText(CXlsxSharedStrings& strings) const;
+    void AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const;
+    // The first column range that ends at or right of `column`.
+    std::vector<ColumnRange>::const_iterator FirstColumnRange(int column) const;
 
     CXlsxWorkbook* m_workbook;
     std::string m_name;
     pugi::xml_document m_doc;
     pugi::xml_document m_rels;
     std::map<int, Row> m_rows;
-    std::vector<ColumnRange> m_columns;
+    // Sorted by column and apart from each other.
+    using ColumnRanges = std::vector<ColumnRange>;
+    ColumnRanges m_columns;
     std::vector<CXlsxRect> m_merges;
     std::vector<std::unique_ptr<CXlsxChart>> m_charts;
     CXlsxDrawing::Kept m_drawingKept;
