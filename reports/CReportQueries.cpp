@@ -745,8 +745,55 @@ std::vector<CReportQueries::MarkedAnswer> CReportQueries::ReadAnswers(const std:
     return out;
 }
 
+CReportQueries::AnswersReadOnce::AnswersReadOnce(CReportQueries& queries) : m_queries(queries)
+{
+    m_queries.m_keptAnswers.emplace();
+}
+
+CReportQueries::AnswersReadOnce::~AnswersReadOnce()
+{
+    m_queries.m_keptAnswers.reset();
+}
+
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(int n, int question)
 {
+    if (m_keptAnswers)
+    {
+        std::vector<MarkedAnswer> out;
+        const auto row = FindActivity();
+        if (!row || n <= 0)
+            return out;
+        KeptAnswers& kept = *m_keptAnswers;
+        if (!kept.read || kept.actNo != row->actNo || kept.classNo != row->classNo)
+        {
+            kept.byQuestion.clear();
+            EachRow(m_db,
+                    std::string("SELECT A.QU_NO AS QU, C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, "
+                                "C.STUDENT_NAME AS NAME, A.ANS_RATE AS ANS FROM ANSWER A JOIN ") +
+                        kClassList +
+                        " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.ANS_RATE<>'__' "
+                        "ORDER BY A.QU_NO, C.STUDENT_ID, C.STUDENT_NO;",
+                    {row->classNo, row->actNo},
+                    [&]
+                    {
+                        kept.byQuestion[m_db.GetLong("QU")].push_back(
+                            {m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
+                             m_db.GetString("ANS"), 0});
+                        return true;
+                    });
+            kept.read = true;
+            kept.actNo = row->actNo;
+            kept.classNo = row->classNo;
+        }
+        const auto it = kept.byQuestion.find(question);
+        if (it == kept.byQuestion.end())
+            return out;
+        out.assign(it->second.begin(), it->second.begin() + std::min(it->second.size(), size_t(n)));
+        const MarkKey key = ReadMarkKey(question, GetQuestionType(question), MarkRule::ByStudentNo);
+        for (MarkedAnswer& m : out)
+            m.mark = Mark(m.answer, key, MarkRule::ByStudentNo);
+        return out;
+    }
     return ReadAnswers("SELECT C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, C.STUDENT_NAME AS NAME, "
                        "A.ANS_RATE AS ANS",
                        "AND A.ANS_RATE<>'__' ORDER BY C.STUDENT_ID, C.STUDENT_NO;", question,

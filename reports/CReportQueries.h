@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,21 @@ public:
     };
     // The class list's answers to q other than "__", by STUDENT_ID.
     std::vector<MarkedAnswer> GetAnswersByStudentNo(int n, int question);
+    // While one of these stands, GetAnswersByStudentNo reads every
+    // question's answers of the activity in one query at its first call and
+    // takes each question's from them: a report asking for each of hundreds
+    // of questions in turn spent most of its time in the queries.
+    class AnswersReadOnce
+    {
+    public:
+        explicit AnswersReadOnce(CReportQueries& queries);
+        ~AnswersReadOnce();
+        AnswersReadOnce(const AnswersReadOnce&) = delete;
+        AnswersReadOnce& operator=(const AnswersReadOnce&) = delete;
+
+    private:
+        CReportQueries& m_queries;
+    };
     // Distinct (STUDENT_ID, answer) of the class list for q, "__" included.
     std::vector<MarkedAnswer> GetAnswersByStudentId(int n, int question);
     // Per question 1..k the single answer of the class list, when exactly one.
@@ -170,6 +186,16 @@ private:
     std::vector<MarkedAnswer> ReadAnswers(const std::string& select, const std::string& where,
                                           int question, size_t limit, MarkRule rule, int type);
 
+    // The rows of GetAnswersByStudentNo for every question, by question, as
+    // read for an activity and class (kept while an AnswersReadOnce stands).
+    struct KeptAnswers
+    {
+        bool read = false;
+        int actNo = 0, classNo = 0;
+        std::map<int, std::vector<MarkedAnswer>> byQuestion;
+    };
+
     CAdoDatabase& m_db;
     std::optional<std::string> m_activity;
+    std::optional<KeptAnswers> m_keptAnswers;
 };

@@ -158,6 +158,7 @@ CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReportMT620()
     CXlsxWorkbook& book = Start();
     ReadLists();
     CReportQueries& q = m_ctx.queries;
+    const CReportQueries::AnswersReadOnce answersOnce(q);
     const int n = m_n, P = m_p;
     const std::vector<int> first = q.GetFirstAnsweredQuestions(P);
     const std::vector<int> count = q.GetAnsweredQuestionCounts(P);

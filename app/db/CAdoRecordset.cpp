@@ -333,10 +333,16 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
             row.values.push_back(ReadValue(st.stmt, i, cols[static_cast<size_t>(i)].declared));
         if (writable)
         {
+            // Kept only where some value differs from what the table holds.
+            bool same = true;
             row.stored.reserve(cols.size());
             for (int i = 0; i < columns; ++i)
+            {
                 row.stored.push_back(ReadStored(st.stmt, i));
-            row.original = row.values;
+                same = same && row.stored.back() == row.values[static_cast<size_t>(i)];
+            }
+            if (same)
+                row.stored = {};
         }
         rows.push_back(std::move(row));
     }
@@ -535,6 +541,7 @@ bool CAdoRecordset::SetField(const std::string& name, const CDbValue& value, std
     Row& row = m_rows[static_cast<size_t>(m_pos)];
     if (m_edit == Edit::None)
     {
+        Keep(row);
         m_edit = Edit::Changing;
         m_dirty.assign(m_columns.size(), false);
         m_pendingError.clear();
@@ -561,6 +568,7 @@ bool CAdoRecordset::AddNew(std::string& error)
     row.values.assign(m_columns.size(), CDbValue());
     row.original = row.values;
     row.stored = row.values;
+    row.kept = true;
     m_rows.push_back(std::move(row));
     m_pos = static_cast<long>(m_rows.size()) - 1;
     m_edit = Edit::Adding;
@@ -631,8 +639,19 @@ bool CAdoRecordset::Execute(const std::string& sql, const std::vector<CDbValue>&
     return true;
 }
 
+void CAdoRecordset::Keep(Row& row)
+{
+    if (row.kept)
+        return;
+    row.original = row.values;
+    if (row.stored.empty())
+        row.stored = row.values;
+    row.kept = true;
+}
+
 bool CAdoRecordset::Reread(Row& row, long long rowid, std::string& error)
 {
+    Keep(row);
     std::string sql;
     std::vector<size_t> which;
     for (size_t i = 0; i < m_columns.size(); ++i)
@@ -774,6 +793,7 @@ bool CAdoRecordset::Update(std::string& error)
 
 bool CAdoRecordset::DeleteRow(Row& row, std::string& error)
 {
+    Keep(row);
     long long rowid = 0;
     if (!Locate(row, rowid, error))
         return false;
