@@ -134,6 +134,8 @@ std::optional<CReportQueries::ActivityRow> CReportQueries::FindActivity()
 {
     if (!m_activity)
         return std::nullopt;
+    if (m_kept && m_kept->activityName == *m_activity)
+        return m_kept->activity;
     std::optional<ActivityRow> found;
     EachRow(m_db,
             "SELECT A.*, M.ACT_MODE_NAME AS MODE_NAME FROM ACTION_TABLE A LEFT JOIN ACT_MODE M "
@@ -154,6 +156,11 @@ std::optional<CReportQueries::ActivityRow> CReportQueries::FindActivity()
                 found = row;
                 return false;
             });
+    if (m_kept)
+    {
+        m_kept->activityName = *m_activity;
+        m_kept->activity = found;
+    }
     return found;
 }
 
@@ -745,26 +752,26 @@ std::vector<CReportQueries::MarkedAnswer> CReportQueries::ReadAnswers(const std:
     return out;
 }
 
-CReportQueries::AnswersReadOnce::AnswersReadOnce(CReportQueries& queries) : m_queries(queries)
+CReportQueries::ReadOnce::ReadOnce(CReportQueries& queries) : m_queries(queries)
 {
-    m_queries.m_keptAnswers.emplace();
+    m_queries.m_kept.emplace();
 }
 
-CReportQueries::AnswersReadOnce::~AnswersReadOnce()
+CReportQueries::ReadOnce::~ReadOnce()
 {
-    m_queries.m_keptAnswers.reset();
+    m_queries.m_kept.reset();
 }
 
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(int n, int question)
 {
-    if (m_keptAnswers)
+    if (m_kept)
     {
         std::vector<MarkedAnswer> out;
         const auto row = FindActivity();
         if (!row || n <= 0)
             return out;
-        KeptAnswers& kept = *m_keptAnswers;
-        if (!kept.read || kept.actNo != row->actNo || kept.classNo != row->classNo)
+        Kept& kept = *m_kept;
+        if (!kept.answersRead || kept.actNo != row->actNo || kept.classNo != row->classNo)
         {
             kept.byQuestion.clear();
             EachRow(m_db,
@@ -781,7 +788,7 @@ std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(
                              m_db.GetString("ANS"), 0});
                         return true;
                     });
-            kept.read = true;
+            kept.answersRead = true;
             kept.actNo = row->actNo;
             kept.classNo = row->classNo;
         }

@@ -46,6 +46,22 @@ public:
         std::string modeName;
     };
     std::optional<ActivityRow> FindActivity();
+    // While one of these stands (a report being written, which changes no
+    // row), the activity's row is read once, and GetAnswersByStudentNo reads
+    // every question's answers in one query at its first call and takes each
+    // question's from them: a report asking for each of hundreds of
+    // questions in turn spent most of its time in the queries.
+    class ReadOnce
+    {
+    public:
+        explicit ReadOnce(CReportQueries& queries);
+        ~ReadOnce();
+        ReadOnce(const ReadOnce&) = delete;
+        ReadOnce& operator=(const ReadOnce&) = delete;
+
+    private:
+        CReportQueries& m_queries;
+    };
 
     // Texts for report headers.
     std::string GetActivityName();
@@ -106,21 +122,6 @@ public:
     };
     // The class list's answers to q other than "__", by STUDENT_ID.
     std::vector<MarkedAnswer> GetAnswersByStudentNo(int n, int question);
-    // While one of these stands, GetAnswersByStudentNo reads every
-    // question's answers of the activity in one query at its first call and
-    // takes each question's from them: a report asking for each of hundreds
-    // of questions in turn spent most of its time in the queries.
-    class AnswersReadOnce
-    {
-    public:
-        explicit AnswersReadOnce(CReportQueries& queries);
-        ~AnswersReadOnce();
-        AnswersReadOnce(const AnswersReadOnce&) = delete;
-        AnswersReadOnce& operator=(const AnswersReadOnce&) = delete;
-
-    private:
-        CReportQueries& m_queries;
-    };
     // Distinct (STUDENT_ID, answer) of the class list for q, "__" included.
     std::vector<MarkedAnswer> GetAnswersByStudentId(int n, int question);
     // Per question 1..k the single answer of the class list, when exactly one.
@@ -186,16 +187,19 @@ private:
     std::vector<MarkedAnswer> ReadAnswers(const std::string& select, const std::string& where,
                                           int question, size_t limit, MarkRule rule, int type);
 
-    // The rows of GetAnswersByStudentNo for every question, by question, as
-    // read for an activity and class (kept while an AnswersReadOnce stands).
-    struct KeptAnswers
+    // What is read once while a ReadOnce stands: the activity's row for the
+    // name it was read for, and the rows of GetAnswersByStudentNo by
+    // question for an activity and class.
+    struct Kept
     {
-        bool read = false;
+        std::optional<std::string> activityName;
+        std::optional<ActivityRow> activity;
+        bool answersRead = false;
         int actNo = 0, classNo = 0;
         std::map<int, std::vector<MarkedAnswer>> byQuestion;
     };
 
     CAdoDatabase& m_db;
     std::optional<std::string> m_activity;
-    std::optional<KeptAnswers> m_keptAnswers;
+    std::optional<Kept> m_kept;
 };

@@ -12,6 +12,7 @@ using namespace ReportCells;
 
 CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReport()
 {
+    const CReportQueries::ReadOnce readOnce(m_ctx.queries);
     const int mt = m_ctx.queries.GetMachineType();
     return mt == 1 || mt == 7 ? WriteResponsesReportMT310() : WriteResponsesReportMT620();
 }
@@ -158,7 +159,6 @@ CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReportMT620()
     CXlsxWorkbook& book = Start();
     ReadLists();
     CReportQueries& q = m_ctx.queries;
-    const CReportQueries::AnswersReadOnce answersOnce(q);
     const int n = m_n, P = m_p;
     const std::vector<int> first = q.GetFirstAnsweredQuestions(P);
     const std::vector<int> count = q.GetAnsweredQuestionCounts(P);
