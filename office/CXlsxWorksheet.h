@@ -25,11 +25,48 @@ class CXlsxWorkbook;
 class CXlsxWorksheet
 {
 public:
+    // A cell's formula as written, held apart from the cell: few cells have
+    // one, and a report's hundreds of thousands of cells are smaller without
+    // an empty text each.
+    class Formula
+    {
+    public:
+        Formula() = default;
+        Formula(const Formula& other) { *this = other; }
+        Formula(Formula&&) noexcept = default;
+        Formula& operator=(const Formula& other)
+        {
+            if (this != &other)
+                m_text = other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr;
+            return *this;
+        }
+        Formula& operator=(Formula&&) noexcept = default;
+        Formula& operator=(std::string text)
+        {
+            m_text = text.empty() ? nullptr : std::make_unique<std::string>(std::move(text));
+            return *this;
+        }
+        bool empty() const { return !m_text; }
+        void clear() { m_text.reset(); }
+        const std::string& Text() const
+        {
+            static const std::string none;
+            return m_text ? *m_text : none;
+        }
+        operator const std::string&() const { return Text(); }
+        friend bool operator==(const Formula& formula, const std::string& text)
+        {
+            return formula.Text() == text;
+        }
+
+    private:
+        std::unique_ptr<std::string> m_text;
+    };
     struct Cell
     {
         CXlsxVariant value; // Number, Text, Bool or Error (never Date)
         int style = 0;
-        std::string formula; // kept as written; the cached value is `value`
+        Formula formula; // kept as written; the cached value is `value`
     };
     // The cells of one row by column, in one sorted block: a report holds
     // hundreds of thousands of cells, and a tree node for each made building,
