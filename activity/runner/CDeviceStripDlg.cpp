@@ -16,11 +16,20 @@ CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& mode
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
-    Bind(wxEVT_PAINT, &CDeviceStripDlg::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &CDeviceStripDlg::OnLeftDown, this);
-    Bind(wxEVT_MOTION, &CDeviceStripDlg::OnMotion, this);
-    Bind(wxEVT_LEFT_UP, &CDeviceStripDlg::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDeviceStripDlg::OnCaptureLost, this);
+    // The buttons are drawn on a child filling the frame: GTK hands a
+    // top-level window's paint the whole window whatever was invalidated,
+    // a child only the rectangles refreshed.
+    m_canvas = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, &CDeviceStripDlg::OnPaint, this);
+    for (wxWindow* w : {static_cast<wxWindow*>(this), m_canvas})
+    {
+        w->Bind(wxEVT_LEFT_DOWN, &CDeviceStripDlg::OnLeftDown, this);
+        w->Bind(wxEVT_MOTION, &CDeviceStripDlg::OnMotion, this);
+        w->Bind(wxEVT_LEFT_UP, &CDeviceStripDlg::OnLeftUp, this);
+    }
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDeviceStripDlg::OnCaptureLost, this);
     Bind(wxEVT_CHAR_HOOK, &CDeviceStripDlg::OnKey, this);
     Bind(wxEVT_APP_MESSAGE, &CDeviceStripDlg::OnAppMessage, this, WM_STRIP_DOCK);
     Bind(wxEVT_IDLE, &CDeviceStripDlg::OnIdle, this);
@@ -60,7 +69,46 @@ void CDeviceStripDlg::Apply(const CDeviceStripLayout::Rect& r)
     m_placed =
         wxRect(m_screen.x + r.x, m_screen.y + r.y, std::max(1, r.width), std::max(1, r.height));
     SetSize(m_placed);
-    Refresh(false);
+    RefreshAll();
+}
+
+void CDeviceStripDlg::RefreshAll()
+{
+    m_refreshedColours.assign(static_cast<size_t>(CDeviceStripModel::MAX_BUTTONS) + 1, 0);
+    for (int i = 1; i <= m_model.m_loginCount; ++i)
+        m_refreshedColours[static_cast<size_t>(i)] = m_model.GetButtonColor(i);
+    m_shownRevision = m_model.Revision();
+    m_canvas->Refresh(false);
+}
+
+void CDeviceStripDlg::RefreshChanged()
+{
+    m_shownRevision = m_model.Revision();
+    if (m_refreshedColours.empty())
+    {
+        RefreshAll();
+        return;
+    }
+    const int n =
+        std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
+    std::vector<int> changed;
+    for (int i = 1; i <= n; ++i)
+    {
+        uint32_t& shown = m_refreshedColours[static_cast<size_t>(i)];
+        if (shown != m_model.GetButtonColor(i))
+        {
+            shown = m_model.GetButtonColor(i);
+            changed.push_back(i);
+        }
+    }
+    // Past half the strip one rectangle costs less than many.
+    if (static_cast<int>(changed.size()) * 2 > n)
+    {
+        m_canvas->Refresh(false);
+        return;
+    }
+    for (int i : changed)
+        m_canvas->RefreshRect(GetButtonRect(i), false);
 }
 
 void CDeviceStripDlg::OnShow(wxShowEvent& event)
@@ -91,7 +139,7 @@ void CDeviceStripDlg::PutBack()
         return;
     if (GetScreenPosition() != m_placed.GetPosition())
         SetSize(m_placed);
-    Refresh(false);
+    RefreshAll();
 }
 
 void CDeviceStripDlg::RefreshButtons()
@@ -104,7 +152,7 @@ void CDeviceStripDlg::RefreshButtons()
         Apply(m_layout.Layout(Current()));
         return;
     }
-    Refresh(false);
+    RefreshChanged();
 }
 
 void CDeviceStripDlg::OnIdle(wxIdleEvent& event)
@@ -115,8 +163,7 @@ void CDeviceStripDlg::OnIdle(wxIdleEvent& event)
     if (m_model.m_loginCount != m_shownCount)
         RefreshButtons();
     else if (m_model.Revision() != m_shownRevision)
-        Refresh(false);
-    m_shownRevision = m_model.Revision();
+        RefreshChanged();
 }
 
 void CDeviceStripDlg::Relayout()
@@ -173,30 +220,55 @@ int CDeviceStripDlg::GetButtonAt(const wxPoint& p) const
 
 void CDeviceStripDlg::Draw(wxDC& dc)
 {
+    DrawButtons(dc, nullptr);
+}
+
+int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
+{
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
-    wxFont font(m_layout.FontPoints(), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
-                false, "Arial");
-    dc.SetFont(font);
+    if (!m_buttonFont.IsOk() || m_buttonPoints != m_layout.FontPoints())
+    {
+        m_buttonPoints = m_layout.FontPoints();
+        m_buttonFont = wxFont(m_buttonPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                              wxFONTWEIGHT_BOLD, false, "Arial");
+        m_captions.clear();
+    }
+    dc.SetFont(m_buttonFont);
     dc.SetTextForeground(*wxWHITE);
-    wxPen edge(wxColour(64, 64, 64));
-    dc.SetPen(edge);
+    dc.SetPen(wxPen(wxColour(64, 64, 64)));
     const int n =
         std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
+    m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
+    int drawn = 0;
     for (int i = 1; i <= n; ++i)
     {
-        wxRect r = GetButtonRect(i);
+        const wxRect r = GetButtonRect(i);
+        if (area && area->Contains(r) == wxOutRegion)
+            continue;
+        ++drawn;
         dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
         dc.DrawRectangle(r);
-        dc.DrawLabel(wxString::FromUTF8(m_caption ? m_caption(i) : std::to_string(i)), r,
-                     wxALIGN_CENTRE);
+        // Measuring text is most of the cost of a button: a caption is
+        // measured again only when it changed.
+        Caption& caption = m_captions[static_cast<size_t>(i)];
+        std::string text = m_caption ? m_caption(i) : std::to_string(i);
+        if (caption.extent == wxSize() || text != caption.text)
+        {
+            caption.text = std::move(text);
+            caption.extent = dc.GetTextExtent(wxString::FromUTF8(caption.text));
+        }
+        dc.DrawText(wxString::FromUTF8(caption.text), r.x + (r.width - caption.extent.x) / 2,
+                    r.y + (r.height - caption.extent.y) / 2);
     }
+    return drawn;
 }
 
 void CDeviceStripDlg::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    Draw(dc);
+    wxAutoBufferedPaintDC dc(m_canvas);
+    const wxRegion area = m_canvas->GetUpdateRegion();
+    m_lastPaintCount = DrawButtons(dc, &area);
 }
 
 void CDeviceStripDlg::OnLeftDown(wxMouseEvent& event)
@@ -204,8 +276,8 @@ void CDeviceStripDlg::OnLeftDown(wxMouseEvent& event)
     // A press on a button or the background drags the whole strip.
     m_dragging = true;
     m_dragOffset = event.GetPosition();
-    if (!HasCapture())
-        CaptureMouse();
+    if (!m_canvas->HasCapture())
+        m_canvas->CaptureMouse();
 }
 
 void CDeviceStripDlg::OnMotion(wxMouseEvent& event)
@@ -222,8 +294,8 @@ void CDeviceStripDlg::OnLeftUp(wxMouseEvent&)
     if (m_dragging)
         m_placed = GetScreenRect();
     m_dragging = false;
-    if (HasCapture())
-        ReleaseMouse();
+    if (m_canvas->HasCapture())
+        m_canvas->ReleaseMouse();
 }
 
 void CDeviceStripDlg::OnCaptureLost(wxMouseCaptureLostEvent&)

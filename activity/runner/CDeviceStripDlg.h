@@ -4,8 +4,10 @@
 
 #include <wx/frame.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CAppMessageEvent;
 class CDeviceStripModel;
@@ -13,8 +15,9 @@ class CDeviceStripModel;
 // The strip of participants' buttons over the slide show: one drawn button
 // per participant in its state colour, in rows of 25 across the top, in
 // columns at the left or right edge, or floating where the teacher dropped
-// it. The buttons only display: a press anywhere drags the strip. All
-// buttons are drawn in one paint, so a full strip repaints at once.
+// it. The buttons only display: a press anywhere drags the strip. A change
+// of colours repaints only the buttons that changed, when the screen next
+// paints: answers arriving at the line rate cost a few buttons a frame.
 class CDeviceStripDlg : public wxFrame
 {
 public:
@@ -45,13 +48,21 @@ public:
     wxRect GetButtonRect(int i) const;
     CDeviceStripLayout& StripLayout() { return m_layout; }
     int GetLastButton() const;
-    // Draws the strip into `dc` (the paint handler's work).
+    // Draws the whole strip into `dc`.
     void Draw(wxDC& dc);
+    // How many buttons the last paint of the window drew.
+    int GetLastPaintCount() const { return m_lastPaintCount; }
 
     int m_reservedWidth = 0;
 
 private:
     void Apply(const CDeviceStripLayout::Rect& r);
+    // Everything repaints: a new size, place or arrangement.
+    void RefreshAll();
+    // Only the buttons whose colour moved on since they were last refreshed.
+    void RefreshChanged();
+    // Draws the buttons that meet `area` (all of them without one).
+    int DrawButtons(wxDC& dc, const wxRegion* area);
     CDeviceStripLayout::Rect Current() const;
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -76,4 +87,17 @@ private:
     wxPoint m_dragOffset;
     wxRect m_placed;       // where the strip was laid out or dropped, on the screen
     int m_placeChecks = 0; // moves by the window manager still put right
+    // Each button's colour as last refreshed (index 0 unused).
+    std::vector<uint32_t> m_refreshedColours;
+    // Each button's caption and its size in the button font, measured once.
+    struct Caption
+    {
+        std::string text;
+        wxSize extent;
+    };
+    std::vector<Caption> m_captions;
+    wxFont m_buttonFont;
+    int m_buttonPoints = 0;
+    int m_lastPaintCount = 0;
+    wxWindow* m_canvas = nullptr; // where the buttons are drawn and pressed
 };

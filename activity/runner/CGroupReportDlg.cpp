@@ -86,7 +86,15 @@ CGroupReportDlg::CGroupReportDlg(wxWindow* parent, CActivityRunCore& core, CAdoD
                      if (e.GetCol() == COLUMN_APPEND)
                          CommitAppend(e.GetRow(), m_grid->GetCellValue(e.GetRow(), e.GetCol()));
                  });
-    EndOnEnter(wxID_OK);
+    // Enter is OK, so the points still in the cell's editor count.
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+                 OnOK();
+             else
+                 event.Skip();
+         });
 }
 
 void CGroupReportDlg::OnInitDialog()
@@ -139,9 +147,13 @@ void CGroupReportDlg::CommitAppend(int row, const wxString& text)
 
 void CGroupReportDlg::OnOK()
 {
-    // A value still in the editor counts.
+    // A value still in the editor counts, and the editor goes before the
+    // table does.
     if (m_grid->IsCellEditControlEnabled())
+    {
         m_grid->SaveEditControlValue();
+        m_grid->DisableCellEditControl();
+    }
     EndRosterDialog(*this, wxID_OK);
 }
 

@@ -257,24 +257,43 @@ bool CAdoDatabase::Open()
 
 void CAdoDatabase::AddMissingIndexes(sqlite3* db)
 {
-    // Databases written before the reports filtered answers by question lack
-    // this index; an index changes no stored row, so it is simply added. A
-    // file that cannot be written, or has no answer table, opens as it is.
-    const char* const kFind = "SELECT 1 FROM sqlite_master WHERE type='table' AND name='ANSWER' "
-                              "AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type='index' "
-                              "AND name='ANSWER_BY_QUESTION')";
-    bool missing = false;
-    sqlite3_exec(
-        db, kFind,
-        [](void* found, int, char**, char**)
-        {
-            *static_cast<bool*>(found) = true;
-            return 0;
-        },
-        &missing, nullptr);
-    if (missing)
-        sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO)",
-                     nullptr, nullptr, nullptr);
+    // Databases written before the reports filtered answers by question, and
+    // group lists by activity, lack these indexes; an index changes no stored
+    // row, so each is simply added. A file that cannot be written, or lacks
+    // the table, opens as it is.
+    struct Index
+    {
+        const char* table;
+        const char* name;
+        const char* create;
+    };
+    static const Index kIndexes[] = {
+        {"ANSWER", "ANSWER_BY_QUESTION",
+         "CREATE INDEX IF NOT EXISTS ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO)"},
+        {"ACTIVITY_GROUP_INFO", "ACTIVITY_GROUP_BY_ACTIVITY",
+         "CREATE INDEX IF NOT EXISTS ACTIVITY_GROUP_BY_ACTIVITY ON ACTIVITY_GROUP_INFO (ACT_NO, "
+         "STUDENT_NO)"},
+    };
+    for (const Index& index : kIndexes)
+    {
+        const std::string find = std::string("SELECT 1 FROM sqlite_master WHERE type='table' AND "
+                                             "name='") +
+                                 index.table +
+                                 "' AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE "
+                                 "type='index' AND name='" +
+                                 index.name + "')";
+        bool missing = false;
+        sqlite3_exec(
+            db, find.c_str(),
+            [](void* found, int, char**, char**)
+            {
+                *static_cast<bool*>(found) = true;
+                return 0;
+            },
+            &missing, nullptr);
+        if (missing)
+            sqlite3_exec(db, index.create, nullptr, nullptr, nullptr);
+    }
 }
 
 void CAdoDatabase::Attach(sqlite3* db)

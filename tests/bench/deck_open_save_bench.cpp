@@ -1,7 +1,8 @@
 // Opening and saving decks of growing size with the presentation engine:
 // the time per slide at 100 and 1,000 slides (the same when the cost grows
 // linearly), and open + save of 800 slides against LibreOffice's round trip
-// of the same deck.
+// of the same deck; then a deck with one photograph on each of 200 slides:
+// its size, against the picture's own, and how long saving it takes.
 #include "office/CPptApplication.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptPresentations.h"
@@ -13,9 +14,13 @@
 #include "office/CPptTextRange.h"
 #include "tests/support/OutsideReaders.h"
 
+#include <wx/image.h>
+#include <wx/init.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 
 namespace
 {
@@ -64,10 +69,44 @@ double OpenSave(CPptApplication& app, const std::filesystem::path& deck,
     return best;
 }
 
+// A photograph-like JPEG of about 200 kB: noise does not compress further.
+std::filesystem::path MakePhoto(const testing_support::TempDir& dir)
+{
+    wxImage image(640, 480);
+    std::mt19937 random(11);
+    unsigned char* data = image.GetData();
+    for (int i = 0; i < 640 * 480 * 3; ++i)
+        data[i] = static_cast<unsigned char>((i / 3 % 640) / 3 + random() % 64);
+    image.SetOption(wxIMAGE_OPTION_QUALITY, 80);
+    const auto path = dir / "photo.jpg";
+    image.SaveFile(path.string(), wxBITMAP_TYPE_JPEG);
+    return path;
+}
+
+void PictureOnEverySlide(CPptApplication& app, const testing_support::TempDir& dir)
+{
+    const auto photo = MakePhoto(dir);
+    auto pres = app.GetPresentations().Add(0);
+    for (int n = 1; n <= 200; ++n)
+        pres->GetSlides().Add(n, 12)->GetShapes().AddPicture(photo.string(), 0, -1, 10, 10);
+    const auto path = dir / "photos.pptx";
+    const auto start = Clock::now();
+    pres->SaveAs(path.string());
+    const double save = Seconds(start, Clock::now());
+    pres->Close();
+    std::printf(
+        "one %.0f kB picture on 200 slides: deck %.0f kB (%.1fx the picture), saved in "
+        "%.3f s\n",
+        std::filesystem::file_size(photo) / 1024.0, std::filesystem::file_size(path) / 1024.0,
+        double(std::filesystem::file_size(path)) / double(std::filesystem::file_size(photo)), save);
+}
+
 } // namespace
 
 int main()
 {
+    wxInitializer wx;
+    wxInitAllImageHandlers();
     testing_support::TempDir dir;
     auto app = CPptApplication::Connect();
     const int sizes[] = {100, 800, 1000};
@@ -102,5 +141,6 @@ int main()
                     eight, office, eight / office);
     else
         std::printf("800 slides: engine %.3f s; LibreOffice did not convert the deck\n", eight);
+    PictureOnEverySlide(*app, dir);
     return 0;
 }

@@ -58,7 +58,7 @@ int main()
     pres->SaveAs((dir / "bank.pptx").string());
     const auto saved = Clock::now();
     std::printf("import of %d questions with pictures: load %.1f ms, build %.1f ms (result %d, "
-                "%d slides), save %.1f ms; total %.1f ms (target under 1000 ms)\n",
+                "%d slides), save %.1f ms; total %.1f ms (target under 200 ms)\n",
                 kQuestions, ms(start, loaded), ms(loaded, built), result,
                 pres->GetSlides().GetCount(), ms(built, saved), ms(start, built));
 

@@ -8,6 +8,7 @@
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxWorkbook.h"
 #include "reports/CQuestionReportWriter.h"
+#include "reports/CReportOutput.h"
 #include "reports/CReportQueries.h"
 #include "tests/support/ActivityFixture.h"
 #include "tests/support/OutsideReaders.h"
@@ -145,6 +146,7 @@ int main()
             const auto start = Clock::now();
             CXlsxWorkbook& book = (writer.*report.write)();
             const auto builtAt = Clock::now();
+            CReportOutput::FitToPageWidth(book); // as the program saves a report
             book.SaveAs(dir.Path() / "report.xlsx");
             const auto savedAt = Clock::now();
             built = std::min(built, seconds(start, builtAt));

@@ -1,10 +1,12 @@
 // The run window under load, on a display (run it under Xvfb):
 //  1. the device strip repainting 500 buttons after 400 answers changed
 //     their colours;
-//  2. the bar's response to a key, and the longest stall of its event loop,
-//     while 400 simulated remotes answer at the full line rate of each host
-//     family; the answers the remotes sent and the answers stored must be
-//     equal.
+//  2. the bar's response to a key, the longest stall of its event loop and
+//     the program's CPU time, while 400 simulated remotes answer at the full
+//     line rate of each host family, the window waiting in its own event
+//     loop as it does in the program; the answers the remotes sent and the
+//     answers stored must be equal. The simulated host's thread is not the
+//     program: its CPU time is left out.
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CDeviceStripModel.h"
@@ -31,10 +33,17 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include <wx/evtloop.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <random>
+#include <set>
+#include <string>
+#include <sys/types.h>
 
 namespace
 {
@@ -52,6 +61,30 @@ public:
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The threads of this process by id.
+std::set<pid_t> Threads()
+{
+    std::set<pid_t> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    return ids;
+}
+
+double CpuSeconds(clockid_t clock)
+{
+    timespec ts{};
+    if (clock_gettime(clock, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// The CPU clock of one thread of this process, as the C library makes it
+// for a thread handle.
+clockid_t ThreadClock(pid_t tid)
+{
+    return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6);
 }
 
 void Pump(int ms)
@@ -103,8 +136,20 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
 {
     const bool framed = model == CHostSimulator::MT620;
     SimulatedHostLink link(model);
+    const std::set<pid_t> ours = Threads();
     if (!link.Open(com, name))
         return 1;
+    std::vector<clockid_t> simulator; // the host's threads, started by Open
+    for (pid_t tid : Threads())
+        if (!ours.count(tid))
+            simulator.push_back(ThreadClock(tid));
+    auto programCpu = [&]
+    {
+        double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (clockid_t clock : simulator)
+            cpu -= CpuSeconds(clock);
+        return cpu;
+    };
     CHostSimulator& sim = link.sim;
     CSimulatedRemotes& remotes = link.remotes;
     CSerialPort& port = link.port;
@@ -180,30 +225,42 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
              });
 
     long stored = 0;
-    double wall = 0;
+    double wall = 0, cpu = 0, mainCpu = 0;
     for (int q = 1; q <= kQuestions; ++q)
     {
         run.OnCommand(32775); // Start
         auto start = Clock::now();
+        const double cpu0 = programCpu(), main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         lastTick = start;
         probe.Start(5);
         auto until = start + std::chrono::seconds(20);
-        Clock::time_point nextKey = start;
-        while ((run.m_core.m_answeredCount < kRemotes || !sim.IsIdle()) && Clock::now() < until)
-        {
-            if (!keyPending && Clock::now() >= nextKey)
-            {
-                wxKeyEvent key(wxEVT_CHAR_HOOK);
-                key.m_keyCode = WXK_RETURN;
-                key.SetEventObject(&run);
-                keySent = Clock::now();
-                keyPending = true;
-                run.GetEventHandler()->QueueEvent(key.Clone());
-                nextKey = keySent + std::chrono::milliseconds(50);
-            }
-            wxTheApp->Yield(true);
-            wxMilliSleep(1);
-        }
+        // The window waits in an event loop of its own; a timer sends a key
+        // every 50 ms and ends the loop when every answer is in.
+        wxGUIEventLoop loop;
+        wxTimer keys;
+        keys.Bind(wxEVT_TIMER,
+                  [&](wxTimerEvent&)
+                  {
+                      if ((run.m_core.m_answeredCount >= kRemotes && sim.IsIdle()) ||
+                          Clock::now() >= until)
+                      {
+                          loop.Exit();
+                          return;
+                      }
+                      if (keyPending)
+                          return;
+                      wxKeyEvent key(wxEVT_CHAR_HOOK);
+                      key.m_keyCode = WXK_RETURN;
+                      key.SetEventObject(&run);
+                      keySent = Clock::now();
+                      keyPending = true;
+                      run.GetEventHandler()->QueueEvent(key.Clone());
+                  });
+        keys.Start(50);
+        loop.Run();
+        keys.Stop();
+        cpu += programCpu() - cpu0;
+        mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
         probe.Stop();
         wall += Ms(Clock::now() - start);
         run.OnCommand(32776); // Stop
@@ -230,6 +287,10 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
                 keyMean, keyLatency.empty() ? 0.0 : keyLatency.back());
     std::printf("  longest event-loop stall: %.1f ms (%s)\n", stall,
                 stall <= 100 ? "under 100 ms" : "OVER 100 ms");
+    const double share = wall > 0 ? 100.0 * cpu * 1000 / wall : 0;
+    std::printf("  program CPU: %.0f ms in %.0f ms, %.1f%% of a core (main thread %.1f%%; %s)\n",
+                cpu * 1000, wall, share, wall > 0 ? 100.0 * mainCpu * 1000 / wall : 0,
+                share < 10 ? "under 10%" : "OVER 10%");
     return stored == remotes.GetAnswersSent() && stall <= 100 ? 0 : 1;
 }
 

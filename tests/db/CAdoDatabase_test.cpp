@@ -456,29 +456,49 @@ TEST_F(DbTest, KeptActionStatementsRunAgainWithNewValues)
     EXPECT_FALSE(m_db.RunAction("DELETE FROM TITLE_ID"));
 }
 
-TEST_F(DbTest, DatabaseWithoutTheQuestionIndexGetsItWhenOpened)
+TEST_F(DbTest, DatabaseWithoutTheReportIndexesGetsThemWhenOpened)
 {
     ASSERT_TRUE(m_db.OpenSql("INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE) VALUES "
                              "(1, 7, 1, 'A'), (2, 7, 1, 'B'), (1, 7, 2, 'C')"));
-    ASSERT_TRUE(m_db.OpenSql("DROP INDEX ANSWER_BY_QUESTION"));
-    m_db.Close();
-    auto plan = [&]
+    ASSERT_TRUE(m_db.OpenSql("INSERT INTO ACTIVITY_GROUP_INFO (ACT_NO, GROUP_NO, STUDENT_NO) "
+                             "VALUES (7, 1, 1), (7, 2, 2), (8, 1, 1)"));
+    struct Case
     {
-        EXPECT_TRUE(m_db.OpenSql2("EXPLAIN QUERY PLAN SELECT ANS_RATE FROM ANSWER "
-                                  "WHERE ACT_NO=? AND QU_NO=?",
-                                  {7, 1}));
+        const char* index;
+        const char* query; // what a report asks, which the index serves
+        const char* count;
+        int rows;
+    };
+    const Case cases[] = {
+        {"ANSWER_BY_QUESTION", "SELECT ANS_RATE FROM ANSWER WHERE ACT_NO=7 AND QU_NO=1",
+         "SELECT * FROM ANSWER WHERE ACT_NO=7 AND QU_NO=1", 2},
+        {"ACTIVITY_GROUP_BY_ACTIVITY",
+         "SELECT A.ANS_RATE FROM ANSWER A JOIN ACTIVITY_GROUP_INFO G ON G.ACT_NO=A.ACT_NO AND "
+         "G.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=7 AND A.QU_NO=1",
+         "SELECT * FROM ACTIVITY_GROUP_INFO WHERE ACT_NO=7", 2},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(m_db.OpenSql(std::string("DROP INDEX ") + c.index)) << c.index;
+    m_db.Close();
+    auto plan = [&](const std::string& query)
+    {
+        EXPECT_TRUE(m_db.OpenSql2("EXPLAIN QUERY PLAN " + query));
         std::string detail;
         for (; !m_db.GetRecordset2()->IsEOF(); m_db.GetRecordset2()->MoveNext())
         {
             std::string error;
-            detail += m_db.GetRecordset2()->GetField("detail", error)->AsText();
+            detail += m_db.GetRecordset2()->GetField("detail", error)->AsText() + "\n";
         }
         m_db.CloseRecordset2();
         return detail;
     };
     ASSERT_TRUE(m_db.Open());
-    EXPECT_NE(plan().find("ANSWER_BY_QUESTION"), std::string::npos);
-    EXPECT_EQ(Count("SELECT * FROM ANSWER WHERE ACT_NO=7 AND QU_NO=1"), 2);
+    for (const Case& c : cases)
+    {
+        EXPECT_NE(plan(c.query).find(c.index), std::string::npos) << c.index << "\n"
+                                                                  << plan(c.query);
+        EXPECT_EQ(Count(c.count), c.rows) << c.index;
+    }
     EXPECT_TRUE(m_ui->shown.empty());
 
     // A file of other tables opens as it is.

@@ -8,12 +8,17 @@
 #include "office/CXlsxRange.h"
 #include "office/CXlsxTextFit.h"
 #include "office/CXlsxWorkbook.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <tuple>
 
+using testing_support::BlockLayout;
+using testing_support::LayoutLines;
+using testing_support::OpenpyxlLayout;
 using testing_support::TempDir;
 
 TEST(XlsxCopyLayout, WidthsHeightsAndMergesFollowTheBlockIntoAnotherWorkbook)
@@ -255,4 +260,87 @@ TEST(XlsxPageSetup, PageBreaksKeepEveryChartOnOnePage)
     page.SetFitToPages(0, 0);
     page.KeepChartsWhole();
     EXPECT_FALSE(s.Xml().child("rowBreaks"));
+}
+
+TEST(XlsxCopyLayout, OpenpyxlReadsTheTemplatesLayoutInEveryCopiedBlock)
+{
+    ASSERT_TRUE(testing_support::HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    TempDir dir;
+    {
+        // A template laid out as the report templates are, and more: a
+        // title merged and centred, a head that wraps, a merged text cell
+        // aligned to the top, a number to the right, print titles and area.
+        CXlsxWorkbook templ;
+        CXlsxWorksheet& t = templ.Worksheets(1);
+        t.SetName("Block");
+        for (auto [column, width] : {std::pair{1, 30.0}, {2, 12.0}, {3, 9.0}, {4, 9.0}, {5, 11.0}})
+            t.SetColumnWidth(column, width);
+        t.SetRowHeight(1, 24);
+        t.SetRowHeight(2, 30);
+        t.Range("A1").SetValue("Title");
+        t.Range("A1:E1").Merge();
+        t.Range("A1").SetHorizontalAlignment(CXlsxRange::kAlignCenter);
+        t.Range("A2:E2").SetWrapText(true);
+        t.Range("A2:E2").SetHorizontalAlignment(CXlsxRange::kAlignCenter);
+        t.Range("A2:E2").SetVerticalAlignment(CXlsxRange::kAlignCenter);
+        t.Range("B3:D3").Merge();
+        t.Range("B3").SetWrapText(true);
+        t.Range("B3").SetVerticalAlignment(CXlsxRange::kAlignTop);
+        t.Range("E3").SetHorizontalAlignment(CXlsxRange::kAlignRight);
+        CXlsxPageSetup page = t.PageSetup();
+        page.SetOrientation(CXlsxPageSetup::kLandscape);
+        page.SetFitToPages(1, 0);
+        page.SetPrintArea("A1:E3");
+        page.SetPrintTitleRows("1:2");
+        templ.SaveAs(dir / "templ.xltx");
+    }
+    {
+        CXlsxApplication app;
+        CXlsxWorkbook& out = app.Workbooks().Add();
+        CXlsxWorksheet& templ = app.Workbooks().Add(dir / "templ.xltx").Worksheets(1);
+        out.Worksheets(1).SetName("Copied");
+        out.Worksheets(2).SetName("Moved");
+        templ.Range("A1:E3").Copy(out.Worksheets(1).Range("A1"));
+        templ.Range("A2:E3").Copy(out.Worksheets(1).Range("A10"));
+        templ.Range("A3:E3").Copy(out.Worksheets(1).Range("A12"));
+        templ.Range("A1:E3").Copy(out.Worksheets(2).Range("C4"));
+        out.SaveAs(dir / "out.xlsx");
+    }
+    const std::string templ = OpenpyxlLayout(dir / "templ.xltx");
+    const std::string view = OpenpyxlLayout(dir / "out.xlsx");
+    ASSERT_EQ(LayoutLines(templ, "width", "Block").size(), 5u) << templ;
+    EXPECT_EQ(LayoutLines(view, "width", "Copied"), LayoutLines(templ, "width", "Block")) << view;
+    // Moved two columns right, each width goes with its column.
+    EXPECT_EQ(LayoutLines(view, "width", "Moved"),
+              (std::set<std::string>{"C\t30", "D\t12", "E\t9", "F\t9", "G\t11"}))
+        << view;
+    struct Copied
+    {
+        const char* from;
+        const char* sheet;
+        const char* to;
+    };
+    for (const Copied& c : std::initializer_list<Copied>{{"A1:E3", "Copied", "A1:E3"},
+                                                         {"A2:E3", "Copied", "A10:E11"},
+                                                         {"A3:E3", "Copied", "A12:E12"},
+                                                         {"A1:E3", "Moved", "C4:G6"}})
+    {
+        CXlsxRect from, to;
+        ASSERT_TRUE(CXlsxAddress::ParseRect(c.from, from) && CXlsxAddress::ParseRect(c.to, to));
+        const auto expected = BlockLayout(templ, "Block", from);
+        ASSERT_GE(expected.size(), 3u) << templ;
+        EXPECT_EQ(BlockLayout(view, c.sheet, to), expected) << c.from << " " << c.to << "\n"
+                                                            << view;
+    }
+    // The set-up is the template's; the print titles and each print area
+    // follow the blocks copied from within the template's.
+    for (const char* sheet : {"Copied", "Moved"})
+        EXPECT_EQ(LayoutLines(view, "page", sheet), LayoutLines(templ, "page", "Block")) << sheet;
+    EXPECT_EQ(*LayoutLines(templ, "page", "Block").begin(), "landscape 1 0 True");
+    EXPECT_EQ(LayoutLines(templ, "titles", "Block"), (std::set<std::string>{"$1:$2"}));
+    EXPECT_EQ(LayoutLines(view, "titles", "Copied"), (std::set<std::string>{"$1:$2"}));
+    EXPECT_EQ(LayoutLines(view, "titles", "Moved"), (std::set<std::string>{"$4:$5"}));
+    EXPECT_EQ(LayoutLines(templ, "area", "Block"), (std::set<std::string>{"$A$1:$E$3"}));
+    EXPECT_EQ(LayoutLines(view, "area", "Copied"), (std::set<std::string>{"$A$1:$E$12"}));
+    EXPECT_EQ(LayoutLines(view, "area", "Moved"), (std::set<std::string>{"$C$4:$G$6"}));
 }

@@ -1,3 +1,4 @@
+#include "office/CXlsxAddress.h"
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxFont.h"
 #include "office/CXlsxRange.h"
@@ -9,6 +10,7 @@
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -227,25 +229,6 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
     }
 }
 
-namespace
-{
-
-// The lines of an openpyxl layout view that start with `kind` and `sheet`,
-// without them: "A\t18" for the widths, "A7:I7" for the merges.
-std::set<std::string> LayoutLines(const std::string& view, const std::string& kind,
-                                  const std::string& sheet)
-{
-    std::set<std::string> lines;
-    const std::string prefix = kind + "\t" + sheet + "\t";
-    std::istringstream in(view);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0)
-            lines.insert(line.substr(prefix.size()));
-    return lines;
-}
-
-} // namespace
-
 TEST_F(QuestionReportsTest, ReportsKeepTheLayoutOfTheirTemplatesAndPrintOnePageWide)
 {
     ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
@@ -333,4 +316,108 @@ TEST_F(QuestionReportsTest, ReportsKeepTheLayoutOfTheirTemplatesAndPrintOnePageW
     // The multiple-choice sheet's title spans the columns the block copies.
     const std::string types = OpenpyxlLayout(m_out / "types.xlsx");
     EXPECT_TRUE(LayoutLines(types, "merge", "Multiple-choice").count("A7:G7")) << types;
+}
+
+namespace
+{
+
+// Where a block of a template went in a report: `from` of the template, its
+// corner copied to `row`, `column` of `sheet`.
+struct CopiedBlock
+{
+    const char* templ;
+    const char* from;
+    const char* sheet;
+    int row;
+    int column = 1;
+};
+
+} // namespace
+
+TEST_F(QuestionReportsTest, EveryCopiedBlockKeepsTheTemplatesHeightsMergesAndAlignment)
+{
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    const std::filesystem::path templates = testing_support::BinDir() / "Systems/module/";
+    const char* const S = "Results by question report_S.xltx";
+    const char* const NS = "Results by question report_NS.xltx";
+    const char* const NGS = "Results by question report_NGS.xltx";
+    const char* const NGNS = "Results by question report_NGNS.xltx";
+    std::map<std::string, std::string> views;
+    for (const char* templ : {S, NS, NGS, NGNS})
+        views[templ] = OpenpyxlLayout(templates / templ);
+    views["graphics"] =
+        OpenpyxlLayout(Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport));
+    views["plain"] =
+        OpenpyxlLayout(Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics));
+    views["types"] =
+        OpenpyxlLayout(Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart));
+    // One of each kind of block the reports copy, where the fixture's
+    // questions put it: a single choice of four options, a multiple choice
+    // of five, each answered by three participants, and a cloze answered
+    // by two.
+    const std::map<std::string, std::vector<CopiedBlock>> reports = {
+        {"graphics",
+         {{S, "A1:I5", "By question(Graphics)", 1},
+          {S, "J5:K5", "By question(Graphics)", 5, 10},
+          {S, "A6:I21", "By question(Graphics)", 7},
+          {S, "J6:K6", "By question(Graphics)", 7, 10},
+          {NS, "A6:I6", "By question(Graphics)", 41},
+          {S, "A7:G7", "By question(Graphics)", 42},
+          {S, "A11:G15", "By question(Graphics)", 43},
+          {NS, "A7:I7", "By question(Graphics)", 48},
+          {NS, "A8:I8", "By question(Graphics)", 50},
+          {NS, "A9:B12", "By question(Graphics)", 52},
+          {NS, "A6:I7", "By question(Graphics)", 58},
+          {NS, "A8:I8", "By question(Graphics)", 61},
+          {NS, "A9:B12", "By question(Graphics)", 62}}},
+        {"plain",
+         {{NGS, "A1:I5", "By question(No Graphics)", 1},
+          {NGS, "A7:K11", "By question(No Graphics)", 7},
+          {NGS, "A11:K11", "By question(No Graphics)", 15},
+          {NGS, "I13:K13", "By question(No Graphics)", 16, 9},
+          {NGS, "A7:K7", "By question(No Graphics)", 27},
+          {NGS, "A8:I8", "By question(No Graphics)", 28},
+          {NGS, "A10:I10", "By question(No Graphics)", 31},
+          {NGNS, "A8:I8", "By question(No Graphics)", 34},
+          {NGNS, "A9:I9", "By question(No Graphics)", 36},
+          {NGNS, "A10:I13", "By question(No Graphics)", 38},
+          {NGNS, "A7:I8", "By question(No Graphics)", 43}}},
+        {"types",
+         {{S, "A1:I5", "Single-choice", 1},
+          {S, "A6:I21", "Single-choice", 7},
+          {S, "A1:I5", "Multiple-choice", 1},
+          {S, "A6:G7", "Multiple-choice", 7},
+          {S, "A11:G20", "Multiple-choice", 9},
+          {NS, "A7:I7", "Multiple-choice", 19},
+          {NS, "A8:I8", "Multiple-choice", 21},
+          {NS, "A9:B12", "Multiple-choice", 23},
+          {NS, "A6:I7", "Non-multiple choice", 7},
+          {NS, "A8:I8", "Non-multiple choice", 9},
+          {NS, "A9:B12", "Non-multiple choice", 11}}},
+    };
+    for (const auto& [report, blocks] : reports)
+        for (const CopiedBlock& b : blocks)
+        {
+            SCOPED_TRACE(report + " " + b.sheet + " " + b.templ + " " + b.from + " at row " +
+                         std::to_string(b.row));
+            CXlsxRect from;
+            ASSERT_TRUE(CXlsxAddress::ParseRect(b.from, from));
+            const CXlsxRect to{b.row, b.column, b.row + from.Rows() - 1,
+                               b.column + from.Columns() - 1};
+            const auto expected = BlockLayout(views[b.templ], "Results by question", from);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(BlockLayout(views[report], b.sheet, to), expected) << views[report];
+        }
+    // Print areas and print titles are the template's: none here, so a
+    // report prints what it holds.
+    for (const auto& [report, sheets] : std::map<std::string, std::vector<std::string>>{
+             {"graphics", {"By question(Graphics)"}},
+             {"plain", {"By question(No Graphics)"}},
+             {"types", {"Single-choice", "Multiple-choice", "Non-multiple choice"}}})
+        for (const std::string& sheet : sheets)
+            for (const char* kind : {"area", "titles"})
+                EXPECT_EQ(
+                    LayoutLines(views[report], kind, sheet),
+                    LayoutLines(views[report == "plain" ? NGS : S], kind, "Results by question"))
+                    << report << " " << sheet << " " << kind;
 }

@@ -210,6 +210,33 @@ TEST_F(GroupWindows, GroupReportTakesTypedAppendedPointsUntilCancel)
     Close(dlg);
 }
 
+// The teacher types points and presses Enter, as in any table: the dialog
+// closes as with OK and what stood in the cell's editor is kept.
+TEST_F(GroupWindows, EnterWhileTypingAppendedPointsKeepsThem)
+{
+    auto* dlg = new CGroupReportDlg(nullptr, core, &m_db);
+    dlg->OnInitDialog();
+    wxGrid* grid = dlg->GetGrid();
+    grid->SetGridCursor(2, CGroupReportDlg::COLUMN_APPEND);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    {
+        wxGridCellEditorPtr editor(grid->GetCellEditor(2, CGroupReportDlg::COLUMN_APPEND));
+        auto* edit = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        ASSERT_NE(edit, nullptr);
+        edit->SetValue("2.5");
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(edit);
+        edit->ProcessWindowEvent(enter); // reaches the dialog as a typed key does
+    }
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_FLOAT_EQ(session.m_groupAddedPoints[2], 2.5f);
+    EXPECT_FLOAT_EQ(session.m_groupFinalPoints[2], 9.5f);
+    Close(dlg);
+}
+
 TEST(ResponseBoard, DeviceCellsPairEachRemoteWithItsQuestion)
 {
     std::vector<int> devices;

@@ -279,6 +279,50 @@ TEST_F(StripWindowTest, ButtonsPaintInTheirTrueColours)
     EXPECT_EQ(at(3), (std::array<int, 3>{0, 0, 0}));
 }
 
+TEST_F(StripWindowTest, NewAnswersRepaintOnlyTheirButtons)
+{
+    auto settle = []
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    };
+    auto shown = [&](int i)
+    {
+        return testing_support::ShownColourAt(
+            strip->ClientToScreen(strip->GetButtonRect(i).GetTopLeft() + wxPoint(3, 3)));
+    };
+    model.SetButtonColor(4, CDeviceStripModel::COLOR_OUT);
+    strip->RefreshButtons();
+    strip->Update();
+    settle();
+    // Three answers: three buttons are drawn, the rest stay as they were.
+    model.SetButtonColor(1, CDeviceStripModel::COLOR_ANSWERED);
+    model.SetButtonColor(2, CDeviceStripModel::COLOR_WRONG);
+    model.SetButtonColor(3, CDeviceStripModel::COLOR_ANSWERED_AGAIN);
+    strip->RefreshButtons();
+    strip->Update();
+    EXPECT_GE(strip->GetLastPaintCount(), 3);
+    EXPECT_LE(strip->GetLastPaintCount(), 6); // neighbours that share an edge at most
+    settle();
+    EXPECT_EQ(shown(1), 0x0000FF);
+    EXPECT_EQ(shown(2), 0xFF0000);
+    EXPECT_EQ(shown(3), 0x9393FF);
+    EXPECT_EQ(shown(4), 0xCAAA8A);
+    EXPECT_EQ(shown(30), 0x000000);
+    // A colour changed with no refresh of its own shows by the next idle
+    // time, again alone.
+    model.SetButtonColor(30, CDeviceStripModel::COLOR_GREY);
+    wxTheApp->ProcessIdle();
+    strip->Update();
+    EXPECT_LE(strip->GetLastPaintCount(), 3);
+    settle();
+    EXPECT_EQ(shown(30), 0x808080);
+    EXPECT_EQ(shown(1), 0x0000FF);
+}
+
 // The sink with a panel whose Load button it resets.
 class SinkTest : public ::testing::Test
 {

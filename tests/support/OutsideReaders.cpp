@@ -1,11 +1,13 @@
 #include "tests/support/OutsideReaders.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace testing_support
 {
@@ -87,6 +89,96 @@ size_t PdfPageCount(const std::filesystem::path& pdf)
          at = bytes.find("/Type/Page", at + 1))
         pages += bytes.compare(at, 11, "/Type/Pages") != 0;
     return pages;
+}
+
+std::string OpenpyxlLayout(const std::filesystem::path& path)
+{
+    static const char script[] = R"(
+import sys, openpyxl
+from openpyxl.utils import get_column_letter
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    t = ws.title
+    for key, d in sorted(ws.column_dimensions.items()):
+        if d.customWidth and d.width:
+            for c in range(d.min or 1, (d.max or d.min or 1) + 1):
+                print("width\t%s\t%s\t%g" % (t, get_column_letter(c), d.width))
+    for r, d in sorted(ws.row_dimensions.items()):
+        if d.height:
+            print("height\t%s\t%d\t%g" % (t, r, d.height))
+    for m in sorted(str(r) for r in ws.merged_cells.ranges):
+        print("merge\t%s\t%s" % (t, m))
+    for row in ws.iter_rows():
+        for c in row:
+            a = c.alignment
+            if a is None:
+                continue
+            if a.wrap_text:
+                print("wrap\t%s\t%s" % (t, c.coordinate))
+            if a.horizontal or a.vertical or a.wrap_text:
+                print("align\t%s\t%s\t%s %s %s" % (t, c.coordinate, a.horizontal or "general",
+                      a.vertical or "bottom", "wrap" if a.wrap_text else "nowrap"))
+    ps = ws.page_setup
+    print("page\t%s\t%s %s %s %s" % (t, ps.orientation, ps.fitToWidth, ps.fitToHeight,
+          ws.sheet_properties.pageSetUpPr.fitToPage if ws.sheet_properties.pageSetUpPr else None))
+    area = ws.print_area
+    if area:
+        print("area\t%s\t%s" % (t, ",".join(area) if isinstance(area, (list, tuple)) else area))
+    if ws.print_title_rows:
+        print("titles\t%s\t%s" % (t, ws.print_title_rows))
+    for b in ws.row_breaks.brk:
+        print("break\t%s\t%d" % (t, b.id))
+    for c in ws._charts:
+        print("chart\t%s\t%d %d" % (t, c.anchor._from.row + 1, c.anchor.to.row + 1))
+)";
+    std::string out;
+    if (RunProgram({"/usr/bin/python3", "-c", script, path.string()}, out) != 0)
+        return "openpyxl failed: " + out;
+    return out;
+}
+
+std::set<std::string> LayoutLines(const std::string& view, const std::string& kind,
+                                  const std::string& sheet)
+{
+    std::set<std::string> lines;
+    const std::string prefix = kind + "\t" + sheet + "\t";
+    std::istringstream in(view);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.insert(line.substr(prefix.size()));
+    return lines;
+}
+
+std::set<std::string> BlockLayout(const std::string& view, const std::string& sheet,
+                                  const CXlsxRect& block)
+{
+    std::set<std::string> facts;
+    auto at = [&](int row, int col)
+    { return std::to_string(row - block.row1) + " " + std::to_string(col - block.col1); };
+    for (const std::string& line : LayoutLines(view, "height", sheet))
+    {
+        const int row = std::stoi(line);
+        if (row >= block.row1 && row <= block.row2)
+            facts.insert("height " + at(row, block.col1) + " " + line.substr(line.find('\t') + 1));
+    }
+    for (const std::string& line : LayoutLines(view, "merge", sheet))
+    {
+        CXlsxRect merge;
+        if (!CXlsxAddress::ParseRect(line, merge) || !merge.Overlaps(block))
+            continue;
+        const CXlsxRect cut{std::max(merge.row1, block.row1), std::max(merge.col1, block.col1),
+                            std::min(merge.row2, block.row2), std::min(merge.col2, block.col2)};
+        if (cut.Rows() * cut.Columns() > 1)
+            facts.insert("merge " + at(cut.row1, cut.col1) + " " + at(cut.row2, cut.col2));
+    }
+    for (const std::string& line : LayoutLines(view, "align", sheet))
+    {
+        int row = 0, col = 0;
+        const size_t tab = line.find('\t');
+        if (CXlsxAddress::ParseCell(line.substr(0, tab), row, col) && block.Contains(row, col))
+            facts.insert("align " + at(row, col) + " " + line.substr(tab + 1));
+    }
+    return facts;
 }
 
 } // namespace testing_support

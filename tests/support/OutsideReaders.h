@@ -1,8 +1,10 @@
 #pragma once
 
+#include "office/CXlsxAddress.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,29 @@ ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const st
 
 // The number of pages of a PDF file (its page objects).
 size_t PdfPageCount(const std::filesystem::path& pdf);
+
+// What openpyxl reads of the layout of a workbook, one line per fact:
+// "width\tSheet\tA\t18" for each column given a width, "height\tSheet\t7\t30"
+// for each row given a height, "merge\tSheet\tA7:I7", "wrap\tSheet\tA7" for
+// each cell that wraps, "align\tSheet\tA7\tcenter top wrap" for each cell
+// aligned otherwise than by default, and the page set-up:
+// "page\tSheet\tlandscape 1 0 True", "area\tSheet\t$A$1:$K$30",
+// "titles\tSheet\t$1:$5", "break\tSheet\t40" for a page break after row 40,
+// and "chart\tSheet\t8 21" for the rows of a chart. "openpyxl failed: ..."
+// when it could not read the file.
+std::string OpenpyxlLayout(const std::filesystem::path& path);
+
+// The lines of an openpyxl layout view that start with `kind` and `sheet`,
+// without them: "A\t18" for the widths, "A7:I7" for the merges.
+std::set<std::string> LayoutLines(const std::string& view, const std::string& kind,
+                                  const std::string& sheet);
+
+// The facts of an openpyxl layout view of `sheet` that fall in `block`, with
+// rows and columns counted from its corner: "height r c h" for a row given a
+// height (c is 0), "merge r1 c1 r2 c2" for a merged area cut to the block,
+// and "align r c how" for a cell's alignment. Two blocks laid out alike
+// give equal sets wherever they stand.
+std::set<std::string> BlockLayout(const std::string& view, const std::string& sheet,
+                                  const CXlsxRect& block);
 
 } // namespace testing_support
