@@ -32,6 +32,7 @@ public:
     {
     public:
         Formula() = default;
+        Formula(std::string text) { *this = std::move(text); }
         Formula(const Formula& other) { *this = other; }
         Formula(Formula&&) noexcept = default;
         Formula& operator=(const Formula& other)
