@@ -6,6 +6,7 @@
 #include "ui/ColorRef.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 
 CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
                                  std::function<std::string(int)> caption)
@@ -258,8 +259,15 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
             caption.text = std::move(text);
             caption.extent = dc.GetTextExtent(wxString::FromUTF8(caption.text));
         }
-        dc.DrawText(wxString::FromUTF8(caption.text), r.x + (r.width - caption.extent.x) / 2,
-                    r.y + (r.height - caption.extent.y) / 2);
+        const wxString shown = wxString::FromUTF8(caption.text);
+        const int x = r.x + (r.width - caption.extent.x) / 2;
+        const int y = r.y + (r.height - caption.extent.y) / 2;
+        // The DC would measure the text again for its bounding box: its
+        // graphics context, where it has one, draws without measuring.
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->DrawText(shown, x, y);
+        else
+            dc.DrawText(shown, x, y);
     }
     return drawn;
 }
