@@ -22,10 +22,12 @@ pugi::xml_document FontOf(const CXlsxRange& range)
     return doc;
 }
 
-void EditFont(const CXlsxRange& range, const std::function<void(pugi::xml_node)>& edit)
+// `same` names the edit for the styles to remember its results.
+void EditFont(const CXlsxRange& range, const std::function<void(pugi::xml_node)>& edit,
+              const std::string& same)
 {
     CXlsxStyles& styles = range.Worksheet().Parent().Styles();
-    range.EditFormat([&](int style) { return styles.Edit(style, "font", edit); });
+    range.EditFormat([&](int style) { return styles.Edit(style, "font", edit, same); });
 }
 
 // A flag element such as <b/>, which may carry val="0".
@@ -37,24 +39,28 @@ bool Flag(const pugi::xml_node& font, const char* name)
 
 void SetFlag(const CXlsxRange& range, const char* name, bool on)
 {
-    EditFont(range,
-             [&](pugi::xml_node font)
-             {
-                 CXlsxXml::RemoveChildren(font, name);
-                 if (on)
-                     CXlsxXml::InsertInOrder(font, name, kFontOrder);
-             });
+    EditFont(
+        range,
+        [&](pugi::xml_node font)
+        {
+            CXlsxXml::RemoveChildren(font, name);
+            if (on)
+                CXlsxXml::InsertInOrder(font, name, kFontOrder);
+        },
+        std::string(name) + (on ? " on" : " off"));
 }
 
 void SetVal(const CXlsxRange& range, const char* name, const std::string& value)
 {
-    EditFont(range,
-             [&](pugi::xml_node font)
-             {
-                 pugi::xml_node node = CXlsxXml::Child(font, name, kFontOrder);
-                 node.remove_attributes();
-                 node.append_attribute("val") = value.c_str();
-             });
+    EditFont(
+        range,
+        [&](pugi::xml_node font)
+        {
+            pugi::xml_node node = CXlsxXml::Child(font, name, kFontOrder);
+            node.remove_attributes();
+            node.append_attribute("val") = value.c_str();
+        },
+        std::string(name) + " " + value);
 }
 
 } // namespace
@@ -68,13 +74,15 @@ uint32_t CXlsxFont::Color() const
 
 void CXlsxFont::SetColor(uint32_t colorref)
 {
-    EditFont(m_range,
-             [&](pugi::xml_node font)
-             {
-                 pugi::xml_node color = CXlsxXml::Child(font, "color", kFontOrder);
-                 color.remove_attributes();
-                 color.append_attribute("rgb") = CXlsxStyles::ArgbFromColorref(colorref).c_str();
-             });
+    EditFont(
+        m_range,
+        [&](pugi::xml_node font)
+        {
+            pugi::xml_node color = CXlsxXml::Child(font, "color", kFontOrder);
+            color.remove_attributes();
+            color.append_attribute("rgb") = CXlsxStyles::ArgbFromColorref(colorref).c_str();
+        },
+        "color " + std::to_string(colorref));
 }
 
 bool CXlsxFont::Bold() const

@@ -26,16 +26,18 @@ void CXlsxInterior::SetColor(uint32_t colorref)
     m_range.EditFormat(
         [&](int style)
         {
-            return styles.Edit(style, "fill",
-                               [&](pugi::xml_node fill)
-                               {
-                                   fill.remove_children();
-                                   pugi::xml_node pattern = fill.append_child("patternFill");
-                                   pattern.append_attribute("patternType") = "solid";
-                                   pattern.append_child("fgColor").append_attribute("rgb") =
-                                       CXlsxStyles::ArgbFromColorref(colorref).c_str();
-                                   pattern.append_child("bgColor").append_attribute("indexed") = 64;
-                               });
+            return styles.Edit(
+                style, "fill",
+                [&](pugi::xml_node fill)
+                {
+                    fill.remove_children();
+                    pugi::xml_node pattern = fill.append_child("patternFill");
+                    pattern.append_attribute("patternType") = "solid";
+                    pattern.append_child("fgColor").append_attribute("rgb") =
+                        CXlsxStyles::ArgbFromColorref(colorref).c_str();
+                    pattern.append_child("bgColor").append_attribute("indexed") = 64;
+                },
+                "solid " + std::to_string(colorref));
         });
 }
 
@@ -51,6 +53,7 @@ void CXlsxInterior::Clear()
                 {
                     fill.remove_children();
                     fill.append_child("patternFill").append_attribute("patternType") = "none";
-                });
+                },
+                "none");
         });
 }

@@ -146,13 +146,22 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     };
 
     const auto& rows = source.Rows();
-    auto eachCell = [&](const auto& visit)
+    // `reserve`: room is made in each target row first (only where the
+    // target's rows are not the ones being read).
+    auto eachCell = [&](bool reserve, const auto& visit)
     {
         for (auto r = rows.lower_bound(m_rect.row1); r != rows.end() && r->first <= m_rect.row2;
              ++r)
-            for (auto c = r->second.cells.lower_bound(m_rect.col1);
-                 c != r->second.cells.end() && c->first <= m_rect.col2; ++c)
+        {
+            const auto first = r->second.cells.lower_bound(m_rect.col1);
+            auto end = first;
+            while (end != r->second.cells.end() && end->first <= m_rect.col2)
+                ++end;
+            if (reserve)
+                target.ReserveCells(r->first + dr, size_t(end - first));
+            for (auto c = first; c != end; ++c)
                 visit(r->first, c->first, c->second);
+        }
     };
     auto put = [&](int r, int c, const CXlsxWorksheet::Cell& cell)
     {
@@ -162,11 +171,14 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
         if (!out.formula.empty())
             out.formula = CXlsxFormula::Shift(out.formula, dr, dc);
     };
-    // Taken first when source and target may overlap on one sheet.
+    // Taken first when the target's rows may be the source's: writing them
+    // would move the cells being read. Rows apart from the source's are
+    // written straight from it.
     const bool sameSheet = &source == &target;
+    const bool buffered = sameSheet && to.row1 <= m_rect.row2 && m_rect.row1 <= to.row2;
     std::vector<std::tuple<int, int, CXlsxWorksheet::Cell>> cells;
-    if (sameSheet)
-        eachCell([&](int r, int c, const CXlsxWorksheet::Cell& cell)
+    if (buffered)
+        eachCell(false, [&](int r, int c, const CXlsxWorksheet::Cell& cell)
                  { cells.emplace_back(r, c, cell); });
     // A merged area the block cuts is kept for the part inside the block: a
     // title merged across more columns than are copied still spans them.
@@ -188,11 +200,11 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     for (const auto& [r, c] : stale)
         target.EraseCell(r, c);
 
-    if (sameSheet)
+    if (buffered)
         for (const auto& [r, c, cell] : cells)
             put(r, c, cell);
     else
-        eachCell(put);
+        eachCell(true, put);
     target.UnmergeOverlapping(to);
     for (const CXlsxRect& m : merges)
         target.Merge(m);
@@ -255,13 +267,15 @@ void CXlsxRange::SetAlignment(const char* attribute, const char* value)
     EditFormat(
         [&](int style)
         {
-            return styles.Edit(style, "alignment",
-                               [&](pugi::xml_node node)
-                               {
-                                   node.remove_attribute(attribute);
-                                   if (value)
-                                       node.append_attribute(attribute) = value;
-                               });
+            return styles.Edit(
+                style, "alignment",
+                [&](pugi::xml_node node)
+                {
+                    node.remove_attribute(attribute);
+                    if (value)
+                        node.append_attribute(attribute) = value;
+                },
+                std::string(attribute) + "=" + (value ? value : ""));
         });
 }
 
@@ -289,13 +303,16 @@ void CXlsxRange::SetBorder(int edge, const std::string& style, uint32_t colorref
         part.EditFormat(
             [&](int xf)
             {
-                return styles.Edit(xf, "border",
-                                   [&](pugi::xml_node node)
-                                   {
-                                       SetBorderSide(node, first, style, colorref);
-                                       if (second)
-                                           SetBorderSide(node, second, style, colorref);
-                                   });
+                return styles.Edit(
+                    xf, "border",
+                    [&](pugi::xml_node node)
+                    {
+                        SetBorderSide(node, first, style, colorref);
+                        if (second)
+                            SetBorderSide(node, second, style, colorref);
+                    },
+                    std::string(first) + " " + (second ? second : "") + " " + style + " " +
+                        std::to_string(colorref));
             });
     };
     const CXlsxRect& r = m_rect;
@@ -338,13 +355,15 @@ void CXlsxRange::SetAllBorders(const std::string& style, uint32_t colorref)
     EditFormat(
         [&](int xf)
         {
-            return styles.Edit(xf, "border",
-                               [&](pugi::xml_node node)
-                               {
-                                   for (const char* side : {"left", "right", "top", "bottom"})
-                                       SetBorderSide(node, side, style, colorref);
-                                   CXlsxXml::Child(node, "diagonal", kBorderOrder);
-                               });
+            return styles.Edit(
+                xf, "border",
+                [&](pugi::xml_node node)
+                {
+                    for (const char* side : {"left", "right", "top", "bottom"})
+                        SetBorderSide(node, side, style, colorref);
+                    CXlsxXml::Child(node, "diagonal", kBorderOrder);
+                },
+                "all " + style + " " + std::to_string(colorref));
         });
 }
 

@@ -142,6 +142,7 @@ void CXlsxStyles::Load(const std::string& xml, const std::string& part)
     m_numFmts.clear();
     m_xfs.clear();
     m_xfIndex.clear();
+    m_edits.clear();
 
     // Records are kept by position, duplicates included, so the indexes the
     // cells use keep their meaning.
@@ -327,8 +328,16 @@ int CXlsxStyles::Intern(const Format& format)
     return int(m_xfs.size() - 1);
 }
 
-int CXlsxStyles::Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit)
+int CXlsxStyles::Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit,
+                      const std::string& same)
 {
+    std::string key;
+    if (!same.empty())
+    {
+        key = std::to_string(xf) + '\n' + root + '\n' + same;
+        if (auto it = m_edits.find(key); it != m_edits.end())
+            return it->second;
+    }
     Format format = Get(xf);
     const std::string rootName = root;
     std::string* xml = rootName == "font"     ? &format.font
@@ -340,7 +349,10 @@ int CXlsxStyles::Edit(int xf, const char* root, const std::function<void(pugi::x
         doc.append_child(root);
     edit(doc.first_child());
     *xml = CXlsxXml::NodeText(doc.first_child());
-    return Intern(format);
+    const int result = Intern(format);
+    if (!key.empty())
+        m_edits.emplace(std::move(key), result);
+    return result;
 }
 
 int CXlsxStyles::WithNumberFormat(int xf, const std::string& code)

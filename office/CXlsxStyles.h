@@ -43,7 +43,11 @@ public:
     int Intern(const Format& format);
     // Applies `edit` to the element `root` ("font", "fill", "border",
     // "alignment") of cell format `xf` and returns the index of the result.
-    int Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit);
+    // Edits given the same non-empty `same` text change a format alike, so
+    // the result for a format is worked out once: a report colours tens of
+    // thousands of cells with a few formats.
+    int Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit,
+             const std::string& same = {});
     int WithNumberFormat(int xf, const std::string& code);
     // The differential format (<dxf>) at `id` that conditional formats use,
     // as text; empty when there is none.
@@ -86,4 +90,7 @@ private:
     std::map<int, std::string> m_numFmts; // custom codes by id
     std::vector<Xf> m_xfs;
     std::unordered_map<std::string, int> m_xfIndex;
+    // Results of Edit by format, root and `same` text (formats never change
+    // once made, so a result stays right).
+    std::unordered_map<std::string, int> m_edits;
 };

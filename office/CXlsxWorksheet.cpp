@@ -124,6 +124,13 @@ CXlsxWorksheet::Cell& CXlsxWorksheet::CellList::operator[](int column)
     return it->second;
 }
 
+void CXlsxWorksheet::CellList::reserve_more(size_t more)
+{
+    const size_t needed = m_cells.size() + more;
+    if (needed > m_cells.capacity())
+        m_cells.reserve(std::max(needed, 2 * m_cells.capacity()));
+}
+
 void CXlsxWorksheet::CellList::erase(int column)
 {
     auto it = find(column);
@@ -175,6 +182,12 @@ CXlsxWorksheet::Cell& CXlsxWorksheet::CellAt(int row, int column)
         throw CXlsxError("cell out of range: row " + std::to_string(row) + ", column " +
                          std::to_string(column));
     return m_rows[row].cells[column];
+}
+
+void CXlsxWorksheet::ReserveCells(int row, size_t more)
+{
+    if (more > 0 && row >= 1 && row <= CXlsxAddress::kMaxRows)
+        m_rows[row].cells.reserve_more(more);
 }
 
 void CXlsxWorksheet::EraseCell(int row, int column)
@@ -249,12 +262,16 @@ double CXlsxWorksheet::ColumnWidth(int column) const
     return own > 0 ? own : m_defaultColumnWidth;
 }
 
+CXlsxWorksheet::ColumnRanges::const_iterator CXlsxWorksheet::FirstColumnRange(int column) const
+{
+    return std::partition_point(m_columns.begin(), m_columns.end(),
+                                [column](const ColumnRange& range) { return range.max < column; });
+}
+
 double CXlsxWorksheet::OwnColumnWidth(int column) const
 {
-    for (const ColumnRange& range : m_columns)
-        if (column >= range.min && column <= range.max && range.width > 0)
-            return range.width;
-    return 0;
+    const auto range = FirstColumnRange(column);
+    return range != m_columns.end() && range->min <= column ? range->width : 0;
 }
 
 double CXlsxWorksheet::OwnRowHeight(int row) const
@@ -268,10 +285,11 @@ void CXlsxWorksheet::CopyLayout(const CXlsxRect& from, CXlsxWorksheet& target, i
 {
     // Taken first: source and target may be one sheet.
     std::vector<std::pair<int, double>> widths, heights;
-    for (const ColumnRange& range : m_columns)
-        for (int c = std::max(range.min, from.col1);
-             range.width > 0 && c <= std::min(range.max, from.col2); ++c)
-            widths.emplace_back(c + columns, range.width);
+    for (auto range = FirstColumnRange(from.col1);
+         range != m_columns.end() && range->min <= from.col2; ++range)
+        for (int c = std::max(range->min, from.col1);
+             range->width > 0 && c <= std::min(range->max, from.col2); ++c)
+            widths.emplace_back(c + columns, range->width);
     for (auto r = m_rows.lower_bound(from.row1); r != m_rows.end() && r->first <= from.row2; ++r)
         if (r->second.height > 0)
             heights.emplace_back(r->first + rows, r->second.height);
@@ -287,27 +305,23 @@ void CXlsxWorksheet::SetColumnWidth(int column, double width)
 {
     if (column < 1 || column > CXlsxAddress::kMaxColumns || width < 0 || width > 255)
         throw CXlsxError("invalid column width " + std::to_string(width));
-    // Split the range holding the column so the column gets a range of its own.
-    std::vector<ColumnRange> ranges;
-    ColumnRange own{column, column, width, 0, false};
-    for (const ColumnRange& range : m_columns)
+    // The range holding the column is split so the column gets a range of its own.
+    auto at = m_columns.begin() + (FirstColumnRange(column) - m_columns.cbegin());
+    if (at == m_columns.end() || at->min > column)
     {
-        if (column < range.min || column > range.max)
-        {
-            ranges.push_back(range);
-            continue;
-        }
-        own.style = range.style;
-        own.hidden = range.hidden;
-        if (range.min < column)
-            ranges.push_back({range.min, column - 1, range.width, range.style, range.hidden});
-        if (range.max > column)
-            ranges.push_back({column + 1, range.max, range.width, range.style, range.hidden});
+        m_columns.insert(at, ColumnRange{column, column, width, 0, false});
+        return;
     }
-    ranges.push_back(own);
-    std::sort(ranges.begin(), ranges.end(),
-              [](const ColumnRange& a, const ColumnRange& b) { return a.min < b.min; });
-    m_columns = std::move(ranges);
+    const ColumnRange range = *at;
+    ColumnRange own{column, column, width, range.style, range.hidden};
+    std::vector<ColumnRange> parts;
+    if (range.min < column)
+        parts.push_back({range.min, column - 1, range.width, range.style, range.hidden});
+    parts.push_back(own);
+    if (range.max > column)
+        parts.push_back({column + 1, range.max, range.width, range.style, range.hidden});
+    at = m_columns.erase(at);
+    m_columns.insert(at, parts.begin(), parts.end());
 }
 
 void CXlsxWorksheet::UnmergeOverlapping(const CXlsxRect& rect)
@@ -573,6 +587,19 @@ void CXlsxWorksheet::Load(const std::string& xml, const std::string& part,
         range.hidden = col.attribute("hidden").as_bool(false);
         m_columns.push_back(range);
     }
+    // Kept sorted and apart, so a column's range is found by halving; where
+    // a file's ranges overlap, the one starting first keeps the shared columns.
+    std::stable_sort(m_columns.begin(), m_columns.end(),
+                     [](const ColumnRange& a, const ColumnRange& b) { return a.min < b.min; });
+    ColumnRanges apart;
+    for (ColumnRange range : m_columns)
+    {
+        if (!apart.empty())
+            range.min = std::max(range.min, apart.back().max + 1);
+        if (range.min <= range.max)
+            apart.push_back(range);
+    }
+    m_columns = std::move(apart);
     for (pugi::xml_node m = sheet.child("mergeCells").child("mergeCell"); m;
          m = m.next_sibling("mergeCell"))
     {
@@ -660,109 +687,122 @@ void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxShare
 
 // The rows are written as text straight away: a document of every cell
 // would cost several times the time and memory of the text itself.
-std::string CXlsxWorksheet::CellsText(CXlsxSharedStrings& strings) const
+void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const
 {
-    std::string out;
     size_t cells = 0;
     for (const auto& [rowNumber, data] : m_rows)
         cells += data.cells.size();
-    out.reserve(cells * 32 + m_rows.size() * 24);
-    auto attribute = [&out](const char* name, const std::string& value)
-    {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        CXlsxXml::AppendEscaped(out, value.c_str(), true);
-        out += '"';
-    };
-    auto element = [&out](const char* name, const std::string& text)
+    out.reserve(out.size() + cells * 32 + m_rows.size() * 24);
+    char digits[32];
+    auto number = [&out, &digits](long long value)
+    { out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr); };
+    auto text = [&out](const char* name, const std::string& value)
     {
         out += '<';
         out += name;
         out += '>';
-        CXlsxXml::AppendEscaped(out, text.c_str(), false);
+        CXlsxXml::AppendEscaped(out, value.c_str(), false);
         out += "</";
         out += name;
         out += '>';
     };
+    // Column names are the same on every row.
+    std::vector<std::string> columnNames;
     for (const auto& [rowNumber, data] : m_rows)
     {
-        out += "<row";
-        attribute("r", std::to_string(rowNumber));
+        out += "<row r=\"";
+        number(rowNumber);
+        out += '"';
         if (data.height > 0)
         {
-            attribute("ht", WidthText(data.height));
-            attribute("customHeight", "1");
+            out += " ht=\"";
+            out += WidthText(data.height);
+            out += "\" customHeight=\"1\"";
         }
         if (data.style)
         {
-            attribute("s", std::to_string(data.style));
-            attribute("customFormat", "1");
+            out += " s=\"";
+            number(data.style);
+            out += "\" customFormat=\"1\"";
         }
         if (data.hidden)
-            attribute("hidden", "1");
+            out += " hidden=\"1\"";
         out += '>';
         const size_t rowContent = out.size();
-        // Cell names and format numbers need no escaping.
-        const std::string rowText = std::to_string(rowNumber);
+        // Cell names, numbers and format numbers need no escaping.
+        char rowText[16];
+        const size_t rowLength =
+            size_t(std::to_chars(rowText, rowText + sizeof rowText, rowNumber).ptr - rowText);
         for (const auto& [column, cell] : data.cells)
         {
             if (cell.value.IsEmpty() && cell.style == 0 && cell.formula.empty())
                 continue;
+            if (size_t(column) >= columnNames.size())
+                columnNames.resize(size_t(column) + 1);
+            std::string& name = columnNames[size_t(column)];
+            if (name.empty())
+                name = CXlsxAddress::ColumnName(column);
             out += "<c r=\"";
-            out += CXlsxAddress::ColumnName(column);
-            out += rowText;
+            out += name;
+            out.append(rowText, rowLength);
             out += '"';
             if (cell.style)
             {
-                char digits[16];
                 out += " s=\"";
-                out.append(digits, std::to_chars(digits, digits + sizeof digits, cell.style).ptr);
+                number(cell.style);
                 out += '"';
             }
-            const char* type = nullptr;
-            std::string value;
-            switch (cell.value.GetKind())
+            const CXlsxVariant::Kind kind = cell.value.GetKind();
+            const bool formula = !cell.formula.empty();
+            switch (kind)
             {
-            case CXlsxVariant::Kind::Empty:
-                break;
-            case CXlsxVariant::Kind::Number:
-            case CXlsxVariant::Kind::Date:
-                value = CXlsxVariant::NumberText(cell.value.Number());
-                break;
             case CXlsxVariant::Kind::Text:
-                if (!cell.formula.empty())
-                {
-                    type = "str";
-                    value = cell.value.Text();
-                }
-                else
-                {
-                    type = "s";
-                    value = std::to_string(strings.Add(cell.value.Text()));
-                }
+                out += formula ? " t=\"str\"" : " t=\"s\"";
                 break;
             case CXlsxVariant::Kind::Bool:
-                type = "b";
-                value = cell.value.Number() != 0 ? "1" : "0";
+                out += " t=\"b\"";
                 break;
             case CXlsxVariant::Kind::Error:
-                type = "e";
-                value = cell.value.Text();
+                out += " t=\"e\"";
+                break;
+            default:
                 break;
             }
-            if (type)
-                attribute("t", type);
-            if (cell.formula.empty() && cell.value.IsEmpty())
+            if (!formula && kind == CXlsxVariant::Kind::Empty)
             {
                 out += "/>";
                 continue;
             }
             out += '>';
-            if (!cell.formula.empty())
-                element("f", cell.formula);
-            if (!cell.value.IsEmpty())
-                element("v", value);
+            if (formula)
+                text("f", cell.formula);
+            switch (kind)
+            {
+            case CXlsxVariant::Kind::Empty:
+                break;
+            case CXlsxVariant::Kind::Number:
+            case CXlsxVariant::Kind::Date:
+                out += "<v>";
+                out += CXlsxVariant::NumberText(cell.value.Number());
+                out += "</v>";
+                break;
+            case CXlsxVariant::Kind::Text:
+                if (formula)
+                    text("v", cell.value.Text());
+                else
+                {
+                    out += "<v>";
+                    number((long long)strings.Add(cell.value.Text()));
+                    out += "</v>";
+                }
+                break;
+            case CXlsxVariant::Kind::Bool:
+                out += cell.value.Number() != 0 ? "<v>1</v>" : "<v>0</v>";
+                break;
+            case CXlsxVariant::Kind::Error:
+                text("v", cell.value.Text());
+                break;
+            }
             out += "</c>";
         }
         if (out.size() == rowContent)
@@ -773,7 +813,6 @@ std::string CXlsxWorksheet::CellsText(CXlsxSharedStrings& strings) const
         else
             out += "</row>";
     }
-    return out;
 }
 
 std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
@@ -851,10 +890,9 @@ std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
     if (at == std::string::npos)
         throw CXlsxError(m_partName + ": the rows could not be placed");
     std::string out;
-    const std::string rows = CellsText(strings);
-    out.reserve(xml.size() + rows.size());
+    out.reserve(xml.size());
     out.append(xml, 0, at + 11); // up to and with "<sheetData>"
-    out += rows;
+    AppendCellsText(out, strings);
     out.append(xml, at + placed.size() - 12, std::string::npos); // from "</sheetData>"
     return out;
 }

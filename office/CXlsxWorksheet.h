@@ -25,11 +25,49 @@ class CXlsxWorkbook;
 class CXlsxWorksheet
 {
 public:
+    // A cell's formula as written, held apart from the cell: few cells have
+    // one, and a report's hundreds of thousands of cells are smaller without
+    // an empty text each.
+    class Formula
+    {
+    public:
+        Formula() = default;
+        Formula(std::string text) { *this = std::move(text); }
+        Formula(const Formula& other) { *this = other; }
+        Formula(Formula&&) noexcept = default;
+        Formula& operator=(const Formula& other)
+        {
+            if (this != &other)
+                m_text = other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr;
+            return *this;
+        }
+        Formula& operator=(Formula&&) noexcept = default;
+        Formula& operator=(std::string text)
+        {
+            m_text = text.empty() ? nullptr : std::make_unique<std::string>(std::move(text));
+            return *this;
+        }
+        bool empty() const { return !m_text; }
+        void clear() { m_text.reset(); }
+        const std::string& Text() const
+        {
+            static const std::string none;
+            return m_text ? *m_text : none;
+        }
+        operator const std::string&() const { return Text(); }
+        friend bool operator==(const Formula& formula, const std::string& text)
+        {
+            return formula.Text() == text;
+        }
+
+    private:
+        std::unique_ptr<std::string> m_text;
+    };
     struct Cell
     {
         CXlsxVariant value; // Number, Text, Bool or Error (never Date)
         int style = 0;
-        std::string formula; // kept as written; the cached value is `value`
+        Formula formula; // kept as written; the cached value is `value`
     };
     // The cells of one row by column, in one sorted block: a report holds
     // hundreds of thousands of cells, and a tree node for each made building,
@@ -56,6 +94,9 @@ public:
         // The cell at `column`, made empty when missing.
         Cell& operator[](int column);
         void erase(int column);
+        // Room for `more` cells beyond those held, so a row filled by a
+        // block copy is allocated once (the growth stays geometric).
+        void reserve_more(size_t more);
 
     private:
         std::vector<value_type> m_cells;
@@ -91,6 +132,8 @@ public:
     // Cells (1-based).
     const Cell* FindCell(int row, int column) const;
     Cell& CellAt(int row, int column);
+    // Makes room in a row for `more` cells about to be added.
+    void ReserveCells(int row, size_t more);
     void EraseCell(int row, int column);
     // The stored value; a number whose format is a date comes back as a Date
     // from Value, as a Number from Value2.
@@ -175,14 +218,18 @@ public:
 private:
     void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                    const std::string& part);
-    std::string CellsText(CXlsxSharedStrings& strings) const;
+    void AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const;
+    // The first column range that ends at or right of `column`.
+    std::vector<ColumnRange>::const_iterator FirstColumnRange(int column) const;
 
     CXlsxWorkbook* m_workbook;
     std::string m_name;
     pugi::xml_document m_doc;
     pugi::xml_document m_rels;
     std::map<int, Row> m_rows;
-    std::vector<ColumnRange> m_columns;
+    // Sorted by column and apart from each other.
+    using ColumnRanges = std::vector<ColumnRange>;
+    ColumnRanges m_columns;
     std::vector<CXlsxRect> m_merges;
     std::vector<std::unique_ptr<CXlsxChart>> m_charts;
     CXlsxDrawing::Kept m_drawingKept;

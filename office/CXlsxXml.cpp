@@ -311,6 +311,14 @@ void CXlsxXml::AppendEscaped(std::string& out, const char* text, bool attribute)
 {
     for (const char* p = text; *p; ++p)
     {
+        // Runs of letters that need no escaping go in at once.
+        const char* plain = p;
+        while (static_cast<unsigned char>(*p) >= 32 && *p != '&' && *p != '<' && *p != '>' &&
+               *p != '"')
+            ++p;
+        out.append(plain, size_t(p - plain));
+        if (!*p)
+            break;
         const unsigned char c = static_cast<unsigned char>(*p);
         switch (c)
         {

@@ -47,6 +47,7 @@ void CEliminationReportWriter::SetAtColumn(int c, int row, const std::string& te
 CXlsxWorkbook& CEliminationReportWriter::WriteEliminationReport()
 {
     CReportQueries& q = m_ctx.queries;
+    const CReportQueries::ReadOnce readOnce(q);
     CXlsxWorkbook& book = m_ctx.NewReport("Results in Elimination mode");
     m_out = &book.Worksheets(1);
     CXlsxWorksheet& out = *m_out;

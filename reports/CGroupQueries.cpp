@@ -100,24 +100,35 @@ std::vector<CGroupQueries::Member> CGroupQueries::GetGroupMemberAnswers(int ques
 
 std::vector<CGroupQueries::MemberAnswer> CGroupQueries::GetQuestionMemberAnswers(int question)
 {
-    std::vector<MemberAnswer> answers;
     const auto row = m_queries.FindActivity();
     if (!row)
-        return answers;
-    CAdoDatabase& db = m_queries.Db();
-    EachRow(db,
-            "SELECT S.STUDENT_ID AS ID, G.STUDENT_NAME AS NAME, A.ANS_RATE AS ANSWER, A.ANS_MARK "
-            "AS MARK, G.GROUP_NO FROM ANSWER A JOIN ACTIVITY_GROUP_INFO G ON G.ACT_NO=A.ACT_NO "
-            "AND G.STUDENT_NO=A.STUDENT_NO JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO WHERE "
-            "A.ACT_NO=? AND A.QU_NO=? AND A.ANS_RATE<>'__' AND G.GROUP_NO<>0 ORDER BY G.GROUP_NO, "
-            "S.STUDENT_ID;",
-            {row->actNo, question},
-            [&]
-            {
-                answers.push_back({db.GetString("ID"), db.GetString("NAME"), db.GetString("ANSWER"),
-                                   db.GetLong("MARK"), db.GetLong("GROUP_NO")});
-            });
-    return answers;
+        return {};
+    // Every question's answers are read in one pass the first time: a query
+    // per question cost a report of a hundred questions most of its time.
+    // The group list leads (CROSS JOIN keeps it outside), so each member's
+    // answers are found by the answers' index instead of the list being
+    // scanned for each answer.
+    if (!m_answersOf || *m_answersOf != row->actNo)
+    {
+        m_answers.clear();
+        CAdoDatabase& db = m_queries.Db();
+        EachRow(db,
+                "SELECT A.QU_NO AS QU_NO, S.STUDENT_ID AS ID, G.STUDENT_NAME AS NAME, A.ANS_RATE "
+                "AS ANSWER, A.ANS_MARK AS MARK, G.GROUP_NO FROM ACTIVITY_GROUP_INFO G CROSS JOIN "
+                "ANSWER A ON A.ACT_NO=G.ACT_NO AND A.STUDENT_NO=G.STUDENT_NO JOIN STUDENT S ON "
+                "S.STUDENT_NO=A.STUDENT_NO WHERE G.ACT_NO=? AND A.ANS_RATE<>'__' AND G.GROUP_NO<>0 "
+                "ORDER BY A.QU_NO, G.GROUP_NO, S.STUDENT_ID;",
+                {row->actNo},
+                [&]
+                {
+                    m_answers[db.GetLong("QU_NO")].push_back(
+                        {db.GetString("ID"), db.GetString("NAME"), db.GetString("ANSWER"),
+                         db.GetLong("MARK"), db.GetLong("GROUP_NO")});
+                });
+        m_answersOf = row->actNo;
+    }
+    const auto it = m_answers.find(question);
+    return it == m_answers.end() ? std::vector<MemberAnswer>() : it->second;
 }
 
 std::map<int, int> CGroupQueries::GetAppendMarks()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
     std::vector<int> GetGroupIds();
     // Every member with the answers and marks of questions 1..questions.
     std::vector<Member> GetGroupMemberAnswers(int questions);
-    // The members' answers to a question other than "__".
+    // The members' answers to a question other than "__" (every question's
+    // are read at the first call for an activity).
     std::vector<MemberAnswer> GetQuestionMemberAnswers(int question);
     // APPEND_MARK of each group's GROUPMARK row; 0 for a group without one.
     std::map<int, int> GetAppendMarks();
@@ -55,5 +57,7 @@ public:
 
 private:
     CReportQueries& m_queries;
-    std::map<std::string, std::map<int, int>> m_marks; // by student ID, then question
+    std::map<std::string, std::map<int, int>> m_marks;  // by student ID, then question
+    std::map<int, std::vector<MemberAnswer>> m_answers; // by question, of activity m_answersOf
+    std::optional<int> m_answersOf;
 };

@@ -43,6 +43,7 @@ int TrueFalseVerdict(const std::string& answer, const std::string& sortedRight, 
 
 CXlsxWorkbook& CGroupReportWriter::WriteGroupReport()
 {
+    const CReportQueries::ReadOnce readOnce(m_ctx.queries);
     const int mt = m_ctx.queries.GetMachineType();
     return mt == 1 || mt == 7 ? WriteGroupReportMT310() : WriteGroupReportMT620();
 }

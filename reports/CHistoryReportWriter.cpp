@@ -73,6 +73,12 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
 
     const int n = int(blocks.size());
     const int steps = std::max(2 * n - 1, 1);
+    // Each row gets a block's cells n times over: its room is made once.
+    int rows = 6;
+    for (const Block& block : blocks)
+        rows = std::max(rows, 6 + block.count);
+    for (int row = 1; row <= rows; ++row)
+        sheet.ReserveCells(row, size_t(kBlockStride * n));
     // Every block's header and student rows are laid out before any value
     // goes in, so each copy carries the template's own labels.
     for (int k = 0; k < n; ++k)

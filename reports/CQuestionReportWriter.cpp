@@ -249,6 +249,7 @@ CXlsxWorkbook& CQuestionReportWriter::WriteByQuestion(const char* sheetName, con
     m_s = &m_ctx.OpenTemplate(single).Worksheets(1);
     m_ns = &m_ctx.OpenTemplate(others).Worksheets(1);
     Header(out);
+    const CReportQueries::ReadOnce readOnce(m_ctx.queries);
     ReadReportValues();
     int G = 7;
     for (int q = 1; q <= m_n; ++q)
@@ -388,6 +389,7 @@ CXlsxWorkbook& CQuestionReportWriter::WriteQuestionTypeChart()
     m_ns = &m_ctx.OpenTemplate(kTemplateNS).Worksheets(1);
     for (int i = 1; i <= 3; ++i)
         Header(book.Worksheets(i), "Graphical result by question type");
+    const CReportQueries::ReadOnce readOnce(m_ctx.queries);
     ReadReportValues();
     const std::vector<int> types = m_ctx.queries.GetQuestionTypes(m_n);
     std::vector<int> lists[3];

@@ -134,6 +134,8 @@ std::optional<CReportQueries::ActivityRow> CReportQueries::FindActivity()
 {
     if (!m_activity)
         return std::nullopt;
+    if (m_kept && m_kept->activityName == *m_activity)
+        return m_kept->activity;
     std::optional<ActivityRow> found;
     EachRow(m_db,
             "SELECT A.*, M.ACT_MODE_NAME AS MODE_NAME FROM ACTION_TABLE A LEFT JOIN ACT_MODE M "
@@ -154,6 +156,11 @@ std::optional<CReportQueries::ActivityRow> CReportQueries::FindActivity()
                 found = row;
                 return false;
             });
+    if (m_kept)
+    {
+        m_kept->activityName = *m_activity;
+        m_kept->activity = found;
+    }
     return found;
 }
 
@@ -745,8 +752,55 @@ std::vector<CReportQueries::MarkedAnswer> CReportQueries::ReadAnswers(const std:
     return out;
 }
 
+CReportQueries::ReadOnce::ReadOnce(CReportQueries& queries) : m_queries(queries)
+{
+    m_queries.m_kept.emplace();
+}
+
+CReportQueries::ReadOnce::~ReadOnce()
+{
+    m_queries.m_kept.reset();
+}
+
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(int n, int question)
 {
+    if (m_kept)
+    {
+        std::vector<MarkedAnswer> out;
+        const auto row = FindActivity();
+        if (!row || n <= 0)
+            return out;
+        Kept& kept = *m_kept;
+        if (!kept.answersRead || kept.actNo != row->actNo || kept.classNo != row->classNo)
+        {
+            kept.byQuestion.clear();
+            EachRow(m_db,
+                    std::string("SELECT A.QU_NO AS QU, C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, "
+                                "C.STUDENT_NAME AS NAME, A.ANS_RATE AS ANS FROM ANSWER A JOIN ") +
+                        kClassList +
+                        " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.ANS_RATE<>'__' "
+                        "ORDER BY A.QU_NO, C.STUDENT_ID, C.STUDENT_NO;",
+                    {row->classNo, row->actNo},
+                    [&]
+                    {
+                        kept.byQuestion[m_db.GetLong("QU")].push_back(
+                            {m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
+                             m_db.GetString("ANS"), 0});
+                        return true;
+                    });
+            kept.answersRead = true;
+            kept.actNo = row->actNo;
+            kept.classNo = row->classNo;
+        }
+        const auto it = kept.byQuestion.find(question);
+        if (it == kept.byQuestion.end())
+            return out;
+        out.assign(it->second.begin(), it->second.begin() + std::min(it->second.size(), size_t(n)));
+        const MarkKey key = ReadMarkKey(question, GetQuestionType(question), MarkRule::ByStudentNo);
+        for (MarkedAnswer& m : out)
+            m.mark = Mark(m.answer, key, MarkRule::ByStudentNo);
+        return out;
+    }
     return ReadAnswers("SELECT C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, C.STUDENT_NAME AS NAME, "
                        "A.ANS_RATE AS ANS",
                        "AND A.ANS_RATE<>'__' ORDER BY C.STUDENT_ID, C.STUDENT_NO;", question,

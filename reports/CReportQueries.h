@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,22 @@ public:
         std::string modeName;
     };
     std::optional<ActivityRow> FindActivity();
+    // While one of these stands (a report being written, which changes no
+    // row), the activity's row is read once, and GetAnswersByStudentNo reads
+    // every question's answers in one query at its first call and takes each
+    // question's from them: a report asking for each of hundreds of
+    // questions in turn spent most of its time in the queries.
+    class ReadOnce
+    {
+    public:
+        explicit ReadOnce(CReportQueries& queries);
+        ~ReadOnce();
+        ReadOnce(const ReadOnce&) = delete;
+        ReadOnce& operator=(const ReadOnce&) = delete;
+
+    private:
+        CReportQueries& m_queries;
+    };
 
     // Texts for report headers.
     std::string GetActivityName();
@@ -170,6 +187,19 @@ private:
     std::vector<MarkedAnswer> ReadAnswers(const std::string& select, const std::string& where,
                                           int question, size_t limit, MarkRule rule, int type);
 
+    // What is read once while a ReadOnce stands: the activity's row for the
+    // name it was read for, and the rows of GetAnswersByStudentNo by
+    // question for an activity and class.
+    struct Kept
+    {
+        std::optional<std::string> activityName;
+        std::optional<ActivityRow> activity;
+        bool answersRead = false;
+        int actNo = 0, classNo = 0;
+        std::map<int, std::vector<MarkedAnswer>> byQuestion;
+    };
+
     CAdoDatabase& m_db;
     std::optional<std::string> m_activity;
+    std::optional<Kept> m_kept;
 };

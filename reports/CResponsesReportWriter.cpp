@@ -12,6 +12,7 @@ using namespace ReportCells;
 
 CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReport()
 {
+    const CReportQueries::ReadOnce readOnce(m_ctx.queries);
     const int mt = m_ctx.queries.GetMachineType();
     return mt == 1 || mt == 7 ? WriteResponsesReportMT310() : WriteResponsesReportMT620();
 }

@@ -19,6 +19,7 @@ std::string CRushReportWriter::ShownLetters(const std::string& letters, size_t k
 CXlsxWorkbook& CRushReportWriter::WriteRushReport()
 {
     CReportQueries& q = m_ctx.queries;
+    const CReportQueries::ReadOnce readOnce(q);
     CXlsxWorkbook& book = m_ctx.NewReport("Results in rush mode");
     CXlsxWorksheet& out = book.Worksheets(1);
     CXlsxWorksheet& scores = book.Worksheets(2);

@@ -22,6 +22,7 @@ CXlsxWorkbook& CScoresReportWriter::WriteScoresReport()
     CXlsxWorksheet& out = book.Worksheets(1);
     CXlsxWorksheet& t = m_ctx.OpenTemplate("Results By Participants' Scores.xlt").Worksheets(1);
     Header(t, "A1:I5", out, q);
+    const CReportQueries::ReadOnce readOnce(q);
 
     const int n = q.GetParticipantCount();
     const int questions = q.GetQuestionCount();

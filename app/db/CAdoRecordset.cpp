@@ -263,53 +263,64 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
 
     int columns = sqlite3_column_count(st.stmt);
     std::vector<Column> cols(static_cast<size_t>(columns));
-    struct TableInfo
-    {
-        std::string keyColumn; // the INTEGER PRIMARY KEY; empty: none
-        size_t columns = 0;
-    };
-    std::map<std::pair<std::string, std::string>, TableInfo> tables;
+    // The one table every column with an origin comes from; none: read-only.
+    std::string database, table;
+    bool single = true;
     for (int i = 0; i < columns; ++i)
     {
         Column& c = cols[static_cast<size_t>(i)];
         c.name = sqlite3_column_name(st.stmt, i);
         c.declared = KindOfDeclared(sqlite3_column_decltype(st.stmt, i));
-        const char* table = sqlite3_column_table_name(st.stmt, i);
-        if (!table)
+        const char* origin = sqlite3_column_table_name(st.stmt, i);
+        if (!origin)
             continue;
-        c.table = table;
+        c.table = origin;
         c.database = sqlite3_column_database_name(st.stmt, i);
         c.origin = sqlite3_column_origin_name(st.stmt, i);
-        auto key = std::make_pair(c.database, c.table);
-        if (!tables.count(key))
+        if (table.empty())
         {
-            // The key column is the rowid itself only when it is the one
-            // INTEGER PRIMARY KEY of the table.
-            std::string keyColumn;
-            int pkCount = 0;
-            Statement info;
-            std::string pragma = "PRAGMA " + CAdoDatabase::QuoteName(c.database) + ".table_info(" +
-                                 CAdoDatabase::QuoteName(c.table) + ")";
-            if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &info.stmt, nullptr) == SQLITE_OK)
+            table = c.table;
+            database = c.database;
+        }
+        else if (c.table != table || c.database != database)
+            single = false;
+    }
+    if (!single)
+        table.clear();
+    // Only a record set that can write back needs the table's layout and
+    // each row as read; a report reads many rows through joins.
+    const bool writable = !table.empty();
+    size_t tableColumns = 0;
+    if (writable)
+    {
+        // The key column is the rowid itself only when it is the one
+        // INTEGER PRIMARY KEY of the table.
+        std::string keyColumn;
+        int pkCount = 0;
+        Statement info;
+        std::string pragma = "PRAGMA " + CAdoDatabase::QuoteName(database) + ".table_info(" +
+                             CAdoDatabase::QuoteName(table) + ")";
+        if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &info.stmt, nullptr) == SQLITE_OK)
+        {
+            while (sqlite3_step(info.stmt) == SQLITE_ROW)
             {
-                while (sqlite3_step(info.stmt) == SQLITE_ROW)
+                ++tableColumns;
+                if (sqlite3_column_int(info.stmt, 5) > 0)
                 {
-                    ++tables[key].columns;
-                    if (sqlite3_column_int(info.stmt, 5) > 0)
-                    {
-                        ++pkCount;
-                        const auto* type =
-                            reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
-                        if (EqualNoCase(type ? type : "", "INTEGER"))
-                            keyColumn =
-                                reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1));
-                    }
+                    ++pkCount;
+                    const auto* type =
+                        reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
+                    if (EqualNoCase(type ? type : "", "INTEGER"))
+                        keyColumn =
+                            reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1));
                 }
             }
-            tables[key].keyColumn = pkCount == 1 ? keyColumn : std::string();
         }
-        const std::string& keyColumn = tables[key].keyColumn;
-        c.rowKey = !keyColumn.empty() && strcasecmp(keyColumn.c_str(), c.origin.c_str()) == 0;
+        if (pkCount != 1)
+            keyColumn.clear();
+        for (Column& c : cols)
+            c.rowKey = !c.table.empty() && !keyColumn.empty() &&
+                       strcasecmp(keyColumn.c_str(), c.origin.c_str()) == 0;
     }
 
     std::vector<Row> rows;
@@ -318,13 +329,21 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
     {
         Row row;
         row.values.reserve(cols.size());
-        row.stored.reserve(cols.size());
         for (int i = 0; i < columns; ++i)
-        {
             row.values.push_back(ReadValue(st.stmt, i, cols[static_cast<size_t>(i)].declared));
-            row.stored.push_back(ReadStored(st.stmt, i));
+        if (writable)
+        {
+            // Kept only where some value differs from what the table holds.
+            bool same = true;
+            row.stored.reserve(cols.size());
+            for (int i = 0; i < columns; ++i)
+            {
+                row.stored.push_back(ReadStored(st.stmt, i));
+                same = same && row.stored.back() == row.values[static_cast<size_t>(i)];
+            }
+            if (same)
+                row.stored = {};
         }
-        row.original = row.values;
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
@@ -341,27 +360,12 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
     m_pos = 0;
     m_edit = Edit::None;
     m_pendingError.clear();
-    m_table.clear();
-    m_database.clear();
-    bool single = true;
-    for (const auto& c : m_columns)
-    {
-        if (c.table.empty())
-            continue;
-        if (m_table.empty())
-        {
-            m_table = c.table;
-            m_database = c.database;
-        }
-        else if (c.table != m_table || c.database != m_database)
-            single = false;
-    }
-    if (!single)
-        m_table.clear();
+    m_table = table;
+    m_database = writable ? database : std::string();
     // Rows read with every column of their table are told apart by content
     // alone; with fewer columns two rows may look alike.
     m_coversTable = false;
-    if (!m_table.empty())
+    if (writable)
     {
         std::vector<std::string> origins;
         for (const auto& c : m_columns)
@@ -370,7 +374,7 @@ bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<C
                              [&](const std::string& o)
                              { return strcasecmp(o.c_str(), c.origin.c_str()) == 0; }))
                 origins.push_back(c.origin);
-        m_coversTable = origins.size() >= tables[{m_database, m_table}].columns;
+        m_coversTable = origins.size() >= tableColumns;
     }
     m_open = true;
     return true;
@@ -537,6 +541,7 @@ bool CAdoRecordset::SetField(const std::string& name, const CDbValue& value, std
     Row& row = m_rows[static_cast<size_t>(m_pos)];
     if (m_edit == Edit::None)
     {
+        Keep(row);
         m_edit = Edit::Changing;
         m_dirty.assign(m_columns.size(), false);
         m_pendingError.clear();
@@ -563,6 +568,7 @@ bool CAdoRecordset::AddNew(std::string& error)
     row.values.assign(m_columns.size(), CDbValue());
     row.original = row.values;
     row.stored = row.values;
+    row.kept = true;
     m_rows.push_back(std::move(row));
     m_pos = static_cast<long>(m_rows.size()) - 1;
     m_edit = Edit::Adding;
@@ -633,8 +639,19 @@ bool CAdoRecordset::Execute(const std::string& sql, const std::vector<CDbValue>&
     return true;
 }
 
+void CAdoRecordset::Keep(Row& row)
+{
+    if (row.kept)
+        return;
+    row.original = row.values;
+    if (row.stored.empty())
+        row.stored = row.values;
+    row.kept = true;
+}
+
 bool CAdoRecordset::Reread(Row& row, long long rowid, std::string& error)
 {
+    Keep(row);
     std::string sql;
     std::vector<size_t> which;
     for (size_t i = 0; i < m_columns.size(); ++i)
@@ -776,6 +793,7 @@ bool CAdoRecordset::Update(std::string& error)
 
 bool CAdoRecordset::DeleteRow(Row& row, std::string& error)
 {
+    Keep(row);
     long long rowid = 0;
     if (!Locate(row, rowid, error))
         return false;

@@ -80,8 +80,12 @@ private:
     struct Row
     {
         std::vector<CDbValue> values;
+        // Until `kept`, the row is as read: `original` is empty and `stored`
+        // empty where it equals `values` (a report reads many rows and
+        // changes none).
         std::vector<CDbValue> original; // as read, to undo a dropped change
         std::vector<CDbValue> stored;   // exactly as the table holds them, to find the row again
+        bool kept = false;
         bool deleted = false;
     };
     enum class Edit
@@ -103,6 +107,9 @@ private:
                  int* changes = nullptr);
     bool DeleteRow(Row& row, std::string& error);
     bool Reread(Row& row, long long rowid, std::string& error);
+    // Fills in `original` and `stored` of a row as read, before it changes
+    // or is looked for in its table.
+    static void Keep(Row& row);
 
     sqlite3* m_db = nullptr;
     bool m_open = false;
