@@ -4,6 +4,7 @@
 // (a failed OnInit would end with -1, which a second start must not do).
 #include "app/CMainDlg.h"
 #include "app/CResponseApp.h"
+#include "app/HeapPolicy.h"
 #include "office/CSlideShowWindow.h"
 #include "ui/CSessionEnd.h"
 #include "ui/CWxSoundPlayer.h"
@@ -40,6 +41,7 @@ class CBuntoApp : public wxApp
 public:
     bool OnInit() override
     {
+        KeepFreedMemoryForReuse();
         // The add-in's codes are read on this thread, between events. A
         // session ending (SIGTERM) ends the program, whatever window is up.
         std::signal(SIGTERM, OnEndSignal);

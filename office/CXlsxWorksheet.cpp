@@ -692,7 +692,9 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
     size_t cells = 0;
     for (const auto& [rowNumber, data] : m_rows)
         cells += data.cells.size();
-    out.reserve(out.size() + cells * 32 + m_rows.size() * 24);
+    // Generous: pages of a reserve that is never written cost nothing, a
+    // regrowth copies everything written so far.
+    out.reserve(out.size() + cells * 64 + m_rows.size() * 48);
     char digits[32];
     auto number = [&out, &digits](long long value)
     { out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr); };

@@ -3,6 +3,7 @@
 // linearly), and open + save of 800 slides against LibreOffice's round trip
 // of the same deck; then a deck with one photograph on each of 200 slides:
 // its size, against the picture's own, and how long saving it takes.
+#include "app/HeapPolicy.h"
 #include "office/CPptApplication.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptPresentations.h"
@@ -105,6 +106,7 @@ void PictureOnEverySlide(CPptApplication& app, const testing_support::TempDir& d
 
 int main()
 {
+    KeepFreedMemoryForReuse(); // as the program starts
     wxInitializer wx;
     wxInitAllImageHandlers();
     testing_support::TempDir dir;

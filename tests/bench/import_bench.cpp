@@ -2,6 +2,7 @@
 // text or in its options, and prints how long reading and building took;
 // then prints how long counting and walking the lines of one text run of
 // 50,000 characters takes.
+#include "app/HeapPolicy.h"
 #include "authoring/CShippedPresentations.h"
 #include "import/CPaperBuilder.h"
 #include "office/CPptApplication.h"
@@ -18,6 +19,7 @@
 
 int main()
 {
+    KeepFreedMemoryForReuse(); // as the program starts
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b)
     { return std::chrono::duration<double, std::milli>(b - a).count(); };
