@@ -2,6 +2,7 @@
 // openpyxl writing the same cells (the template's header block and headings
 // copied per activity, the widths, 400 rows of four cells per block), in one
 // run; prints both times and their ratio.
+#include "app/HeapPolicy.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxWorkbook.h"
@@ -97,6 +98,7 @@ bool Fill(const std::filesystem::path& path)
 
 int main()
 {
+    KeepFreedMemoryForReuse(); // as the program starts
     using Clock = std::chrono::steady_clock;
     testing_support::TempDir dir;
     const auto path = dir.Path() / "data470.db";

@@ -7,6 +7,7 @@
 // borders, wrap) and merged areas, read from a dump beforehand. Prints the
 // times and the ratios.
 #include "activity/runner/RunModes.h"
+#include "app/HeapPolicy.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxWorkbook.h"
@@ -167,6 +168,7 @@ struct Database
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse(); // as the program starts
     // Best of three runs unless told otherwise (the machine is shared);
     // smaller classes and papers may be given for a quick look.
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;

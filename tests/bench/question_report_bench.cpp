@@ -4,6 +4,7 @@
 // build and to save, against openpyxl writing the same cells, merges and
 // charts (read from the written report beforehand, not timed) in one run.
 #include "activity/runner/RunModes.h"
+#include "app/HeapPolicy.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxWorkbook.h"
@@ -94,6 +95,7 @@ print(time.perf_counter() - start, sum(len(s[1]) for s in sheets),
 
 int main()
 {
+    KeepFreedMemoryForReuse(); // as the program starts
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from, Clock::time_point to)
     { return std::chrono::duration<double>(to - from).count(); };
