@@ -198,12 +198,17 @@ void CIconDialog::EndDialog(int code)
 
 void CIconDialog::EndOnEnter(int code)
 {
+    OnEnter([this, code] { EndDialog(code); });
+}
+
+void CIconDialog::OnEnter(std::function<void()> action)
+{
     Bind(wxEVT_CHAR_HOOK,
-         [this, code](wxKeyEvent& event)
+         [action = std::move(action)](wxKeyEvent& event)
          {
              const int key = event.GetKeyCode();
              if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
-                 EndDialog(code);
+                 action();
              else
                  event.Skip();
          });

@@ -4,6 +4,7 @@
 // black text), the application icon, an optional Enter/Esc filter and the
 // fitting to the dialog's sizer, so each dialog only builds its controls.
 
+#include <functional>
 #include <wx/dialog.h>
 // after the dialog, so the weak reference sees it is trackable
 #include <wx/evtloop.h>
@@ -68,6 +69,8 @@ public:
     // Enter ends the dialog with `code`, as a default button would: a box
     // whose one button is drawn has no default button the toolkit presses.
     void EndOnEnter(int code);
+    // Enter runs `action` instead, for a dialog whose OK does more than end.
+    void OnEnter(std::function<void()> action);
 
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.

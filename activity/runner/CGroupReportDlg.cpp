@@ -87,14 +87,7 @@ CGroupReportDlg::CGroupReportDlg(wxWindow* parent, CActivityRunCore& core, CAdoD
                          CommitAppend(e.GetRow(), m_grid->GetCellValue(e.GetRow(), e.GetCol()));
                  });
     // Enter is OK, so the points still in the cell's editor count.
-    Bind(wxEVT_CHAR_HOOK,
-         [this](wxKeyEvent& event)
-         {
-             if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
-                 OnOK();
-             else
-                 event.Skip();
-         });
+    OnEnter([this] { OnOK(); });
 }
 
 void CGroupReportDlg::OnInitDialog()
