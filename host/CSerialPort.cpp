@@ -6,8 +6,10 @@
 #include "host/HostConstants.h"
 #include "host/SerialLineSpeed.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -67,6 +69,7 @@ int CSerialPort::Open(int port, int baud)
     }
     // A freshly opened COM port holds no old input.
     tcflush(fd, TCIFLUSH);
+    DropInput();
     m_fd = fd;
     m_writeLength = 0;
     m_open = 1;
@@ -85,6 +88,7 @@ int CSerialPort::Reopen()
 int CSerialPort::Close()
 {
     m_open = 0;
+    DropInput();
     if (m_fd >= 0)
     {
         ReleaseDevice(m_fd);
@@ -98,26 +102,42 @@ CSerialPort::~CSerialPort()
     Close();
 }
 
+void CSerialPort::TakeIn()
+{
+    if (m_inStart > 0)
+    {
+        std::memmove(m_in.data(), m_in.data() + m_inStart, static_cast<size_t>(Buffered()));
+        m_inEnd -= m_inStart;
+        m_inStart = 0;
+    }
+    const int room = static_cast<int>(m_in.size()) - m_inEnd;
+    if (room <= 0)
+        return;
+    ssize_t n = ::read(m_fd, m_in.data() + m_inEnd, static_cast<size_t>(room));
+    // An unplugged adapter reads as an error: nothing came.
+    if (n > 0)
+        m_inEnd += static_cast<int>(n);
+}
+
 int CSerialPort::BytesWaiting()
 {
     if (!m_open || m_fd < 0)
         return 0;
-    int waiting = 0;
-    if (ioctl(m_fd, FIONREAD, &waiting) != 0 || waiting < 0)
-        return 0;
-    return waiting;
+    TakeIn();
+    return Buffered();
 }
 
 int CSerialPort::Read(uint8_t* buffer, int count)
 {
     if (!m_open || m_fd < 0 || count <= 0)
         return 0;
-    int waiting = BytesWaiting();
-    if (waiting == 0)
-        return 0;
-    ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(std::min(count, waiting)));
-    // An unplugged adapter reads as an error: nothing came.
-    return n > 0 ? static_cast<int>(n) : 0;
+    if (Buffered() < count)
+        TakeIn();
+    const int n = std::min(count, Buffered());
+    if (n > 0)
+        std::memcpy(buffer, m_in.data() + m_inStart, static_cast<size_t>(n));
+    m_inStart += n;
+    return n;
 }
 
 int CSerialPort::Write(const uint8_t* buffer, int count)
@@ -152,6 +172,7 @@ int CSerialPort::PurgeInput()
 {
     if (m_open && m_fd >= 0)
         tcflush(m_fd, TCIFLUSH);
+    DropInput();
     return 1;
 }
 

@@ -2,9 +2,13 @@
 
 #include "host/CHostPort.h"
 
+#include <array>
+#include <cstdint>
+
 // The host port over a POSIX serial device: raw 8N1 without flow control,
 // opened exclusively and without blocking, so a read returns what is waiting
-// and a write gives up after a bounded time.
+// and a write gives up after a bounded time. What waits is counted up to the
+// 4 kB the port takes in at a time.
 class CSerialPort : public CHostPort
 {
 public:
@@ -31,6 +35,17 @@ public:
     static constexpr int WRITE_TIMEOUT_MS = 1000;
 
 private:
+    // Takes in what waits on the line, as far as the input has room.
+    void TakeIn();
+    int Buffered() const { return m_inEnd - m_inStart; }
+    void DropInput() { m_inStart = m_inEnd = 0; }
+
     int m_fd = -1;
     int m_writeLength = 0;
+    // Bytes taken off the line and not yet read: one system call brings in
+    // all that waits, and a poll's frames are read from here, not from the
+    // line a few bytes at a time.
+    std::array<uint8_t, 4096> m_in{};
+    int m_inStart = 0;
+    int m_inEnd = 0;
 };

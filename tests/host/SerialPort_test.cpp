@@ -127,6 +127,48 @@ TEST(SerialPort, ReadsAtMostWhatWaits)
     EXPECT_EQ(port.BytesWaiting(), 0);
 }
 
+TEST(SerialPort, PiecesReadComeInOrderAndPurgeOrCloseDropsWhatWasTakenIn)
+{
+    PtyLine line(11);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(11, BAUD_FRAMED), 1);
+    // More than the port takes in at once, sent while it reads.
+    ByteVector sent, got;
+    uint8_t buffer[300] = {};
+    for (int round = 0; round < 4; ++round)
+    {
+        ByteVector bytes(1500);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(sent.size() + i * 7);
+        line.HostSends(bytes);
+        sent.insert(sent.end(), bytes.begin(), bytes.end());
+        for (int piece : {1, 4, 259, 5, 3})
+        {
+            ASSERT_GE(port.BytesWaiting(), piece);
+            ASSERT_EQ(port.Read(buffer, piece), piece);
+            got.insert(got.end(), buffer, buffer + piece);
+        }
+    }
+    for (int n; (n = port.Read(buffer, sizeof buffer)) > 0;)
+        got.insert(got.end(), buffer, buffer + n);
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+
+    // Bytes the port took in but nobody read go with the line's own.
+    line.HostSends({1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(port.Read(buffer, 2), 2);
+    EXPECT_EQ(port.PurgeInput(), 1);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+    EXPECT_EQ(port.Read(buffer, 4), 0);
+    line.HostSends({7, 8, 9});
+    ASSERT_EQ(port.Read(buffer, 1), 1);
+    EXPECT_EQ(buffer[0], 7);
+    port.Close();
+    ASSERT_EQ(port.Open(11, BAUD_FRAMED), 1);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+    EXPECT_EQ(port.Read(buffer, 2), 0);
+}
+
 TEST(SerialPort, RawLineCarriesEveryByteValue)
 {
     PtyLine line(7);
