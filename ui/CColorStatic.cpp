@@ -57,6 +57,15 @@ void CColorStatic::FitContent()
     Refresh();
 }
 
+wxVisualAttributes CColorStatic::GetDefaultAttributes() const
+{
+    // A paint's DC takes the window's colours and font, which default to the
+    // theme's: asked of the toolkit each time, they cost a style lookup per
+    // paint. The theme is asked once.
+    static const wxVisualAttributes theme = wxControl::GetDefaultAttributes();
+    return theme;
+}
+
 wxSize CColorStatic::DoGetBestSize() const
 {
     wxClientDC dc(const_cast<CColorStatic*>(this));
@@ -82,5 +91,11 @@ void CColorStatic::OnPaint(wxPaintEvent&)
         align |= wxALIGN_CENTRE_HORIZONTAL;
     else if (HasFlag(wxALIGN_RIGHT))
         align |= wxALIGN_RIGHT;
-    dc.DrawLabel(GetLabel(), rect.Deflate(1), align);
+    // Laying the text out to measure it costs as much as drawing it: a
+    // single plain line at the top left is drawn where it starts.
+    const wxString& text = GetLabel();
+    if (align == wxALIGN_TOP && !text.Contains('\n') && !text.Contains('&'))
+        dc.DrawText(text, rect.x + 1, rect.y + 1);
+    else
+        dc.DrawLabel(text, rect.Deflate(1), align);
 }

@@ -33,6 +33,7 @@ public:
     void SetLabel(const wxString& label) override;
 
     bool AcceptsFocus() const override { return false; }
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     wxSize DoGetBestSize() const override;

@@ -33,6 +33,7 @@
 #include "host/HostConstants.h"
 #include "office/CSlideShowWindow.h"
 #include "res/StringTable.h"
+#include "ui/CColorStatic.h"
 #include "ui/CMediaPlayerDlg.h"
 #include "ui/CMenuButton.h"
 #include "ui/CUiService.h"
@@ -167,12 +168,21 @@ CActivityRunDlg::CActivityRunDlg(wxWindow* parent, CHostPort& port, CQuizSession
     m_pageCaption = label(IDC_PAGE_CAPTION, "Page/Total:");
     m_page = label(IDC_PAGE, "0/0");
     m_answeredCaption = label(IDC_ANSWERED_CAPTION, "Answered/Total:");
-    m_answered = label(IDC_ANSWERED, "0/0");
+    // The answered count changes with every answer: it draws itself, so a
+    // new count repaints its own box and never lays the bar out again. It
+    // has room for a full class's count from the start.
+    m_answered = new CColorStatic(this, IDC_ANSWERED, "0/0", wxDefaultPosition, wxDefaultSize,
+                                  wxST_NO_AUTORESIZE);
+    m_answered->SetTextColor(ColorToRef(m_answeredCaption->GetForegroundColour()));
+    m_answered->SetBkColor(kDialogBackColor);
     m_registerCaption = label(IDC_REGISTER_CAPTION, "");
     m_registerCount = label(IDC_REGISTER_COUNT, "");
     m_status = label(IDC_STATUS, "");
-    for (wxStaticText* value : {m_page, m_answered, m_registerCount})
+    for (wxWindow* value : {static_cast<wxWindow*>(m_page), static_cast<wxWindow*>(m_answered),
+                            static_cast<wxWindow*>(m_registerCount)})
         value->SetFont(GetFont().Bold());
+    m_answered->SetInitialSize(
+        wxSize(m_answered->GetTextExtent("000/000").x + 2, m_answered->GetBestSize().y));
     m_commandButton =
         new CMenuButton(this, IDC_COMMAND, "Command", wxDefaultPosition, wxSize(100, 30));
     m_commandButton->SetMenu([this] { return BuildCommandMenu(); });
@@ -939,14 +949,20 @@ void CActivityRunDlg::OnTimerId(int id)
     {
     case TIMER_HOST_POLL:
     {
-        PollScope poll(m_inPoll);
-        m_traffic620.OnHostPoll();
+        {
+            PollScope poll(m_inPoll);
+            m_traffic620.OnHostPoll();
+        }
+        ShowPollChanges();
         break;
     }
     case TIMER_RECORD_POLL:
     {
-        PollScope poll(m_inPoll);
-        m_traffic310.OnHostRecords();
+        {
+            PollScope poll(m_inPoll);
+            m_traffic310.OnHostRecords();
+        }
+        ShowPollChanges();
         break;
     }
     case TIMER_SEND_TICK:
@@ -979,7 +995,33 @@ void CActivityRunDlg::OnTimerId(int id)
 
 void CActivityRunDlg::SetAnsweredLabel(const std::string& text)
 {
-    m_answered->SetLabel(wxString::FromUTF8(text));
+    // A poll reads many answers at the line rate: the count is shown once,
+    // when the poll returns, not measured again for each of them.
+    if (m_inPoll)
+    {
+        m_pollAnswered = text;
+        m_pollAnsweredSet = true;
+        return;
+    }
+    const wxString label = wxString::FromUTF8(text);
+    if (m_answered->GetLabel() != label)
+        m_answered->SetLabel(label);
+}
+
+void CActivityRunDlg::ShowPollChanges()
+{
+    if (m_inPoll)
+        return; // the outer poll shows them
+    if (m_pollAnsweredSet)
+    {
+        m_pollAnsweredSet = false;
+        SetAnsweredLabel(m_pollAnswered);
+    }
+    if (m_pollStripChanged)
+    {
+        m_pollStripChanged = false;
+        RefreshDeviceStrip();
+    }
 }
 
 void CActivityRunDlg::SetPageLabel(const std::string& text)
@@ -1038,7 +1080,9 @@ void CActivityRunDlg::ShowDeviceStrip(bool show)
 
 void CActivityRunDlg::RefreshDeviceStrip()
 {
-    if (m_deviceStrip)
+    if (m_inPoll)
+        m_pollStripChanged = true;
+    else if (m_deviceStrip)
         m_deviceStrip->RefreshButtons();
 }
 
@@ -1469,7 +1513,7 @@ void CActivityRunDlg::OnClose(wxCloseEvent&)
 
 wxString CActivityRunDlg::LabelText(int id) const
 {
-    auto* w = dynamic_cast<wxStaticText*>(FindWindow(id));
+    wxWindow* w = FindWindow(id);
     return w ? w->GetLabel() : wxString();
 }
 

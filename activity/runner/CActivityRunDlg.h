@@ -21,6 +21,7 @@
 
 class CAnswerTimerDlg;
 class CBackdropDlg;
+class CColorStatic;
 class CCountdownDlg;
 class CDeviceStripDlg;
 class CHostPort;
@@ -255,12 +256,15 @@ public:
     CHostTrafficMT310 m_traffic310;
 
 private:
+    // Shows the answered count and the strip as the poll that just returned
+    // left them.
+    void ShowPollChanges();
     CQuizSession& m_session;
     wxStaticText* m_statusCaption = nullptr;
     wxStaticText* m_pageCaption = nullptr;
     wxStaticText* m_page = nullptr;
     wxStaticText* m_answeredCaption = nullptr;
-    wxStaticText* m_answered = nullptr;
+    CColorStatic* m_answered = nullptr;
     wxStaticText* m_registerCaption = nullptr;
     wxStaticText* m_registerCount = nullptr;
     wxStaticText* m_status = nullptr;
@@ -288,6 +292,10 @@ private:
     wxPoint m_dragOffset;
     bool m_finished = false;
     bool m_inPoll = false;
+    // What a poll changed on the bar and the strip, shown when it returns.
+    std::string m_pollAnswered;
+    bool m_pollAnsweredSet = false;
+    bool m_pollStripChanged = false;
     std::set<int> m_putOff; // pop-ups waiting for the poll to return
 };
 

@@ -359,6 +359,14 @@ void AskQuestion(CActivityRunDlg& run, CHostSimulator& sim, int students, bool m
         << "answered " << run.m_core.m_answeredCount;
     EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_ANSWERED),
               wxString::Format("%d/%d", students, students));
+    // The whole count fits its box, clear of the label after it.
+    wxWindow* count = run.FindWindow(CActivityRunDlg::IDC_ANSWERED);
+    ASSERT_NE(count, nullptr);
+    EXPECT_GE(count->GetSize().x,
+              count->GetTextExtent(run.LabelText(CActivityRunDlg::IDC_ANSWERED)).x);
+    for (int next : {CActivityRunDlg::IDC_REGISTER_CAPTION, CActivityRunDlg::IDC_STATUS})
+        if (wxWindow* w = run.FindWindow(next); w && w->IsShown() && !w->GetLabel().empty())
+            EXPECT_FALSE(count->GetRect().Intersects(w->GetRect())) << next;
     for (int i = 1; i <= students; ++i)
         EXPECT_EQ(Colour(run, i), Strip::COLOR_ANSWERED) << i;
     EXPECT_TRUE(run.GetDeviceStrip()->IsShown());
