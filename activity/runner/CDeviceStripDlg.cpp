@@ -7,6 +7,11 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
                                  std::function<std::string(int)> caption)
@@ -237,7 +242,11 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
     }
     dc.SetFont(m_buttonFont);
     dc.SetTextForeground(*wxWHITE);
-    dc.SetPen(wxPen(wxColour(64, 64, 64)));
+    // The edge and the face are two fills: a pen's outline is stroked as a
+    // path, several times the cost of a fill.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const wxBrush edge(wxColour(64, 64, 64));
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
     const int n =
         std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
     m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
@@ -248,28 +257,64 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
         if (area && area->Contains(r) == wxOutRegion)
             continue;
         ++drawn;
-        dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
+        dc.SetBrush(edge);
         dc.DrawRectangle(r);
-        // Measuring text is most of the cost of a button: a caption is
-        // measured again only when it changed.
+        if (r.width > 2 && r.height > 2)
+        {
+            dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
+            dc.DrawRectangle(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+        }
         Caption& caption = m_captions[static_cast<size_t>(i)];
         std::string text = m_caption ? m_caption(i) : std::to_string(i);
-        if (caption.extent == wxSize() || text != caption.text)
+        if (!caption.measured || text != caption.text)
         {
             caption.text = std::move(text);
-            caption.extent = dc.GetTextExtent(wxString::FromUTF8(caption.text));
+            RenderCaption(caption);
         }
-        const wxString shown = wxString::FromUTF8(caption.text);
         const int x = r.x + (r.width - caption.extent.x) / 2;
         const int y = r.y + (r.height - caption.extent.y) / 2;
-        // The DC would measure the text again for its bounding box: its
-        // graphics context, where it has one, draws without measuring.
-        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-            gc->DrawText(shown, x, y);
+        // Laying text out is most of the cost of a button: the caption is
+        // drawn from its picture, made once.
+        if (gc && !caption.picture.IsNull())
+            gc->DrawBitmap(caption.picture, x, y, caption.extent.x, caption.extent.y);
         else
-            dc.DrawText(shown, x, y);
+            dc.DrawText(wxString::FromUTF8(caption.text), x, y);
     }
     return drawn;
+}
+
+void CDeviceStripDlg::RenderCaption(Caption& caption) const
+{
+    caption.measured = true;
+    caption.picture = wxGraphicsBitmap();
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
+    const wxString text = wxString::FromUTF8(caption.text);
+    std::unique_ptr<wxGraphicsContext> measure(renderer->CreateMeasuringContext());
+    if (!measure)
+    {
+        caption.extent = GetTextExtent(text);
+        return;
+    }
+    measure->SetFont(m_buttonFont, *wxWHITE);
+    wxDouble width = 0, height = 0;
+    measure->GetTextExtent(text, &width, &height);
+    caption.extent =
+        wxSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    if (caption.extent.x <= 0 || caption.extent.y <= 0)
+        return;
+    // White text on a clear ground, laid over any button colour.
+    wxImage image(caption.extent);
+    image.SetRGB(wxRect(caption.extent), 255, 255, 255);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), caption.extent.x * caption.extent.y, 0);
+    {
+        std::unique_ptr<wxGraphicsContext> paint(renderer->CreateContextFromImage(image));
+        if (!paint)
+            return;
+        paint->SetFont(m_buttonFont, *wxWHITE);
+        paint->DrawText(text, 0, 0);
+    } // the picture is in the image once its context is gone
+    caption.picture = renderer->CreateBitmapFromImage(image);
 }
 
 void CDeviceStripDlg::OnPaint(wxPaintEvent&)

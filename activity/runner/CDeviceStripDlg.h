@@ -3,6 +3,7 @@
 #include "activity/runner/CDeviceStripLayout.h"
 
 #include <wx/frame.h>
+#include <wx/graphics.h>
 
 #include <cstdint>
 #include <functional>
@@ -89,12 +90,16 @@ private:
     int m_placeChecks = 0; // moves by the window manager still put right
     // Each button's colour as last refreshed (index 0 unused).
     std::vector<uint32_t> m_refreshedColours;
-    // Each button's caption and its size in the button font, measured once.
+    // Each button's caption, its size in the button font and its picture,
+    // made once.
     struct Caption
     {
         std::string text;
         wxSize extent;
+        wxGraphicsBitmap picture;
+        bool measured = false;
     };
+    void RenderCaption(Caption& caption) const;
     std::vector<Caption> m_captions;
     wxFont m_buttonFont;
     int m_buttonPoints = 0;

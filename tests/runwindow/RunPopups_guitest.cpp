@@ -41,9 +41,14 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -205,7 +210,13 @@ protected:
     void SetUp() override
     {
         model.SetRosterButtons(30);
-        strip = new CDeviceStripDlg(nullptr, model, [](int i) { return std::to_string(100 + i); });
+        strip = new CDeviceStripDlg(nullptr, model,
+                                    [this](int i)
+                                    {
+                                        auto named = captions.find(i);
+                                        return named != captions.end() ? named->second
+                                                                       : std::to_string(100 + i);
+                                    });
         strip->OnInitDialog(1, 117);
         strip->Show();
         ASSERT_TRUE(testing_support::WaitUntilMapped(strip));
@@ -223,8 +234,18 @@ protected:
         e.m_leftDown = down;
         strip->GetEventHandler()->ProcessEvent(e);
     }
+    wxImage Drawn()
+    {
+        wxBitmap bitmap(strip->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            strip->Draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
     CDeviceStripModel model;
     CDeviceStripDlg* strip = nullptr;
+    std::map<int, std::string> captions; // a button's own caption, else 100 + i
 };
 
 TEST_F(StripWindowTest, PressOnAButtonDragsTheStrip)
@@ -277,6 +298,54 @@ TEST_F(StripWindowTest, ButtonsPaintInTheirTrueColours)
     EXPECT_EQ(at(1), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(at(2), (std::array<int, 3>{0xCA, 0xAA, 0x8A}));
     EXPECT_EQ(at(3), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(StripWindowTest, ButtonsShowTheirEdgeFaceAndCurrentCaptionCentred)
+{
+    model.SetButtonColor(1, CDeviceStripModel::COLOR_ANSWERED);
+    model.SetButtonColor(2, CDeviceStripModel::COLOR_ANSWERED);
+    const wxRect r = strip->GetButtonRect(1);
+    auto rgb = [](const wxImage& image, int x, int y)
+    { return image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y); };
+    // The caption's white pixels on button i's blue face: how many, and the
+    // middle of their box.
+    auto caption = [&](const wxImage& image, int i)
+    {
+        const wxRect b = strip->GetButtonRect(i);
+        int count = 0, left = b.GetRight(), right = b.x, top = b.GetBottom(), bottom = b.y;
+        for (int y = b.y; y <= b.GetBottom(); ++y)
+            for (int x = b.x; x <= b.GetRight(); ++x)
+                if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200)
+                {
+                    ++count;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return std::tuple{count, wxPoint((left + right) / 2 - b.x, (top + bottom) / 2 - b.y)};
+    };
+    const wxImage first = Drawn();
+    for (wxPoint edge : {r.GetTopLeft(), r.GetTopRight(), r.GetBottomLeft(), r.GetBottomRight()})
+        EXPECT_EQ(rgb(first, edge.x, edge.y), 0x404040) << edge.x << "," << edge.y;
+    EXPECT_EQ(rgb(first, r.x + 1, r.y + 1), 0x0000FF);
+    EXPECT_EQ(rgb(first, r.GetRight() - 1, r.GetBottom() - 1), 0x0000FF);
+    const auto [wide, wideMiddle] = caption(first, 1);
+    EXPECT_GT(wide, 10) << "no caption on button 1";
+    for (wxPoint middle : {wideMiddle, std::get<1>(caption(first, 2))})
+    {
+        EXPECT_NEAR(middle.x, r.width / 2, 2);
+        // The text's box is centred; digits stand on its baseline, above
+        // the room kept for descenders.
+        EXPECT_NEAR(middle.y, r.height / 2, 4);
+    }
+    // A new caption shows at the next drawing, centred too; the other
+    // buttons keep theirs.
+    captions[1] = "7";
+    const wxImage renamed = Drawn();
+    const auto [narrow, narrowMiddle] = caption(renamed, 1);
+    EXPECT_GT(narrow, 5);
+    EXPECT_LT(narrow, wide);
+    EXPECT_NEAR(narrowMiddle.x, r.width / 2, 2);
+    EXPECT_EQ(std::get<0>(caption(renamed, 2)), std::get<0>(caption(first, 2)));
 }
 
 TEST_F(StripWindowTest, NewAnswersRepaintOnlyTheirButtons)
