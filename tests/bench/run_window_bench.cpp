@@ -1,4 +1,6 @@
-// The run window under load, on a display (run it under Xvfb):
+// The run window under load, on a display (run it under Xvfb) with a window
+// manager as a teacher's desktop has (BUNTO_TEST_WM picks it, openbox by
+// default):
 //  1. the device strip repainting 500 buttons after 400 answers changed
 //     their colours;
 //  2. the bar's response to a key, the longest stall of its event loop and
@@ -6,10 +8,13 @@
 //     line rate of each host family, the window waiting in its own event
 //     loop as it does in the program; the answers the remotes sent and the
 //     answers stored must be equal. The simulated host's thread is not the
-//     program: its CPU time is left out.
+//     program: its CPU time is left out. The stall is read from the gaps
+//     between the window's own 10 ms poll ticks: a timer of the bench's
+//     would wake the loop more often than the program does and add its cost.
 #include "activity/runner/CActivityRunDlg.h"
 #include "activity/runner/CDeviceStripDlg.h"
 #include "activity/runner/CDeviceStripModel.h"
+#include "activity/runner/CRunClock.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
@@ -28,6 +33,7 @@
 #include "office/CPptTextRange.h"
 #include "tests/bench/SimulatedHostLink.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowManager.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -132,6 +138,40 @@ void StripRepaint()
     wxTheApp->ProcessIdle();
 }
 
+// Watches every event for the window's poll timer: the longest time between
+// two of its ticks, beyond the timer's period, while watching.
+class PollTickGaps : public wxEventFilter
+{
+public:
+    explicit PollTickGaps(int timerId) : m_timerId(timerId) { wxEvtHandler::AddFilter(this); }
+    ~PollTickGaps() override { wxEvtHandler::RemoveFilter(this); }
+    void Begin()
+    {
+        m_watching = true;
+        m_last = Clock::now();
+    }
+    void End() { m_watching = false; }
+    double LongestStall() const { return std::max(0.0, m_longest - kPollMs); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (m_watching && event.GetEventType() == wxEVT_TIMER && event.GetId() == m_timerId)
+        {
+            const auto now = Clock::now();
+            m_longest = std::max(m_longest, Ms(now - m_last));
+            m_last = now;
+        }
+        return Event_Skip;
+    }
+
+private:
+    static constexpr double kPollMs = 10;
+    int m_timerId;
+    bool m_watching = false;
+    Clock::time_point m_last;
+    double m_longest = 0;
+};
+
 int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* name)
 {
     const bool framed = model == CHostSimulator::MT620;
@@ -200,18 +240,10 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
             Pump(10);
     }
 
-    // The longest gap between ticks of a 5 ms probe timer is the longest
-    // stall of the event loop; keys sent every 50 ms measure the response.
-    Clock::time_point lastTick = Clock::now();
-    double stall = 0;
-    wxTimer probe;
-    probe.Bind(wxEVT_TIMER,
-               [&](wxTimerEvent&)
-               {
-                   auto now = Clock::now();
-                   stall = std::max(stall, Ms(now - lastTick));
-                   lastTick = now;
-               });
+    // The longest gap between the window's poll ticks, less their period,
+    // is the longest stall of the event loop; keys sent every 50 ms measure
+    // the response.
+    PollTickGaps ticks(framed ? CRunClock::TIMER_HOST_POLL : CRunClock::TIMER_RECORD_POLL);
     std::vector<double> keyLatency;
     Clock::time_point keySent;
     bool keyPending = false;
@@ -231,8 +263,7 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
         run.OnCommand(32775); // Start
         auto start = Clock::now();
         const double cpu0 = programCpu(), main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        lastTick = start;
-        probe.Start(5);
+        ticks.Begin();
         auto until = start + std::chrono::seconds(20);
         // The window waits in an event loop of its own; a timer sends a key
         // every 50 ms and ends the loop when every answer is in.
@@ -261,7 +292,7 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
         keys.Stop();
         cpu += programCpu() - cpu0;
         mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
-        probe.Stop();
+        ticks.End();
         wall += Ms(Clock::now() - start);
         run.OnCommand(32776); // Stop
         for (int i = 1; i <= kRemotes; ++i)
@@ -285,6 +316,7 @@ int BarUnderTraffic(CHostSimulator::Model model, int host, int com, const char* 
                 stored == remotes.GetAnswersSent() ? "none lost" : "LOST ANSWERS");
     std::printf("  key response: %zu keys, mean %.2f ms, worst %.2f ms\n", keyLatency.size(),
                 keyMean, keyLatency.empty() ? 0.0 : keyLatency.back());
+    const double stall = ticks.LongestStall();
     std::printf("  longest event-loop stall: %.1f ms (%s)\n", stall,
                 stall <= 100 ? "under 100 ms" : "OVER 100 ms");
     const double share = wall > 0 ? 100.0 * cpu * 1000 / wall : 0;
@@ -302,6 +334,13 @@ int main(int argc, char** argv)
 {
     testing_support::UsePrivateConfig();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    if (std::string why = testing_support::StartWindowManager(); !why.empty())
+    {
+        std::fprintf(stderr, "window manager: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("window manager: %s\n", testing_support::RunningWindowManager().c_str());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
     {
         std::fprintf(stderr, "no display: run under xvfb-run\n");
@@ -312,5 +351,6 @@ int main(int argc, char** argv)
     failed += BarUnderTraffic(CHostSimulator::MT310, HOST_MT310, 27, "MT310");
     wxTheApp->OnExit();
     wxEntryCleanup();
+    testing_support::StopWindowManager();
     return failed;
 }
