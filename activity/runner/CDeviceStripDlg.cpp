@@ -247,6 +247,8 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxBrush edge(wxColour(64, 64, 64));
     wxGraphicsContext* gc = dc.GetGraphicsContext();
+    std::unique_ptr<wxGraphicsContext> measure; // made when a caption is new
+    int pictures = 0;
     const int n =
         std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
     m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
@@ -269,39 +271,57 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
         if (!caption.measured || text != caption.text)
         {
             caption.text = std::move(text);
+            Measure(caption, dc, measure);
+        }
+        // Laying text out is most of the cost of a button: a caption is drawn
+        // from its picture once it has one. Pictures are made a few a paint,
+        // so a strip shown whole for the first time does not stop the window.
+        if (gc && caption.picture.IsNull() && pictures < kPicturesPerPaint)
+        {
+            ++pictures;
             RenderCaption(caption);
         }
         const int x = r.x + (r.width - caption.extent.x) / 2;
         const int y = r.y + (r.height - caption.extent.y) / 2;
-        // Laying text out is most of the cost of a button: the caption is
-        // drawn from its picture, made once.
+        const wxString shown = wxString::FromUTF8(caption.text);
         if (gc && !caption.picture.IsNull())
             gc->DrawBitmap(caption.picture, x, y, caption.extent.x, caption.extent.y);
+        else if (gc) // the DC would measure the text again for its bounding box
+            gc->DrawText(shown, x, y);
         else
-            dc.DrawText(wxString::FromUTF8(caption.text), x, y);
+            dc.DrawText(shown, x, y);
     }
     return drawn;
 }
 
-void CDeviceStripDlg::RenderCaption(Caption& caption) const
+void CDeviceStripDlg::Measure(Caption& caption, wxDC& dc,
+                              std::unique_ptr<wxGraphicsContext>& measure) const
 {
     caption.measured = true;
     caption.picture = wxGraphicsBitmap();
-    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
     const wxString text = wxString::FromUTF8(caption.text);
-    std::unique_ptr<wxGraphicsContext> measure(renderer->CreateMeasuringContext());
     if (!measure)
     {
-        caption.extent = GetTextExtent(text);
+        measure.reset(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
+        if (measure)
+            measure->SetFont(m_buttonFont, *wxWHITE);
+    }
+    if (!measure)
+    {
+        caption.extent = dc.GetTextExtent(text);
         return;
     }
-    measure->SetFont(m_buttonFont, *wxWHITE);
     wxDouble width = 0, height = 0;
     measure->GetTextExtent(text, &width, &height);
     caption.extent =
         wxSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+void CDeviceStripDlg::RenderCaption(Caption& caption) const
+{
     if (caption.extent.x <= 0 || caption.extent.y <= 0)
         return;
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
     // White text on a clear ground, laid over any button colour.
     wxImage image(caption.extent);
     image.SetRGB(wxRect(caption.extent), 255, 255, 255);
@@ -312,7 +332,7 @@ void CDeviceStripDlg::RenderCaption(Caption& caption) const
         if (!paint)
             return;
         paint->SetFont(m_buttonFont, *wxWHITE);
-        paint->DrawText(text, 0, 0);
+        paint->DrawText(wxString::FromUTF8(caption.text), 0, 0);
     } // the picture is in the image once its context is gone
     caption.picture = renderer->CreateBitmapFromImage(image);
 }

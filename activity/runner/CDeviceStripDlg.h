@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,11 @@ private:
         wxGraphicsBitmap picture;
         bool measured = false;
     };
+    // Measures a new caption in the button font (`measure` is made on the
+    // first call of a paint and kept for the rest).
+    void Measure(Caption& caption, wxDC& dc, std::unique_ptr<wxGraphicsContext>& measure) const;
     void RenderCaption(Caption& caption) const;
+    static constexpr int kPicturesPerPaint = 24;
     std::vector<Caption> m_captions;
     wxFont m_buttonFont;
     int m_buttonPoints = 0;
