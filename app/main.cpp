@@ -108,4 +108,11 @@ private:
 
 } // namespace
 
-wxIMPLEMENT_APP(CBuntoApp);
+wxIMPLEMENT_APP_NO_MAIN(CBuntoApp);
+
+int main(int argc, char** argv)
+{
+    UseHugePagesForHeap(argv);
+    wxDISABLE_DEBUG_SUPPORT();
+    return wxEntry(argc, argv);
+}

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include <spawn.h>
@@ -47,6 +50,24 @@ int WaitExit(pid_t pid, int seconds)
     return -1;
 }
 
+bool HugePagesOnOffer()
+{
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string setting;
+    std::getline(file, setting);
+    return setting.find("[always]") != std::string::npos ||
+           setting.find("[madvise]") != std::string::npos;
+}
+
+// The environment `pid` runs with, one "NAME=value" a line.
+std::string Environment(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/environ");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(text.begin(), text.end(), '\0', '\n');
+    return text;
+}
+
 } // namespace
 
 TEST(AppStartup, SecondStartHandsOverToTheFirst)
@@ -66,6 +87,9 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
     for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(socket)) << "the first start listens";
+    if (HugePagesOnOffer())
+        EXPECT_NE(Environment(first).find("glibc.malloc.hugetlb=1"), std::string::npos)
+            << "the program runs on with its heap on huge pages, under the same id";
 
     pid_t second = StartProgram();
     ASSERT_GT(second, 0);

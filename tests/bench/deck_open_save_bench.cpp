@@ -104,9 +104,10 @@ void PictureOnEverySlide(CPptApplication& app, const testing_support::TempDir& d
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
-    KeepFreedMemoryForReuse(); // as the program starts
+    UseHugePagesForHeap(argv); // as the program starts
+    KeepFreedMemoryForReuse();
     wxInitializer wx;
     wxInitAllImageHandlers();
     testing_support::TempDir dir;

@@ -96,9 +96,10 @@ bool Fill(const std::filesystem::path& path)
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
-    KeepFreedMemoryForReuse(); // as the program starts
+    UseHugePagesForHeap(argv); // as the program starts
+    KeepFreedMemoryForReuse();
     using Clock = std::chrono::steady_clock;
     testing_support::TempDir dir;
     const auto path = dir.Path() / "data470.db";

@@ -17,9 +17,10 @@
 #include <cstdio>
 #include <fstream>
 
-int main()
+int main(int, char** argv)
 {
-    KeepFreedMemoryForReuse(); // as the program starts
+    UseHugePagesForHeap(argv); // as the program starts
+    KeepFreedMemoryForReuse();
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b)
     { return std::chrono::duration<double, std::milli>(b - a).count(); };

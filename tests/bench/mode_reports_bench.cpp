@@ -168,7 +168,8 @@ struct Database
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemoryForReuse(); // as the program starts
+    UseHugePagesForHeap(argv); // as the program starts
+    KeepFreedMemoryForReuse();
     // Best of three runs unless told otherwise (the machine is shared);
     // smaller classes and papers may be given for a quick look.
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;

@@ -93,9 +93,10 @@ print(time.perf_counter() - start, sum(len(s[1]) for s in sheets),
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
-    KeepFreedMemoryForReuse(); // as the program starts
+    UseHugePagesForHeap(argv); // as the program starts
+    KeepFreedMemoryForReuse();
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from, Clock::time_point to)
     { return std::chrono::duration<double>(to - from).count(); };
