@@ -79,8 +79,9 @@ TEST(CZipPackage, LargePartsReadBackWholeAndCompressAsOne)
         return bytes;
     };
     const size_t piece = size_t(512) << 10;
-    // A block of noise repeated: only a piece that sees the text before it
-    // finds the repeats that cross into it.
+    // A block of noise repeated over four pieces: the block once and the
+    // repeats come to some 50 KB; a piece that did not see the text before
+    // it would hold the block again (some 110 KB in all).
     const std::string block = noise(20000);
     std::string repeated;
     while (repeated.size() < 4 * piece)
@@ -101,7 +102,7 @@ TEST(CZipPackage, LargePartsReadBackWholeAndCompressAsOne)
     ASSERT_NE(zip, nullptr);
     zip_stat_t st;
     ASSERT_EQ(zip_stat(zip, "repeated.xml", 0, &st), 0);
-    EXPECT_LT(st.comp_size, 2 * block.size());
+    EXPECT_LT(st.comp_size, 3 * block.size());
     zip_discard(zip);
 
     // testzip checks every part's checksum; it names the first bad one.
