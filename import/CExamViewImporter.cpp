@@ -1,17 +1,19 @@
 #include "import/CExamViewImporter.h"
 
+#include "import/CBase64.h"
+
 #include "office/CBmpWriter.h"
 #include "office/CPptXml.h"
 #include "office/CXmlNesting.h"
 #include "office/TextCase.h"
 #include "ui/CUiService.h"
 
-#include <sodium.h>
 #include <wx/defs.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -111,16 +113,15 @@ int HexPair(const std::string& text, size_t at)
     return value;
 }
 
-bool DecodeBase64(const std::string& text, std::string& out)
+// The text of a picture's data, read in place when it is one run (as it
+// nearly always is): the data is most of a bank.
+bool DecodeData(pugi::xml_node data, std::string& out)
 {
-    out.assign(text.size() / 4 * 3 + 3, '\0');
-    size_t length = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
-                          text.size(), " \t\r\n", &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0)
-        return false;
-    out.resize(length);
-    return true;
+    pugi::xml_node run = data.first_child();
+    if (run && !run.next_sibling() &&
+        (run.type() == pugi::node_pcdata || run.type() == pugi::node_cdata))
+        return CBase64::Decode(run.value(), out);
+    return CBase64::Decode(TextOf(data), out);
 }
 
 // The width an embedded object asks for, from its "width" element.
@@ -144,20 +145,46 @@ CExamViewImporter::~CExamViewImporter() = default;
 bool CExamViewImporter::Load(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!(in && bytes << in.rdbuf()))
+    std::error_code notAFile;
+    const std::uintmax_t size = std::filesystem::file_size(path, notAFile);
+    if (!in || notAFile || size >= SIZE_MAX)
+    {
+        std::ostringstream bytes;
+        if (!(in && bytes << in.rdbuf()))
+            return LoadBytes("");
+        return LoadBytes(bytes.str());
+    }
+    // A file is read straight into the buffer the tree is built in: a bank
+    // is mostly picture data, and every copy of it is fresh memory.
+    auto buffer =
+        static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size) + 1));
+    if (!buffer)
         return LoadBytes("");
-    return LoadBytes(bytes.str());
+    in.read(buffer, static_cast<std::streamsize>(size));
+    return ParseOwned(buffer, static_cast<size_t>(in.gcount()));
 }
 
 bool CExamViewImporter::LoadBytes(const std::string& bytes)
 {
+    auto buffer = static_cast<char*>(pugi::get_memory_allocation_function()(bytes.size() + 1));
+    if (!buffer)
+        return Parse(pugi::xml_parse_result());
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return ParseOwned(buffer, bytes.size());
+}
+
+bool CExamViewImporter::ParseOwned(char* buffer, size_t size)
+{
     m_document = std::make_unique<pugi::xml_document>();
     // A bank nested past the bound is no bank: it is refused before a tree
     // is built, like every other part the program reads.
-    if (CXmlNesting::TooDeep(bytes))
+    if (CXmlNesting::TooDeep(std::string_view(buffer, size)))
+    {
+        pugi::get_memory_deallocation_function()(buffer);
         return Parse(pugi::xml_parse_result());
-    return Parse(m_document->load_buffer(bytes.data(), bytes.size(), kParseOptions));
+    }
+    // The document owns the buffer from here, parsed or not.
+    return Parse(m_document->load_buffer_inplace_own(buffer, size, kParseOptions));
 }
 
 bool CExamViewImporter::Parse(pugi::xml_parse_result result)
@@ -440,7 +467,7 @@ bool CExamViewImporter::WriteBitmap(pugi::xml_node node, const std::string& name
     m_lastPictureHeight = picture.height;
 
     pugi::xml_node data = Descendant(node, "pict-data");
-    if (!data || !DecodeBase64(TextOf(data), picture.pixels))
+    if (!data || !DecodeData(data, picture.pixels))
         return false;
     int colours = CBmpWriter::PaletteSize(picture.bitsPerPixel);
     if (picture.bitsPerPixel < 24)

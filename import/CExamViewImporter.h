@@ -117,6 +117,9 @@ private:
         int picture = 0; // the picture written for it, 0 for none
     };
 
+    // Parses `size` bytes of a buffer from pugixml's allocator, which the
+    // document then owns.
+    bool ParseOwned(char* buffer, size_t size);
     bool Parse(pugi::xml_parse_result result);
     pugi::xml_node QuestionNode(int n) const;
     pugi::xml_node RequiredChild(pugi::xml_node parent, const char* name) const;

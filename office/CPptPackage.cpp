@@ -75,6 +75,20 @@ void CPptPackage::SetBytes(const std::string& name, std::string bytes)
     m_parts[name] = std::move(bytes);
 }
 
+void CPptPackage::CopyPart(const std::string& name, const CPptPackage& source,
+                           const std::string& sourceName)
+{
+    auto doc = source.m_docs.find(sourceName);
+    if (doc == source.m_docs.end())
+        return SetBytes(name, source.GetBytes(sourceName));
+    if (!CZipPackage::IsSafePartName(name))
+        throw CPptError("not a part name: " + name);
+    auto copy = std::make_unique<pugi::xml_document>();
+    copy->reset(*doc->second);
+    m_parts.erase(name);
+    m_docs[name] = std::move(copy);
+}
+
 pugi::xml_document& CPptPackage::Doc(const std::string& name)
 {
     auto found = m_docs.find(name);

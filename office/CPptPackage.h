@@ -27,6 +27,11 @@ public:
     // The bytes of a part (a parsed part is serialised first).
     std::string GetBytes(const std::string& name) const;
     void SetBytes(const std::string& name, std::string bytes);
+    // Makes `name` a copy of part `sourceName` of `source`. A part the source
+    // has parsed is copied as its tree, the tree its bytes parse to, so the
+    // copy is not written out and read again.
+    void CopyPart(const std::string& name, const CPptPackage& source,
+                  const std::string& sourceName);
     // The parsed document of an XML part; throws CPptError when missing or
     // not well formed.
     pugi::xml_document& Doc(const std::string& name);

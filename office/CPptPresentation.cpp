@@ -376,7 +376,7 @@ std::shared_ptr<CPptSlide> CPptPresentation::CopySlide(CPptPackage& source,
                                                        const std::string& sourceName, int after)
 {
     std::string part = m_package.UniqueName("ppt/slides/slide%d.xml");
-    m_package.SetBytes(part, source.GetBytes(sourcePart));
+    m_package.CopyPart(part, source, sourcePart);
     m_package.SetOverride(part, CPptXml::kTypeSlide);
     std::vector<std::string> layouts = LayoutParts();
     // Relationship ids are kept, so the slide's markup needs no rewriting.
@@ -423,7 +423,7 @@ std::shared_ptr<CPptSlide> CPptPresentation::CopySlide(CPptPackage& source,
             stem.pop_back();
         std::string copy =
             m_package.UniqueName(folder + stem + "%d" + (ext.empty() ? "" : "." + ext));
-        m_package.SetBytes(copy, source.GetBytes(target));
+        m_package.CopyPart(copy, source, target);
         std::string contentType = source.ContentType(target);
         if (type == CPptXml::kRelImage || folder == "ppt/media/")
             m_package.SetDefault(ext, contentType);

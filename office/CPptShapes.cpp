@@ -9,6 +9,7 @@
 
 #include <stb_image.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -73,10 +74,10 @@ std::string LowerExtension(const std::string& file)
 
 // Adds picture bytes to the package and relates them to the slide.
 std::string AddMedia(CPptPackage& package, const std::string& slidePart, const std::string& ext,
-                     const std::string& bytes)
+                     std::string bytes)
 {
     std::string part = package.UniqueName("ppt/media/image%d." + ext);
-    package.SetBytes(part, bytes);
+    package.SetBytes(part, std::move(bytes));
     package.SetDefault(ext, ImageContentType(ext));
     return package.AddRel(slidePart, CPptXml::kRelImage, part);
 }
@@ -171,9 +172,23 @@ std::shared_ptr<CPptShape> CPptShapes::AddPicture(const std::string& fileName, i
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw CPptError("Cannot read the picture " + fileName);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string bytes = std::move(buffer).str();
+    // A file is read at its size, and its bytes go to the package as they
+    // are: a deck of many pictures made each one's bytes several times over.
+    std::string bytes;
+    std::error_code notAFile;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, notAFile);
+    if (notAFile || size >= bytes.max_size())
+    {
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        bytes = std::move(buffer).str();
+    }
+    else
+    {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
     int px = 0, py = 0, comp = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                static_cast<int>(bytes.size()), &px, &py, &comp))
@@ -184,7 +199,7 @@ std::shared_ptr<CPptShape> CPptShapes::AddPicture(const std::string& fileName, i
     if (height < 0)
         height = py * 0.75;
     std::string rid = AddMedia(m_slide->Presentation()->Package(), m_slide->Part(),
-                               LowerExtension(fileName), bytes);
+                               LowerExtension(fileName), std::move(bytes));
     unsigned id = m_slide->NextShapeId();
     return Append("<p:pic>" +
                   NonVisual("Pic", id, "Picture " + std::to_string(id - 1),

@@ -1,7 +1,8 @@
 // Imports a question bank of 200 questions, every one with a picture in its
 // text or in its options, and prints how long reading and building took;
 // then prints how long counting and walking the lines of one text run of
-// 50,000 characters takes.
+// 50,000 characters takes. The processor time of the import is printed too:
+// on a busy machine it moves less than the time on the clock.
 #include "app/HeapPolicy.h"
 #include "authoring/CShippedPresentations.h"
 #include "import/CPaperBuilder.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 int main(int, char** argv)
@@ -49,6 +51,13 @@ int main(int, char** argv)
     CPptAppDriver app;
     app.Connect();
 
+    auto cpuMs = []
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    const double cpuStart = cpuMs();
     const auto start = Clock::now();
     CPaperBuilder builder;
     builder.SetPresentation(app);
@@ -57,13 +66,16 @@ int main(int, char** argv)
     const auto loaded = Clock::now();
     int result = builder.BuildPresentation(dir.Path().string(), templ.string());
     const auto built = Clock::now();
+    const double cpuBuilt = cpuMs();
     auto pres = app->GetActivePresentation();
     pres->SaveAs((dir / "bank.pptx").string());
     const auto saved = Clock::now();
     std::printf("import of %d questions with pictures: load %.1f ms, build %.1f ms (result %d, "
-                "%d slides), save %.1f ms; total %.1f ms (target under 200 ms)\n",
+                "%d slides), save %.1f ms; total %.1f ms (target under 200 ms), processor "
+                "%.1f ms\n",
                 kQuestions, ms(start, loaded), ms(loaded, built), result,
-                pres->GetSlides().GetCount(), ms(built, saved), ms(start, built));
+                pres->GetSlides().GetCount(), ms(built, saved), ms(start, built),
+                cpuBuilt - cpuStart);
 
     auto slide = pres->GetSlides().Add(pres->GetSlides().GetCount() + 1, 12);
     auto box = slide->GetShapes().AddTextbox(1, 50, 50, 600, 400);

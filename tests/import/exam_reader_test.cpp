@@ -72,6 +72,42 @@ TEST(ExamReaderLoad, AcceptsOnlyExamviewRootsThatParse)
     EXPECT_FALSE(reader.Load("/nonexistent/bank.xml"));
 }
 
+TEST(ExamReaderLoad, AFileReadsAsItsBytes)
+{
+    // The file's bytes are parsed in place: the texts and pictures read from
+    // it are those of the same bank given as bytes.
+    TempDir dir;
+    testing_support::ScriptedUi::Guard ui;
+    const std::string bank =
+        Bank(QuestionXml({.text = "<p>One &amp; two</p>" + Picture(3, 2)}) +
+             QuestionXml({.text = "Second", .choices = {"<p>" + PictureData(2, 2) + "</p>", "b"}}));
+    std::ofstream(dir / "bank.xml", std::ios::binary) << bank;
+    CExamViewImporter fromFile, fromBytes;
+    ASSERT_TRUE(fromFile.Load((dir / "bank.xml").string()));
+    ASSERT_TRUE(fromBytes.LoadBytes(bank));
+    ASSERT_EQ(fromFile.GetQuestionCount(), 2);
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_EQ(fromFile.GetTitle(n), fromBytes.GetTitle(n));
+    EXPECT_EQ(fromFile.GetChoiceText(1, 2), fromBytes.GetChoiceText(1, 2));
+    EXPECT_EQ(fromFile.GetChoiceText(2, 2), " b");
+    EXPECT_EQ(fromFile.GetTitle(1).substr(0, 10), " One & two");
+    std::filesystem::create_directory(dir / "pictures");
+    fromFile.SetOutputFolder((dir / "pictures").string() + "/");
+    fromFile.GetTitle(1);
+    EXPECT_TRUE(fromFile.SaveChoicePictures(2, "OptionA"));
+    EXPECT_EQ(ReadFile(dir / "pictures" / "publogo1.bmp").size(), 54u + 12 * 2);
+    EXPECT_EQ(ReadFile(dir / "pictures" / "a1.bmp").size(), 54u + 8 * 2);
+
+    // Not a bank file: a folder, an empty file.
+    std::ofstream(dir / "empty.xml");
+    for (const char* name : {"pictures", "empty.xml"})
+    {
+        CExamViewImporter reader;
+        EXPECT_FALSE(reader.Load((dir / name).string())) << name;
+        EXPECT_EQ(reader.GetQuestionCount(), 0) << name;
+    }
+}
+
 TEST_F(ExamReader, NumbersQuestionsAndFindsPassagesBetweenThem)
 {
     Load("<question type='MC'><text>one</text></question><passage><text>read this</text>"

@@ -1,6 +1,6 @@
-// The text layout kept between calls follows every change of the text, and
+// The text layout kept between calls follows every change of the text,
 // package parts whose names climb out of the package never reach a saved
-// file.
+// file, and a part copied from another package is its own copy.
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPackage.h"
@@ -98,6 +98,34 @@ TEST(PptPartNames, OnlyNamesInsideThePackageAreSafe)
     EXPECT_EQ(CPptPackage::ResolveTarget("ppt/slides/slide1.xml", "../../../a.png"), "a.png");
     CPptPackage package;
     EXPECT_THROW(package.SetBytes("../evil.txt", "x"), CPptError);
+}
+
+TEST(PptPartNames, ACopiedPartIsItsSourcesMarkupAndStandsApart)
+{
+    // One part the engine has parsed (as a model slide it has read) and one
+    // it keeps as bytes.
+    const std::string markup =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<r xmlns:p=\"urn:p\"><p:x v=\"1 &amp; 2\">t &lt; u<b/>\n</p:x><c> </c>\n<d/></r>";
+    CPptPackage source = CPptPackage::FromParts(
+        {{"ppt/a.xml", markup}, {"ppt/media/b.bin", std::string("raw\0bytes", 9)}});
+    source.Doc("ppt/a.xml");
+    CPptPackage reparsed = CPptPackage::FromParts({{"ppt/a.xml", source.GetBytes("ppt/a.xml")}});
+    reparsed.Doc("ppt/a.xml");
+
+    CPptPackage copy;
+    copy.CopyPart("ppt/slides/c.xml", source, "ppt/a.xml");
+    copy.CopyPart("ppt/media/d.bin", source, "ppt/media/b.bin");
+    EXPECT_EQ(copy.GetBytes("ppt/slides/c.xml"), reparsed.GetBytes("ppt/a.xml"));
+    EXPECT_EQ(copy.GetBytes("ppt/media/d.bin"), std::string("raw\0bytes", 9));
+    // The copy is edited on its own.
+    copy.Doc("ppt/slides/c.xml").child("r").append_child("added");
+    EXPECT_EQ(source.GetBytes("ppt/a.xml"), reparsed.GetBytes("ppt/a.xml"));
+    // Names outside the package and missing sources are refused.
+    EXPECT_THROW(copy.CopyPart("../x.xml", source, "ppt/a.xml"), CPptError);
+    EXPECT_THROW(copy.CopyPart("../x.bin", source, "ppt/media/b.bin"), CPptError);
+    EXPECT_THROW(copy.CopyPart("ppt/e.xml", source, "ppt/missing.xml"), CPptError);
+    EXPECT_FALSE(copy.HasPart("ppt/e.xml"));
 }
 
 TEST(PptPartNames, ClimbingPartsAreDroppedFromTheSavedFile)
