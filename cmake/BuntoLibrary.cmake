@@ -9,5 +9,5 @@ function(bunto_library name folder)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC bunto_wx SQLite::SQLite3 pugixml::pugixml
-                        PkgConfig::LIBZIP PkgConfig::STB PkgConfig::SODIUM Threads::Threads)
+                        PkgConfig::LIBZIP ZLIB::ZLIB PkgConfig::STB PkgConfig::SODIUM Threads::Threads)
 endfunction()

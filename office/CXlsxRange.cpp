@@ -130,20 +130,10 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
         throw CXlsxError("the copy does not fit below " + destination.Address());
 
     const bool sameBook = &source.Parent() == &target.Parent();
-    CXlsxStyles& fromStyles = source.Parent().Styles();
+    const CXlsxStyles& fromStyles = source.Parent().Styles();
     CXlsxStyles& toStyles = target.Parent().Styles();
-    std::unordered_map<int, int> styleMap;
     auto mapStyle = [&](int style)
-    {
-        if (sameBook || style == 0)
-            return style;
-        auto it = styleMap.find(style);
-        if (it != styleMap.end())
-            return it->second;
-        CXlsxStyles::Format format = fromStyles.Get(style);
-        format.xfId = 0; // named styles stay with their workbook
-        return styleMap[style] = toStyles.Intern(format);
-    };
+    { return sameBook || style == 0 ? style : toStyles.Import(fromStyles, style); };
 
     const auto& rows = source.Rows();
     // `reserve`: room is made in each target row first (only where the

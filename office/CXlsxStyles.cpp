@@ -3,6 +3,7 @@
 #include "office/CXlsxError.h"
 #include "office/CXlsxXml.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 
@@ -132,6 +133,9 @@ CXlsxStyles::CXlsxStyles()
 
 void CXlsxStyles::Load(const std::string& xml, const std::string& part)
 {
+    static std::atomic<uint64_t> serials{0};
+    m_serial = ++serials;
+    m_imports.clear();
     CXlsxXml::Parse(m_doc, xml, part);
     pugi::xml_node sheet = m_doc.child("styleSheet");
     if (!sheet)
@@ -326,6 +330,16 @@ int CXlsxStyles::Intern(const Format& format)
     m_xfs.push_back(xf);
     m_xfIndex.emplace(key, int(m_xfs.size() - 1));
     return int(m_xfs.size() - 1);
+}
+
+int CXlsxStyles::Import(const CXlsxStyles& from, int xf)
+{
+    const uint64_t key = from.m_serial << 32 | uint32_t(xf);
+    if (auto it = m_imports.find(key); it != m_imports.end())
+        return it->second;
+    Format format = from.Get(xf);
+    format.xfId = 0;
+    return m_imports[key] = Intern(format);
 }
 
 int CXlsxStyles::Edit(int xf, const char* root, const std::function<void(pugi::xml_node)>& edit,

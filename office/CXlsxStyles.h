@@ -41,6 +41,12 @@ public:
     Format Get(int xf) const;
     // The index of a cell format equal to `format`, added when new.
     int Intern(const Format& format);
+    // Format `xf` of another workbook's styles as a format of this one (its
+    // named style left behind: that belongs to the other workbook). The
+    // result is remembered per style sheet and format, as formats never
+    // change once made: a report copies its template's blocks thousands of
+    // times.
+    int Import(const CXlsxStyles& from, int xf);
     // Applies `edit` to the element `root` ("font", "fill", "border",
     // "alignment") of cell format `xf` and returns the index of the result.
     // Edits given the same non-empty `same` text change a format alike, so
@@ -93,4 +99,8 @@ private:
     // Results of Edit by format, root and `same` text (formats never change
     // once made, so a result stays right).
     std::unordered_map<std::string, int> m_edits;
+    // Names this style sheet's formats in the memory of Import (renewed
+    // when it is loaded), and that memory: the result by source and format.
+    uint64_t m_serial = 0;
+    std::unordered_map<uint64_t, int> m_imports;
 };

@@ -118,11 +118,10 @@ int CXlsxTextFit::LineCount(const std::string& text, double width, double points
             ++at;
             continue;
         }
-        const size_t end = std::min(text.find_first_of(" \n", at), text.size());
-        std::vector<double> letters;
+        const size_t start = at, end = std::min(text.find_first_of(" \n", at), text.size());
         double word = 0;
-        for (size_t i = at; i < end;)
-            word += letters.emplace_back(LetterWidth(NextCodePoint(text, i)) * scale);
+        for (size_t i = start; i < end;)
+            word += LetterWidth(NextCodePoint(text, i)) * scale;
         at = end;
         if (!fresh && x + pending + word <= width)
         {
@@ -139,10 +138,12 @@ int CXlsxTextFit::LineCount(const std::string& text, double width, double points
             fresh = false;
             continue;
         }
-        // A word longer than a line breaks between its letters.
+        // A word longer than a line breaks between its letters (measured
+        // again: a report has many words and few this long).
         fresh = true;
-        for (double letter : letters)
+        for (size_t i = start; i < end;)
         {
+            const double letter = LetterWidth(NextCodePoint(text, i)) * scale;
             if (!fresh && x + letter > width)
             {
                 ++lines;

@@ -11,6 +11,7 @@
 #include "office/CXlsxXml.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -136,6 +137,71 @@ void CXlsxWorksheet::CellList::erase(int column)
     auto it = find(column);
     if (it != end())
         m_cells.erase(it);
+}
+
+CXlsxWorksheet::RowList::iterator CXlsxWorksheet::RowList::find(int row)
+{
+    return Holds(row) ? iterator(this, size_t(row)) : end();
+}
+
+CXlsxWorksheet::RowList::const_iterator CXlsxWorksheet::RowList::find(int row) const
+{
+    return Holds(row) ? const_iterator(this, size_t(row)) : end();
+}
+
+size_t CXlsxWorksheet::RowList::NextHeld(size_t at) const
+{
+    const size_t slots = m_slots.size();
+    if (at >= slots)
+        return slots;
+    size_t word = at / 64;
+    uint64_t bits = m_held[word] & (~uint64_t(0) << (at % 64));
+    while (bits == 0)
+    {
+        if (++word == m_held.size())
+            return slots;
+        bits = m_held[word];
+    }
+    return word * 64 + size_t(std::countr_zero(bits));
+}
+
+CXlsxWorksheet::Row& CXlsxWorksheet::RowList::operator[](int row)
+{
+    if (row < 1 || row > CXlsxAddress::kMaxRows)
+        throw CXlsxError("row out of range: " + std::to_string(row));
+    const size_t at = size_t(row);
+    if (at >= m_slots.size())
+    {
+        // Grown geometrically, but never past the last row: the end is found
+        // without passing empty slots.
+        if (at >= m_slots.capacity())
+            m_slots.reserve(std::max(at + 1, 2 * m_slots.capacity()));
+        m_slots.resize(at + 1);
+        m_held.resize(at / 64 + 1);
+    }
+    std::unique_ptr<value_type>& slot = m_slots[at];
+    if (!slot)
+    {
+        slot = std::make_unique<value_type>(row, Row());
+        m_held[at / 64] |= uint64_t(1) << (at % 64);
+        ++m_count;
+    }
+    return slot->second;
+}
+
+CXlsxWorksheet::RowList::iterator CXlsxWorksheet::RowList::erase(iterator at)
+{
+    m_slots[at.m_at].reset();
+    m_held[at.m_at / 64] &= ~(uint64_t(1) << (at.m_at % 64));
+    --m_count;
+    return ++at;
+}
+
+void CXlsxWorksheet::RowList::clear()
+{
+    m_slots.clear();
+    m_held.clear();
+    m_count = 0;
 }
 
 CXlsxWorksheet::CXlsxWorksheet(CXlsxWorkbook& workbook, const std::string& name)

@@ -6,10 +6,14 @@
 #include "office/CXlsxDrawing.h"
 #include "office/CXlsxVariant.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,6 +112,85 @@ public:
         bool hidden = false;
         CellList cells;
     };
+    // The rows by number, each found by its number at once: a report of a
+    // million cells has some 80,000 rows, and looking each up in a tree for
+    // every cell written cost more than writing it. Iterates the rows held in
+    // order. References to a row hold until it is erased, and iterators while
+    // rows are added (a block is copied row by row within one sheet).
+    class RowList
+    {
+    public:
+        using value_type = std::pair<const int, Row>;
+        template <bool Const> class Iterator
+        {
+        public:
+            using value_type = RowList::value_type;
+            using reference = std::conditional_t<Const, const value_type&, value_type&>;
+            using pointer = std::conditional_t<Const, const value_type*, value_type*>;
+            using difference_type = std::ptrdiff_t;
+            using iterator_category = std::forward_iterator_tag;
+
+            Iterator() = default;
+            Iterator(const RowList* list, size_t at) : m_list(list), m_at(list->NextHeld(at)) {}
+            operator Iterator<true>() const requires(!Const) { return {m_list, m_at}; }
+            reference operator*() const { return *m_list->m_slots[m_at]; }
+            pointer operator->() const { return m_list->m_slots[m_at].get(); }
+            Iterator& operator++()
+            {
+                m_at = m_list->NextHeld(m_at + 1);
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator was = *this;
+                ++*this;
+                return was;
+            }
+            // Every position past the last row is the end, however many
+            // rows were added since.
+            bool operator==(const Iterator& other) const { return Position() == other.Position(); }
+
+        private:
+            friend class RowList;
+            size_t Position() const { return m_list ? std::min(m_at, m_list->m_slots.size()) : 0; }
+            const RowList* m_list = nullptr;
+            size_t m_at = 0;
+        };
+        using iterator = Iterator<false>;
+        using const_iterator = Iterator<true>;
+
+        iterator begin() { return {this, 1}; }
+        iterator end() { return {this, m_slots.size()}; }
+        const_iterator begin() const { return {this, 1}; }
+        const_iterator end() const { return {this, m_slots.size()}; }
+        bool empty() const { return m_count == 0; }
+        size_t size() const { return m_count; }
+        // The first row numbered `row` or more.
+        iterator lower_bound(int row) { return {this, size_t(std::max(row, 1))}; }
+        const_iterator lower_bound(int row) const { return {this, size_t(std::max(row, 1))}; }
+        iterator find(int row);
+        const_iterator find(int row) const;
+        // The row numbered `row` (1 to the sheet's last), made when missing.
+        Row& operator[](int row);
+        iterator erase(iterator at);
+        void clear();
+
+    private:
+        bool Holds(int row) const
+        {
+            return row >= 1 && size_t(row) < m_slots.size() && m_slots[size_t(row)];
+        }
+        // The first slot at or after `at` that holds a row; the slot count
+        // when none does. Found by the bits, so a gap of many rows is passed
+        // 64 at a time.
+        size_t NextHeld(size_t at) const;
+
+        // Slot n holds row n; slot 0 stays empty. A bit per slot tells
+        // whether it holds a row.
+        std::vector<std::unique_ptr<value_type>> m_slots;
+        std::vector<uint64_t> m_held;
+        size_t m_count = 0;
+    };
     struct ColumnRange
     {
         int min = 1, max = 1;
@@ -144,7 +227,7 @@ public:
     void SetValue(int row, int column, const CXlsxVariant& value);
     int StyleAt(int row, int column) const;
     void SetStyleAt(int row, int column, int style);
-    const std::map<int, Row>& Rows() const { return m_rows; }
+    const RowList& Rows() const { return m_rows; }
 
     double RowHeight(int row) const;
     void SetRowHeight(int row, double points);
@@ -226,7 +309,7 @@ private:
     std::string m_name;
     pugi::xml_document m_doc;
     pugi::xml_document m_rels;
-    std::map<int, Row> m_rows;
+    RowList m_rows;
     // Sorted by column and apart from each other.
     using ColumnRanges = std::vector<ColumnRange>;
     ColumnRanges m_columns;

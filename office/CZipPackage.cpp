@@ -4,17 +4,28 @@
 #include "office/CZipArchive.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace
 {
 
 const char kContentTypes[] = "[Content_Types].xml";
-const zip_uint32_t kCompressionLevel = 3;
+const int kCompressionLevel = 3;
+// Parts are deflated in pieces of this size, each on whichever thread is
+// free: a report's sheet of a million cells is some 30 MB of markup, and one
+// thread deflating it took longer than building it.
+const size_t kPieceSize = size_t(512) << 10;
+const size_t kWindowSize = size_t(32) << 10;
 
 // Pictures and audio or video in these formats are compressed already:
 // deflating them again takes long and saves next to nothing.
@@ -44,6 +55,190 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path)
         temp += ".tmp" + std::to_string(generator() % 1000000000ULL);
     } while (std::filesystem::exists(temp));
     return temp;
+}
+
+// One piece of a part, deflated as raw data that ends on a byte boundary
+// (the last piece ends the stream), so the pieces of a part joined in order
+// are the part's deflated data. Each piece starts with the 32 KB before it as
+// its dictionary, so it compresses as well as if the part were done at once.
+struct Piece
+{
+    const char* data = nullptr;
+    size_t size = 0;
+    size_t before = 0; // bytes before `data` that serve as the dictionary
+    bool last = false;
+    std::unique_ptr<unsigned char[]> out; // never cleared: unwritten pages cost nothing
+    size_t outSize = 0;
+    uint32_t crc = 0;
+    bool failed = false;
+
+    void Deflate()
+    {
+        try
+        {
+            DeflateOrFail();
+        }
+        catch (const std::bad_alloc&)
+        {
+            failed = true;
+        }
+    }
+
+private:
+    void DeflateOrFail()
+    {
+        z_stream z{};
+        if (deflateInit2(&z, kCompressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+            Z_OK)
+        {
+            failed = true;
+            return;
+        }
+        // A flush marker of a piece that is not the last adds a few bytes.
+        const size_t bound = deflateBound(&z, uLong(size)) + 16;
+        out.reset(new unsigned char[bound]);
+        if (before > 0)
+            deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(data - before), uInt(before));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = uInt(size);
+        z.next_out = out.get();
+        z.avail_out = uInt(bound);
+        const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        failed = result != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0;
+        outSize = bound - z.avail_out;
+        deflateEnd(&z);
+        crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data), uInt(size)));
+    }
+};
+
+// A part's deflated pieces handed to libzip as data compressed already, with
+// the sizes and checksum libzip would otherwise work out by compressing it.
+struct DeflatedPart
+{
+    uint64_t size = 0;
+    std::vector<Piece> pieces;
+    size_t piece = 0, at = 0; // read position
+
+    uint64_t CompressedSize() const
+    {
+        uint64_t total = 0;
+        for (const Piece& p : pieces)
+            total += p.outSize;
+        return total;
+    }
+    uint32_t Crc() const
+    {
+        uLong crc = crc32(0, nullptr, 0);
+        for (const Piece& p : pieces)
+            crc = crc32_combine(crc, p.crc, z_off_t(p.size));
+        return uint32_t(crc);
+    }
+
+    static zip_int64_t Source(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto* part = static_cast<DeflatedPart*>(self);
+        switch (command)
+        {
+        case ZIP_SOURCE_OPEN:
+            part->piece = part->at = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+        {
+            zip_uint64_t given = 0;
+            auto* to = static_cast<unsigned char*>(data);
+            while (given < length && part->piece < part->pieces.size())
+            {
+                const Piece& p = part->pieces[part->piece];
+                const size_t n = size_t(std::min<uint64_t>(length - given, p.outSize - part->at));
+                std::memcpy(to + given, p.out.get() + part->at, n);
+                given += n;
+                part->at += n;
+                if (part->at == p.outSize)
+                {
+                    ++part->piece;
+                    part->at = 0;
+                }
+            }
+            return zip_int64_t(given);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT:
+        {
+            zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, nullptr);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            st->size = part->size;
+            st->comp_size = part->CompressedSize();
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = part->Crc();
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    }
+};
+
+// Cuts `bytes` into pieces.
+DeflatedPart PiecesOf(const std::string& bytes)
+{
+    DeflatedPart part;
+    part.size = bytes.size();
+    size_t at = 0;
+    do
+    {
+        Piece piece;
+        piece.data = bytes.data() + at;
+        piece.size = std::min(kPieceSize, bytes.size() - at);
+        piece.before = std::min(kWindowSize, at);
+        at += piece.size;
+        piece.last = at == bytes.size();
+        part.pieces.push_back(std::move(piece));
+    } while (at < bytes.size());
+    return part;
+}
+
+// Deflates every piece, on as many threads as there are cores (the calling
+// one among them).
+void DeflateAll(std::vector<DeflatedPart>& parts)
+{
+    std::vector<Piece*> work;
+    for (DeflatedPart& part : parts)
+        for (Piece& piece : part.pieces)
+            work.push_back(&piece);
+    std::atomic<size_t> next{0};
+    auto run = [&]
+    {
+        for (size_t i; (i = next++) < work.size();)
+            work[i]->Deflate();
+    };
+    const size_t threads =
+        std::min<size_t>({work.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+    {
+        try
+        {
+            helpers.emplace_back(run);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the others do its share
+        }
+    }
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -128,10 +323,29 @@ void CZipPackage::Write(const std::filesystem::path& path,
         std::filesystem::remove(temp, ignored);
         throw CError(path.string() + ": " + text);
     };
-    auto add = [&](const std::string& name, const std::string& bytes)
+    // Names in the order they go into the archive: "[Content_Types].xml" first.
+    std::vector<const std::pair<const std::string, std::string>*> order;
+    if (auto it = parts.find(kContentTypes); it != parts.end())
+        order.push_back(&*it);
+    for (const auto& entry : parts)
+        if (entry.first != kContentTypes)
+            order.push_back(&entry);
+
+    // Markup is deflated here ahead of libzip, which stores it as given;
+    // pictures and media compressed already are stored as they are.
+    std::vector<DeflatedPart> deflated;
+    deflated.reserve(order.size());
+    for (const auto* entry : order)
+        if (!IsCompressedMedia(entry->first))
+            deflated.push_back(PiecesOf(entry->second));
+    DeflateAll(deflated);
+    for (const DeflatedPart& part : deflated)
+        for (const Piece& piece : part.pieces)
+            if (piece.failed)
+                fail("cannot compress a part");
+
+    auto add = [&](const std::string& name, zip_source_t* source)
     {
-        // The buffers stay alive until zip_close, so libzip need not copy them.
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
         if (!source)
             fail(name + ": " + zip_strerror(archive));
         const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -140,20 +354,22 @@ void CZipPackage::Write(const std::filesystem::path& path,
             zip_source_free(source);
             fail(name + ": " + zip_strerror(archive));
         }
-        // Markup is very repetitive: the strongest level costs many times the
-        // time of a middle one for a few per cent of size.
-        if (IsCompressedMedia(name))
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
-        else
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
-                                     kCompressionLevel);
+        return zip_uint64_t(index);
     };
-
-    if (auto it = parts.find(kContentTypes); it != parts.end())
-        add(it->first, it->second);
-    for (const auto& [name, bytes] : parts)
-        if (name != kContentTypes)
-            add(name, bytes);
+    size_t next = 0;
+    for (const auto* entry : order)
+    {
+        const std::string& name = entry->first;
+        if (IsCompressedMedia(name))
+        {
+            // The buffers stay alive until zip_close, so libzip need not copy them.
+            const zip_uint64_t index = add(
+                name, zip_source_buffer(archive, entry->second.data(), entry->second.size(), 0));
+            zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+        }
+        else
+            add(name, zip_source_function(archive, &DeflatedPart::Source, &deflated[next++]));
+    }
 
     if (zip_close(archive) != 0)
         fail(zip_strerror(archive));

@@ -3,6 +3,7 @@
 #include "app/db/CAdoDatabase.h"
 #include "reports/CReportQueries.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -150,13 +151,28 @@ void CGroupQueries::ReadMemberMarks()
     if (!row)
         return;
     CAdoDatabase& db = m_queries.Db();
+    std::map<std::string, std::map<int, int>> marks; // the last row of a question counts
     EachRow(db,
             "SELECT S.STUDENT_ID, A.QU_NO, A.ANS_MARK FROM ANSWER A JOIN STUDENT S ON "
             "S.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.STUDENT_NO IN (SELECT STUDENT_NO "
             "FROM ACTIVITY_GROUP_INFO WHERE ACT_NO=?);",
             {row->actNo, row->actNo},
             [&]
-            { m_marks[db.GetString("STUDENT_ID")][db.GetLong("QU_NO")] = db.GetLong("ANS_MARK"); });
+            { marks[db.GetString("STUDENT_ID")][db.GetLong("QU_NO")] = db.GetLong("ANS_MARK"); });
+    // The running sums once per member: asked for every member in every
+    // question, they were summed from the first question each time.
+    for (const auto& [id, byQuestion] : marks)
+    {
+        std::vector<RunningMark>& running = m_marks[id];
+        running.reserve(byQuestion.size());
+        int sum = 0, positive = 0;
+        for (const auto& [question, mark] : byQuestion)
+        {
+            sum += mark;
+            positive += mark > 0;
+            running.push_back({question, mark, sum, positive});
+        }
+    }
 }
 
 int CGroupQueries::GetMemberMarksUpTo(const std::string& studentId, int question,
@@ -164,17 +180,16 @@ int CGroupQueries::GetMemberMarksUpTo(const std::string& studentId, int question
 {
     positiveCount = 0;
     lastMark = 0;
-    int sum = 0;
     const auto it = m_marks.find(studentId);
     if (it == m_marks.end())
         return 0;
-    for (const auto& [q, mark] : it->second)
-    {
-        if (q > question)
-            break;
-        sum += mark;
-        positiveCount += mark > 0;
-        lastMark = q == question ? mark : 0;
-    }
-    return sum;
+    const std::vector<RunningMark>& running = it->second;
+    const auto after = std::upper_bound(running.begin(), running.end(), question,
+                                        [](int q, const RunningMark& m) { return q < m.question; });
+    if (after == running.begin())
+        return 0;
+    const RunningMark& upTo = *(after - 1);
+    positiveCount = upTo.positive;
+    lastMark = upTo.question == question ? upTo.mark : 0;
+    return upTo.sum;
 }

@@ -57,7 +57,13 @@ public:
 
 private:
     CReportQueries& m_queries;
-    std::map<std::string, std::map<int, int>> m_marks;  // by student ID, then question
-    std::map<int, std::vector<MemberAnswer>> m_answers; // by question, of activity m_answersOf
+    // A member's marks in question order, each with the sum and the count
+    // above 0 of the marks up to it.
+    struct RunningMark
+    {
+        int question = 0, mark = 0, sum = 0, positive = 0;
+    };
+    std::map<std::string, std::vector<RunningMark>> m_marks; // by student ID
+    std::map<int, std::vector<MemberAnswer>> m_answers;      // by question, of activity m_answersOf
     std::optional<int> m_answersOf;
 };

@@ -1,5 +1,6 @@
 #include "reports/CGroupReportWriter.h"
 
+#include "office/CXlsxAddress.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/TextCase.h"
@@ -205,6 +206,49 @@ CXlsxWorkbook& CGroupReportWriter::WriteGroupReportMT310()
     return book;
 }
 
+void CGroupReportWriter::LayMemberRows(int top,
+                                       const std::vector<CGroupQueries::MemberAnswer>& answers)
+{
+    // Rows r1 to r2 of columns c1 to c2 copied to (row, c1) on this sheet.
+    auto copyRows = [&](int r1, int r2, int c1, int c2, int row) {
+        Copy(*m_out, CXlsxAddress::RectName({r1, c1, r2, c2}), *m_out, row, c1);
+    };
+    // The longest group laid so far, whose rows hold nothing but the
+    // template's cells yet: a group no longer copies them in two blocks
+    // from this sheet. Row by row from the template, every copy took the
+    // formats over from the other workbook again.
+    int laid = 0, laidSize = 0;
+    for (size_t i = 0; i < answers.size();)
+    {
+        size_t end = i + 1;
+        while (end < answers.size() && answers[end].group == answers[i].group)
+            ++end;
+        const int row = top + int(i), size = int(end - i);
+        if (size <= laidSize)
+        {
+            copyRows(laid, laid, 1, 10, row);
+            if (size > 1)
+                copyRows(laid + 1, laid + size - 1, 2, 7, row + 1);
+        }
+        else
+        {
+            Copy(*m_t, "A10:J10", *m_out, row);
+            if (size > 1)
+                Copy(*m_t, "B10:G10", *m_out, row + 1, 2);
+            // Each copy takes as many member rows as are laid.
+            for (int done = 1; done < size - 1;)
+            {
+                const int rows = std::min(done, size - 1 - done);
+                copyRows(row + 1, row + rows, 2, 7, row + 1 + done);
+                done += rows;
+            }
+            laid = row;
+            laidSize = size;
+        }
+        i = end;
+    }
+}
+
 CXlsxWorkbook& CGroupReportWriter::WriteGroupReportMT620()
 {
     CXlsxWorkbook& book = Start();
@@ -227,6 +271,9 @@ CXlsxWorkbook& CGroupReportWriter::WriteGroupReportMT620()
         {
             ++asked;
             const auto answers = m_groups.GetQuestionMemberAnswers(k + 1);
+            // Each row takes only its own values, so the block's rows can
+            // all be laid first.
+            LayMemberRows(s + 3, answers);
             int correct = 0;
             size_t first = 0; // the group's first row in this block
             int groupSum = 0, groupCount = 0;
@@ -249,11 +296,8 @@ CXlsxWorkbook& CGroupReportWriter::WriteGroupReportMT620()
                     closeGroup(i);
                     first = i;
                     groupSum = groupCount = 0;
-                    Copy(*m_t, "A10:J10", *m_out, row);
                     SetAt(*m_out, row, 1, a.group);
                 }
-                else
-                    Copy(*m_t, "B10:G10", *m_out, row, 2);
                 Set(*m_out, "B", row, a.name);
                 correct += WriteAnswer(row, size_t(k), a.answer, false, trueFalse) == 1;
                 int positive = 0, last = 0;

@@ -39,6 +39,10 @@ private:
     int WriteAnswer(int row, size_t q, const std::string& answer, bool mt310, int trueFalse);
     // A question's three-row head at row s with its title and right answer.
     void QuestionHead(int s, size_t q, bool mt310);
+    // The cells of a block's member rows from row `top`, before any value
+    // goes in: a group's first row as the template's A10:J10, each further
+    // member's as its B10:G10.
+    void LayMemberRows(int top, const std::vector<CGroupQueries::MemberAnswer>& answers);
     void SetWidths();
 
     CReportContext m_ctx;

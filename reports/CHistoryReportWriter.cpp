@@ -8,8 +8,10 @@
 #include "reports/CReportsModel.h"
 #include "reports/DbRows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -29,6 +31,31 @@ std::string Format(const char* format, double value)
 std::string Label(CXlsxWorksheet& sheet, const char* cell)
 {
     return sheet.Range(cell).Value2().Text();
+}
+
+// Rows `first` to `laid` of a block's columns from `column` hold the
+// student-row cells; copies them on down to `last`, each copy as many rows
+// as are laid already, so a block of hundreds of rows takes a few copies.
+void CopyStudentRowsDown(CXlsxWorksheet& sheet, int column, int first, int laid, int last)
+{
+    while (laid < last)
+    {
+        const int rows = std::min(laid - first + 1, last - laid);
+        sheet
+            .Range(CXlsxAddress::RectName(
+                {first, column, first + rows - 1, column + kBlockColumns - 1}))
+            .Copy(sheet.Cells(laid + 1, column));
+        laid += rows;
+    }
+}
+
+// "?, ?, ..." for `count` bound values.
+std::string Placeholders(size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text;
 }
 
 } // namespace
@@ -80,60 +107,105 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
     for (int row = 1; row <= rows; ++row)
         sheet.ReserveCells(row, size_t(kBlockStride * n));
     // Every block's header and student rows are laid out before any value
-    // goes in, so each copy carries the template's own labels.
-    for (int k = 0; k < n; ++k)
+    // goes in, so each copy carries the template's own labels. The first
+    // block's rows are the template's row 7 copied down; the other blocks
+    // copy as much of the first as they need, then their own rows down.
+    const int firstRows = std::max(blocks.empty() ? 0 : blocks[0].count, 1);
+    if (n > 0)
+        CopyStudentRowsDown(sheet, 1, 7, 7, 6 + blocks[0].count);
+    for (int k = 1; k < n; ++k)
     {
         const int c = 1 + kBlockStride * k;
-        if (k > 0)
-        {
-            sheet.Range("A1:D6").Copy(sheet.Cells(1, c));
-            for (int i = 0; i < kBlockColumns; ++i)
-                sheet.SetColumnWidth(c + i, widths[i]);
-        }
-        for (int row = k > 0 ? 7 : 8; row <= 6 + blocks[k].count; ++row)
-            sheet.Range("A7:D7").Copy(sheet.Cells(row, c));
-        if (k > 0)
-            m_ctx.Progress(k * 100 / steps);
+        const int shared = std::max(std::min(blocks[k].count, firstRows), 0);
+        sheet.Range(CXlsxAddress::RectName({1, 1, 6 + shared, kBlockColumns}))
+            .Copy(sheet.Cells(1, c));
+        for (int i = 0; i < kBlockColumns; ++i)
+            sheet.SetColumnWidth(c + i, widths[i]);
+        if (shared > 0)
+            CopyStudentRowsDown(sheet, c, 7, 6 + shared, 6 + blocks[k].count);
+        m_ctx.Progress(k * 100 / steps);
     }
 
+    // The headers and the students of all blocks are read at once, each
+    // record kept for its activity's block in the order it came.
+    struct Students
+    {
+        bool headed = false;
+        std::string className, title;
+        struct Row
+        {
+            std::string id, name;
+            int mark;
+        };
+        std::vector<Row> rows;
+    };
+    std::map<int, Students> byActivity;
+    std::vector<CDbValue> actNos;
+    for (const Block& block : blocks)
+        if (byActivity.emplace(block.actNo, Students()).second)
+            actNos.emplace_back(block.actNo);
     CAdoDatabase& db = m_ctx.queries.Db();
+    const std::string in = Placeholders(actNos.size());
+    const bool headersRead = ForEachRow(
+        db,
+        "SELECT A.ACT_NO AS ACT_NO, C.CLASS_NAME AS CLASS_NAME, T.TestTitle AS TestTitle FROM "
+        "ACTION_TABLE A JOIN CLASS C ON C.CLASS_NO=A.CLASS_NO JOIN TITLE_ID T ON "
+        "A.TestID=T.TitleID WHERE A.ACT_NO IN (" +
+            in + ") ORDER BY A.ACT_NO;",
+        actNos,
+        [&]
+        {
+            Students& s = byActivity[db.GetLong("ACT_NO")];
+            if (s.headed)
+                return;
+            s.headed = true;
+            s.className = db.GetString("CLASS_NAME");
+            s.title = db.GetString("TestTitle");
+        });
+    // Distinct per activity; within one, the records come in the order of
+    // its marks by student number, the order its own query gave them.
+    ForEachRow(db,
+               "SELECT DISTINCT M.ACT_NO AS ACT_NO, S.STUDENT_ID AS STUDENT_ID, S.STUDENT_NAME AS "
+               "STUDENT_NAME, M.MARK AS MARK FROM TEST_MARK M JOIN ACTION_TABLE A ON "
+               "A.ACT_NO=M.ACT_NO JOIN STUDENT S ON S.STUDENT_NO=M.STUDENT_NO WHERE A.ACT_NO IN (" +
+                   in +
+                   ") AND EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO AND "
+                   "W.STUDENT_NO=S.STUDENT_NO AND W.ANS_RATE<>'__') ORDER BY M.ACT_NO, "
+                   "M.STUDENT_NO, M.rowid;",
+               actNos,
+               [&]
+               {
+                   byActivity[db.GetLong("ACT_NO")].rows.push_back({db.GetString("STUDENT_ID"),
+                                                                    db.GetString("STUDENT_NAME"),
+                                                                    db.GetLong("MARK")});
+               });
+
     for (int j = 0; j < n; ++j)
     {
         const Block& block = blocks[j];
+        const Students& students = byActivity[block.actNo];
         const int c = 1 + kBlockStride * j;
-        ForEachRow(db,
-                   "SELECT C.CLASS_NAME AS CLASS_NAME, T.TestTitle AS TestTitle FROM "
-                   "ACTION_TABLE A JOIN CLASS C ON C.CLASS_NO=A.CLASS_NO JOIN TITLE_ID T ON "
-                   "A.TestID=T.TitleID WHERE A.ACT_NO=? LIMIT 1;",
-                   {block.actNo},
-                   [&]
-                   {
-                       const std::string values[] = {
-                           db.GetString("CLASS_NAME"), db.GetString("TestTitle"),
-                           std::to_string(block.full), Format("%0.2f", block.average), block.date};
-                       for (int r = 0; r < 5; ++r)
-                           sheet.Cells(r + 1, c).SetValue(labels[r] + values[r]);
-                   });
+        if (headersRead && students.headed)
+        {
+            const std::string values[] = {students.className, students.title,
+                                          std::to_string(block.full),
+                                          Format("%0.2f", block.average), block.date};
+            for (int r = 0; r < 5; ++r)
+                sheet.Cells(r + 1, c).SetValue(labels[r] + values[r]);
+        }
         int row = 7;
-        ForEachRow(db,
-                   "SELECT DISTINCT S.STUDENT_ID AS STUDENT_ID, S.STUDENT_NAME AS STUDENT_NAME, "
-                   "M.MARK AS MARK FROM TEST_MARK M JOIN ACTION_TABLE A ON A.ACT_NO=M.ACT_NO "
-                   "JOIN STUDENT S ON S.STUDENT_NO=M.STUDENT_NO WHERE A.ACT_NO=? AND EXISTS "
-                   "(SELECT 1 FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO AND "
-                   "W.STUDENT_NO=S.STUDENT_NO AND W.ANS_RATE<>'__');",
-                   {block.actNo},
-                   [&]
-                   {
-                       // More students than the Count column said: their
-                       // rows get the student-row cells too.
-                       if (row > 6 + block.count && row > 7)
-                           sheet.Range("A7:D7").Copy(sheet.Cells(row, c));
-                       sheet.Cells(row, c).SetValue(double(row - 6));
-                       sheet.Cells(row, c + 1).SetValue(db.GetString("STUDENT_ID"));
-                       sheet.Cells(row, c + 2).SetValue(db.GetString("STUDENT_NAME"));
-                       sheet.Cells(row, c + 3).SetValue(double(db.GetLong("MARK")));
-                       ++row;
-                   });
+        for (const Students::Row& student : students.rows)
+        {
+            // More students than the Count column said: their rows get the
+            // student-row cells too.
+            if (row > 6 + block.count && row > 7)
+                sheet.Range("A7:D7").Copy(sheet.Cells(row, c));
+            sheet.Cells(row, c).SetValue(double(row - 6));
+            sheet.Cells(row, c + 1).SetValue(student.id);
+            sheet.Cells(row, c + 2).SetValue(student.name);
+            sheet.Cells(row, c + 3).SetValue(double(student.mark));
+            ++row;
+        }
         m_ctx.Progress((n + j) * 100 / steps);
     }
     return book;

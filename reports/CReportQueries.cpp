@@ -762,57 +762,70 @@ CReportQueries::ReadOnce::~ReadOnce()
     m_queries.m_kept.reset();
 }
 
+std::vector<CReportQueries::MarkedAnswer>
+CReportQueries::ListAnswers(const AnswerList& list, KeptAnswers* kept, int n, int question)
+{
+    const std::string group = *list.group ? std::string(list.group) : std::string();
+    if (!kept)
+        return ReadAnswers(std::string("SELECT ") + list.columns,
+                           std::string(list.condition) +
+                               (group.empty() ? "" : " GROUP BY " + group) + " ORDER BY " +
+                               list.order + ";",
+                           question, size_t(std::max(n, 0)), list.rule, GetQuestionType(question));
+    std::vector<MarkedAnswer> out;
+    const auto row = FindActivity();
+    if (!row || n <= 0)
+        return out;
+    if (!kept->read || kept->actNo != row->actNo || kept->classNo != row->classNo)
+    {
+        // One query for all questions, in question order and within each
+        // in the list's own order.
+        kept->byQuestion.clear();
+        EachRow(m_db,
+                std::string("SELECT A.QU_NO AS QU, ") + list.columns + " FROM ANSWER A JOIN " +
+                    kClassList + " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? " +
+                    list.condition + (group.empty() ? "" : " GROUP BY A.QU_NO, " + group) +
+                    " ORDER BY A.QU_NO, " + list.order + ";",
+                {row->classNo, row->actNo},
+                [&]
+                {
+                    kept->byQuestion[m_db.GetLong("QU")].push_back(
+                        {m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
+                         m_db.GetString("ANS"), 0});
+                    return true;
+                });
+        kept->read = true;
+        kept->actNo = row->actNo;
+        kept->classNo = row->classNo;
+    }
+    const auto it = kept->byQuestion.find(question);
+    if (it == kept->byQuestion.end())
+        return out;
+    out.assign(it->second.begin(), it->second.begin() + std::min(it->second.size(), size_t(n)));
+    const MarkKey key = ReadMarkKey(question, GetQuestionType(question), list.rule);
+    for (MarkedAnswer& m : out)
+        m.mark = Mark(m.answer, key, list.rule);
+    return out;
+}
+
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(int n, int question)
 {
-    if (m_kept)
-    {
-        std::vector<MarkedAnswer> out;
-        const auto row = FindActivity();
-        if (!row || n <= 0)
-            return out;
-        Kept& kept = *m_kept;
-        if (!kept.answersRead || kept.actNo != row->actNo || kept.classNo != row->classNo)
-        {
-            kept.byQuestion.clear();
-            EachRow(m_db,
-                    std::string("SELECT A.QU_NO AS QU, C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, "
-                                "C.STUDENT_NAME AS NAME, A.ANS_RATE AS ANS FROM ANSWER A JOIN ") +
-                        kClassList +
-                        " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? AND A.ANS_RATE<>'__' "
-                        "ORDER BY A.QU_NO, C.STUDENT_ID, C.STUDENT_NO;",
-                    {row->classNo, row->actNo},
-                    [&]
-                    {
-                        kept.byQuestion[m_db.GetLong("QU")].push_back(
-                            {m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
-                             m_db.GetString("ANS"), 0});
-                        return true;
-                    });
-            kept.answersRead = true;
-            kept.actNo = row->actNo;
-            kept.classNo = row->classNo;
-        }
-        const auto it = kept.byQuestion.find(question);
-        if (it == kept.byQuestion.end())
-            return out;
-        out.assign(it->second.begin(), it->second.begin() + std::min(it->second.size(), size_t(n)));
-        const MarkKey key = ReadMarkKey(question, GetQuestionType(question), MarkRule::ByStudentNo);
-        for (MarkedAnswer& m : out)
-            m.mark = Mark(m.answer, key, MarkRule::ByStudentNo);
-        return out;
-    }
-    return ReadAnswers("SELECT C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, C.STUDENT_NAME AS NAME, "
-                       "A.ANS_RATE AS ANS",
-                       "AND A.ANS_RATE<>'__' ORDER BY C.STUDENT_ID, C.STUDENT_NO;", question,
-                       size_t(std::max(n, 0)), MarkRule::ByStudentNo, GetQuestionType(question));
+    static const AnswerList list{"C.STUDENT_NO AS NO, C.STUDENT_ID AS ID, C.STUDENT_NAME AS NAME, "
+                                 "A.ANS_RATE AS ANS",
+                                 "AND A.ANS_RATE<>'__'", "", "C.STUDENT_ID, C.STUDENT_NO",
+                                 MarkRule::ByStudentNo};
+    return ListAnswers(list, m_kept ? &m_kept->byStudentNo : nullptr, n, question);
 }
 
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentId(int n, int question)
 {
-    return ReadAnswers("SELECT MIN(C.STUDENT_NO) AS NO, C.STUDENT_ID AS ID, MIN(C.STUDENT_NAME) "
-                       "AS NAME, A.ANS_RATE AS ANS",
-                       "GROUP BY C.STUDENT_ID, A.ANS_RATE ORDER BY C.STUDENT_ID;", question,
-                       size_t(std::max(n, 0)), MarkRule::ByStudentId, GetQuestionType(question));
+    // Answers of one ID that differ only in case are one group; one ID's
+    // groups come in the order of their answers.
+    static const AnswerList list{"MIN(C.STUDENT_NO) AS NO, C.STUDENT_ID AS ID, MIN(C.STUDENT_NAME) "
+                                 "AS NAME, A.ANS_RATE AS ANS",
+                                 "", "C.STUDENT_ID, A.ANS_RATE", "C.STUDENT_ID, A.ANS_RATE",
+                                 MarkRule::ByStudentId};
+    return ListAnswers(list, m_kept ? &m_kept->byStudentId : nullptr, n, question);
 }
 
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentName(int k)

@@ -47,10 +47,11 @@ public:
     };
     std::optional<ActivityRow> FindActivity();
     // While one of these stands (a report being written, which changes no
-    // row), the activity's row is read once, and GetAnswersByStudentNo reads
-    // every question's answers in one query at its first call and takes each
-    // question's from them: a report asking for each of hundreds of
-    // questions in turn spent most of its time in the queries.
+    // row), the activity's row is read once, and GetAnswersByStudentNo and
+    // GetAnswersByStudentId each read every question's answers in one query
+    // at their first call and take each question's from them: a report
+    // asking for each of hundreds of questions in turn spent most of its
+    // time in the queries.
     class ReadOnce
     {
     public:
@@ -186,17 +187,36 @@ private:
     // ANS, `where` adds conditions and the order; each answer is marked.
     std::vector<MarkedAnswer> ReadAnswers(const std::string& select, const std::string& where,
                                           int question, size_t limit, MarkRule rule, int type);
+    // One of the answer lists read by question: its columns (NO, ID, NAME,
+    // ANS), a condition, the grouping (none when empty) and the order within
+    // a question, which settles every tie.
+    struct AnswerList
+    {
+        const char* columns;
+        const char* condition;
+        const char* group;
+        const char* order;
+        MarkRule rule;
+    };
+    // The rows of a list by question, for an activity and class.
+    struct KeptAnswers
+    {
+        bool read = false;
+        int actNo = 0, classNo = 0;
+        std::map<int, std::vector<MarkedAnswer>> byQuestion;
+    };
+    // The first n answers of a question in `list`; with `kept` (while a
+    // ReadOnce stands) every question's are read into it at the first call.
+    std::vector<MarkedAnswer> ListAnswers(const AnswerList& list, KeptAnswers* kept, int n,
+                                          int question);
 
     // What is read once while a ReadOnce stands: the activity's row for the
-    // name it was read for, and the rows of GetAnswersByStudentNo by
-    // question for an activity and class.
+    // name it was read for, and the rows of the answer lists.
     struct Kept
     {
         std::optional<std::string> activityName;
         std::optional<ActivityRow> activity;
-        bool answersRead = false;
-        int actNo = 0, classNo = 0;
-        std::map<int, std::vector<MarkedAnswer>> byQuestion;
+        KeptAnswers byStudentNo, byStudentId;
     };
 
     CAdoDatabase& m_db;

@@ -475,6 +475,55 @@ TEST(XlsxRange, FindAndUsedRange)
     EXPECT_EQ(other.UsedRange().Find("key")->Address(), "A1");
 }
 
+// Rows are found by number; a block copied down its own sheet adds rows
+// past the last while the source rows are being read, and rows made in any
+// order are walked in order.
+TEST(XlsxRange, CopyDownItsOwnSheetAndRowsWalkedInOrder)
+{
+    TempDir dir;
+    CXlsxWorkbook book;
+    CXlsxWorksheet& sheet = book.Worksheets(1);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 4; ++c)
+            sheet.Range(CXlsxAddress::CellName(r, c)).SetValue(r * 10 + c);
+    sheet.SetRowHeight(2, 30);
+    // Each copy reaches well past the rows held so far.
+    for (int to : {10, 1000, 100000})
+        sheet.Range("A1:D3").Copy(sheet.Range("A" + std::to_string(to)));
+    // Made last, far up, and then removed again.
+    sheet.Range("B5").SetValue("between");
+    sheet.EraseCell(5, 2);
+    sheet.Range("A7").SetValue("kept");
+
+    std::vector<int> rows;
+    for (const auto& [row, data] : sheet.Rows())
+        rows.push_back(row);
+    const std::vector<int> expected{1,    2,    3,    7,      10,     11,    12,
+                                    1000, 1001, 1002, 100000, 100001, 100002};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(sheet.Rows().size(), expected.size());
+    EXPECT_EQ(sheet.Rows().lower_bound(13)->first, 1000);
+    EXPECT_EQ(sheet.Rows().lower_bound(100003), sheet.Rows().end());
+    EXPECT_EQ(sheet.Rows().find(5), sheet.Rows().end());
+
+    auto back = SaveAndReopen(book, dir);
+    CXlsxWorksheet& r = back->Worksheets(1);
+    for (int to : {1, 10, 1000, 100000})
+    {
+        SCOPED_TRACE(to);
+        for (int dr = 0; dr < 3; ++dr)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(r.Value(to + dr, c), CXlsxVariant((dr + 1) * 10 + c));
+        EXPECT_DOUBLE_EQ(r.RowHeight(to + 1), 30);
+    }
+    EXPECT_EQ(r.Value(7, 1).Text(), "kept");
+    EXPECT_TRUE(r.Value(5, 2).IsEmpty());
+    EXPECT_EQ(r.UsedRect(), (CXlsxRect{1, 1, 100002, 4}));
+    // The last row of a sheet can be held.
+    r.Range("A" + std::to_string(CXlsxAddress::kMaxRows)).SetValue("last");
+    EXPECT_EQ(r.Rows().lower_bound(100003)->first, CXlsxAddress::kMaxRows);
+}
+
 TEST(XlsxChart, TemplateChartPastedAndPointedAtTheReport)
 {
     TempDir dir;

@@ -1,8 +1,10 @@
 #include "office/CZipPackage.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <zip.h>
 
 using testing_support::TempDir;
@@ -59,6 +61,64 @@ TEST(CZipPackage, CompressedMediaIsStoredAsItIs)
         EXPECT_EQ(st.comp_method, c.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
     }
     zip_discard(zip);
+}
+
+// Large parts are deflated in pieces on several threads; joined they must
+// be one valid stream with the part's checksum, read back whole by libzip and
+// by an outside reader, and compress as if done at once.
+TEST(CZipPackage, LargePartsReadBackWholeAndCompressAsOne)
+{
+    TempDir dir;
+    const auto path = dir / "big.zip";
+    std::mt19937 random(7);
+    auto noise = [&random](size_t size)
+    {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = char(random());
+        return bytes;
+    };
+    const size_t piece = size_t(512) << 10;
+    // A block of noise repeated over four pieces: the block once and the
+    // repeats come to some 50 KB; a piece that did not see the text before
+    // it would hold the block again (some 110 KB in all).
+    const std::string block = noise(20000);
+    std::string repeated;
+    while (repeated.size() < 4 * piece)
+        repeated += block;
+    std::map<std::string, std::string> parts{
+        {"exact.xml", std::string(piece, 'a')},
+        {"one-more.xml", std::string(piece + 1, 'b')},
+        {"one-less.xml", std::string(3 * piece - 1, 'c')},
+        {"noise.bin", noise(2 * piece + 12345)},
+        {"repeated.xml", repeated},
+        {"empty.xml", ""},
+    };
+    CZipPackage::Write(path, parts);
+    EXPECT_EQ(CZipPackage::Open(path).Parts(), parts);
+
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(zip, "repeated.xml", 0, &st), 0);
+    EXPECT_LT(st.comp_size, 3 * block.size());
+    zip_discard(zip);
+
+    // testzip checks every part's checksum; it names the first bad one.
+    std::string out;
+    ASSERT_EQ(testing_support::RunProgram(
+                  {"/usr/bin/python3", "-c",
+                   "import sys, zipfile\n"
+                   "z = zipfile.ZipFile(sys.argv[1])\n"
+                   "print(z.testzip(), sum(len(z.read(n)) for n in z.namelist()))",
+                   path.string()},
+                  out),
+              0);
+    size_t total = 0;
+    for (const auto& [name, bytes] : parts)
+        total += bytes.size();
+    EXPECT_EQ(out, "None " + std::to_string(total) + "\n");
 }
 
 TEST(CZipPackage, FailedWriteLeavesEarlierFileAndNoTemporaries)

@@ -258,6 +258,52 @@ TEST_F(GradeAndGroupReportsTest, GroupReportOfMt620ListsTheMembersWhoAnswered)
     EXPECT_EQ(m_progress, (std::vector<int>{25, 50, 75, 100}));
 }
 
+// Groups of one, four, two and three members, then a question only some of
+// them answered: every group's first row carries the template's A10:J10
+// cells and every further member's its B10:G10, in every block.
+TEST_F(GradeAndGroupReportsTest, GroupReportOfMt620LaysEveryMemberRowAlike)
+{
+    AddStudents(10);
+    const std::string act =
+        AddActivity(470, 0, 2, {{2, "Paris", {}}, {2, "Rome", {}}, {2, "Oslo", {}}}, 1);
+    const int groups[10] = {1, 2, 2, 2, 2, 3, 3, 4, 4, 4};
+    for (int k = 1; k <= 10; ++k)
+    {
+        AddMember(470, k, groups[k - 1]);
+        AddAnswer(470, k, 1, "Lyon", 0, groups[k - 1]);
+        AddAnswer(470, k, 2, k % 3 == 0 ? "__" : "Pisa", 0, groups[k - 1]);
+        AddAnswer(470, k, 3, k == 4 ? "Bergen" : "__", 0, groups[k - 1]);
+    }
+    Write(act, "group620-rows.xlsx", Group);
+    const CXlsxWorksheet& sheet = m_book->Worksheets("Results in group mode");
+    // Question 1: rows 10 to 19; question 2 (seven answers): rows 26 to 32;
+    // question 3 (one answer, of the second group): row 39.
+    struct Block
+    {
+        int top;
+        std::vector<int> groupSizes;
+    } blocks[] = {{10, {1, 4, 2, 3}}, {26, {1, 3, 1, 2}}, {39, {1}}};
+    const int firstRow = 10; // laid from the template as it stands
+    for (const Block& block : blocks)
+    {
+        int row = block.top;
+        for (int size : block.groupSizes)
+            for (int m = 0; m < size; ++m, ++row)
+                for (int c = 1; c <= 10; ++c)
+                {
+                    const bool own = m == 0 || (c >= 2 && c <= 7);
+                    const CXlsxWorksheet::Cell* cell = sheet.FindCell(row, c);
+                    ASSERT_EQ(cell != nullptr, own) << "row " << row << " column " << c;
+                    if (own)
+                        EXPECT_EQ(sheet.StyleAt(row, c), sheet.StyleAt(firstRow, c))
+                            << "row " << row << " column " << c;
+                }
+        EXPECT_EQ(sheet.FindCell(row, 1), nullptr) << "after the block at " << block.top;
+    }
+    EXPECT_EQ(Text("Results in group mode", "A39"), "2");
+    EXPECT_EQ(Text("Results in group mode", "H41"), "1"); // question 3's count
+}
+
 TEST_F(GradeAndGroupReportsTest, GroupReportWithoutMembersRatesZero)
 {
     AddStudents(1);

@@ -275,3 +275,40 @@ TEST_F(HistoryReportsTest, ClassReportStudentsBeyondTheCount)
         EXPECT_EQ(sheet.StyleAt(9, column), sheet.StyleAt(7, column)) << column;
     }
 }
+
+TEST_F(HistoryReportsTest, ClassReportLaysEachBlockAsTheFirstAndKeepsTheMarksInStudentOrder)
+{
+    // Counts below, above and at the first block's: every prepared row and
+    // every student's row carries the template's student-row cells, and
+    // nothing stands below them.
+    CheckClassTests({101, 100, 103, 101});
+    const char* counts[] = {"2", "6", "1", "4"};
+    const int students[] = {3, 3, 1, 3};
+    for (size_t k = 0; k < 4; ++k)
+        m_model.m_classTests[k].count = counts[k];
+    CXlsxWorksheet& sheet = Write("layout.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+    for (int k = 0; k < 4; ++k)
+    {
+        const int c = 1 + 5 * k;
+        const int last = 6 + std::max(std::stoi(counts[k]), students[k]);
+        for (int row = 1; row <= last + 1; ++row)
+            for (int i = 0; i < 4; ++i)
+            {
+                const bool laid = row <= last && (row <= 5 ? i == 0 : true);
+                ASSERT_EQ(sheet.FindCell(row, c + i) != nullptr, laid)
+                    << "block " << k << " row " << row << " column " << i;
+                if (laid)
+                    EXPECT_EQ(sheet.StyleAt(row, c + i), sheet.StyleAt(std::min(row, 7), 1 + i))
+                        << "block " << k << " row " << row << " column " << i;
+            }
+        EXPECT_EQ(sheet.ColumnWidth(c + 2), sheet.ColumnWidth(3));
+    }
+    // Within a block the students come by their number, each student's
+    // marks in the order they were stored.
+    for (int c : {1, 16})
+    {
+        EXPECT_EQ(Text(sheet, 7, c + 1) + Text(sheet, 7, c + 3), "0035") << c;
+        EXPECT_EQ(Text(sheet, 8, c + 1) + Text(sheet, 8, c + 3), "0037") << c;
+        EXPECT_EQ(Text(sheet, 9, c + 1) + Text(sheet, 9, c + 3), "0014") << c;
+    }
+}

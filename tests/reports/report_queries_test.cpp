@@ -1,6 +1,9 @@
 #include "reports/CReportQueries.h"
 #include "tests/reports/ReportsFixture.h"
 
+#include <optional>
+#include <tuple>
+
 class ReportQueriesTest : public ReportsDbTest
 {
 protected:
@@ -141,6 +144,54 @@ TEST_F(ReportQueriesTest, AnswerListsKeyedByStudent)
     EXPECT_EQ(q.GetStudentIds(4), (std::vector<std::string>{"001", "002", "003", ""}));
     EXPECT_EQ(q.GetStudentMarks(3), (std::vector<int>{20, 0, 0}));
     EXPECT_EQ(q.GetFirstAnsweredQuestions(3), (std::vector<int>{1, 1, 2}));
+}
+
+// A report reads every question's answers in one query; each question's
+// list, its limit and the order of its ties stay those of its own query.
+TEST_F(ReportQueriesTest, AnswerListsReadOnceAreEachQuestionsOwn)
+{
+    // Ann's ID twice (a second member), answers of one student repeated and
+    // differing in case, and a member of another class.
+    Exec("INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES (5, '001', 'Abe');"
+         "INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO, DEVICE_NO, GROUP_NO) VALUES"
+         " (5, 1, 5, 0);"
+         "INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE, ANS_MARK, GRP_NO) VALUES"
+         " (5, 100, 1, 'A', 0, 0), (5, 100, 1, 'B', 5, 0), (2, 100, 2, 'f', 0, 0),"
+         " (3, 100, 2, 't', 0, 0), (3, 100, 2, 'T', 0, 0), (5, 100, 4, '__', 0, 0),"
+         " (4, 100, 1, 'B', 5, 0);");
+    using Row = std::tuple<int, std::string, std::string, std::string, int>;
+    auto rows = [](const std::vector<CReportQueries::MarkedAnswer>& list)
+    {
+        std::vector<Row> out;
+        for (const auto& a : list)
+            out.emplace_back(a.studentNo, a.studentId, a.name, a.answer, a.mark);
+        return out;
+    };
+    std::vector<std::vector<Row>> each, once;
+    for (bool readOnce : {false, true})
+    {
+        std::optional<CReportQueries::ReadOnce> kept;
+        if (readOnce)
+            kept.emplace(q);
+        auto& lists = readOnce ? once : each;
+        for (int question = 0; question <= 6; ++question)
+            for (int n : {0, 1, 2, 3, 10})
+            {
+                lists.push_back(rows(q.GetAnswersByStudentNo(n, question)));
+                lists.push_back(rows(q.GetAnswersByStudentId(n, question)));
+            }
+    }
+    EXPECT_EQ(once, each);
+    // Ties of one ID come in the order of their answers; one answer of one
+    // ID is one row, however many members gave it.
+    const CReportQueries::ReadOnce kept(q);
+    EXPECT_EQ(rows(q.GetAnswersByStudentId(10, 1)),
+              (std::vector<Row>{{5, "001", "Abe", "A", 0},
+                                {2, "001", "Abe", "B", 1},
+                                {3, "002", "Bob", "C", 0},
+                                {1, "003", "Cid", "__", -1}}));
+    // Answers differing only in case are one answer of their student.
+    EXPECT_EQ(q.GetAnswersByStudentId(10, 2).size(), 5u);
 }
 
 TEST_F(ReportQueriesTest, SingleAnswerOwners)
