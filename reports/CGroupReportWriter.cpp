@@ -235,13 +235,7 @@ void CGroupReportWriter::LayMemberRows(int top,
             Copy(*m_t, "A10:J10", *m_out, row);
             if (size > 1)
                 Copy(*m_t, "B10:G10", *m_out, row + 1, 2);
-            // Each copy takes as many member rows as are laid.
-            for (int done = 1; done < size - 1;)
-            {
-                const int rows = std::min(done, size - 1 - done);
-                copyRows(row + 1, row + rows, 2, 7, row + 1 + done);
-                done += rows;
-            }
+            CopyRowsDown(*m_out, 2, 6, row + 1, row + 1, row + size - 1);
             laid = row;
             laidSize = size;
         }

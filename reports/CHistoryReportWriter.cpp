@@ -4,6 +4,7 @@
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "reports/CReportContext.h"
 #include "reports/CReportQueries.h"
 #include "reports/CReportsModel.h"
 #include "reports/DbRows.h"
@@ -31,22 +32,6 @@ std::string Format(const char* format, double value)
 std::string Label(CXlsxWorksheet& sheet, const char* cell)
 {
     return sheet.Range(cell).Value2().Text();
-}
-
-// Rows `first` to `laid` of a block's columns from `column` hold the
-// student-row cells; copies them on down to `last`, each copy as many rows
-// as are laid already, so a block of hundreds of rows takes a few copies.
-void CopyStudentRowsDown(CXlsxWorksheet& sheet, int column, int first, int laid, int last)
-{
-    while (laid < last)
-    {
-        const int rows = std::min(laid - first + 1, last - laid);
-        sheet
-            .Range(CXlsxAddress::RectName(
-                {first, column, first + rows - 1, column + kBlockColumns - 1}))
-            .Copy(sheet.Cells(laid + 1, column));
-        laid += rows;
-    }
 }
 
 // "?, ?, ..." for `count` bound values.
@@ -112,7 +97,7 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
     // copy as much of the first as they need, then their own rows down.
     const int firstRows = std::max(blocks.empty() ? 0 : blocks[0].count, 1);
     if (n > 0)
-        CopyStudentRowsDown(sheet, 1, 7, 7, 6 + blocks[0].count);
+        ReportCells::CopyRowsDown(sheet, 1, kBlockColumns, 7, 7, 6 + blocks[0].count);
     for (int k = 1; k < n; ++k)
     {
         const int c = 1 + kBlockStride * k;
@@ -122,7 +107,7 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
         for (int i = 0; i < kBlockColumns; ++i)
             sheet.SetColumnWidth(c + i, widths[i]);
         if (shared > 0)
-            CopyStudentRowsDown(sheet, c, 7, 6 + shared, 6 + blocks[k].count);
+            ReportCells::CopyRowsDown(sheet, c, kBlockColumns, 7, 6 + shared, 6 + blocks[k].count);
         m_ctx.Progress(k * 100 / steps);
     }
 

@@ -1,5 +1,6 @@
 #include "reports/CReportContext.h"
 
+#include "office/CXlsxAddress.h"
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxFont.h"
 #include "office/CXlsxInterior.h"
@@ -8,6 +9,8 @@
 #include "office/TextCase.h"
 #include "reports/CReportQueries.h"
 #include "reports/CWorkbookTemplates.h"
+
+#include <algorithm>
 
 CXlsxWorkbook& CReportContext::OpenTemplate(const std::string& legacyName) const
 {
@@ -29,6 +32,17 @@ void Copy(CXlsxWorksheet& source, const std::string& from, CXlsxWorksheet& targe
           int column)
 {
     source.Range(from).Copy(target.Cells(row, column));
+}
+
+void CopyRowsDown(CXlsxWorksheet& sheet, int column, int width, int first, int laid, int last)
+{
+    while (laid < last)
+    {
+        const int rows = std::min(laid - first + 1, last - laid);
+        sheet.Range(CXlsxAddress::RectName({first, column, first + rows - 1, column + width - 1}))
+            .Copy(sheet.Cells(laid + 1, column));
+        laid += rows;
+    }
 }
 
 void Set(CXlsxWorksheet& sheet, const char* column, int row, const std::string& text)

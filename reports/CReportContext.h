@@ -48,6 +48,10 @@ constexpr uint32_t kHighlight = 16738252;
 // Copies the block `from` of `source` so its top-left cell lands at (row, column) of `target`.
 void Copy(CXlsxWorksheet& source, const std::string& from, CXlsxWorksheet& target, int row,
           int column = 1);
+// Rows `first` to `laid` of the `width` columns from `column` are laid out;
+// copies them on down to row `last`, each copy as many rows as are laid
+// already, so a block of hundreds of rows takes a few copies.
+void CopyRowsDown(CXlsxWorksheet& sheet, int column, int width, int first, int laid, int last);
 void Set(CXlsxWorksheet& sheet, const char* column, int row, const std::string& text);
 void Set(CXlsxWorksheet& sheet, const char* column, int row, double value);
 // A cell by row and column number (any column, not only A to Z).
