@@ -4,6 +4,7 @@
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "reports/CClassHistoryStudents.h"
 #include "reports/CReportContext.h"
 #include "reports/CReportQueries.h"
 #include "reports/CReportsModel.h"
@@ -32,15 +33,6 @@ std::string Format(const char* format, double value)
 std::string Label(CXlsxWorksheet& sheet, const char* cell)
 {
     return sheet.Range(cell).Value2().Text();
-}
-
-// "?, ?, ..." for `count` bound values.
-std::string Placeholders(size_t count)
-{
-    std::string text;
-    for (size_t i = 0; i < count; ++i)
-        text += i == 0 ? "?" : ", ?";
-    return text;
 }
 
 } // namespace
@@ -111,85 +103,71 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
         m_ctx.Progress(k * 100 / steps);
     }
 
-    // The headers and the students of all blocks are read at once, each
-    // record kept for its activity's block in the order it came.
-    struct Students
+    // The headers of all blocks are read at once, and so are the students.
+    struct Header
     {
-        bool headed = false;
         std::string className, title;
-        struct Row
-        {
-            std::string id, name;
-            int mark;
-        };
-        std::vector<Row> rows;
     };
-    std::map<int, Students> byActivity;
-    std::vector<CDbValue> actNos;
+    std::map<int, Header> headers;
+    std::vector<int> activities;
     for (const Block& block : blocks)
-        if (byActivity.emplace(block.actNo, Students()).second)
-            actNos.emplace_back(block.actNo);
+        if (std::find(activities.begin(), activities.end(), block.actNo) == activities.end())
+            activities.push_back(block.actNo);
     CAdoDatabase& db = m_ctx.queries.Db();
-    const std::string in = Placeholders(actNos.size());
     const bool headersRead = ForEachRow(
         db,
         "SELECT A.ACT_NO AS ACT_NO, C.CLASS_NAME AS CLASS_NAME, T.TestTitle AS TestTitle FROM "
         "ACTION_TABLE A JOIN CLASS C ON C.CLASS_NO=A.CLASS_NO JOIN TITLE_ID T ON "
         "A.TestID=T.TitleID WHERE A.ACT_NO IN (" +
-            in + ") ORDER BY A.ACT_NO;",
-        actNos,
+            Placeholders(activities.size()) + ") ORDER BY A.ACT_NO;",
+        std::vector<CDbValue>(activities.begin(), activities.end()),
         [&]
         {
-            Students& s = byActivity[db.GetLong("ACT_NO")];
-            if (s.headed)
-                return;
-            s.headed = true;
-            s.className = db.GetString("CLASS_NAME");
-            s.title = db.GetString("TestTitle");
+            headers.try_emplace(db.GetLong("ACT_NO"),
+                                Header{db.GetString("CLASS_NAME"), db.GetString("TestTitle")});
         });
-    // Distinct per activity; within one, the records come in the order of
-    // its marks by student number, the order its own query gave them.
-    ForEachRow(db,
-               "SELECT DISTINCT M.ACT_NO AS ACT_NO, S.STUDENT_ID AS STUDENT_ID, S.STUDENT_NAME AS "
-               "STUDENT_NAME, M.MARK AS MARK FROM TEST_MARK M JOIN ACTION_TABLE A ON "
-               "A.ACT_NO=M.ACT_NO JOIN STUDENT S ON S.STUDENT_NO=M.STUDENT_NO WHERE A.ACT_NO IN (" +
-                   in +
-                   ") AND EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO AND "
-                   "W.STUDENT_NO=S.STUDENT_NO AND W.ANS_RATE<>'__') ORDER BY M.ACT_NO, "
-                   "M.STUDENT_NO, M.rowid;",
-               actNos,
-               [&]
-               {
-                   byActivity[db.GetLong("ACT_NO")].rows.push_back({db.GetString("STUDENT_ID"),
-                                                                    db.GetString("STUDENT_NAME"),
-                                                                    db.GetLong("MARK")});
-               });
+    CClassHistoryStudents students;
+    students.Read(db, activities);
+
+    // Row by row across the blocks: a row's cells lie together.
+    size_t longest = 0;
+    for (const Block& block : blocks)
+        longest = std::max(longest, students.RowsOf(block.actNo).size());
+    for (size_t i = 0; i < longest; ++i)
+    {
+        const int row = 7 + int(i);
+        for (int j = 0; j < n; ++j)
+        {
+            const std::vector<CClassHistoryStudents::Row>& rows =
+                students.RowsOf(blocks[size_t(j)].actNo);
+            if (i >= rows.size())
+                continue;
+            const CClassHistoryStudents::Student& student =
+                students.Students()[size_t(rows[i].student)];
+            const int c = 1 + kBlockStride * j;
+            // More students than the Count column said: their rows get the
+            // student-row cells too.
+            if (row > 6 + blocks[size_t(j)].count && row > 7)
+                sheet.Range("A7:D7").Copy(sheet.Cells(row, c));
+            sheet.SetValue(row, c, double(i + 1));
+            sheet.SetValue(row, c + 1, student.id);
+            sheet.SetValue(row, c + 2, student.name);
+            sheet.SetValue(row, c + 3, double(rows[i].mark));
+        }
+    }
 
     for (int j = 0; j < n; ++j)
     {
-        const Block& block = blocks[j];
-        const Students& students = byActivity[block.actNo];
-        const int c = 1 + kBlockStride * j;
-        if (headersRead && students.headed)
+        const Block& block = blocks[size_t(j)];
+        const auto header = headers.find(block.actNo);
+        if (headersRead && header != headers.end())
         {
-            const std::string values[] = {students.className, students.title,
+            const int c = 1 + kBlockStride * j;
+            const std::string values[] = {header->second.className, header->second.title,
                                           std::to_string(block.full),
                                           Format("%0.2f", block.average), block.date};
             for (int r = 0; r < 5; ++r)
-                sheet.Cells(r + 1, c).SetValue(labels[r] + values[r]);
-        }
-        int row = 7;
-        for (const Students::Row& student : students.rows)
-        {
-            // More students than the Count column said: their rows get the
-            // student-row cells too.
-            if (row > 6 + block.count && row > 7)
-                sheet.Range("A7:D7").Copy(sheet.Cells(row, c));
-            sheet.Cells(row, c).SetValue(double(row - 6));
-            sheet.Cells(row, c + 1).SetValue(student.id);
-            sheet.Cells(row, c + 2).SetValue(student.name);
-            sheet.Cells(row, c + 3).SetValue(double(student.mark));
-            ++row;
+                sheet.SetValue(r + 1, c, labels[size_t(r)] + values[r]);
         }
         m_ctx.Progress((n + j) * 100 / steps);
     }

@@ -19,3 +19,12 @@ inline bool ForEachRow(CAdoDatabase& db, const std::string& sql,
     db.CloseRecordset();
     return true;
 }
+
+// "?, ?, ..." for `count` bound values.
+inline std::string Placeholders(size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text;
+}

@@ -82,29 +82,9 @@ void KeepPrivate(const std::string& path)
         ::chmod(path.c_str(), st.st_mode & S_IRWXU);
 }
 
-int ToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    double r = std::round(v);
-    if (r >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (r <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(r);
-}
-
 int ToInt(const CDbValue* v)
 {
-    if (!v || v->IsNull() || v->GetKind() == CDbValue::Kind::Date)
-        return 0;
-    if (v->GetKind() == CDbValue::Kind::Integer)
-    {
-        long long n = v->AsInteger();
-        return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
-    }
-    double d = 0;
-    return v->ToNumber(d) ? ToInt(d) : 0;
+    return v ? v->ToInt() : 0;
 }
 
 std::string Printf(const char* format, double value)
@@ -406,6 +386,21 @@ bool CAdoDatabase::RunAction(const std::string& sql, const std::vector<CDbValue>
     }
     std::string error;
     if (m_kept.Run(m_pConnection, sql, params, error))
+        return true;
+    m_lastError = error;
+    return false;
+}
+
+bool CAdoDatabase::ReadRows(const std::string& sql, const std::vector<CDbValue>& params,
+                            const std::function<void(const std::vector<CDbValue>&)>& row)
+{
+    if (!m_pConnection)
+    {
+        m_lastError = kNotOpen;
+        return false;
+    }
+    std::string error;
+    if (CAdoRecordset::ReadEach(m_pConnection, sql, params, row, error))
         return true;
     m_lastError = error;
     return false;

@@ -248,6 +248,35 @@ bool CAdoRecordset::BindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<C
     return true;
 }
 
+bool CAdoRecordset::ReadEach(sqlite3* db, const std::string& sql,
+                             const std::vector<CDbValue>& params,
+                             const std::function<void(const std::vector<CDbValue>&)>& row,
+                             std::string& error)
+{
+    Statement st;
+    st.stmt = PrepareOne(db, sql, 0, error);
+    if (!st.stmt || !BindAll(db, st.stmt, params, error))
+        return false;
+    const int columns = sqlite3_column_count(st.stmt);
+    std::vector<CDbValue::Kind> declared;
+    for (int i = 0; i < columns; ++i)
+        declared.push_back(KindOfDeclared(sqlite3_column_decltype(st.stmt, i)));
+    std::vector<CDbValue> values(declared.size());
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW)
+    {
+        for (int i = 0; i < columns; ++i)
+            values[size_t(i)] = ReadValue(st.stmt, i, declared[size_t(i)]);
+        row(values);
+    }
+    if (rc != SQLITE_DONE)
+    {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
 bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
                         std::string& error)
 {

@@ -2,6 +2,7 @@
 
 #include "app/db/CDbValue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // columns leaves the record set open on its rows; any other leaves it closed.
     bool Run(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
              std::string& error);
+    // Runs one query and hands each row's values, by position and converted
+    // as a snapshot converts them, to `row` as SQLite yields them: no row is
+    // kept. False with `error` set when the query fails; rows handed before
+    // a failure stay handed.
+    static bool ReadEach(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
+                         const std::function<void(const std::vector<CDbValue>&)>& row,
+                         std::string& error);
     // Closes the snapshot; a pending new or changed row is dropped.
     void Close();
 

@@ -1,7 +1,10 @@
 #include "app/db/CDbValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 CDbValue CDbValue::Single(float v)
@@ -74,6 +77,21 @@ bool CDbValue::ToNumber(double& out) const
     default:
         return false;
     }
+}
+
+int CDbValue::ToInt() const
+{
+    if (m_kind == Kind::Integer)
+        return static_cast<int>(std::clamp<long long>(m_int, INT_MIN, INT_MAX));
+    double d = 0;
+    if (m_kind == Kind::Date || !ToNumber(d) || !(d == d))
+        return 0;
+    const double r = std::round(d);
+    if (r >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(r);
 }
 
 bool CDbValue::operator==(const CDbValue& other) const

@@ -45,6 +45,9 @@ public:
     // A number read from the value; false for NULL, dates and text that is no
     // number (surrounding blanks allowed).
     bool ToNumber(double& out) const;
+    // The value as a whole number: rounded and held to the int range; 0 for
+    // NULL, dates and text that is no number.
+    int ToInt() const;
 
     // Exact equality of kind and content (NULL equals NULL).
     bool operator==(const CDbValue& other) const;

@@ -3,6 +3,7 @@
 #include "app/db/CWorkbookTableSource.h"
 #include "res/StringTable.h"
 
+#include <climits>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -232,6 +233,76 @@ TEST_F(DbTest, ValueTextPrecisions)
     EXPECT_EQ(m_db.GetValueText("AVG_MARK", 2), "0.1000000");
     EXPECT_EQ(m_db.GetValueText("AVG_MARK", 16), "0.1000000014901161");
     m_db.CloseRecordset();
+}
+
+TEST_F(DbTest, ReadRowsHandsEachRowAsTheGettersReadIt)
+{
+    // Dates, singles, whole numbers too large for an int, reals, NULLs and
+    // number-like text: each field by position, converted as the record
+    // set's getters convert it by name.
+    ASSERT_TRUE(m_db.RunAction("CREATE TABLE T (K INTEGER, D DATETIME, F FLOAT, R REAL, S TEXT)"));
+    ASSERT_TRUE(m_db.RunAction(
+        "INSERT INTO T VALUES (1, '03-05-2009 14:07:09', 0.1, 2.5, ' 12 '), (2, NULL, NULL, "
+        "-7.5, 'x'), (3, 'not a date', 3, 1e300, NULL), (4, '2013-05-06', 1.5, 0, '')"));
+    ASSERT_TRUE(m_db.RunAction("INSERT INTO T VALUES (5, 40000, 9e12, -3e10, 7)"));
+    const std::string sql = "SELECT K, D, F, R, S, K * 2.5 AS E FROM T WHERE K > ? ORDER BY K";
+    const char* const names[] = {"K", "D", "F", "R", "S", "E"};
+    // The main record set stays open where it was.
+    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM ACT_MODE ORDER BY ACT_MODE_NO"));
+    m_db.MoveNext();
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::vector<int>> whole;
+    ASSERT_TRUE(m_db.ReadRows(sql, {0},
+                              [&](const std::vector<CDbValue>& fields)
+                              {
+                                  ASSERT_EQ(fields.size(), 6u);
+                                  texts.emplace_back();
+                                  whole.emplace_back();
+                                  for (const CDbValue& field : fields)
+                                  {
+                                      texts.back().push_back(field.ToText());
+                                      whole.back().push_back(field.ToInt());
+                                  }
+                              }));
+    EXPECT_EQ(m_db.GetInt("ACT_MODE_NO"), 1);
+    m_db.CloseRecordset();
+
+    ASSERT_EQ(texts.size(), 5u);
+    CAdoRecordset& rs = *m_db.GetRecordset2();
+    ASSERT_TRUE(m_db.OpenSql2(sql, {0}));
+    for (size_t row = 0; row < texts.size(); ++row, rs.MoveNext())
+        for (size_t i = 0; i < 6; ++i)
+        {
+            std::string error;
+            const CDbValue* field = rs.GetField(names[i], error);
+            ASSERT_NE(field, nullptr) << error;
+            EXPECT_EQ(texts[row][i], field->ToText()) << row << " " << names[i];
+            EXPECT_EQ(whole[row][i], field->ToInt()) << row << " " << names[i];
+        }
+    m_db.CloseRecordset2();
+    EXPECT_EQ(texts[0][1], "2009-03-05 14:07:09");
+    EXPECT_EQ(texts[0][2], "0.1"); // the single it holds
+    EXPECT_EQ(whole[0][4], 12);
+    EXPECT_EQ(whole[1][3], -8); // rounded half away from zero
+    EXPECT_EQ(whole[2][3], INT_MAX);
+    EXPECT_EQ(whole[4][2], INT_MAX);
+    EXPECT_EQ(whole[4][3], INT_MIN);
+    EXPECT_EQ(whole[4][1], 40000);
+
+    // A failing query says why; rows handed before it stay handed.
+    int handed = 0;
+    EXPECT_FALSE(m_db.ReadRows("SELECT * FROM NO_SUCH_TABLE", {},
+                               [&](const std::vector<CDbValue>&) { ++handed; }));
+    EXPECT_NE(m_db.GetLastErrorText().find("NO_SUCH_TABLE"), std::string::npos);
+    EXPECT_FALSE(m_db.ReadRows("SELECT K FROM T WHERE K > ?", {},
+                               [&](const std::vector<CDbValue>&) { ++handed; }));
+    EXPECT_EQ(handed, 0);
+    // The last row's number overflows.
+    EXPECT_FALSE(m_db.ReadRows("SELECT abs(-9223372036854775803 - K) FROM T", {},
+                               [&](const std::vector<CDbValue>&) { ++handed; }));
+    EXPECT_EQ(handed, 4);
+    EXPECT_NE(m_db.GetLastErrorText().find("overflow"), std::string::npos);
+    EXPECT_TRUE(m_ui->shown.empty());
 }
 
 TEST_F(DbTest, SetBoolStoresYesForAnyNonZero)

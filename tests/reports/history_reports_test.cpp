@@ -1,6 +1,7 @@
 #include "office/CXlsxApplication.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "reports/CClassHistoryStudents.h"
 #include "reports/CHistoryReportWriter.h"
 #include "reports/CReportQueries.h"
 #include "reports/CReportsModel.h"
@@ -35,6 +36,40 @@ INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE, ANS_MARK, ANS_TIME, GRP
 INSERT INTO TEST_MARK (TitleID, STUDENT_NO, CLASS_NO, ACT_NO, SUBJECT_NO, MARK) VALUES
   (6, 2, 1, 101, 1, 4), (6, 3, 1, 101, 1, 9), (6, 1, 1, 101, 1, 5), (6, 1, 1, 101, 1, 7),
   (6, 1, 1, 101, 1, 7), (7, 2, 1, 102, 1, 12), (8, 1, 1, 103, 1, 1);
+)SQL";
+
+// Students alike in ID and name but for the case of ASCII letters (and
+// some not: accented letters, NULL and empty IDs), marks repeated, as text
+// and as reals, students whose answers are all "__" and a mark without its
+// student. Activity 201 has one question, 202 five: their answers are
+// searched differently. 203 has marks and no answers; 204 is no activity.
+const char* const kLookAlikes = R"SQL(
+INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES
+  (11, 'a01', 'Dee'), (12, 'A01', 'DEE'), (13, 'A01', 'Dée'), (14, 'A01', 'DÉE'),
+  (15, NULL, 'Eve'), (16, '', 'Eve'), (17, NULL, 'EVE'), (18, 'b02', 'Fay');
+INSERT INTO ACTION_TABLE (TestID, ACT_NO, ACT_NAME, ACT_MODE, ACT_DATE, TEST_NO, CLASS_NO, SUBJECT_NO, IS_GRP, MACHINE_TYPE, IS_FREESTYLE) VALUES
+  (5, 201, 'Vote2013-06-01 10:00:00', 0, '2013-06-01 10:00:00', 10, 1, 1, 0, 2, 0),
+  (5, 202, 'Quiz2013-06-02 10:00:00', 0, '2013-06-02 10:00:00', 10, 1, 1, 0, 2, 0),
+  (5, 203, 'Quiz2013-06-03 10:00:00', 0, '2013-06-03 10:00:00', 10, 1, 1, 0, 2, 0);
+INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE, ANS_MARK, GRP_NO) VALUES
+  (11, 201, 1, 'A', 1, 0), (12, 201, 1, 'b', 1, 0), (13, 201, 1, 'A', 1, 0),
+  (14, 201, 1, 'A', 1, 0), (15, 201, 1, 'A', 1, 0), (16, 201, 1, 'A', 1, 0),
+  (17, 201, 1, 'A', 1, 0), (18, 201, 1, '__', 0, 0), (19, 201, 1, 'A', 1, 0),
+  (11, 202, 1, '__', 0, 0), (11, 202, 2, '__', 0, 0), (11, 202, 5, 'C', 1, 0),
+  (12, 202, 1, 'A', 1, 0), (13, 202, 3, 'B', 1, 0), (14, 202, 1, '__', 0, 0),
+  (14, 202, 2, '__', 0, 0), (15, 202, 2, 'D', 1, 0), (16, 202, 4, 'A', 1, 0),
+  (17, 202, 1, 'A', 1, 0), (18, 202, 1, '__', 0, 0), (19, 202, 1, 'A', 1, 0),
+  (11, 204, 1, 'A', 1, 0);
+INSERT INTO TEST_MARK (TitleID, STUDENT_NO, CLASS_NO, ACT_NO, SUBJECT_NO, MARK) VALUES
+  (5, 12, 1, 201, 1, 7), (5, 11, 1, 201, 1, 7), (5, 12, 1, 201, 1, 8), (5, 11, 1, 201, 1, 7),
+  (5, 11, 1, 201, 1, 'x'), (5, 13, 1, 201, 1, 7), (5, 12, 1, 201, 1, 7.5), (5, 12, 1, 201, 1, 'x'),
+  (5, 13, 1, 201, 1, '7'), (5, 14, 1, 201, 1, 7), (5, 15, 1, 201, 1, 3), (5, 16, 1, 201, 1, 3),
+  (5, 17, 1, 201, 1, 3), (5, 18, 1, 201, 1, 9), (5, 19, 1, 201, 1, 5), (5, 17, 1, 201, 1, NULL),
+  (5, 15, 1, 201, 1, NULL),
+  (5, 12, 1, 202, 1, 7), (5, 11, 1, 202, 1, 7), (5, 12, 1, 202, 1, 8), (5, 14, 1, 202, 1, 7),
+  (5, 13, 1, 202, 1, 7), (5, 15, 1, 202, 1, 3), (5, 16, 1, 202, 1, 3), (5, 17, 1, 202, 1, 3),
+  (5, 18, 1, 202, 1, 9), (5, 19, 1, 202, 1, 5),
+  (5, 11, 1, 203, 1, 4), (5, 11, 1, 204, 1, 4);
 )SQL";
 
 } // namespace
@@ -311,4 +346,75 @@ TEST_F(HistoryReportsTest, ClassReportLaysEachBlockAsTheFirstAndKeepsTheMarksInS
         EXPECT_EQ(Text(sheet, 8, c + 1) + Text(sheet, 8, c + 3), "0037") << c;
         EXPECT_EQ(Text(sheet, 9, c + 1) + Text(sheet, 9, c + 3), "0014") << c;
     }
+}
+
+TEST_F(HistoryReportsTest, ClassReportListsEachStudentRowOnceAsDistinctDoes)
+{
+    static_assert(CClassHistoryStudents::kReadAnswersUpTo >= 1 &&
+                      CClassHistoryStudents::kReadAnswersUpTo < 5,
+                  "201 and 202 must be searched each its own way");
+    Exec(kLookAlikes);
+    const std::vector<int> activities = {204, 202, 101, 100, 201, 203};
+    CClassHistoryStudents students;
+    ASSERT_TRUE(students.Read(m_db, activities));
+    const auto listed = [&](int actNo)
+    {
+        std::vector<std::string> out;
+        for (const CClassHistoryStudents::Row& row : students.RowsOf(actNo))
+            out.push_back(students.Students()[size_t(row.student)].id + "|" +
+                          students.Students()[size_t(row.student)].name + "|" +
+                          std::to_string(row.mark));
+        return out;
+    };
+    struct Case
+    {
+        int actNo;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        // By student number, then as stored: "A01|DEE|7" is "a01|Dee|7" again,
+        // the text mark "7" is 7; accented letters keep their case; a NULL ID
+        // is no empty one; a real mark 7.5 shows as 8 beside 8.
+        {201,
+         {"a01|Dee|7", "a01|Dee|0", "A01|DEE|8", "A01|DEE|8", "A01|Dée|7", "A01|DÉE|7", "|Eve|3",
+          "|Eve|0", "|Eve|3"}},
+        // Answers other than "__" on any question count.
+        {202, {"a01|Dee|7", "A01|DEE|8", "A01|Dée|7", "|Eve|3", "|Eve|3"}},
+        {203, {}},
+        {204, {}},
+        {101, {"003|Cid|5", "003|Cid|7", "001|Ann|4"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listed(c.actNo), c.rows) << c.actNo;
+
+    // Row for row what a DISTINCT over those columns gives, in mark order.
+    for (int actNo : activities)
+    {
+        std::vector<std::string> distinct;
+        ASSERT_TRUE(m_db.OpenSql(
+            "SELECT DISTINCT M.ACT_NO AS ACT_NO, S.STUDENT_ID AS STUDENT_ID, S.STUDENT_NAME AS "
+            "STUDENT_NAME, M.MARK AS MARK FROM TEST_MARK M JOIN ACTION_TABLE A ON "
+            "A.ACT_NO=M.ACT_NO JOIN STUDENT S ON S.STUDENT_NO=M.STUDENT_NO WHERE A.ACT_NO=? AND "
+            "EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO AND W.STUDENT_NO=S.STUDENT_NO "
+            "AND W.ANS_RATE<>'__') ORDER BY M.ACT_NO, M.STUDENT_NO, M.rowid;",
+            {actNo}));
+        for (; !m_db.IsEOF(); m_db.MoveNext())
+            distinct.push_back(m_db.GetString("STUDENT_ID") + "|" + m_db.GetString("STUDENT_NAME") +
+                               "|" + std::to_string(m_db.GetLong("MARK")));
+        m_db.CloseRecordset();
+        EXPECT_EQ(listed(actNo), distinct) << actNo;
+    }
+
+    // The report shows them so, in each block of the activity.
+    m_model.m_classTests.clear();
+    CheckClassTests({201, 202, 201});
+    CXlsxWorksheet& sheet = Write("alike.xlsx", &CHistoryReportWriter::WriteClassHistoryReport);
+    for (int c : {1, 11})
+    {
+        EXPECT_EQ(Text(sheet, 8, c + 1) + Text(sheet, 8, c + 2) + Text(sheet, 8, c + 3), "a01Dee0");
+        EXPECT_EQ(Text(sheet, 15, c) + Text(sheet, 15, c + 2), "9Eve");
+        EXPECT_EQ(Text(sheet, 16, c), "");
+    }
+    EXPECT_EQ(Text(sheet, 11, 6) + Text(sheet, 11, 8) + Text(sheet, 11, 9), "5Eve3");
+    EXPECT_EQ(Text(sheet, 12, 6), "");
 }
