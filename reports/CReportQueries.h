@@ -190,14 +190,6 @@ private:
     // One of the answer lists read by question: its columns (NO, ID, NAME,
     // ANS), a condition, the grouping (none when empty) and the order within
     // a question, which settles every tie.
-    struct AnswerList
-    {
-        const char* columns;
-        const char* condition;
-        const char* group;
-        const char* order;
-        MarkRule rule;
-    };
     // The rows of a list by question, for an activity and class.
     struct KeptAnswers
     {
@@ -205,6 +197,20 @@ private:
         int actNo = 0, classNo = 0;
         std::map<int, std::vector<MarkedAnswer>> byQuestion;
     };
+    struct AnswerList
+    {
+        const char* columns;
+        const char* condition;
+        const char* group;
+        const char* order;
+        MarkRule rule;
+        // Reads the whole list into `kept` without the query where it can;
+        // false leaves it to the query.
+        bool (CReportQueries::*readFast)(KeptAnswers& kept, const ActivityRow& row) = nullptr;
+    };
+    // The list by ID and answer made from the rows as read, where each of
+    // its groups is one row; false (nothing read) otherwise.
+    bool ReadAnswersByIdUngrouped(KeptAnswers& kept, const ActivityRow& row);
     // The first n answers of a question in `list`; with `kept` (while a
     // ReadOnce stands) every question's are read into it at the first call.
     std::vector<MarkedAnswer> ListAnswers(const AnswerList& list, KeptAnswers* kept, int n,
