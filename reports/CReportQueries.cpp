@@ -262,8 +262,40 @@ int CReportQueries::GetGroupMemberCount()
                          &ActivityRow::actNo);
 }
 
+const CReportQueries::QuestionFacts* CReportQueries::KeptQuestion(int question)
+{
+    if (!m_kept)
+        return nullptr;
+    const auto row = FindActivity();
+    if (!row)
+        return nullptr;
+    if (!m_kept->questions || m_kept->questionsOfTest != row->testNo)
+    {
+        // The first row of each number counts, as a query for one finds it.
+        std::map<int, QuestionFacts> facts;
+        EachRow(m_db,
+                "SELECT QU_NO, QU_TYPE, RIGHT_ANS FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO, "
+                "rowid;",
+                {row->testNo},
+                [&]
+                {
+                    facts.emplace(
+                        m_db.GetLong("QU_NO"),
+                        QuestionFacts{m_db.GetLong("QU_TYPE"), Trim(m_db.GetString("RIGHT_ANS"))});
+                    return true;
+                });
+        m_kept->questions = std::move(facts);
+        m_kept->questionsOfTest = row->testNo;
+    }
+    static const QuestionFacts missing{-1, ""};
+    const auto it = m_kept->questions->find(question);
+    return it != m_kept->questions->end() ? &it->second : &missing;
+}
+
 int CReportQueries::GetQuestionType(int question)
 {
+    if (const QuestionFacts* kept = KeptQuestion(question))
+        return kept->type;
     const auto row = FindActivity();
     if (!row)
         return -1;
@@ -284,6 +316,8 @@ std::string CReportQueries::GetQuestionTitle(int question)
 
 std::string CReportQueries::GetRightAnswer(int question)
 {
+    if (const QuestionFacts* kept = KeptQuestion(question))
+        return kept->right;
     const auto row = FindActivity();
     if (!row)
         return "";
@@ -549,8 +583,8 @@ std::vector<std::string> CReportQueries::GetStudentNames(int n)
         return std::vector<std::string>(std::max(n, 0));
     return ReadList<std::string>(
         m_db,
-        "SELECT S.STUDENT_NAME AS NAME FROM ANSWER A JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO "
-        "WHERE A.ACT_NO=? GROUP BY S.STUDENT_NO ORDER BY S.STUDENT_ID, S.STUDENT_NO;",
+        "SELECT S.STUDENT_NAME AS NAME FROM STUDENT S WHERE EXISTS (SELECT 1 FROM ANSWER A WHERE "
+        "A.ACT_NO=? AND A.STUDENT_NO=S.STUDENT_NO) ORDER BY S.STUDENT_ID, S.STUDENT_NO;",
         {row->actNo}, n, [&] { return m_db.GetString("NAME"); });
 }
 

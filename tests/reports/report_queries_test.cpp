@@ -276,6 +276,30 @@ TEST_F(ReportQueriesTest, AnswersByIdReadOnceKeepTheGroupingsOrderAndCase)
     }
 }
 
+// Read once for all questions, a question's type and right answer are those
+// its own query finds: the first row of a number stored twice, -1 and ""
+// for a number not stored.
+TEST_F(ReportQueriesTest, QuestionFactsReadOnceAreEachQuestionsOwn)
+{
+    Exec("INSERT INTO QUESTION (QU_NO, TEST_NO, QU_TITLE, QU_TYPE, RIGHT_ANS) VALUES"
+         " (2, 10, 'Again2013-05-06 09:10:11', 1, 'AB'), (7, 10, 'Untyped2013-05-06 09:10:11',"
+         " NULL, NULL), (3, 11, 'Other test2013-05-06 09:10:11', 2, 'x');");
+    using Facts = std::tuple<int, std::string>;
+    std::vector<Facts> each, once;
+    for (int question = 0; question <= 8; ++question)
+        each.emplace_back(q.GetQuestionType(question), q.GetRightAnswer(question));
+    {
+        const CReportQueries::ReadOnce kept(q);
+        for (int question = 0; question <= 8; ++question)
+            once.emplace_back(q.GetQuestionType(question), q.GetRightAnswer(question));
+    }
+    EXPECT_EQ(once, each);
+    EXPECT_EQ(once[2], Facts(0, "A"));
+    EXPECT_EQ(once[3], Facts(1, "AC")); // trimmed
+    EXPECT_EQ(once[7], Facts(0, ""));
+    EXPECT_EQ(once[8], Facts(-1, ""));
+}
+
 TEST_F(ReportQueriesTest, SingleAnswerOwners)
 {
     std::vector<int> marks, owners;
