@@ -45,8 +45,9 @@ bool CClassHistoryStudents::Read(CAdoDatabase& db, const std::vector<int>& actNo
     const std::vector<CDbValue> activities(actNos.begin(), actNos.end());
     const std::string in = Placeholders(activities.size());
 
-    // The activities of few questions (none answered: none at all).
-    std::vector<CDbValue> fewQuestions;
+    // The activities, those of few questions (none answered: none at all)
+    // apart.
+    std::vector<CDbValue> fewQuestions, manyQuestions;
     bool ok = db.ReadRows(
         "SELECT A.ACT_NO, (SELECT MAX(W.QU_NO) FROM ANSWER W WHERE W.ACT_NO=A.ACT_NO) FROM "
         "ACTION_TABLE A WHERE A.ACT_NO IN (" +
@@ -56,13 +57,12 @@ bool CClassHistoryStudents::Read(CAdoDatabase& db, const std::vector<int>& actNo
         {
             if (f[1].IsNull() || (IsInteger(f[1]) && f[1].AsInteger() <= kReadAnswersUpTo))
                 fewQuestions.push_back(f[0]);
+            else
+                manyQuestions.push_back(f[0]);
+            return true;
         });
-    std::vector<long long> readInFull;
-    for (const CDbValue& act : fewQuestions)
-        readInFull.push_back(act.AsInteger());
-    std::sort(readInFull.begin(), readInFull.end());
 
-    // Who answered in those, by activity and student.
+    // Who answered in those of few questions, by activity and student.
     std::vector<std::pair<long long, long long>> answered;
     if (ok && !fewQuestions.empty())
         ok = db.ReadRows(
@@ -76,12 +76,14 @@ bool CClassHistoryStudents::Read(CAdoDatabase& db, const std::vector<int>& actNo
                 if (IsInteger(f[0]) && IsInteger(f[1]) &&
                     (answered.empty() || answered.back() != pair))
                     answered.push_back(pair);
+                return true;
             });
     if (!std::is_sorted(answered.begin(), answered.end()))
         std::sort(answered.begin(), answered.end());
 
-    // The marks, each activity's in the order its rows come in. The other
-    // activities' marks are kept only where the student has an answer.
+    // The marks, each activity's in the order they come: of an activity of
+    // few questions those whose student answered, of the others those SQL
+    // finds an answer for.
     struct Mark
     {
         long long student;
@@ -89,33 +91,35 @@ bool CClassHistoryStudents::Read(CAdoDatabase& db, const std::vector<int>& actNo
     };
     std::vector<std::pair<long long, std::vector<Mark>>> marks;
     std::vector<long long> needed; // student numbers
-    std::vector<CDbValue> params = activities;
-    params.insert(params.end(), fewQuestions.begin(), fewQuestions.end());
-    const std::string inFull =
-        fewQuestions.empty() ? "" : "M.ACT_NO IN (" + Placeholders(fewQuestions.size()) + ") OR ";
-    ok = ok &&
-         db.ReadRows("SELECT M.ACT_NO, M.STUDENT_NO, M.MARK FROM TEST_MARK M WHERE M.ACT_NO IN "
-                     "(SELECT ACT_NO FROM ACTION_TABLE WHERE ACT_NO IN (" +
-                         in + ")) AND (" + inFull +
-                         "EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=M.ACT_NO AND "
-                         "W.STUDENT_NO=M.STUDENT_NO AND W.ANS_RATE<>'__')) ORDER BY M.ACT_NO, "
-                         "M.STUDENT_NO, M.rowid;",
-                     params,
-                     [&](const std::vector<CDbValue>& f)
-                     {
-                         // A student's number is a whole number.
-                         if (!IsInteger(f[0]) || !IsInteger(f[1]))
-                             return;
-                         const long long act = f[0].AsInteger(), student = f[1].AsInteger();
-                         if (std::binary_search(readInFull.begin(), readInFull.end(), act) &&
-                             !std::binary_search(answered.begin(), answered.end(),
-                                                 std::make_pair(act, student)))
-                             return;
-                         if (marks.empty() || marks.back().first != act)
-                             marks.emplace_back(act, std::vector<Mark>());
-                         marks.back().second.push_back({student, f[2]});
-                         needed.push_back(student);
-                     });
+    const auto readMarks = [&](const std::vector<CDbValue>& acts, const char* condition, bool few)
+    {
+        return acts.empty() ||
+               db.ReadRows(
+                   "SELECT M.ACT_NO, M.STUDENT_NO, M.MARK FROM TEST_MARK M WHERE M.ACT_NO IN (" +
+                       Placeholders(acts.size()) + ")" + condition +
+                       " ORDER BY M.ACT_NO, M.STUDENT_NO, M.rowid;",
+                   acts,
+                   [&](const std::vector<CDbValue>& f)
+                   {
+                       // A student's number is a whole number.
+                       if (!IsInteger(f[0]) || !IsInteger(f[1]))
+                           return true;
+                       const long long act = f[0].AsInteger(), student = f[1].AsInteger();
+                       if (few && !std::binary_search(answered.begin(), answered.end(),
+                                                      std::make_pair(act, student)))
+                           return true;
+                       if (marks.empty() || marks.back().first != act)
+                           marks.emplace_back(act, std::vector<Mark>());
+                       marks.back().second.push_back({student, f[2]});
+                       needed.push_back(student);
+                       return true;
+                   });
+    };
+    ok = ok && readMarks(fewQuestions, "", true) &&
+         readMarks(manyQuestions,
+                   " AND EXISTS (SELECT 1 FROM ANSWER W WHERE W.ACT_NO=M.ACT_NO AND "
+                   "W.STUDENT_NO=M.STUDENT_NO AND W.ANS_RATE<>'__')",
+                   false);
     std::sort(needed.begin(), needed.end());
     needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
 
@@ -137,7 +141,7 @@ bool CClassHistoryStudents::Read(CAdoDatabase& db, const std::vector<int>& actNo
                          {
                              const long long number = f[0].AsInteger();
                              if (!std::binary_search(needed.begin(), needed.end(), number))
-                                 return;
+                                 return true;
                              key.clear();
                              AppendNoCaseKey(key, f[1]);
                              AppendNoCaseKey(key, f[2]);
@@ -145,6 +149,7 @@ bool CClassHistoryStudents::Read(CAdoDatabase& db, const std::vector<int>& actNo
                                  identities.emplace(key, int(identities.size())).first->second;
                              known.push_back({number, int(m_students.size()), identity});
                              m_students.push_back({f[1].ToText(), f[2].ToText()});
+                             return true;
                          });
     if (!ok)
     {

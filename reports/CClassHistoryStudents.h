@@ -32,10 +32,10 @@ public:
     // The rows of an activity; none for an activity not read.
     const std::vector<Row>& RowsOf(int actNo) const;
 
-    // An activity whose students have at most this many answers each is
-    // told who answered by reading its answers in order; one with more has
-    // each mark's student looked up among its answers, which costs less
-    // than reading them all.
+    // Who answered an activity of at most this many questions (its highest
+    // question number among its answers) is read from all its answers in
+    // order; in one of more, each mark's student is looked up among its
+    // answers, which then costs less than reading them all.
     static constexpr int kReadAnswersUpTo = 3;
 
 private:

@@ -392,7 +392,7 @@ bool CAdoDatabase::RunAction(const std::string& sql, const std::vector<CDbValue>
 }
 
 bool CAdoDatabase::ReadRows(const std::string& sql, const std::vector<CDbValue>& params,
-                            const std::function<void(const std::vector<CDbValue>&)>& row)
+                            const std::function<bool(const std::vector<CDbValue>& fields)>& row)
 {
     if (!m_pConnection)
     {
@@ -400,7 +400,7 @@ bool CAdoDatabase::ReadRows(const std::string& sql, const std::vector<CDbValue>&
         return false;
     }
     std::string error;
-    if (CAdoRecordset::ReadEach(m_pConnection, sql, params, row, error))
+    if (CAdoRecordset::Step(m_pConnection, sql, params, row, error))
         return true;
     m_lastError = error;
     return false;

@@ -60,18 +60,17 @@ public:
     bool OpenSql(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool OpenSql2(const std::string& sql, const std::vector<CDbValue>& params = {});
     bool OpenSql3(const std::string& sql, const std::vector<CDbValue>& params = {});
-    // Runs a query and hands each row to `row` as it is read, its fields by
-    // position (as the query names them) and converted as the record sets
-    // convert them; no row is kept and no record set changes. For reports
-    // that read tens of thousands of rows once. `row` must not change the
-    // tables read. False when the query fails (rows handed before the
-    // failure stay handed); GetLastErrorText says why.
-    bool ReadRows(const std::string& sql, const std::vector<CDbValue>& params,
-                  const std::function<void(const std::vector<CDbValue>& fields)>& row);
     // Runs an action statement (one that yields no rows) with bound values,
     // keeping it prepared for the next run of the same text. The record sets
     // stay as they are; a failure sets GetLastErrorText.
     bool RunAction(const std::string& sql, const std::vector<CDbValue>& params = {});
+    // Runs a query and hands its rows to `row` one at a time, the fields by
+    // position (converted as the record sets convert them); `row` returns
+    // false to stop. No snapshot is made and the record sets stay as they
+    // are: for reads of many rows taken once. False when the query failed
+    // (GetLastErrorText says why).
+    bool ReadRows(const std::string& sql, const std::vector<CDbValue>& params,
+                  const std::function<bool(const std::vector<CDbValue>& fields)>& row);
     bool CloseRecordset();
     bool CloseRecordset2();
     bool CloseRecordset3();

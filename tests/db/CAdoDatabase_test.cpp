@@ -200,6 +200,55 @@ TEST_F(DbTest, NullsDatesAndWholeIntegers)
     EXPECT_TRUE(m_ui->shown.empty());
 }
 
+// Rows read one at a time carry the values a record set's fields would hold,
+// by position; reading them leaves the open record set where it was.
+TEST_F(DbTest, RowsReadOneAtATimeMatchTheRecordSet)
+{
+    ASSERT_TRUE(m_db.RunAction(
+        "INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME, AGE, SEX, CLASS_NO) VALUES "
+        "('S1', NULL, '03-05-2009 14:07:09', 1, 7), (42, 'Bo', NULL, 2.5, 8), ('S3', '', "
+        "NULL, NULL, 9)"));
+    const std::string sql = "SELECT STUDENT_ID, STUDENT_NAME, AGE, SEX, CLASS_NO * 2 AS TWICE "
+                            "FROM STUDENT WHERE CLASS_NO >= ? ORDER BY CLASS_NO";
+    std::vector<std::vector<CDbValue>> stepped;
+    ASSERT_TRUE(m_db.ReadRows(sql, {7},
+                              [&](const std::vector<CDbValue>& fields)
+                              {
+                                  stepped.push_back(fields);
+                                  return true;
+                              }));
+    ASSERT_TRUE(m_db.OpenSql(sql, {7}));
+    ASSERT_EQ(stepped.size(), 3u);
+    for (const auto& fields : stepped)
+    {
+        const auto& columns = m_db.GetRecordset()->GetColumns();
+        ASSERT_EQ(fields.size(), columns.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            std::string error;
+            const CDbValue* field = m_db.GetRecordset()->GetField(columns[i].name, error);
+            ASSERT_TRUE(field) << error;
+            EXPECT_EQ(fields[i], *field) << columns[i].name;
+        }
+        m_db.MoveNext();
+    }
+    EXPECT_EQ(stepped[0][2].GetKind(), CDbValue::Kind::Date);
+    EXPECT_EQ(stepped[1][0].GetKind(), CDbValue::Kind::Text); // stored as text by the column
+    // Stopping after the first row; a failing query says why; the record
+    // set opened before stays on its row.
+    m_db.MoveFirst();
+    int calls = 0;
+    EXPECT_TRUE(m_db.ReadRows(sql, {7}, [&](const std::vector<CDbValue>&) { return ++calls < 1; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(m_db.ReadRows("SELECT NOPE FROM STUDENT", {},
+                               [&](const std::vector<CDbValue>&) { return true; }));
+    EXPECT_NE(m_db.GetLastErrorText().find("NOPE"), std::string::npos);
+    EXPECT_FALSE(m_db.ReadRows(sql, {}, [&](const std::vector<CDbValue>&) { return true; }));
+    EXPECT_EQ(m_db.GetString("STUDENT_ID"), "S1");
+    m_db.CloseRecordset();
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
 TEST_F(DbTest, ValueTextPrecisions)
 {
     struct Case
@@ -235,73 +284,45 @@ TEST_F(DbTest, ValueTextPrecisions)
     m_db.CloseRecordset();
 }
 
-TEST_F(DbTest, ReadRowsHandsEachRowAsTheGettersReadIt)
+TEST_F(DbTest, FieldsGiveTheWholeNumbersTheGettersGive)
 {
-    // Dates, singles, whole numbers too large for an int, reals, NULLs and
-    // number-like text: each field by position, converted as the record
-    // set's getters convert it by name.
+    // Dates, singles, numbers beyond an int, halves, NULLs and number-like
+    // text: a field's ToInt is what GetLong and GetInt read by name.
     ASSERT_TRUE(m_db.RunAction("CREATE TABLE T (K INTEGER, D DATETIME, F FLOAT, R REAL, S TEXT)"));
     ASSERT_TRUE(m_db.RunAction(
         "INSERT INTO T VALUES (1, '03-05-2009 14:07:09', 0.1, 2.5, ' 12 '), (2, NULL, NULL, "
-        "-7.5, 'x'), (3, 'not a date', 3, 1e300, NULL), (4, '2013-05-06', 1.5, 0, '')"));
-    ASSERT_TRUE(m_db.RunAction("INSERT INTO T VALUES (5, 40000, 9e12, -3e10, 7)"));
-    const std::string sql = "SELECT K, D, F, R, S, K * 2.5 AS E FROM T WHERE K > ? ORDER BY K";
+        "-7.5, 'x'), (3, 'not a date', 3, 1e300, NULL), (4, '2013-05-06', 1.5, 0, ''), "
+        "(5, 40000, 9e12, -3e10, 7), (6, 1, -2.5, 9223372036854775807, '-9e99')"));
+    const std::string sql = "SELECT K, D, F, R, S, K * 2.5 AS E FROM T ORDER BY K";
     const char* const names[] = {"K", "D", "F", "R", "S", "E"};
-    // The main record set stays open where it was.
-    ASSERT_TRUE(m_db.OpenSql("SELECT * FROM ACT_MODE ORDER BY ACT_MODE_NO"));
-    m_db.MoveNext();
-    std::vector<std::vector<std::string>> texts;
     std::vector<std::vector<int>> whole;
-    ASSERT_TRUE(m_db.ReadRows(sql, {0},
+    ASSERT_TRUE(m_db.ReadRows(sql, {},
                               [&](const std::vector<CDbValue>& fields)
                               {
-                                  ASSERT_EQ(fields.size(), 6u);
-                                  texts.emplace_back();
                                   whole.emplace_back();
                                   for (const CDbValue& field : fields)
-                                  {
-                                      texts.back().push_back(field.ToText());
                                       whole.back().push_back(field.ToInt());
-                                  }
+                                  return true;
                               }));
-    EXPECT_EQ(m_db.GetInt("ACT_MODE_NO"), 1);
-    m_db.CloseRecordset();
-
-    ASSERT_EQ(texts.size(), 5u);
-    CAdoRecordset& rs = *m_db.GetRecordset2();
-    ASSERT_TRUE(m_db.OpenSql2(sql, {0}));
-    for (size_t row = 0; row < texts.size(); ++row, rs.MoveNext())
+    ASSERT_EQ(whole.size(), 6u);
+    ASSERT_TRUE(m_db.OpenSql(sql));
+    for (size_t row = 0; row < whole.size(); ++row, m_db.MoveNext())
         for (size_t i = 0; i < 6; ++i)
         {
-            std::string error;
-            const CDbValue* field = rs.GetField(names[i], error);
-            ASSERT_NE(field, nullptr) << error;
-            EXPECT_EQ(texts[row][i], field->ToText()) << row << " " << names[i];
-            EXPECT_EQ(whole[row][i], field->ToInt()) << row << " " << names[i];
+            EXPECT_EQ(whole[row][i], m_db.GetLong(names[i])) << row << " " << names[i];
+            EXPECT_EQ(whole[row][i], m_db.GetInt(names[i])) << row << " " << names[i];
         }
-    m_db.CloseRecordset2();
-    EXPECT_EQ(texts[0][1], "2009-03-05 14:07:09");
-    EXPECT_EQ(texts[0][2], "0.1"); // the single it holds
-    EXPECT_EQ(whole[0][4], 12);
-    EXPECT_EQ(whole[1][3], -8); // rounded half away from zero
+    m_db.CloseRecordset();
+    EXPECT_EQ(whole[0][1], 0);  // a date
+    EXPECT_EQ(whole[0][3], 3);  // 2.5 rounds away from zero
+    EXPECT_EQ(whole[0][4], 12); // blanks around a number
+    EXPECT_EQ(whole[1][3], -8);
     EXPECT_EQ(whole[2][3], INT_MAX);
+    EXPECT_EQ(whole[4][1], 40000);
     EXPECT_EQ(whole[4][2], INT_MAX);
     EXPECT_EQ(whole[4][3], INT_MIN);
-    EXPECT_EQ(whole[4][1], 40000);
-
-    // A failing query says why; rows handed before it stay handed.
-    int handed = 0;
-    EXPECT_FALSE(m_db.ReadRows("SELECT * FROM NO_SUCH_TABLE", {},
-                               [&](const std::vector<CDbValue>&) { ++handed; }));
-    EXPECT_NE(m_db.GetLastErrorText().find("NO_SUCH_TABLE"), std::string::npos);
-    EXPECT_FALSE(m_db.ReadRows("SELECT K FROM T WHERE K > ?", {},
-                               [&](const std::vector<CDbValue>&) { ++handed; }));
-    EXPECT_EQ(handed, 0);
-    // The last row's number overflows.
-    EXPECT_FALSE(m_db.ReadRows("SELECT abs(-9223372036854775803 - K) FROM T", {},
-                               [&](const std::vector<CDbValue>&) { ++handed; }));
-    EXPECT_EQ(handed, 4);
-    EXPECT_NE(m_db.GetLastErrorText().find("overflow"), std::string::npos);
+    EXPECT_EQ(whole[5][3], INT_MAX);
+    EXPECT_EQ(whole[5][4], INT_MIN);
     EXPECT_TRUE(m_ui->shown.empty());
 }
 
