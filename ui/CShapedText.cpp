@@ -26,10 +26,20 @@ namespace
 
 cairo_t* CairoOf(wxGraphicsContext& gc)
 {
-    wxGraphicsRenderer* renderer = gc.GetRenderer();
-    if (!renderer || renderer->GetName() != "cairo")
+    static wxGraphicsRenderer* const cairo = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cairo || gc.GetRenderer() != cairo)
         return nullptr;
     return static_cast<cairo_t*>(gc.GetNativeContext());
+}
+
+// One layout context for all the text, brought up to the target's font
+// options at each use: a context made per text (as a layout made from the
+// cairo context is) costs several times the shaping itself.
+PangoContext* LayoutContext(cairo_t* cr)
+{
+    static PangoContext* const context = pango_cairo_create_context(cr);
+    pango_cairo_update_context(cr, context);
+    return context;
 }
 
 double FromPango(int units)
@@ -67,9 +77,10 @@ void CShapedText::Shape(wxGraphicsContext& gc, const wxFont& font, const wxStrin
         m_extent = wxSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
         return;
     }
-    // The layout the context makes for its own text, with the target's font
-    // options, so the glyphs and the box are the ones it would draw.
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    // Laid out as the graphics context lays out its own text (the target's
+    // font options, the font's description), so the glyphs and the box are
+    // the ones it would draw.
+    PangoLayout* layout = pango_layout_new(LayoutContext(cr));
     pango_layout_set_font_description(layout, info->description);
     const wxScopedCharBuffer utf8 = text.utf8_str();
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
