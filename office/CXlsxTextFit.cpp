@@ -205,9 +205,9 @@ void CXlsxTextFit::GrowRows(CXlsxWorksheet& sheet)
             continue;
         for (const auto& [column, cell] : data.cells)
         {
-            if (cell.value.GetKind() != CXlsxVariant::Kind::Text || cell.value.Text().empty())
+            if (cell.Kind() != CXlsxVariant::Kind::Text || cell.Text().empty())
                 continue;
-            const CellFont& font = fontOf(cell.style);
+            const CellFont& font = fontOf(cell.Style());
             if (!font.wrap)
                 continue;
             CXlsxRect area{row, column, row, column};
@@ -218,8 +218,7 @@ void CXlsxTextFit::GrowRows(CXlsxWorksheet& sheet)
             double width = -kCellPadding;
             for (int c = area.col1; c <= area.col2; ++c)
                 width += sheet.ColumnWidth(c);
-            const int lines =
-                LineCount(cell.value.Text(), width, font.points, font.bold, defaultPoints);
+            const int lines = LineCount(cell.Text(), width, font.points, font.bold, defaultPoints);
             if (lines > 1)
                 needs.emplace_back(area, LinesHeight(lines, font.points));
         }
