@@ -95,7 +95,9 @@ private:
     const Tab& TabAt(int index) const;
     // Each tab's worksheet, null for a sheet of another kind.
     std::vector<CXlsxWorksheet*> SheetsByTab() const;
-    std::map<std::string, std::string> BuildParts(bool asTemplate);
+    // The parts to write; sheets go into `streamed`, compressed as they are made.
+    std::map<std::string, std::string> BuildParts(bool asTemplate,
+                                                  CZipPackage::StreamedParts& streamed);
     // A chart's own parts (style, colours, embedded data) taken from the
     // package with it, and written back beside it.
     void LoadChartParts(CXlsxChart& chart, const CZipPackage& package, const std::string& chartPart,

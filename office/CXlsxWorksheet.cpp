@@ -982,15 +982,12 @@ void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxShare
 }
 
 // The rows are written as text straight away: a document of every cell
-// would cost several times the time and memory of the text itself.
-void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const
+// would cost several times the time and memory of the text itself. Each
+// row's text goes on to the compressor as pieces fill up.
+void CXlsxWorksheet::AppendCellsText(CZipPackage::StreamedPart& part,
+                                     CXlsxSharedStrings& strings) const
 {
-    size_t cells = 0;
-    for (const auto& [rowNumber, data] : m_rows)
-        cells += data.cells.size();
-    // Generous: pages of a reserve that is never written cost nothing, a
-    // regrowth copies everything written so far.
-    out.reserve(out.size() + cells * 64 + m_rows.size() * 48);
+    std::string& out = part.Text(); // the same string after each Flush
     char digits[32];
     auto number = [&out, &digits](long long value)
     { out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr); };
@@ -1110,11 +1107,12 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
         }
         else
             out += "</row>";
+        part.Flush();
     }
 }
 
-std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
-                                 const std::string& drawingRelId)
+void CXlsxWorksheet::Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& strings,
+                          bool selected, const std::string& drawingRelId)
 {
     pugi::xml_node sheet = m_doc.child("worksheet");
     if (!sheet.attribute("xmlns:r"))
@@ -1187,10 +1185,7 @@ std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
     const size_t at = xml.find(placed);
     if (at == std::string::npos)
         throw CXlsxError(m_partName + ": the rows could not be placed");
-    std::string out;
-    out.reserve(xml.size());
-    out.append(xml, 0, at + 11); // up to and with "<sheetData>"
+    out.Text().append(xml, 0, at + 11); // up to and with "<sheetData>"
     AppendCellsText(out, strings);
-    out.append(xml, at + placed.size() - 12, std::string::npos); // from "</sheetData>"
-    return out;
+    out.Text().append(xml, at + placed.size() - 12, std::string::npos); // from "</sheetData>"
 }

@@ -6,6 +6,7 @@
 #include "office/CXlsxDrawing.h"
 #include "office/CXlsxStringPool.h"
 #include "office/CXlsxVariant.h"
+#include "office/CZipPackage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -318,14 +319,16 @@ public:
 
     // Package I/O for the workbook.
     void Load(const std::string& xml, const std::string& part, const CXlsxSharedStrings& strings);
-    std::string Save(CXlsxSharedStrings& strings, bool selected, const std::string& drawingRelId);
+    // Writes the sheet part into `out`.
+    void Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& strings, bool selected,
+              const std::string& drawingRelId);
     pugi::xml_document& Relationships() { return m_rels; }
     std::string m_partName;
 
 private:
     void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                    const std::string& part);
-    void AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const;
+    void AppendCellsText(CZipPackage::StreamedPart& part, CXlsxSharedStrings& strings) const;
     // The first column range that ends at or right of `column`.
     std::vector<ColumnRange>::const_iterator FirstColumnRange(int column) const;
 
