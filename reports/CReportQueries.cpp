@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <functional>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace
 {
@@ -259,8 +262,40 @@ int CReportQueries::GetGroupMemberCount()
                          &ActivityRow::actNo);
 }
 
+const CReportQueries::QuestionFacts* CReportQueries::KeptQuestion(int question)
+{
+    if (!m_kept)
+        return nullptr;
+    const auto row = FindActivity();
+    if (!row)
+        return nullptr;
+    if (!m_kept->questions || m_kept->questionsOfTest != row->testNo)
+    {
+        // The first row of each number counts, as a query for one finds it.
+        std::map<int, QuestionFacts> facts;
+        EachRow(m_db,
+                "SELECT QU_NO, QU_TYPE, RIGHT_ANS FROM QUESTION WHERE TEST_NO=? ORDER BY QU_NO, "
+                "rowid;",
+                {row->testNo},
+                [&]
+                {
+                    facts.emplace(
+                        m_db.GetLong("QU_NO"),
+                        QuestionFacts{m_db.GetLong("QU_TYPE"), Trim(m_db.GetString("RIGHT_ANS"))});
+                    return true;
+                });
+        m_kept->questions = std::move(facts);
+        m_kept->questionsOfTest = row->testNo;
+    }
+    static const QuestionFacts missing{-1, ""};
+    const auto it = m_kept->questions->find(question);
+    return it != m_kept->questions->end() ? &it->second : &missing;
+}
+
 int CReportQueries::GetQuestionType(int question)
 {
+    if (const QuestionFacts* kept = KeptQuestion(question))
+        return kept->type;
     const auto row = FindActivity();
     if (!row)
         return -1;
@@ -281,6 +316,8 @@ std::string CReportQueries::GetQuestionTitle(int question)
 
 std::string CReportQueries::GetRightAnswer(int question)
 {
+    if (const QuestionFacts* kept = KeptQuestion(question))
+        return kept->right;
     const auto row = FindActivity();
     if (!row)
         return "";
@@ -546,8 +583,8 @@ std::vector<std::string> CReportQueries::GetStudentNames(int n)
         return std::vector<std::string>(std::max(n, 0));
     return ReadList<std::string>(
         m_db,
-        "SELECT S.STUDENT_NAME AS NAME FROM ANSWER A JOIN STUDENT S ON S.STUDENT_NO=A.STUDENT_NO "
-        "WHERE A.ACT_NO=? GROUP BY S.STUDENT_NO ORDER BY S.STUDENT_ID, S.STUDENT_NO;",
+        "SELECT S.STUDENT_NAME AS NAME FROM STUDENT S WHERE EXISTS (SELECT 1 FROM ANSWER A WHERE "
+        "A.ACT_NO=? AND A.STUDENT_NO=S.STUDENT_NO) ORDER BY S.STUDENT_ID, S.STUDENT_NO;",
         {row->actNo}, n, [&] { return m_db.GetString("NAME"); });
 }
 
@@ -781,19 +818,20 @@ CReportQueries::ListAnswers(const AnswerList& list, KeptAnswers* kept, int n, in
         // One query for all questions, in question order and within each
         // in the list's own order.
         kept->byQuestion.clear();
-        EachRow(m_db,
-                std::string("SELECT A.QU_NO AS QU, ") + list.columns + " FROM ANSWER A JOIN " +
-                    kClassList + " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? " +
-                    list.condition + (group.empty() ? "" : " GROUP BY A.QU_NO, " + group) +
-                    " ORDER BY A.QU_NO, " + list.order + ";",
-                {row->classNo, row->actNo},
-                [&]
-                {
-                    kept->byQuestion[m_db.GetLong("QU")].push_back(
-                        {m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
-                         m_db.GetString("ANS"), 0});
-                    return true;
-                });
+        if (!list.readFast || !(this->*list.readFast)(*kept, *row))
+            EachRow(m_db,
+                    std::string("SELECT A.QU_NO AS QU, ") + list.columns + " FROM ANSWER A JOIN " +
+                        kClassList + " C ON C.STUDENT_NO=A.STUDENT_NO WHERE A.ACT_NO=? " +
+                        list.condition + (group.empty() ? "" : " GROUP BY A.QU_NO, " + group) +
+                        " ORDER BY A.QU_NO, " + list.order + ";",
+                    {row->classNo, row->actNo},
+                    [&]
+                    {
+                        kept->byQuestion[m_db.GetLong("QU")].push_back(
+                            {m_db.GetLong("NO"), m_db.GetString("ID"), m_db.GetString("NAME"),
+                             m_db.GetString("ANS"), 0});
+                        return true;
+                    });
         kept->read = true;
         kept->actNo = row->actNo;
         kept->classNo = row->classNo;
@@ -806,6 +844,153 @@ CReportQueries::ListAnswers(const AnswerList& list, KeptAnswers* kept, int n, in
     for (MarkedAnswer& m : out)
         m.mark = Mark(m.answer, key, list.rule);
     return out;
+}
+
+namespace
+{
+
+// A key compared as SQLite's NOCASE collation compares text (A-Z folded,
+// then the bytes, the shorter first), NULL before any text.
+struct NoCaseKey
+{
+    bool null = true;
+    std::string folded;
+
+    explicit NoCaseKey(const CDbValue& value) : null(value.IsNull())
+    {
+        if (null)
+            return;
+        folded = value.AsText();
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+    }
+    bool operator<(const NoCaseKey& other) const
+    {
+        return null != other.null ? null : folded < other.folded;
+    }
+    bool operator==(const NoCaseKey& other) const
+    {
+        return null == other.null && folded == other.folded;
+    }
+};
+
+// Ranks of `keys` in their order, equal keys sharing one rank.
+std::vector<int> NoCaseRanks(const std::vector<NoCaseKey>& keys)
+{
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<int> rank(keys.size());
+    int r = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        if (i > 0 && !(keys[order[i - 1]] == keys[order[i]]))
+            ++r;
+        rank[order[i]] = r;
+    }
+    return rank;
+}
+
+bool IsTextOrNull(const CDbValue& v)
+{
+    return v.IsNull() || v.GetKind() == CDbValue::Kind::Text;
+}
+
+bool IsInt(const CDbValue& v)
+{
+    return v.GetKind() == CDbValue::Kind::Integer && v.AsInteger() >= INT_MIN &&
+           v.AsInteger() <= INT_MAX;
+}
+
+} // namespace
+
+bool CReportQueries::ReadAnswersByIdUngrouped(KeptAnswers& kept, const ActivityRow& row)
+{
+    // Grouping the answers on case-blind ID and answer made SQLite sort every
+    // row of the activity, most of a large report's time. Nearly always each
+    // group is a single row (one member per ID, one answer per member and
+    // question): then the rows as read are the list and only their order,
+    // that of the grouping, is made here. A list where some group has several
+    // rows (an ID shared, an answer given twice, a member listed twice), or
+    // with values other than whole numbers and text, is left to the query:
+    // which row's case a group shows is SQLite's to say.
+    struct Member
+    {
+        int no;
+        CDbValue id;
+        std::string name;
+    };
+    std::vector<Member> members;
+    std::vector<NoCaseKey> idKeys;
+    std::unordered_map<long long, int> memberOf;
+    bool plain = true;
+    const bool listed =
+        m_db.ReadRows(std::string("SELECT STUDENT_NO, STUDENT_ID, STUDENT_NAME FROM ") + kClassList,
+                      {row.classNo},
+                      [&](const std::vector<CDbValue>& f)
+                      {
+                          plain = IsInt(f[0]) && IsTextOrNull(f[1]) &&
+                                  memberOf.emplace(f[0].AsInteger(), int(members.size())).second;
+                          if (plain)
+                          {
+                              members.push_back({int(f[0].AsInteger()), f[1], f[2].ToText()});
+                              idKeys.emplace_back(f[1]);
+                          }
+                          return plain;
+                      });
+    if (!listed || !plain)
+        return false;
+    const std::vector<int> idRank = NoCaseRanks(idKeys);
+
+    struct Answer
+    {
+        int question, idRank, answerRank, member, answer;
+    };
+    std::vector<Answer> answers;
+    std::vector<CDbValue> texts; // each answer text once
+    std::map<std::pair<bool, std::string>, int> textOf;
+    const bool read = m_db.ReadRows(
+        "SELECT QU_NO, STUDENT_NO, ANS_RATE FROM ANSWER WHERE ACT_NO=?", {row.actNo},
+        [&](const std::vector<CDbValue>& f)
+        {
+            plain = IsInt(f[0]) && IsInt(f[1]) && IsTextOrNull(f[2]);
+            if (!plain)
+                return false;
+            const auto m = memberOf.find(f[1].AsInteger());
+            if (m == memberOf.end())
+                return true; // not of the class list
+            const auto t =
+                textOf.emplace(std::make_pair(f[2].IsNull(), f[2].AsText()), int(texts.size()));
+            if (t.second)
+                texts.push_back(f[2]);
+            answers.push_back(
+                {int(f[0].AsInteger()), idRank[size_t(m->second)], 0, m->second, t.first->second});
+            return true;
+        });
+    if (!read || !plain)
+        return false;
+    std::vector<NoCaseKey> textKeys;
+    for (const CDbValue& t : texts)
+        textKeys.emplace_back(t);
+    const std::vector<int> textRank = NoCaseRanks(textKeys);
+    for (Answer& a : answers)
+        a.answerRank = textRank[size_t(a.answer)];
+    const auto key = [](const Answer& a)
+    { return std::make_tuple(a.question, a.idRank, a.answerRank); };
+    std::sort(answers.begin(), answers.end(),
+              [&](const Answer& a, const Answer& b) { return key(a) < key(b); });
+    for (size_t i = 1; i < answers.size(); ++i)
+        if (key(answers[i - 1]) == key(answers[i]))
+            return false;
+    for (const Answer& a : answers)
+    {
+        const Member& m = members[size_t(a.member)];
+        kept.byQuestion[a.question].push_back(
+            {m.no, m.id.ToText(), m.name, texts[size_t(a.answer)].ToText(), 0});
+    }
+    return true;
 }
 
 std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentNo(int n, int question)
@@ -823,8 +1008,11 @@ std::vector<CReportQueries::MarkedAnswer> CReportQueries::GetAnswersByStudentId(
     // groups come in the order of their answers.
     static const AnswerList list{"MIN(C.STUDENT_NO) AS NO, C.STUDENT_ID AS ID, MIN(C.STUDENT_NAME) "
                                  "AS NAME, A.ANS_RATE AS ANS",
-                                 "", "C.STUDENT_ID, A.ANS_RATE", "C.STUDENT_ID, A.ANS_RATE",
-                                 MarkRule::ByStudentId};
+                                 "",
+                                 "C.STUDENT_ID, A.ANS_RATE",
+                                 "C.STUDENT_ID, A.ANS_RATE",
+                                 MarkRule::ByStudentId,
+                                 &CReportQueries::ReadAnswersByIdUngrouped};
     return ListAnswers(list, m_kept ? &m_kept->byStudentId : nullptr, n, question);
 }
 

@@ -47,11 +47,12 @@ public:
     };
     std::optional<ActivityRow> FindActivity();
     // While one of these stands (a report being written, which changes no
-    // row), the activity's row is read once, and GetAnswersByStudentNo and
+    // row), the activity's row is read once, GetAnswersByStudentNo and
     // GetAnswersByStudentId each read every question's answers in one query
-    // at their first call and take each question's from them: a report
-    // asking for each of hundreds of questions in turn spent most of its
-    // time in the queries.
+    // at their first call and take each question's from them, and so do
+    // GetQuestionType and GetRightAnswer with the questions: a report asking
+    // for each of hundreds of questions in turn spent most of its time in
+    // the queries.
     class ReadOnce
     {
     public:
@@ -190,14 +191,6 @@ private:
     // One of the answer lists read by question: its columns (NO, ID, NAME,
     // ANS), a condition, the grouping (none when empty) and the order within
     // a question, which settles every tie.
-    struct AnswerList
-    {
-        const char* columns;
-        const char* condition;
-        const char* group;
-        const char* order;
-        MarkRule rule;
-    };
     // The rows of a list by question, for an activity and class.
     struct KeptAnswers
     {
@@ -205,19 +198,45 @@ private:
         int actNo = 0, classNo = 0;
         std::map<int, std::vector<MarkedAnswer>> byQuestion;
     };
+    struct AnswerList
+    {
+        const char* columns;
+        const char* condition;
+        const char* group;
+        const char* order;
+        MarkRule rule;
+        // Reads the whole list into `kept` without the query where it can;
+        // false leaves it to the query.
+        bool (CReportQueries::*readFast)(KeptAnswers& kept, const ActivityRow& row) = nullptr;
+    };
+    // The list by ID and answer made from the rows as read, where each of
+    // its groups is one row; false (nothing read) otherwise.
+    bool ReadAnswersByIdUngrouped(KeptAnswers& kept, const ActivityRow& row);
     // The first n answers of a question in `list`; with `kept` (while a
     // ReadOnce stands) every question's are read into it at the first call.
     std::vector<MarkedAnswer> ListAnswers(const AnswerList& list, KeptAnswers* kept, int n,
                                           int question);
 
+    // What marking and the lists ask of a question.
+    struct QuestionFacts
+    {
+        int type = -1;
+        std::string right; // trimmed
+    };
     // What is read once while a ReadOnce stands: the activity's row for the
-    // name it was read for, and the rows of the answer lists.
+    // name it was read for, the rows of the answer lists, and the facts of
+    // the activity's questions by number.
     struct Kept
     {
         std::optional<std::string> activityName;
         std::optional<ActivityRow> activity;
         KeptAnswers byStudentNo, byStudentId;
+        std::optional<std::map<int, QuestionFacts>> questions;
+        int questionsOfTest = 0;
     };
+    // A question's facts while a ReadOnce stands (all read at the first
+    // call); null otherwise or with no activity.
+    const QuestionFacts* KeptQuestion(int question);
 
     CAdoDatabase& m_db;
     std::optional<std::string> m_activity;

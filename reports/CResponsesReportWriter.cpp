@@ -1,5 +1,6 @@
 #include "reports/CResponsesReportWriter.h"
 
+#include "office/CXlsxAddress.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/TextCase.h"
@@ -84,11 +85,26 @@ void CResponsesReportWriter::WriteAnswer(Block& block, int question, const std::
         shown = answer;
     else
         shown = ShownAnswer::OptionTexts(answer, m_records[i], false);
-    const std::string cell = "G" + std::to_string(block.header + 1 + question - block.first);
-    m_out->Range(cell).SetValue(shown);
-    Fill(*m_out, cell, m_colours[none ? 2 : mark == 1 ? 0 : 1]);
+    // Column G by number: a report writes some 80,000 answers.
+    const int row = block.header + 1 + question - block.first;
+    m_out->SetValue(row, 7, std::move(shown));
+    m_out->SetStyleAt(row, 7,
+                      FilledStyle(m_out->StyleAt(row, 7),
+                                  none        ? 2
+                                  : mark == 1 ? 0
+                                              : 1,
+                                  row, 7));
     block.correct += mark == 1;
     block.none += none;
+}
+
+int CResponsesReportWriter::FilledStyle(int style, int colour, int row, int column)
+{
+    const auto it = m_filled.find({style, colour});
+    if (it != m_filled.end())
+        return it->second;
+    Fill(*m_out, CXlsxAddress::RectName({row, column, row, column}), m_colours[size_t(colour)]);
+    return m_filled[{style, colour}] = m_out->StyleAt(row, column);
 }
 
 void CResponsesReportWriter::Summary(const Block& block, int mark)
@@ -109,7 +125,7 @@ CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReportMT310()
         return book;
     }
     const int n = m_n, P = m_p;
-    const int D = P + 2 * n;
+    const int D = P + n;
     std::vector<std::string> rights(static_cast<size_t>(n));
     for (int q = 1; q <= n; ++q)
         rights[size_t(q - 1)] = ShownRight(q, "No answer");
@@ -117,11 +133,41 @@ CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReportMT310()
     std::vector<Block> blocks(static_cast<size_t>(P));
     for (int p = 0; p < P; ++p)
         blocks[size_t(p)] = {11 + p * (n + 5), 1, n, 0, 0};
-    // The first block from the template, the others copied from it.
+
+    // Every answer is read first and sorted by participant (keeping the
+    // order within each question), so a block is written while its rows
+    // are fresh from their copy, not question by question across all blocks.
+    std::map<std::string, int> participantOf;
+    for (int p = 0; p < P; ++p)
+        participantOf.emplace(m_ids[size_t(p)], p);
+    std::vector<std::vector<CReportQueries::MarkedAnswer>> lists(static_cast<size_t>(n));
+    std::vector<std::vector<std::pair<int, const CReportQueries::MarkedAnswer*>>> given(
+        static_cast<size_t>(P));
+    for (int q = 1; q <= n; ++q)
+    {
+        lists[size_t(q - 1)] = m_ctx.queries.GetAnswersByStudentId(P, q);
+        for (const auto& a : lists[size_t(q - 1)])
+        {
+            const auto it = participantOf.find(a.studentId);
+            if (it != participantOf.end())
+                given[size_t(it->second)].emplace_back(q, &a);
+        }
+        m_ctx.Progress(q * 100 / D);
+    }
+    const auto fill = [&](int p)
+    {
+        Block& block = blocks[size_t(p)];
+        Set(*m_out, "A", block.header, m_names[size_t(p)]);
+        for (const auto& [q, a] : given[size_t(p)])
+            WriteAnswer(block, q, a->answer, a->mark, true);
+        Summary(block, m_marks[size_t(p)]);
+    };
+
+    // The first block from the template, the others copied from it before
+    // it is filled in itself.
     Copy(*m_t, "A11:L11", *m_out, 11);
     QuestionRows(blocks[0], rights);
     Copy(*m_t, "A13:I15", *m_out, n + 12);
-    m_ctx.Progress(n * 100 / D);
     const std::string firstBlock = "A11:L" + std::to_string(n + 11);
     const double height = m_t->RowHeight(12);
     for (int p = 1; p < P; ++p)
@@ -131,26 +177,11 @@ CXlsxWorkbook& CResponsesReportWriter::WriteResponsesReportMT310()
         Copy(*m_t, "A13:I15", *m_out, h + n + 1);
         for (int r = h + 1; r <= h + n; ++r)
             m_out->SetRowHeight(r, height);
-        m_ctx.Progress((n + p + 1) * 100 / D);
+        fill(p);
+        m_ctx.Progress((n + p) * 100 / D);
     }
-    for (int p = 0; p < P; ++p)
-        Set(*m_out, "A", blocks[size_t(p)].header, m_names[size_t(p)]);
-
-    std::map<std::string, int> participantOf;
-    for (int p = 0; p < P; ++p)
-        participantOf.emplace(m_ids[size_t(p)], p);
-    for (int q = 1; q <= n; ++q)
-    {
-        for (const auto& a : m_ctx.queries.GetAnswersByStudentId(P, q))
-        {
-            const auto it = participantOf.find(a.studentId);
-            if (it != participantOf.end())
-                WriteAnswer(blocks[size_t(it->second)], q, a.answer, a.mark, true);
-        }
-        m_ctx.Progress((n + P + q) * 100 / D);
-    }
-    for (int p = 0; p < P; ++p)
-        Summary(blocks[size_t(p)], m_marks[size_t(p)]);
+    fill(0);
+    m_ctx.Progress(100);
     return book;
 }
 

@@ -411,6 +411,21 @@ bool CAdoDatabase::RunAction(const std::string& sql, const std::vector<CDbValue>
     return false;
 }
 
+bool CAdoDatabase::ReadRows(const std::string& sql, const std::vector<CDbValue>& params,
+                            const std::function<bool(const std::vector<CDbValue>& fields)>& row)
+{
+    if (!m_pConnection)
+    {
+        m_lastError = kNotOpen;
+        return false;
+    }
+    std::string error;
+    if (CAdoRecordset::Step(m_pConnection, sql, params, row, error))
+        return true;
+    m_lastError = error;
+    return false;
+}
+
 bool CAdoDatabase::OpenSql(const std::string& sql, const std::vector<CDbValue>& params)
 {
     return m_pRecordset && RunInto(*m_pRecordset, sql, params, false);

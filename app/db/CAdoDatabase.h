@@ -64,6 +64,13 @@ public:
     // keeping it prepared for the next run of the same text. The record sets
     // stay as they are; a failure sets GetLastErrorText.
     bool RunAction(const std::string& sql, const std::vector<CDbValue>& params = {});
+    // Runs a query and hands its rows to `row` one at a time, the fields by
+    // position (converted as the record sets convert them); `row` returns
+    // false to stop. No snapshot is made and the record sets stay as they
+    // are: for reads of many rows taken once. False when the query failed
+    // (GetLastErrorText says why).
+    bool ReadRows(const std::string& sql, const std::vector<CDbValue>& params,
+                  const std::function<bool(const std::vector<CDbValue>& fields)>& row);
     bool CloseRecordset();
     bool CloseRecordset2();
     bool CloseRecordset3();

@@ -248,6 +248,37 @@ bool CAdoRecordset::BindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<C
     return true;
 }
 
+bool CAdoRecordset::Step(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
+                         const std::function<bool(const std::vector<CDbValue>& fields)>& row,
+                         std::string& error)
+{
+    Statement st;
+    st.stmt = PrepareOne(db, sql, 0, error);
+    if (!st.stmt || !BindAll(db, st.stmt, params, error))
+        return false;
+    const int columns = sqlite3_column_count(st.stmt);
+    std::vector<CDbValue::Kind> declared(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i)
+        declared[static_cast<size_t>(i)] = KindOfDeclared(sqlite3_column_decltype(st.stmt, i));
+    // One row's values, overwritten by the next.
+    std::vector<CDbValue> fields(static_cast<size_t>(columns));
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW)
+    {
+        for (int i = 0; i < columns; ++i)
+            fields[static_cast<size_t>(i)] =
+                ReadValue(st.stmt, i, declared[static_cast<size_t>(i)]);
+        if (!row(fields))
+            return true;
+    }
+    if (rc != SQLITE_DONE)
+    {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
 bool CAdoRecordset::Run(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
                         std::string& error)
 {

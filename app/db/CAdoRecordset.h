@@ -2,6 +2,7 @@
 
 #include "app/db/CDbValue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     // columns leaves the record set open on its rows; any other leaves it closed.
     bool Run(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
              std::string& error);
+    // Runs one query and hands its rows to `row` one at a time as SQLite
+    // steps them, the fields by position and converted as a snapshot's are;
+    // `row` returns false to stop. Nothing is kept: a report that reads tens
+    // of thousands of rows once spent more time copying them into a snapshot
+    // than SQLite spent finding them.
+    static bool Step(sqlite3* db, const std::string& sql, const std::vector<CDbValue>& params,
+                     const std::function<bool(const std::vector<CDbValue>& fields)>& row,
+                     std::string& error);
     // Closes the snapshot; a pending new or changed row is dropped.
     void Close();
 

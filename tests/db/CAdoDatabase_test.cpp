@@ -199,6 +199,55 @@ TEST_F(DbTest, NullsDatesAndWholeIntegers)
     EXPECT_TRUE(m_ui->shown.empty());
 }
 
+// Rows read one at a time carry the values a record set's fields would hold,
+// by position; reading them leaves the open record set where it was.
+TEST_F(DbTest, RowsReadOneAtATimeMatchTheRecordSet)
+{
+    ASSERT_TRUE(m_db.RunAction(
+        "INSERT INTO STUDENT (STUDENT_ID, STUDENT_NAME, AGE, SEX, CLASS_NO) VALUES "
+        "('S1', NULL, '03-05-2009 14:07:09', 1, 7), (42, 'Bo', NULL, 2.5, 8), ('S3', '', "
+        "NULL, NULL, 9)"));
+    const std::string sql = "SELECT STUDENT_ID, STUDENT_NAME, AGE, SEX, CLASS_NO * 2 AS TWICE "
+                            "FROM STUDENT WHERE CLASS_NO >= ? ORDER BY CLASS_NO";
+    std::vector<std::vector<CDbValue>> stepped;
+    ASSERT_TRUE(m_db.ReadRows(sql, {7},
+                              [&](const std::vector<CDbValue>& fields)
+                              {
+                                  stepped.push_back(fields);
+                                  return true;
+                              }));
+    ASSERT_TRUE(m_db.OpenSql(sql, {7}));
+    ASSERT_EQ(stepped.size(), 3u);
+    for (const auto& fields : stepped)
+    {
+        const auto& columns = m_db.GetRecordset()->GetColumns();
+        ASSERT_EQ(fields.size(), columns.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            std::string error;
+            const CDbValue* field = m_db.GetRecordset()->GetField(columns[i].name, error);
+            ASSERT_TRUE(field) << error;
+            EXPECT_EQ(fields[i], *field) << columns[i].name;
+        }
+        m_db.MoveNext();
+    }
+    EXPECT_EQ(stepped[0][2].GetKind(), CDbValue::Kind::Date);
+    EXPECT_EQ(stepped[1][0].GetKind(), CDbValue::Kind::Text); // stored as text by the column
+    // Stopping after the first row; a failing query says why; the record
+    // set opened before stays on its row.
+    m_db.MoveFirst();
+    int calls = 0;
+    EXPECT_TRUE(m_db.ReadRows(sql, {7}, [&](const std::vector<CDbValue>&) { return ++calls < 1; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(m_db.ReadRows("SELECT NOPE FROM STUDENT", {},
+                               [&](const std::vector<CDbValue>&) { return true; }));
+    EXPECT_NE(m_db.GetLastErrorText().find("NOPE"), std::string::npos);
+    EXPECT_FALSE(m_db.ReadRows(sql, {}, [&](const std::vector<CDbValue>&) { return true; }));
+    EXPECT_EQ(m_db.GetString("STUDENT_ID"), "S1");
+    m_db.CloseRecordset();
+    EXPECT_TRUE(m_ui->shown.empty());
+}
+
 TEST_F(DbTest, ValueTextPrecisions)
 {
     struct Case

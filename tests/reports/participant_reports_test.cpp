@@ -138,6 +138,64 @@ TEST_F(ParticipantReportsTest, ResponsesOfMt310GiveEveryParticipantEveryQuestion
     EXPECT_EQ(m_progress, std::vector<int>{100});
 }
 
+// A participant's cell shows the last of its answers to a question in the
+// list's order (answers apart by case are ordered without regard to it), and
+// IDs apart only by case are two participants, until they give one answer:
+// then the list has one row, the first participant's.
+TEST_F(ParticipantReportsTest, ResponsesOfMt310KeepTheListsOrderOfTiesAndCase)
+{
+    AddStudents(3);
+    m_sql += "UPDATE STUDENT SET STUDENT_ID='s001' WHERE STUDENT_NO=" + std::to_string(No(2)) + ";";
+    const std::string act = AddActivity(230, 0, 1, {{0, "B", kFour}, {0, "A", kFour}});
+    const char* rows[3][2] = {{"b", "A"}, {"C", "__"}, {"None", "a"}};
+    for (int k = 1; k <= 3; ++k)
+    {
+        for (int q = 1; q <= 2; ++q)
+            AddAnswer(230, k, q, rows[k - 1][q - 1]);
+        AddMark(230, k, k);
+    }
+    AddAnswer(230, 1, 1, "A"); // after "b", yet before it in the list
+    const std::string tied = AddActivity(231, 0, 1, {{0, "B", kFour}});
+    const char* given[3] = {"A", "a", "B"};
+    for (int k = 1; k <= 3; ++k)
+    {
+        AddAnswer(231, k, 1, given[k - 1]);
+        AddMark(231, k, 0);
+    }
+    const std::string sheet = "By Participants' Responses";
+    const std::string s = sheet + "!";
+    const auto path = Write(act, "ties310.xlsx", Responses);
+    ExpectCells(path, {
+                          {s + "A11", "Pupil 1"},
+                          {s + "G12", "b"}, // a letter apart by case is no option
+                          {s + "G13", "A.Rome"},
+                          {s + "G14", "1"},
+                          {s + "G15", "0"},
+                          {s + "A18", "Pupil 2"},
+                          {s + "G19", "C.Oslo"},
+                          {s + "G20", "None"},
+                          {s + "G21", "0"},
+                          {s + "G22", "0.5"},
+                          {s + "G27", "a"},
+                      });
+    ExpectFills(sheet, {{"G12", 0x008000},
+                        {"G13", 0x008000},
+                        {"G19", 0x000080},
+                        {"G20", 0xC0C0C0},
+                        {"G27", 0x008000}});
+    const auto tiedPath = Write(tied, "tied310.xlsx", Responses);
+    ExpectCells(tiedPath, {
+                              {s + "G12", "A.Rome"},
+                              {s + "G13", "0"},
+                              {s + "A17", "Pupil 2"},
+                              {s + "G18", "(empty)"},
+                              {s + "G19", "0"},
+                              {s + "G20", "0"},
+                              {s + "G24", "B.Paris"},
+                          });
+    EXPECT_EQ(m_progress.back(), 100);
+}
+
 TEST_F(ParticipantReportsTest, ResponsesOfMt620ShowTheRunEachParticipantAnswered)
 {
     AddStudents(3);

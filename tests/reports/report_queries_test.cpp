@@ -194,6 +194,112 @@ TEST_F(ReportQueriesTest, AnswerListsReadOnceAreEachQuestionsOwn)
     EXPECT_EQ(q.GetAnswersByStudentId(10, 2).size(), 5u);
 }
 
+// Read once, the list by ID and answer is made from the rows as read where
+// each of its groups is a single row, and by the grouping query where rows
+// group: either way its rows, their order and the case of every text stay
+// those of each question's own query.
+TEST_F(ReportQueriesTest, AnswersByIdReadOnceKeepTheGroupingsOrderAndCase)
+{
+    using Row = std::tuple<int, std::string, std::string, std::string, int>;
+    struct Case
+    {
+        const char* what;
+        const char* members;    // STUDENT_NO, STUDENT_ID, STUDENT_NAME of class 1
+        const char* answers;    // STUDENT_NO, QU_NO, ANS_RATE of the activity
+        std::vector<Row> first; // question 1 (right answer B)
+    } cases[] = {
+        {"IDs differing in case are one ID; its answers in their order",
+         "(10, 'ab', 'Ann'), (11, 'AB', 'Bob')",
+         "(10, 1, 'c'), (11, 1, 'B'), (10, 2, 'T')",
+         {{11, "AB", "Bob", "B", 1}, {10, "ab", "Ann", "c", 0}}},
+        {"IDs and answers ordered without regard to case",
+         "(10, 'x1', 'Ann'), (11, 'Y0', 'Bob')",
+         "(11, 1, 'C'), (10, 1, 'B'), (10, 1, 'a')",
+         {{10, "x1", "Ann", "a", 0}, {10, "x1", "Ann", "B", 1}, {11, "Y0", "Bob", "C", 0}}},
+        {"letters beyond A-Z keep their case",
+         "(10, 'Ã©', 'Ann'), (11, 'Ã', 'Bob'), (12, 'z', 'Cid')",
+         "(10, 1, 'A'), (11, 1, 'A'), (12, 1, 'A')",
+         {{12, "z", "Cid", "A", 0}, {11, "Ã", "Bob", "A", 0}, {10, "Ã©", "Ann", "A", 0}}},
+        {"no ID and no answer come first",
+         "(10, NULL, 'Ann'), (11, '', NULL)",
+         "(11, 1, '__'), (10, 1, 'b'), (10, 1, NULL), (10, 1, '')",
+         {{10, "", "Ann", "", 0},
+          {10, "", "Ann", "", 0},
+          {10, "", "Ann", "b", 1},
+          {11, "", "", "__", -1}}},
+        {"one answer of two members of one ID is one row",
+         "(10, 'ab', 'Ann'), (11, 'AB', 'Bob'), (12, 'c', 'Cid')",
+         "(10, 1, 'b'), (11, 1, 'B'), (12, 1, 'A'), (12, 2, 'F'), (10, 2, 'f')",
+         {{10, "ab", "Ann", "b", 1}, {12, "c", "Cid", "A", 0}}},
+        {"a member listed twice answers once",
+         "(10, 'ab', 'Ann'), (10, 'ab', 'Ann')",
+         "(10, 1, 'A')",
+         {{10, "ab", "Ann", "A", 0}}},
+    };
+    auto rows = [](const std::vector<CReportQueries::MarkedAnswer>& list)
+    {
+        std::vector<Row> out;
+        for (const auto& a : list)
+            out.emplace_back(a.studentNo, a.studentId, a.name, a.answer, a.mark);
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string members = c.members;
+        // The member listed twice keeps its one STUDENT row.
+        const bool twice = members.find("(10, 'ab', 'Ann'), (10,") != std::string::npos;
+        Exec(std::string("DELETE FROM ANSWER; DELETE FROM CLASSSET_STUDENTANDCLASS WHERE "
+                         "CLASS_NO=1; DELETE FROM STUDENT WHERE STUDENT_NO >= 10;"
+                         "INSERT INTO STUDENT (STUDENT_NO, STUDENT_ID, STUDENT_NAME) VALUES ") +
+             (twice ? "(10, 'ab', 'Ann')" : c.members) +
+             ";INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO) SELECT STUDENT_NO, 1 "
+             "FROM STUDENT WHERE STUDENT_NO >= 10;" +
+             (twice ? "INSERT INTO CLASSSET_STUDENTANDCLASS (STUDENT_NO, CLASS_NO) VALUES (10, 1);"
+                    : "") +
+             "CREATE TEMP TABLE T (S, Q, A); INSERT INTO T VALUES " + c.answers +
+             ";INSERT INTO ANSWER (STUDENT_NO, ACT_NO, QU_NO, ANS_RATE) SELECT S, 100, Q, A "
+             "FROM T;");
+        std::vector<std::vector<Row>> each, once;
+        for (bool readOnce : {false, true})
+        {
+            std::optional<CReportQueries::ReadOnce> kept;
+            if (readOnce)
+                kept.emplace(q);
+            for (int question = 0; question <= 3; ++question)
+                for (int n : {0, 1, 2, 10})
+                    (readOnce ? once : each).push_back(rows(q.GetAnswersByStudentId(n, question)));
+        }
+        EXPECT_EQ(once, each);
+        const CReportQueries::ReadOnce kept(q);
+        EXPECT_EQ(rows(q.GetAnswersByStudentId(10, 1)), c.first);
+    }
+}
+
+// Read once for all questions, a question's type and right answer are those
+// its own query finds: the first row of a number stored twice, -1 and ""
+// for a number not stored.
+TEST_F(ReportQueriesTest, QuestionFactsReadOnceAreEachQuestionsOwn)
+{
+    Exec("INSERT INTO QUESTION (QU_NO, TEST_NO, QU_TITLE, QU_TYPE, RIGHT_ANS) VALUES"
+         " (2, 10, 'Again2013-05-06 09:10:11', 1, 'AB'), (7, 10, 'Untyped2013-05-06 09:10:11',"
+         " NULL, NULL), (3, 11, 'Other test2013-05-06 09:10:11', 2, 'x');");
+    using Facts = std::tuple<int, std::string>;
+    std::vector<Facts> each, once;
+    for (int question = 0; question <= 8; ++question)
+        each.emplace_back(q.GetQuestionType(question), q.GetRightAnswer(question));
+    {
+        const CReportQueries::ReadOnce kept(q);
+        for (int question = 0; question <= 8; ++question)
+            once.emplace_back(q.GetQuestionType(question), q.GetRightAnswer(question));
+    }
+    EXPECT_EQ(once, each);
+    EXPECT_EQ(once[2], Facts(0, "A"));
+    EXPECT_EQ(once[3], Facts(1, "AC")); // trimmed
+    EXPECT_EQ(once[7], Facts(0, ""));
+    EXPECT_EQ(once[8], Facts(-1, ""));
+}
+
 TEST_F(ReportQueriesTest, SingleAnswerOwners)
 {
     std::vector<int> marks, owners;
