@@ -10,7 +10,7 @@ build=${BUNTO_BUILD_DIR:-build}
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
           libwxgtk3.2-dev libwxgtk-media3.2-dev libsqlite3-dev libpugixml-dev libzip-dev
-          zlib1g-dev libstb-dev libsodium-dev xvfb xauth sqlite3)
+          zlib1g-dev libstb-dev libsodium-dev libpango1.0-dev xvfb xauth sqlite3)
 # Every program a test starts: readers of what the program writes (openpyxl,
 # LibreOffice), key presses and screenshots on the test display (xdotool,
 # ImageMagick's import), and the window managers the run windows are tried under.

@@ -16,6 +16,10 @@ public:
     // Writes when open; always 0 (callers ignore it).
     virtual int Write(const uint8_t* buffer, int count) = 0;
     virtual int BytesWaiting() = 0;
+    // The part of what waits that the port took off the line already, known
+    // without asking the line; a port that takes nothing in ahead counts all
+    // that waits.
+    virtual int BytesTakenIn() { return BytesWaiting(); }
     virtual int PurgeInput() = 0;
     virtual int GetPortNumber() { return m_portNumber; }
     virtual int IsOpen() { return m_open; }

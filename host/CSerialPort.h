@@ -17,6 +17,7 @@ public:
     int Read(uint8_t* buffer, int count) override;
     int Write(const uint8_t* buffer, int count) override;
     int BytesWaiting() override;
+    int BytesTakenIn() override { return Buffered(); }
     int PurgeInput() override;
     int Close() override;
     int Open(int port, int baud) override;

@@ -1,6 +1,7 @@
 #include "ui/CColorStatic.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 #include <wx/stattext.h>
 
 CColorStatic::CColorStatic(wxWindow* parent, wxWindowID id, const wxString& text,
@@ -91,11 +92,17 @@ void CColorStatic::OnPaint(wxPaintEvent&)
         align |= wxALIGN_CENTRE_HORIZONTAL;
     else if (HasFlag(wxALIGN_RIGHT))
         align |= wxALIGN_RIGHT;
-    // Laying the text out to measure it costs as much as drawing it: a
-    // single plain line at the top left is drawn where it starts.
+    // A single plain line at the top left (a count that changes as answers
+    // come in) is laid out once per text and drawn from its glyphs where it
+    // starts, without measuring it for the placing.
     const wxString& text = GetLabel();
-    if (align == wxALIGN_TOP && !text.Contains('\n') && !text.Contains('&'))
-        dc.DrawText(text, rect.x + 1, rect.y + 1);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (align == wxALIGN_TOP && !text.Contains('\n') && !text.Contains('&') && gc)
+    {
+        if (!m_shaped.Holds(GetFont(), text))
+            m_shaped.Shape(*gc, GetFont(), text);
+        m_shaped.Draw(*gc, rect.x + 1, rect.y + 1, ColorFromRef(m_textColor));
+    }
     else
         dc.DrawLabel(text, rect.Deflate(1), align);
 }

@@ -5,6 +5,7 @@
 // Styles: wxALIGN_CENTRE_HORIZONTAL or wxALIGN_RIGHT place the text;
 // wxST_NO_AUTORESIZE keeps the size when the text or font changes.
 
+#include "ui/CShapedText.h"
 #include "ui/ColorRef.h"
 
 #include <wx/control.h>
@@ -49,4 +50,5 @@ private:
     bool m_bDefaultFont = true;
     bool m_centreVertically = false;
     bool m_autoSize = false;
+    CShapedText m_shaped; // the label as last drawn on one line
 };

@@ -7,11 +7,8 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
                                  std::function<std::string(int)> caption)
@@ -247,8 +244,6 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxBrush edge(wxColour(64, 64, 64));
     wxGraphicsContext* gc = dc.GetGraphicsContext();
-    std::unique_ptr<wxGraphicsContext> measure; // made when a caption is new
-    int pictures = 0;
     const int n =
         std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
     m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
@@ -266,75 +261,21 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
             dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
             dc.DrawRectangle(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
         }
-        Caption& caption = m_captions[static_cast<size_t>(i)];
-        std::string text = m_caption ? m_caption(i) : std::to_string(i);
-        if (!caption.measured || text != caption.text)
+        const wxString text = wxString::FromUTF8(m_caption ? m_caption(i) : std::to_string(i));
+        if (!gc)
         {
-            caption.text = std::move(text);
-            Measure(caption, dc, measure);
+            const wxSize extent = dc.GetTextExtent(text);
+            dc.DrawText(text, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
+            continue;
         }
-        // Laying text out is most of the cost of a button: a caption is drawn
-        // from its picture once it has one. Pictures are made a few a paint,
-        // so a strip shown whole for the first time does not stop the window.
-        if (gc && caption.picture.IsNull() && pictures < kPicturesPerPaint)
-        {
-            ++pictures;
-            RenderCaption(caption);
-        }
-        const int x = r.x + (r.width - caption.extent.x) / 2;
-        const int y = r.y + (r.height - caption.extent.y) / 2;
-        const wxString shown = wxString::FromUTF8(caption.text);
-        if (gc && !caption.picture.IsNull())
-            gc->DrawBitmap(caption.picture, x, y, caption.extent.x, caption.extent.y);
-        else if (gc) // the DC would measure the text again for its bounding box
-            gc->DrawText(shown, x, y);
-        else
-            dc.DrawText(shown, x, y);
+        CShapedText& caption = m_captions[static_cast<size_t>(i)];
+        if (!caption.Holds(m_buttonFont, text))
+            caption.Shape(*gc, m_buttonFont, text);
+        const wxSize extent = caption.GetExtent();
+        caption.Draw(*gc, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2,
+                     *wxWHITE);
     }
     return drawn;
-}
-
-void CDeviceStripDlg::Measure(Caption& caption, wxDC& dc,
-                              std::unique_ptr<wxGraphicsContext>& measure) const
-{
-    caption.measured = true;
-    caption.picture = wxGraphicsBitmap();
-    const wxString text = wxString::FromUTF8(caption.text);
-    if (!measure)
-    {
-        measure.reset(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
-        if (measure)
-            measure->SetFont(m_buttonFont, *wxWHITE);
-    }
-    if (!measure)
-    {
-        caption.extent = dc.GetTextExtent(text);
-        return;
-    }
-    wxDouble width = 0, height = 0;
-    measure->GetTextExtent(text, &width, &height);
-    caption.extent =
-        wxSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
-}
-
-void CDeviceStripDlg::RenderCaption(Caption& caption) const
-{
-    if (caption.extent.x <= 0 || caption.extent.y <= 0)
-        return;
-    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
-    // White text on a clear ground, laid over any button colour.
-    wxImage image(caption.extent);
-    image.SetRGB(wxRect(caption.extent), 255, 255, 255);
-    image.InitAlpha();
-    std::fill_n(image.GetAlpha(), caption.extent.x * caption.extent.y, 0);
-    {
-        std::unique_ptr<wxGraphicsContext> paint(renderer->CreateContextFromImage(image));
-        if (!paint)
-            return;
-        paint->SetFont(m_buttonFont, *wxWHITE);
-        paint->DrawText(wxString::FromUTF8(caption.text), 0, 0);
-    } // the picture is in the image once its context is gone
-    caption.picture = renderer->CreateBitmapFromImage(image);
 }
 
 void CDeviceStripDlg::OnPaint(wxPaintEvent&)

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "activity/runner/CDeviceStripLayout.h"
+#include "ui/CShapedText.h"
 
 #include <wx/frame.h>
-#include <wx/graphics.h>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,21 +90,9 @@ private:
     int m_placeChecks = 0; // moves by the window manager still put right
     // Each button's colour as last refreshed (index 0 unused).
     std::vector<uint32_t> m_refreshedColours;
-    // Each button's caption, its size in the button font and its picture,
-    // made once.
-    struct Caption
-    {
-        std::string text;
-        wxSize extent;
-        wxGraphicsBitmap picture;
-        bool measured = false;
-    };
-    // Measures a new caption in the button font (`measure` is made on the
-    // first call of a paint and kept for the rest).
-    void Measure(Caption& caption, wxDC& dc, std::unique_ptr<wxGraphicsContext>& measure) const;
-    void RenderCaption(Caption& caption) const;
-    static constexpr int kPicturesPerPaint = 24;
-    std::vector<Caption> m_captions;
+    // Each button's caption, laid out once: laying text out is most of the
+    // cost of drawing a button.
+    std::vector<CShapedText> m_captions;
     wxFont m_buttonFont;
     int m_buttonPoints = 0;
     int m_lastPaintCount = 0;

@@ -1,4 +1,6 @@
 #include "host/CComPortMap.h"
+#include "host/CHostFrameReader.h"
+#include "host/CHostProtocol.h"
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
@@ -167,6 +169,53 @@ TEST(SerialPort, PiecesReadComeInOrderAndPurgeOrCloseDropsWhatWasTakenIn)
     ASSERT_EQ(port.Open(11, BAUD_FRAMED), 1);
     EXPECT_EQ(port.BytesWaiting(), 0);
     EXPECT_EQ(port.Read(buffer, 2), 0);
+}
+
+// What the port took in is known without asking the line; what waits is
+// asked of the line, newer bytes included.
+TEST(SerialPort, TakenInIsWhatCameWhenTheLineWasLastAsked)
+{
+    PtyLine line(12);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(12, BAUD_FRAMED), 1);
+    uint8_t buffer[16] = {};
+    EXPECT_EQ(port.BytesTakenIn(), 0);
+    line.HostSends({1, 2, 3, 4, 5, 6, 7});
+    EXPECT_EQ(port.BytesTakenIn(), 0) << "the line was not asked";
+    ASSERT_EQ(port.BytesWaiting(), 7);
+    ASSERT_EQ(port.Read(buffer, 5), 5);
+    line.HostSends({8, 9, 10});
+    EXPECT_EQ(port.BytesTakenIn(), 2);
+    EXPECT_EQ(port.BytesWaiting(), 5);
+    ASSERT_EQ(port.Read(buffer, 5), 5);
+    EXPECT_EQ(ByteVector(buffer, buffer + 5), (ByteVector{6, 7, 8, 9, 10}));
+}
+
+// A poll takes frames out of what the port took in and asks the line when
+// the next frame is not all there: a frame whose end came later comes whole.
+TEST(SerialPort, FramesAreReadWholeWhateverPartTheLineStillHolds)
+{
+    PtyLine line(13);
+    CSerialPort port;
+    ASSERT_EQ(port.Open(13, BAUD_FRAMED), 1);
+    CHostFrameReader reader;
+    CHostProtocol protocol;
+    const ByteVector a = CHostProtocol::BuildLongFrame(0xF7, 0x0105, {1, 2, 3, 4});
+    const ByteVector b = CHostProtocol::BuildLongFrame(0xF7, 0x0106, {5, 6, 7, 8});
+    for (int split : {2, 6, static_cast<int>(b.size()) - 1})
+    {
+        SCOPED_TRACE(split);
+        ByteVector first = a;
+        first.insert(first.end(), b.begin(), b.begin() + split);
+        line.HostSends(first);
+        ASSERT_EQ(reader.Poll(port, protocol), CHostFrameReader::LongFrame);
+        EXPECT_EQ(protocol.GetDeviceId(), 0x0105);
+        line.HostSends(ByteVector(b.begin() + split, b.end()));
+        ASSERT_EQ(reader.Poll(port, protocol), CHostFrameReader::LongFrame);
+        EXPECT_EQ(protocol.GetDeviceId(), 0x0106);
+        EXPECT_TRUE(protocol.IsCheckValid());
+        EXPECT_EQ(port.BytesWaiting(), 0);
+    }
 }
 
 TEST(SerialPort, RawLineCarriesEveryByteValue)

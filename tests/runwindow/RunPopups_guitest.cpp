@@ -330,8 +330,7 @@ TEST_F(StripWindowTest, ButtonsShowTheirEdgeFaceAndCurrentCaptionCentred)
     EXPECT_EQ(rgb(first, r.GetRight() - 1, r.GetBottom() - 1), 0x0000FF);
     const auto [wide, wideMiddle] = caption(first, 1);
     EXPECT_GT(wide, 10) << "no caption on button 1";
-    // Shown whole for the first time, every button has its caption, whether
-    // drawn from its picture or, while pictures are still being made, as text.
+    // Shown whole for the first time, every button has its caption.
     for (int i = 3; i <= 30; ++i)
         EXPECT_GT(std::get<0>(caption(first, i)), 5) << "no caption on button " << i;
     for (wxPoint middle : {wideMiddle, std::get<1>(caption(first, 2))})
