@@ -114,12 +114,12 @@ CXlsxPreview::Picture CXlsxPreview::Render(CXlsxWorksheet& sheet, int width, int
         for (int c = 1; c <= lastColumn; ++c)
         {
             const CXlsxWorksheet::Cell* cell = sheet.FindCell(r, c);
-            if (!cell || cell->value.IsEmpty())
+            if (!cell || cell->IsEmpty())
                 continue;
             CXlsxRange range = sheet.Cells(r, c);
             const double textHeight = std::max(3.0, range.Font().Size() * 4.0 / 3.0 * 0.55 * scale);
             const double y = (top[r] * scale + top[r - 1] * scale) / 2 - textHeight / 2;
-            canvas.Text(cell->value.ToString(), left[c - 1] * scale + 2, y, textHeight,
+            canvas.Text(cell->Value().ToString(), left[c - 1] * scale + 2, y, textHeight,
                         width - left[c - 1] * scale, range.Font().Color());
         }
     for (int i = 1; i <= sheet.ChartCount(); ++i)

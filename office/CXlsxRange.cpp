@@ -112,11 +112,7 @@ void CXlsxRange::ClearContents()
              c != r->second.cells.end() && c->first <= m_rect.col2; ++c)
             filled.emplace_back(r->first, c->first);
     for (const auto& [r, c] : filled)
-    {
-        CXlsxWorksheet::Cell& cell = m_sheet->CellAt(r, c);
-        cell.value = CXlsxVariant();
-        cell.formula.clear();
-    }
+        m_sheet->CellAt(r, c).Clear();
 }
 
 void CXlsxRange::Copy(const CXlsxRange& destination) const
@@ -156,10 +152,13 @@ void CXlsxRange::Copy(const CXlsxRange& destination) const
     auto put = [&](int r, int c, const CXlsxWorksheet::Cell& cell)
     {
         CXlsxWorksheet::Cell& out = target.CellAt(r + dr, c + dc);
-        out = cell;
-        out.style = mapStyle(cell.style);
-        if (!out.formula.empty())
-            out.formula = CXlsxFormula::Shift(out.formula, dr, dc);
+        if (sameBook)
+            out = cell;
+        else
+            out.Assign(cell, target.Parent().Strings());
+        out.SetStyle(mapStyle(cell.Style()));
+        if (out.HasFormula())
+            out.SetFormula(CXlsxFormula::Shift(out.Formula(), dr, dc));
     };
     // Taken first when the target's rows may be the source's: writing them
     // would move the cells being read. Rows apart from the source's are
@@ -385,11 +384,7 @@ void CXlsxRange::Merge()
     for (int r = m_rect.row1; r <= m_rect.row2; ++r)
         for (int c = m_rect.col1; c <= m_rect.col2; ++c)
             if ((r != m_rect.row1 || c != m_rect.col1) && m_sheet->FindCell(r, c))
-            {
-                CXlsxWorksheet::Cell& cell = m_sheet->CellAt(r, c);
-                cell.value = CXlsxVariant();
-                cell.formula.clear();
-            }
+                m_sheet->CellAt(r, c).Clear();
     m_sheet->Merge(m_rect);
 }
 
@@ -413,8 +408,8 @@ std::optional<CXlsxRange> CXlsxRange::Find(const std::string& what) const
             continue;
         for (const auto& [column, cell] : data.cells)
         {
-            if (column < m_rect.col1 || column > m_rect.col2 || cell.value.IsEmpty() ||
-                !CXlsxWorkbook::SameName(cell.value.ToString(), what))
+            if (column < m_rect.col1 || column > m_rect.col2 || cell.IsEmpty() ||
+                !CXlsxWorkbook::SameName(cell.Value().ToString(), what))
                 continue;
             // The search starts after the first cell, which it reaches last.
             if (row == m_rect.row1 && column == m_rect.col1)

@@ -3,6 +3,8 @@
 #include "office/CXlsxError.h"
 #include "office/CXlsxXml.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -21,6 +23,13 @@ bool NeedsPreserve(const std::string& text)
 {
     return !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
                              text.find_first_of("\n\t") != std::string::npos);
+}
+
+// Each table (and each table cleared) numbers pooled texts afresh.
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
 }
 
 } // namespace
@@ -43,15 +52,21 @@ const std::string& CXlsxSharedStrings::At(size_t index) const
     return index < m_strings.size() ? m_strings[index] : empty;
 }
 
-size_t CXlsxSharedStrings::Add(const std::string& text)
+CXlsxSharedStrings::CXlsxSharedStrings()
+{
+    m_serial = NextSerial();
+}
+
+size_t CXlsxSharedStrings::Add(const CXlsxStringPool::Entry& entry)
 {
     ++m_references;
-    // Looked up first: most texts of a report repeat, and adding makes a copy.
-    if (auto it = m_index.find(text); it != m_index.end())
-        return it->second;
-    m_index.emplace(text, m_strings.size());
-    m_strings.push_back(text);
-    return m_strings.size() - 1;
+    if (entry.table != m_serial)
+    {
+        entry.table = m_serial;
+        entry.index = m_strings.size();
+        m_strings.push_back(entry.text);
+    }
+    return entry.index;
 }
 
 std::string CXlsxSharedStrings::Save() const
@@ -75,6 +90,6 @@ std::string CXlsxSharedStrings::Save() const
 void CXlsxSharedStrings::Clear()
 {
     m_strings.clear();
-    m_index.clear();
     m_references = 0;
+    m_serial = NextSerial(); // numbers given before are no longer this table's
 }

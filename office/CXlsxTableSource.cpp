@@ -249,7 +249,7 @@ bool CXlsxTableSource::Save(CAdoDatabase& db, const Request& request, std::strin
                     if (cell.IsEmpty())
                     {
                         if (sheet.FindCell(int(row), column))
-                            sheet.CellAt(int(row), column).value = CXlsxVariant();
+                            sheet.CellAt(int(row), column).ClearValue();
                     }
                     else
                         sheet.SetValue(int(row), column, cell);
@@ -261,7 +261,7 @@ bool CXlsxTableSource::Save(CAdoDatabase& db, const Request& request, std::strin
                 if (!kept.count(row))
                     for (int column : layout.columns)
                         if (sheet.FindCell(row, column))
-                            sheet.CellAt(row, column).value = CXlsxVariant();
+                            sheet.CellAt(row, column).ClearValue();
         }
         book->SaveAs(request.path);
         return true;

@@ -57,6 +57,26 @@ struct CellFont
     bool bold = false;
 };
 
+// A text in a width and a font: a report repeats each of its texts over
+// hundreds of cells alike, and measures it once.
+struct Measure
+{
+    const CXlsxStringPool::Entry* text;
+    double width;
+    double points;
+    bool bold;
+    bool operator==(const Measure&) const = default;
+};
+
+struct MeasureHash
+{
+    size_t operator()(const Measure& m) const
+    {
+        const size_t h = std::hash<const void*>()(m.text) * 31 + std::hash<double>()(m.width);
+        return (h * 31 + std::hash<double>()(m.points)) * 2 + m.bold;
+    }
+};
+
 double SizeOf(const std::string& fontXml, double def)
 {
     const size_t sz = fontXml.find("<sz ");
@@ -199,15 +219,16 @@ void CXlsxTextFit::GrowRows(CXlsxWorksheet& sheet)
     };
 
     std::vector<std::pair<CXlsxRect, double>> needs;
+    std::unordered_map<Measure, int, MeasureHash> lineCounts;
     for (const auto& [row, data] : sheet.Rows())
     {
         if (data.hidden)
             continue;
         for (const auto& [column, cell] : data.cells)
         {
-            if (cell.value.GetKind() != CXlsxVariant::Kind::Text || cell.value.Text().empty())
+            if (cell.Kind() != CXlsxVariant::Kind::Text || cell.Text().empty())
                 continue;
-            const CellFont& font = fontOf(cell.style);
+            const CellFont& font = fontOf(cell.Style());
             if (!font.wrap)
                 continue;
             CXlsxRect area{row, column, row, column};
@@ -218,8 +239,12 @@ void CXlsxTextFit::GrowRows(CXlsxWorksheet& sheet)
             double width = -kCellPadding;
             for (int c = area.col1; c <= area.col2; ++c)
                 width += sheet.ColumnWidth(c);
-            const int lines =
-                LineCount(cell.value.Text(), width, font.points, font.bold, defaultPoints);
+            auto [measured, added] =
+                lineCounts.try_emplace({cell.TextEntry(), width, font.points, font.bold}, 0);
+            if (added)
+                measured->second =
+                    LineCount(cell.Text(), width, font.points, font.bold, defaultPoints);
+            const int lines = measured->second;
             if (lines > 1)
                 needs.emplace_back(area, LinesHeight(lines, font.points));
         }

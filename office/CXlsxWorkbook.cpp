@@ -525,7 +525,8 @@ std::vector<CXlsxWorksheet*> CXlsxWorkbook::SheetsByTab() const
     return sheets;
 }
 
-std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
+std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate,
+                                                             CZipPackage::StreamedParts& streamed)
 {
     std::map<std::string, std::string> parts = m_package.Parts();
     const std::string folder = Folder(m_workbookPart);
@@ -638,7 +639,8 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
             while (sheetIds.count(drawingRelId));
         }
         CXlsxTextFit::GrowRows(sheet);
-        parts[part] = sheet.Save(strings, int(tab) == m_active, drawingRelId);
+        auto& out = streamed[part] = std::make_unique<CZipPackage::StreamedPart>();
+        sheet.Save(*out, strings, int(tab) == m_active, drawingRelId);
         if (!drawingRelId.empty())
             AddRel(sheet.Relationships().child("Relationships"), drawingRelId, RelType("drawing"),
                    RelativeTarget(Folder(part), drawing));
@@ -700,8 +702,9 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate)
         std::string name = o.attribute("PartName").value();
         if (!name.empty() && name[0] == '/')
             name.erase(0, 1);
-        if (!parts.count(name) || std::any_of(overrides.begin(), overrides.end(),
-                                              [&](const auto& p) { return p.first == name; }))
+        if ((!parts.count(name) && !streamed.count(name)) ||
+            std::any_of(overrides.begin(), overrides.end(),
+                        [&](const auto& p) { return p.first == name; }))
             types.remove_child(o);
         o = next;
     }
@@ -734,7 +737,9 @@ void CXlsxWorkbook::SaveAs(const std::filesystem::path& path)
     const std::string ext = ToLowerAscii(path.extension().string());
     try
     {
-        CZipPackage::Write(path, BuildParts(ext == ".xltx" || ext == ".xlt"));
+        CZipPackage::StreamedParts streamed;
+        const auto parts = BuildParts(ext == ".xltx" || ext == ".xlt", streamed);
+        CZipPackage::Write(path, parts, std::move(streamed));
     }
     catch (const CZipPackage::CError& e)
     {

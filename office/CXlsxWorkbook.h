@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/CXlsxStringPool.h"
 #include "office/CXlsxStyles.h"
 #include "office/CXlsxVariant.h"
 #include "office/CXlsxWorksheet.h"
@@ -73,6 +74,8 @@ public:
     CXlsxWorksheet& ActiveSheet();
     void SetActiveSheet(const CXlsxWorksheet& sheet);
     CXlsxStyles& Styles() { return m_styles; }
+    // The texts of the workbook's cells.
+    CXlsxStringPool& Strings() { return m_strings; }
 
     // Sheet names compare without regard to (ASCII) case.
     static bool SameName(const std::string& a, const std::string& b);
@@ -92,7 +95,9 @@ private:
     const Tab& TabAt(int index) const;
     // Each tab's worksheet, null for a sheet of another kind.
     std::vector<CXlsxWorksheet*> SheetsByTab() const;
-    std::map<std::string, std::string> BuildParts(bool asTemplate);
+    // The parts to write; sheets go into `streamed`, compressed as they are made.
+    std::map<std::string, std::string> BuildParts(bool asTemplate,
+                                                  CZipPackage::StreamedParts& streamed);
     // A chart's own parts (style, colours, embedded data) taken from the
     // package with it, and written back beside it.
     void LoadChartParts(CXlsxChart& chart, const CZipPackage& package, const std::string& chartPart,
@@ -109,6 +114,7 @@ private:
     pugi::xml_document m_workbook;
     pugi::xml_document m_workbookRels;
     std::string m_workbookPart = "xl/workbook.xml";
+    CXlsxStringPool m_strings; // before the sheets: their cells point into it
     std::vector<std::unique_ptr<CXlsxWorksheet>> m_sheets;
     std::vector<int> m_sheetIds;
     std::vector<std::string> m_sheetStates; // "hidden", "veryHidden" or empty

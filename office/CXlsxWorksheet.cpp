@@ -90,6 +90,224 @@ std::string WidthText(double value)
 
 } // namespace
 
+struct CXlsxWorksheet::Cell::FormulaBlock
+{
+    std::string text;
+    uint32_t kind = 0;
+    uint32_t bits[2] = {0, 0};
+};
+
+CXlsxWorksheet::Cell::Cell(const Cell& other)
+    : m_style(other.m_style), m_flags(other.m_flags), m_bits{other.m_bits[0], other.m_bits[1]}
+{
+    if (HasFormula())
+    {
+        FormulaBlock* copy = new FormulaBlock(*other.Block());
+        std::memcpy(m_bits, &copy, sizeof copy);
+    }
+}
+
+CXlsxWorksheet::Cell::Cell(Cell&& other) noexcept
+    : m_style(other.m_style), m_flags(other.m_flags), m_bits{other.m_bits[0], other.m_bits[1]}
+{
+    other.m_flags = 0;
+}
+
+CXlsxWorksheet::Cell& CXlsxWorksheet::Cell::operator=(const Cell& other)
+{
+    if (this != &other)
+        *this = Cell(other);
+    return *this;
+}
+
+CXlsxWorksheet::Cell& CXlsxWorksheet::Cell::operator=(Cell&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (HasFormula())
+            delete Block();
+        m_style = other.m_style;
+        m_flags = other.m_flags;
+        m_bits[0] = other.m_bits[0];
+        m_bits[1] = other.m_bits[1];
+        other.m_flags = 0;
+    }
+    return *this;
+}
+
+CXlsxWorksheet::Cell::~Cell()
+{
+    if (HasFormula())
+        delete Block();
+}
+
+CXlsxWorksheet::Cell::FormulaBlock* CXlsxWorksheet::Cell::Block() const
+{
+    FormulaBlock* block;
+    std::memcpy(&block, m_bits, sizeof block);
+    return block;
+}
+
+const uint32_t* CXlsxWorksheet::Cell::Bits() const
+{
+    return HasFormula() ? Block()->bits : m_bits;
+}
+
+uint32_t* CXlsxWorksheet::Cell::Bits()
+{
+    return HasFormula() ? Block()->bits : m_bits;
+}
+
+CXlsxVariant::Kind CXlsxWorksheet::Cell::Kind() const
+{
+    return CXlsxVariant::Kind(HasFormula() ? Block()->kind : m_flags & kKindMask);
+}
+
+double CXlsxWorksheet::Cell::Number() const
+{
+    const CXlsxVariant::Kind kind = Kind();
+    if (kind != CXlsxVariant::Kind::Number && kind != CXlsxVariant::Kind::Bool)
+        return 0;
+    double number;
+    std::memcpy(&number, Bits(), sizeof number);
+    return number;
+}
+
+const CXlsxStringPool::Entry* CXlsxWorksheet::Cell::TextEntry() const
+{
+    const CXlsxVariant::Kind kind = Kind();
+    if (kind != CXlsxVariant::Kind::Text && kind != CXlsxVariant::Kind::Error)
+        return nullptr;
+    const CXlsxStringPool::Entry* entry;
+    std::memcpy(&entry, Bits(), sizeof entry);
+    return entry;
+}
+
+const std::string& CXlsxWorksheet::Cell::Text() const
+{
+    static const std::string none;
+    const CXlsxStringPool::Entry* entry = TextEntry();
+    return entry ? entry->text : none;
+}
+
+CXlsxVariant CXlsxWorksheet::Cell::Value() const
+{
+    switch (Kind())
+    {
+    case CXlsxVariant::Kind::Number:
+        return CXlsxVariant(Number());
+    case CXlsxVariant::Kind::Text:
+        return CXlsxVariant(Text());
+    case CXlsxVariant::Kind::Bool:
+        return CXlsxVariant::Bool(Number() != 0);
+    case CXlsxVariant::Kind::Error:
+        return CXlsxVariant::Error(Text());
+    default:
+        return {};
+    }
+}
+
+void CXlsxWorksheet::Cell::SetStored(CXlsxVariant::Kind kind, const void* bits)
+{
+    uint32_t* to = HasFormula() ? Block()->bits : m_bits;
+    if (bits)
+        std::memcpy(to, bits, sizeof m_bits);
+    else
+        to[0] = to[1] = 0;
+    if (HasFormula())
+        Block()->kind = uint32_t(kind);
+    else
+        m_flags = uint32_t(kind);
+}
+
+void CXlsxWorksheet::Cell::SetValue(const CXlsxVariant& value, CXlsxStringPool& pool)
+{
+    switch (value.GetKind())
+    {
+    case CXlsxVariant::Kind::Number:
+    case CXlsxVariant::Kind::Date:
+    case CXlsxVariant::Kind::Bool:
+    {
+        uint64_t bits = 0;
+        const double number = value.Number();
+        std::memcpy(&bits, &number, sizeof number);
+        SetStored(value.GetKind() == CXlsxVariant::Kind::Bool ? CXlsxVariant::Kind::Bool
+                                                              : CXlsxVariant::Kind::Number,
+                  &bits);
+        break;
+    }
+    case CXlsxVariant::Kind::Text:
+    case CXlsxVariant::Kind::Error:
+        SetText(*pool.Intern(value.Text()), value.GetKind() == CXlsxVariant::Kind::Error);
+        break;
+    case CXlsxVariant::Kind::Empty:
+        ClearValue();
+        break;
+    }
+}
+
+void CXlsxWorksheet::Cell::SetText(const CXlsxStringPool::Entry& entry, bool error)
+{
+    uint64_t bits = 0;
+    const CXlsxStringPool::Entry* address = &entry;
+    std::memcpy(&bits, &address, sizeof address);
+    SetStored(error ? CXlsxVariant::Kind::Error : CXlsxVariant::Kind::Text, &bits);
+}
+
+void CXlsxWorksheet::Cell::ClearValue()
+{
+    SetStored(CXlsxVariant::Kind::Empty, nullptr);
+}
+
+void CXlsxWorksheet::Cell::Clear()
+{
+    SetFormula({});
+    ClearValue();
+}
+
+void CXlsxWorksheet::Cell::SetStyle(int style)
+{
+    if (style < 0 || style >= (1 << 24))
+        throw CXlsxError("format number out of range: " + std::to_string(style));
+    m_style = uint32_t(style);
+}
+
+const std::string& CXlsxWorksheet::Cell::Formula() const
+{
+    static const std::string none;
+    return HasFormula() ? Block()->text : none;
+}
+
+void CXlsxWorksheet::Cell::SetFormula(std::string formula)
+{
+    if (HasFormula())
+    {
+        FormulaBlock* block = Block();
+        if (!formula.empty())
+        {
+            block->text = std::move(formula);
+            return;
+        }
+        m_flags = block->kind;
+        m_bits[0] = block->bits[0];
+        m_bits[1] = block->bits[1];
+        delete block;
+        return;
+    }
+    if (formula.empty())
+        return;
+    FormulaBlock* block = new FormulaBlock{std::move(formula), m_flags, {m_bits[0], m_bits[1]}};
+    std::memcpy(m_bits, &block, sizeof block);
+    m_flags = kFormula;
+}
+
+void CXlsxWorksheet::Cell::Assign(const Cell& other, CXlsxStringPool& pool)
+{
+    *this = other;
+    if (const CXlsxStringPool::Entry* entry = TextEntry())
+        SetText(*pool.Intern(entry->text), Kind() == CXlsxVariant::Kind::Error);
+}
+
 CXlsxWorksheet::CellList::iterator CXlsxWorksheet::CellList::lower_bound(int column)
 {
     return std::lower_bound(m_cells.begin(), m_cells.end(), column,
@@ -270,7 +488,7 @@ void CXlsxWorksheet::EraseCell(int row, int column)
 CXlsxVariant CXlsxWorksheet::Value2(int row, int column) const
 {
     const Cell* cell = FindCell(row, column);
-    return cell ? cell->value : CXlsxVariant();
+    return cell ? cell->Value() : CXlsxVariant();
 }
 
 CXlsxVariant CXlsxWorksheet::Value(int row, int column) const
@@ -278,35 +496,34 @@ CXlsxVariant CXlsxWorksheet::Value(int row, int column) const
     const Cell* cell = FindCell(row, column);
     if (!cell)
         return {};
-    if (cell->value.IsNumber() && m_workbook->Styles().IsDateFormat(cell->style))
-        return CXlsxVariant::Date(cell->value.Number());
-    return cell->value;
+    if (cell->Kind() == CXlsxVariant::Kind::Number &&
+        m_workbook->Styles().IsDateFormat(cell->Style()))
+        return CXlsxVariant::Date(cell->Number());
+    return cell->Value();
 }
 
 void CXlsxWorksheet::SetValue(int row, int column, const CXlsxVariant& value)
 {
     Cell& cell = CellAt(row, column);
-    cell.formula.clear();
+    cell.SetFormula({});
+    cell.SetValue(value, m_workbook->Strings());
     if (value.IsDate())
     {
-        cell.value = CXlsxVariant(value.Number());
         CXlsxStyles& styles = m_workbook->Styles();
-        if (!styles.IsDateFormat(cell.style))
-            cell.style = styles.WithNumberFormat(cell.style, CXlsxStyles::BuiltinCode(14));
-        return;
+        if (!styles.IsDateFormat(cell.Style()))
+            cell.SetStyle(styles.WithNumberFormat(cell.Style(), CXlsxStyles::BuiltinCode(14)));
     }
-    cell.value = value;
 }
 
 int CXlsxWorksheet::StyleAt(int row, int column) const
 {
     const Cell* cell = FindCell(row, column);
-    return cell ? cell->style : 0;
+    return cell ? cell->Style() : 0;
 }
 
 void CXlsxWorksheet::SetStyleAt(int row, int column, int style)
 {
-    CellAt(row, column).style = style;
+    CellAt(row, column).SetStyle(style);
 }
 
 double CXlsxWorksheet::RowHeight(int row) const
@@ -418,7 +635,7 @@ CXlsxRect CXlsxWorksheet::UsedRect() const
     {
         for (const auto& [column, cell] : data.cells)
         {
-            if (cell.value.IsEmpty() && cell.style == 0 && cell.formula.empty())
+            if (cell.IsBlank())
                 continue;
             if (!any)
             {
@@ -690,6 +907,8 @@ void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxShare
                                const std::string& part)
 {
     int rowNumber = 0;
+    CXlsxStringPool& pool = m_workbook->Strings();
+    std::vector<const CXlsxStringPool::Entry*> pooled(strings.Size() + 1);
     // Each row leaves the document once read: the cells live in m_rows, Save
     // writes sheetData anew, and a large sheet is not held twice meanwhile.
     pugi::xml_node next;
@@ -721,46 +940,54 @@ void CXlsxWorksheet::LoadCells(const pugi::xml_node& sheetData, const CXlsxShare
                                      "\"");
             column = col;
             Cell& cell = data.cells[col];
-            cell.style = c.attribute("s").as_int(rowStyle);
-            cell.formula = c.child("f").text().get();
+            cell.SetStyle(c.attribute("s").as_int(rowStyle));
+            cell.SetFormula(c.child("f").text().get());
             const std::string type = c.attribute("t").value();
             const char* v = c.child("v").text().get();
             if (type == "s")
-                cell.value = strings.At(size_t(std::max(0, c.child("v").text().as_int(0))));
+            {
+                // Each shared text is pooled once, however many cells show it.
+                // (A number past the table's end reads as an empty text.)
+                const size_t index =
+                    std::min(size_t(std::max(0, c.child("v").text().as_int(0))), pooled.size() - 1);
+                if (!pooled[index])
+                    pooled[index] = pool.Intern(strings.At(index));
+                cell.SetText(*pooled[index]);
+            }
             else if (type == "inlineStr")
             {
                 pugi::xml_node is = c.child("is");
                 std::string text = is.child("t").text().get();
                 for (pugi::xml_node run = is.child("r"); run; run = run.next_sibling("r"))
                     text += run.child("t").text().get();
-                cell.value = text;
+                cell.SetText(*pool.Intern(text));
             }
             else if (type == "str")
-                cell.value = std::string(v);
+                cell.SetText(*pool.Intern(v));
             else if (type == "b")
-                cell.value = CXlsxVariant::Bool(std::string(v) == "1");
+                cell.SetValue(CXlsxVariant::Bool(std::string(v) == "1"), pool);
             else if (type == "e")
-                cell.value = CXlsxVariant::Error(v);
+                cell.SetText(*pool.Intern(v), true);
             else if (*v)
             {
                 bool ok = false;
                 const double number = ParseNumber(v, ok);
-                cell.value = ok ? CXlsxVariant(number) : CXlsxVariant(std::string(v));
+                if (ok)
+                    cell.SetValue(CXlsxVariant(number), pool);
+                else
+                    cell.SetText(*pool.Intern(v));
             }
         }
     }
 }
 
 // The rows are written as text straight away: a document of every cell
-// would cost several times the time and memory of the text itself.
-void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const
+// would cost several times the time and memory of the text itself. Each
+// row's text goes on to the compressor as pieces fill up.
+void CXlsxWorksheet::AppendCellsText(CZipPackage::StreamedPart& part,
+                                     CXlsxSharedStrings& strings) const
 {
-    size_t cells = 0;
-    for (const auto& [rowNumber, data] : m_rows)
-        cells += data.cells.size();
-    // Generous: pages of a reserve that is never written cost nothing, a
-    // regrowth copies everything written so far.
-    out.reserve(out.size() + cells * 64 + m_rows.size() * 48);
+    std::string& out = part.Text(); // the same string after each Flush
     char digits[32];
     auto number = [&out, &digits](long long value)
     { out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr); };
@@ -803,7 +1030,7 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
             size_t(std::to_chars(rowText, rowText + sizeof rowText, rowNumber).ptr - rowText);
         for (const auto& [column, cell] : data.cells)
         {
-            if (cell.value.IsEmpty() && cell.style == 0 && cell.formula.empty())
+            if (cell.IsBlank())
                 continue;
             if (size_t(column) >= columnNames.size())
                 columnNames.resize(size_t(column) + 1);
@@ -814,14 +1041,14 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
             out += name;
             out.append(rowText, rowLength);
             out += '"';
-            if (cell.style)
+            if (cell.Style())
             {
                 out += " s=\"";
-                number(cell.style);
+                number(cell.Style());
                 out += '"';
             }
-            const CXlsxVariant::Kind kind = cell.value.GetKind();
-            const bool formula = !cell.formula.empty();
+            const CXlsxVariant::Kind kind = cell.Kind();
+            const bool formula = cell.HasFormula();
             switch (kind)
             {
             case CXlsxVariant::Kind::Text:
@@ -843,7 +1070,7 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
             }
             out += '>';
             if (formula)
-                text("f", cell.formula);
+                text("f", cell.Formula());
             switch (kind)
             {
             case CXlsxVariant::Kind::Empty:
@@ -851,24 +1078,24 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
             case CXlsxVariant::Kind::Number:
             case CXlsxVariant::Kind::Date:
                 out += "<v>";
-                out += CXlsxVariant::NumberText(cell.value.Number());
+                out += CXlsxVariant::NumberText(cell.Number());
                 out += "</v>";
                 break;
             case CXlsxVariant::Kind::Text:
                 if (formula)
-                    text("v", cell.value.Text());
+                    text("v", cell.Text());
                 else
                 {
                     out += "<v>";
-                    number((long long)strings.Add(cell.value.Text()));
+                    number((long long)strings.Add(*cell.TextEntry()));
                     out += "</v>";
                 }
                 break;
             case CXlsxVariant::Kind::Bool:
-                out += cell.value.Number() != 0 ? "<v>1</v>" : "<v>0</v>";
+                out += cell.Number() != 0 ? "<v>1</v>" : "<v>0</v>";
                 break;
             case CXlsxVariant::Kind::Error:
-                text("v", cell.value.Text());
+                text("v", cell.Text());
                 break;
             }
             out += "</c>";
@@ -880,11 +1107,12 @@ void CXlsxWorksheet::AppendCellsText(std::string& out, CXlsxSharedStrings& strin
         }
         else
             out += "</row>";
+        part.Flush();
     }
 }
 
-std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
-                                 const std::string& drawingRelId)
+void CXlsxWorksheet::Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& strings,
+                          bool selected, const std::string& drawingRelId)
 {
     pugi::xml_node sheet = m_doc.child("worksheet");
     if (!sheet.attribute("xmlns:r"))
@@ -957,10 +1185,7 @@ std::string CXlsxWorksheet::Save(CXlsxSharedStrings& strings, bool selected,
     const size_t at = xml.find(placed);
     if (at == std::string::npos)
         throw CXlsxError(m_partName + ": the rows could not be placed");
-    std::string out;
-    out.reserve(xml.size());
-    out.append(xml, 0, at + 11); // up to and with "<sheetData>"
+    out.Text().append(xml, 0, at + 11); // up to and with "<sheetData>"
     AppendCellsText(out, strings);
-    out.append(xml, at + placed.size() - 12, std::string::npos); // from "</sheetData>"
-    return out;
+    out.Text().append(xml, at + placed.size() - 12, std::string::npos); // from "</sheetData>"
 }

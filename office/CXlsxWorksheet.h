@@ -4,7 +4,9 @@
 #include "office/CXlsxChart.h"
 #include "office/CXlsxChartObject.h"
 #include "office/CXlsxDrawing.h"
+#include "office/CXlsxStringPool.h"
 #include "office/CXlsxVariant.h"
+#include "office/CZipPackage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,49 +31,72 @@ class CXlsxWorkbook;
 class CXlsxWorksheet
 {
 public:
-    // A cell's formula as written, held apart from the cell: few cells have
-    // one, and a report's hundreds of thousands of cells are smaller without
-    // an empty text each.
-    class Formula
+    // One cell in 12 bytes: its format number, the kind of its value and the
+    // value itself, a number or a text of the workbook's string pool. A cell
+    // with a formula (few have one) keeps formula and value in a block of
+    // its own. A report holds a million cells, and first writing the memory
+    // they took was most of its time.
+    class Cell
     {
     public:
-        Formula() = default;
-        Formula(std::string text) { *this = std::move(text); }
-        Formula(const Formula& other) { *this = other; }
-        Formula(Formula&&) noexcept = default;
-        Formula& operator=(const Formula& other)
-        {
-            if (this != &other)
-                m_text = other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr;
-            return *this;
-        }
-        Formula& operator=(Formula&&) noexcept = default;
-        Formula& operator=(std::string text)
-        {
-            m_text = text.empty() ? nullptr : std::make_unique<std::string>(std::move(text));
-            return *this;
-        }
-        bool empty() const { return !m_text; }
-        void clear() { m_text.reset(); }
-        const std::string& Text() const
-        {
-            static const std::string none;
-            return m_text ? *m_text : none;
-        }
-        operator const std::string&() const { return Text(); }
-        friend bool operator==(const Formula& formula, const std::string& text)
-        {
-            return formula.Text() == text;
-        }
+        Cell() = default;
+        Cell(const Cell& other);
+        Cell(Cell&& other) noexcept;
+        Cell& operator=(const Cell& other);
+        Cell& operator=(Cell&& other) noexcept;
+        ~Cell();
+
+        // Empty, Number, Text, Bool or Error (never Date: a date is a number
+        // whose format is a date's).
+        CXlsxVariant::Kind Kind() const;
+        bool IsEmpty() const { return Kind() == CXlsxVariant::Kind::Empty; }
+        // The number of a number or a truth value; 0 otherwise.
+        double Number() const;
+        // The text of a text or an error value; empty otherwise.
+        const std::string& Text() const;
+        // The pooled text of a text or an error value; null otherwise.
+        const CXlsxStringPool::Entry* TextEntry() const;
+        CXlsxVariant Value() const;
+        // Sets the value (a date as its number); a formula stays. Texts are
+        // taken into `pool`, the one of the cell's workbook.
+        void SetValue(const CXlsxVariant& value, CXlsxStringPool& pool);
+        // Sets a text value from the cell's own workbook's pool.
+        void SetText(const CXlsxStringPool::Entry& entry, bool error = false);
+        // The value goes; the formula and the format stay.
+        void ClearValue();
+        // The value and the formula go; the format stays.
+        void Clear();
+
+        int Style() const { return int(m_style); }
+        void SetStyle(int style);
+
+        bool HasFormula() const { return (m_flags & kFormula) != 0; }
+        // The formula as written, without "="; the value is its cached result.
+        const std::string& Formula() const;
+        // An empty text drops the formula; the value stays.
+        void SetFormula(std::string formula);
+
+        // Neither value nor format nor formula: nothing to write.
+        bool IsBlank() const { return m_style == 0 && m_flags == 0; }
+        // Becomes a copy of a cell of another workbook, its text taken into
+        // this cell's workbook's pool.
+        void Assign(const Cell& other, CXlsxStringPool& pool);
 
     private:
-        std::unique_ptr<std::string> m_text;
-    };
-    struct Cell
-    {
-        CXlsxVariant value; // Number, Text, Bool or Error (never Date)
-        int style = 0;
-        Formula formula; // kept as written; the cached value is `value`
+        struct FormulaBlock;
+        static constexpr uint32_t kFormula = 0x80;
+        static constexpr uint32_t kKindMask = 0x7F;
+
+        const uint32_t* Bits() const;
+        uint32_t* Bits();
+        FormulaBlock* Block() const;
+        void SetStored(CXlsxVariant::Kind kind, const void* bits);
+
+        uint32_t m_style : 24 = 0;
+        // The value's kind, or kFormula when the value is in the block.
+        uint32_t m_flags : 8 = 0;
+        // A double, a pool entry's address, or the formula block's.
+        uint32_t m_bits[2] = {0, 0};
     };
     // The cells of one row by column, in one sorted block: a report holds
     // hundreds of thousands of cells, and a tree node for each made building,
@@ -294,14 +319,16 @@ public:
 
     // Package I/O for the workbook.
     void Load(const std::string& xml, const std::string& part, const CXlsxSharedStrings& strings);
-    std::string Save(CXlsxSharedStrings& strings, bool selected, const std::string& drawingRelId);
+    // Writes the sheet part into `out`.
+    void Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& strings, bool selected,
+              const std::string& drawingRelId);
     pugi::xml_document& Relationships() { return m_rels; }
     std::string m_partName;
 
 private:
     void LoadCells(const pugi::xml_node& sheetData, const CXlsxSharedStrings& strings,
                    const std::string& part);
-    void AppendCellsText(std::string& out, CXlsxSharedStrings& strings) const;
+    void AppendCellsText(CZipPackage::StreamedPart& part, CXlsxSharedStrings& strings) const;
     // The first column range that ends at or right of `column`.
     std::vector<ColumnRange>::const_iterator FirstColumnRange(int column) const;
 

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -21,11 +24,17 @@ namespace
 
 const char kContentTypes[] = "[Content_Types].xml";
 const int kCompressionLevel = 3;
-// Parts are deflated in pieces of this size, each on whichever thread is
-// free: a report's sheet of a million cells is some 30 MB of markup, and one
-// thread deflating it took longer than building it.
-const size_t kPieceSize = size_t(512) << 10;
+// Parts are deflated in pieces, each on whichever thread is free: a report's
+// sheet of a million cells is some 30 MB of markup, and one thread deflating
+// it took longer than building it.
+const size_t kPieceSize = CZipPackage::kPieceSize;
 const size_t kWindowSize = size_t(32) << 10;
+
+// Threads that deflate pieces beside the one making or writing them.
+size_t HelperCount(size_t pieces)
+{
+    return std::min<size_t>({pieces, std::max(1u, std::thread::hardware_concurrency()), 8}) - 1;
+}
 
 // Pictures and audio or video in these formats are compressed already:
 // deflating them again takes long and saves next to nothing.
@@ -67,13 +76,19 @@ struct Piece
     size_t size = 0;
     size_t before = 0; // bytes before `data` that serve as the dictionary
     bool last = false;
+    // A streamed piece holds its text (the dictionary first) until deflated.
+    std::string owned;
+    bool owns = false;
     std::unique_ptr<unsigned char[]> out; // never cleared: unwritten pages cost nothing
     size_t outSize = 0;
     uint32_t crc = 0;
     bool failed = false;
+    bool done = false;
 
     void Deflate()
     {
+        if (owns)
+            data = owned.data() + before;
         try
         {
             DeflateOrFail();
@@ -81,6 +96,12 @@ struct Piece
         catch (const std::bad_alloc&)
         {
             failed = true;
+        }
+        done = true;
+        if (owns)
+        {
+            std::string().swap(owned);
+            data = nullptr;
         }
     }
 
@@ -208,24 +229,23 @@ DeflatedPart PiecesOf(const std::string& bytes)
     return part;
 }
 
-// Deflates every piece, on as many threads as there are cores (the calling
-// one among them).
+// Deflates every piece not deflated yet, on as many threads as there are
+// cores (the calling one among them).
 void DeflateAll(std::vector<DeflatedPart>& parts)
 {
     std::vector<Piece*> work;
     for (DeflatedPart& part : parts)
         for (Piece& piece : part.pieces)
-            work.push_back(&piece);
+            if (!piece.done)
+                work.push_back(&piece);
     std::atomic<size_t> next{0};
     auto run = [&]
     {
         for (size_t i; (i = next++) < work.size();)
             work[i]->Deflate();
     };
-    const size_t threads =
-        std::min<size_t>({work.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
+    for (size_t t = 0; t < HelperCount(work.size()); ++t)
     {
         try
         {
@@ -242,6 +262,88 @@ void DeflateAll(std::vector<DeflatedPart>& parts)
 }
 
 } // namespace
+
+// The pieces handed on so far, and the helpers deflating them.
+struct CZipPackage::StreamedPart::State
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Piece> pieces; // never move while held
+    size_t next = 0;          // the first piece no helper has taken
+    bool finished = false;
+    std::vector<std::thread> helpers;
+    uint64_t size = 0; // text handed on, without the dictionaries
+
+    void Help()
+    {
+        for (;;)
+        {
+            Piece* piece;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return next < pieces.size() || finished; });
+                if (next == pieces.size())
+                    return;
+                piece = &pieces[next++];
+            }
+            piece->Deflate();
+        }
+    }
+    // The helpers finish the pieces they took and stop; pieces left are
+    // deflated by the writer.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        wake.notify_all();
+        for (std::thread& helper : helpers)
+            helper.join();
+        helpers.clear();
+    }
+};
+
+CZipPackage::StreamedPart::StreamedPart() : m_state(std::make_unique<State>()) {}
+
+CZipPackage::StreamedPart::~StreamedPart()
+{
+    m_state->Stop();
+}
+
+void CZipPackage::StreamedPart::Hand()
+{
+    State& state = *m_state;
+    // The next piece starts with the end of this one as its dictionary.
+    const size_t keep = std::min(kWindowSize, m_text.size() - m_before);
+    std::string next;
+    next.reserve(keep + kPieceSize + kPieceSize / 4);
+    next.assign(m_text, m_text.size() - keep, keep);
+    {
+        std::lock_guard lock(state.mutex);
+        Piece& piece = state.pieces.emplace_back();
+        piece.size = m_text.size() - m_before;
+        piece.before = m_before;
+        piece.owned = std::move(m_text);
+        piece.owns = true;
+        state.size += piece.size;
+    }
+    m_text = std::move(next);
+    m_before = keep;
+    if (state.helpers.empty())
+        for (size_t t = 0; t < HelperCount(size_t(-1)); ++t)
+        {
+            try
+            {
+                state.helpers.emplace_back([&state] { state.Help(); });
+            }
+            catch (const std::system_error&)
+            {
+                break; // no thread to be had: the writer deflates what is left
+            }
+        }
+    state.wake.notify_one();
+}
 
 CZipPackage CZipPackage::Open(const std::filesystem::path& path)
 {
@@ -308,7 +410,7 @@ void CZipPackage::Save(const std::filesystem::path& path) const
 }
 
 void CZipPackage::Write(const std::filesystem::path& path,
-                        const std::map<std::string, std::string>& parts)
+                        const std::map<std::string, std::string>& parts, StreamedParts streamed)
 {
     const std::filesystem::path temp = TempPathBeside(path);
     int code = 0;
@@ -323,21 +425,53 @@ void CZipPackage::Write(const std::filesystem::path& path,
         std::filesystem::remove(temp, ignored);
         throw CError(path.string() + ": " + text);
     };
-    // Names in the order they go into the archive: "[Content_Types].xml" first.
-    std::vector<const std::pair<const std::string, std::string>*> order;
-    if (auto it = parts.find(kContentTypes); it != parts.end())
-        order.push_back(&*it);
-    for (const auto& entry : parts)
-        if (entry.first != kContentTypes)
-            order.push_back(&entry);
-
+    // Each streamed part's helpers finish; the rest of its text is its last piece.
+    std::vector<DeflatedPart> deflated;
+    deflated.reserve(parts.size() + streamed.size());
+    struct Entry
+    {
+        const std::string* name;
+        const std::string* bytes; // null: deflated[index]
+        size_t index = 0;
+    };
+    std::vector<Entry> order;
+    for (auto& [name, part] : streamed)
+    {
+        StreamedPart::State& state = *part->m_state;
+        state.Stop();
+        DeflatedPart& d = deflated.emplace_back();
+        for (Piece& piece : state.pieces)
+            d.pieces.push_back(std::move(piece));
+        Piece& last = d.pieces.emplace_back();
+        last.size = part->m_text.size() - part->m_before;
+        last.before = part->m_before;
+        last.owned = std::move(part->m_text);
+        last.owns = true;
+        last.last = true;
+        d.size = state.size + last.size;
+        order.push_back({&name, nullptr, deflated.size() - 1});
+    }
     // Markup is deflated here ahead of libzip, which stores it as given;
     // pictures and media compressed already are stored as they are.
-    std::vector<DeflatedPart> deflated;
-    deflated.reserve(order.size());
-    for (const auto* entry : order)
-        if (!IsCompressedMedia(entry->first))
-            deflated.push_back(PiecesOf(entry->second));
+    for (const auto& [name, bytes] : parts)
+    {
+        if (streamed.count(name))
+            continue;
+        if (IsCompressedMedia(name))
+            order.push_back({&name, &bytes});
+        else
+        {
+            deflated.push_back(PiecesOf(bytes));
+            order.push_back({&name, nullptr, deflated.size() - 1});
+        }
+    }
+    // Names in the order they go into the archive: "[Content_Types].xml" first.
+    std::sort(order.begin(), order.end(),
+              [](const Entry& a, const Entry& b)
+              {
+                  const bool aFirst = *a.name == kContentTypes, bFirst = *b.name == kContentTypes;
+                  return aFirst != bFirst ? aFirst : *a.name < *b.name;
+              });
     DeflateAll(deflated);
     for (const DeflatedPart& part : deflated)
         for (const Piece& piece : part.pieces)
@@ -356,19 +490,18 @@ void CZipPackage::Write(const std::filesystem::path& path,
         }
         return zip_uint64_t(index);
     };
-    size_t next = 0;
-    for (const auto* entry : order)
+    for (const Entry& entry : order)
     {
-        const std::string& name = entry->first;
-        if (IsCompressedMedia(name))
+        const std::string& name = *entry.name;
+        if (entry.bytes)
         {
             // The buffers stay alive until zip_close, so libzip need not copy them.
-            const zip_uint64_t index = add(
-                name, zip_source_buffer(archive, entry->second.data(), entry->second.size(), 0));
+            const zip_uint64_t index =
+                add(name, zip_source_buffer(archive, entry.bytes->data(), entry.bytes->size(), 0));
             zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
         }
         else
-            add(name, zip_source_function(archive, &DeflatedPart::Source, &deflated[next++]));
+            add(name, zip_source_function(archive, &DeflatedPart::Source, &deflated[entry.index]));
     }
 
     if (zip_close(archive) != 0)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,12 +53,46 @@ public:
     // Writes the parts held to `path` (see Write).
     void Save(const std::filesystem::path& path) const;
 
-    // Writes a new zip holding `parts` to `path`. The file is written beside
-    // the target under a temporary name and renamed into place, so a failure
-    // leaves any earlier file as it was. "[Content_Types].xml" goes first,
-    // where package readers look for it. Throws CError.
+    // A part compressed while it is being made: the maker appends to Text()
+    // and calls Flush() now and then; each full piece is handed to helper
+    // threads that deflate it while the next is made, and its text is let
+    // go. A report's sheet is tens of megabytes of markup that otherwise is
+    // first written whole into fresh memory and compressed after.
+    class StreamedPart
+    {
+    public:
+        StreamedPart();
+        ~StreamedPart();
+        StreamedPart(const StreamedPart&) = delete;
+        StreamedPart& operator=(const StreamedPart&) = delete;
+
+        std::string& Text() { return m_text; }
+        void Flush()
+        {
+            if (m_text.size() >= m_before + kPieceSize)
+                Hand();
+        }
+
+    private:
+        friend class CZipPackage;
+        struct State;
+        void Hand();
+
+        std::unique_ptr<State> m_state;
+        std::string m_text;
+        size_t m_before = 0; // text of the piece before, kept as the dictionary
+    };
+    using StreamedParts = std::map<std::string, std::unique_ptr<StreamedPart>>;
+
+    // Writes a new zip holding `parts` and `streamed` to `path`. The file is
+    // written beside the target under a temporary name and renamed into
+    // place, so a failure leaves any earlier file as it was.
+    // "[Content_Types].xml" goes first, where package readers look for it.
+    // Throws CError.
     static void Write(const std::filesystem::path& path,
-                      const std::map<std::string, std::string>& parts);
+                      const std::map<std::string, std::string>& parts, StreamedParts streamed = {});
+    // Parts are compressed in pieces of this size.
+    static constexpr size_t kPieceSize = size_t(512) << 10;
 
 private:
     static CZipPackage FromArchive(const class CZipArchive& archive);

@@ -11,6 +11,8 @@
 #include <wx/control.h>
 #include <wx/font.h>
 
+#include <map>
+
 class CColorStatic : public wxControl
 {
 public:
@@ -50,5 +52,8 @@ private:
     bool m_bDefaultFont = true;
     bool m_centreVertically = false;
     bool m_autoSize = false;
-    CShapedText m_shaped; // the label as last drawn on one line
+    static constexpr size_t kShapedTexts = 1024; // more are dropped (a class counts a few hundred)
+    // The labels drawn on one line, each laid out once: a count runs
+    // through the same texts at every question.
+    std::map<wxString, CShapedText> m_shaped;
 };

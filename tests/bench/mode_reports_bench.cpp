@@ -81,16 +81,16 @@ double OpenpyxlSeconds(CXlsxWorkbook& book, const std::filesystem::path& dir)
             for (const auto& [r, row] : sheet.Rows())
                 for (const auto& [c, cell] : row.cells)
                 {
-                    if (cell.value.IsEmpty())
+                    if (cell.IsEmpty())
                         continue;
-                    std::string text = cell.value.IsNumber()
-                                           ? CXlsxVariant::NumberText(cell.value.Number())
-                                           : cell.value.Text();
+                    const bool isNumber = cell.Kind() == CXlsxVariant::Kind::Number;
+                    std::string text =
+                        isNumber ? CXlsxVariant::NumberText(cell.Number()) : cell.Text();
                     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
                     for (size_t i = 0; (i = text.find('\n', i)) != std::string::npos; i += 2)
                         text.replace(i, 1, "\\n");
                     out << "c\t" << sheet.Name() << '\t' << r << '\t' << c << '\t'
-                        << (cell.value.IsNumber() ? 'n' : 's') << '\t' << text << '\n';
+                        << (isNumber ? 'n' : 's') << '\t' << text << '\n';
                 }
             for (const CXlsxRect& m : sheet.MergedAreas())
                 out << "m\t" << sheet.Name() << '\t' << CXlsxAddress::RectName(m) << '\n';

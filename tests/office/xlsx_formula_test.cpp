@@ -36,10 +36,10 @@ TEST(XlsxFormula, RangeCopyShiftsFormulasAcrossWorkbooks)
     CXlsxWorkbook from(nullptr, 1), to(nullptr, 1);
     CXlsxWorksheet& s = from.Worksheets(1);
     s.SetValue(1, 1, 2.0);
-    s.CellAt(1, 2).formula = "A1*$A$1";
+    s.CellAt(1, 2).SetFormula("A1*$A$1");
     from.Worksheets(1).Range("A1:B1").Copy(to.Worksheets(1).Range("C5"));
     ASSERT_NE(to.Worksheets(1).FindCell(5, 4), nullptr);
-    EXPECT_EQ(to.Worksheets(1).FindCell(5, 4)->formula, "C5*$A$1");
+    EXPECT_EQ(to.Worksheets(1).FindCell(5, 4)->Formula(), "C5*$A$1");
 }
 
 TEST(XlsxFormula, RangeCopyCarriesConditionalFormats)

@@ -439,6 +439,74 @@ TEST(XlsxRange, CopyAcrossWorkbooksCarriesValuesFormatsAndMerges)
     EXPECT_TRUE(templ.FullName().empty());
 }
 
+// Cells name their texts in their workbook's pool: a copy into another
+// workbook must take its texts along, and every save numbers the shared
+// texts afresh.
+TEST(XlsxRange, CopiedCellsKeepTheirTextsAfterTheSourceIsGone)
+{
+    TempDir dir;
+    CXlsxWorkbook out(nullptr, 2);
+    {
+        CXlsxWorkbook from(nullptr, 1);
+        CXlsxWorksheet& f = from.Worksheets(1);
+        f.SetValue(1, 1, std::string("Participant ") + std::string(40, 'x')); // not a short text
+        f.SetValue(1, 2, CXlsxVariant::Error("#DIV/0!"));
+        f.SetValue(1, 3, CXlsxVariant::Bool(true));
+        f.SetValue(1, 4, 2.5);
+        f.SetValue(1, 5, "cached");
+        f.CellAt(1, 5).SetFormula("A1&\"\"");
+        f.Range("A1:E1").Copy(out.Worksheets(1).Range("B2"));
+    }
+    CXlsxWorksheet& o = out.Worksheets(1);
+    const std::string participant = "Participant " + std::string(40, 'x');
+    EXPECT_EQ(o.Value(2, 2).Text(), participant);
+    EXPECT_EQ(o.Value(2, 3), CXlsxVariant::Error("#DIV/0!"));
+    EXPECT_EQ(o.Value(2, 4), CXlsxVariant::Bool(true));
+    EXPECT_EQ(o.Value(2, 5), CXlsxVariant(2.5));
+    EXPECT_EQ(o.Value(2, 6).Text(), "cached");
+    EXPECT_EQ(o.FindCell(2, 6)->Formula(), "B2&\"\"");
+    // The same text on the other sheet is one shared string.
+    out.Worksheets(2).SetValue(7, 1, participant);
+    out.Worksheets(2).SetValue(8, 1, "only here");
+
+    // A value set on a formula cell through the cell keeps the formula, the
+    // sheet's SetValue drops it, and clearing keeps the format.
+    CXlsxWorksheet::Cell& cell = o.CellAt(2, 6);
+    cell.SetValue(7.0, out.Strings());
+    EXPECT_EQ(cell.Formula(), "B2&\"\"");
+    EXPECT_EQ(cell.Value(), CXlsxVariant(7.0));
+    cell.ClearValue();
+    EXPECT_TRUE(cell.HasFormula());
+    EXPECT_TRUE(cell.IsEmpty());
+    o.SetValue(2, 6, "no formula");
+    EXPECT_FALSE(o.FindCell(2, 6)->HasFormula());
+    o.SetStyleAt(2, 6, 1);
+    o.CellAt(2, 6).Clear();
+    EXPECT_TRUE(o.FindCell(2, 6)->IsEmpty());
+    EXPECT_EQ(o.StyleAt(2, 6), 1);
+    EXPECT_THROW(o.SetStyleAt(2, 7, 1 << 24), CXlsxError);
+
+    // Saved twice, the second time after a text went and another came.
+    for (int save = 0; save < 2; ++save)
+    {
+        SCOPED_TRACE(save);
+        if (save == 1)
+            o.SetValue(2, 3, "later");
+        auto back = SaveAndReopen(out, dir, "pooled" + std::to_string(save) + ".xlsx");
+        EXPECT_EQ(back->Worksheets(1).Value(2, 2).Text(), participant);
+        EXPECT_EQ(back->Worksheets(1).Value(2, 3),
+                  save == 0 ? CXlsxVariant::Error("#DIV/0!") : CXlsxVariant("later"));
+        ASSERT_NE(back->Worksheets(1).FindCell(2, 6), nullptr); // blank, formatted
+        EXPECT_TRUE(back->Worksheets(1).FindCell(2, 6)->IsEmpty());
+        EXPECT_EQ(back->Worksheets(2).Value(7, 1).Text(), participant);
+        EXPECT_EQ(back->Worksheets(2).Value(8, 1).Text(), "only here");
+        const std::string sst = CZipPackage::Open(dir / ("pooled" + std::to_string(save) + ".xlsx"))
+                                    .ReadPart("xl/sharedStrings.xml");
+        const std::string unique = save == 0 ? "2" : "3";
+        EXPECT_NE(sst.find("uniqueCount=\"" + unique + "\""), std::string::npos) << sst;
+    }
+}
+
 TEST(XlsxRange, FindAndUsedRange)
 {
     CXlsxWorkbook book;

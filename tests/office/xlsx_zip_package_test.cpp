@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 #include <zip.h>
 
 using testing_support::TempDir;
@@ -94,15 +95,42 @@ TEST(CZipPackage, LargePartsReadBackWholeAndCompressAsOne)
         {"repeated.xml", repeated},
         {"empty.xml", ""},
     };
-    CZipPackage::Write(path, parts);
-    EXPECT_EQ(CZipPackage::Open(path).Parts(), parts);
+    // The same texts streamed: handed on in runs of uneven length (one run
+    // of a whole part, runs of a few bytes, runs of about a piece), so the
+    // pieces end anywhere and some are handed on as they fill.
+    const std::vector<std::tuple<std::string, std::string, size_t>> streams = {
+        {"streamed/repeated.xml", repeated, 7919},
+        {"streamed/one-less.xml", parts["one-less.xml"], piece - 3},
+        {"streamed/whole.xml", parts["one-more.xml"], 0},
+        {"streamed/small-runs.xml", noise(piece + 999), 13},
+        {"streamed/empty.xml", "", 0},
+    };
+    CZipPackage::StreamedParts streamed;
+    std::map<std::string, std::string> expected = parts;
+    for (const auto& [name, text, run] : streams)
+    {
+        auto& part = streamed[name] = std::make_unique<CZipPackage::StreamedPart>();
+        for (size_t at = 0; at < text.size(); at += run ? run : text.size())
+        {
+            part->Text().append(text, at, run ? run : text.size());
+            part->Flush();
+        }
+        expected[name] = text;
+    }
+    CZipPackage::Write(path, parts, std::move(streamed));
+    EXPECT_EQ(CZipPackage::Open(path).Parts(), expected);
 
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
     ASSERT_NE(zip, nullptr);
-    zip_stat_t st;
-    ASSERT_EQ(zip_stat(zip, "repeated.xml", 0, &st), 0);
-    EXPECT_LT(st.comp_size, 3 * block.size());
+    EXPECT_STREQ(zip_get_name(zip, 0, 0), "empty.xml"); // names in order, streamed or not
+    EXPECT_STREQ(zip_get_name(zip, zip_int64_t(parts.size()), 0), "streamed/empty.xml");
+    for (const char* name : {"repeated.xml", "streamed/repeated.xml"})
+    {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(zip, name, 0, &st), 0) << name;
+        EXPECT_LT(st.comp_size, 3 * block.size()) << name;
+    }
     zip_discard(zip);
 
     // testzip checks every part's checksum; it names the first bad one.
@@ -116,7 +144,7 @@ TEST(CZipPackage, LargePartsReadBackWholeAndCompressAsOne)
                   out),
               0);
     size_t total = 0;
-    for (const auto& [name, bytes] : parts)
+    for (const auto& [name, bytes] : expected)
         total += bytes.size();
     EXPECT_EQ(out, "None " + std::to_string(total) + "\n");
 }

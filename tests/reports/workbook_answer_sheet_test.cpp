@@ -202,7 +202,8 @@ TEST(WorkbookTable, RowUpdateLeavesOtherCellsAsTheyWere)
         {
             s.Cells(r, 1).SetValue(r == 2 ? "Ann" : "Bob");
             s.Cells(r, 2).SetValue(double(r));
-            s.CellAt(r, 3) = {CXlsxVariant(2.0 * r), 0, "B" + std::to_string(r) + "*2"};
+            s.SetValue(r, 3, 2.0 * r);
+            s.CellAt(r, 3).SetFormula("B" + std::to_string(r) + "*2");
             s.Cells(r, 4).SetValue(CXlsxVariant::Date(39908.75)); // 5 April 2009, 18:00
             s.Cells(r, 5).SetValue(CXlsxVariant::Bool(true));
             s.Cells(r, 6).SetValue(CXlsxVariant::Error("#N/A"));
@@ -222,7 +223,7 @@ TEST(WorkbookTable, RowUpdateLeavesOtherCellsAsTheyWere)
     for (int r = 2; r <= 3; ++r)
     {
         SCOPED_TRACE(r);
-        EXPECT_EQ(s.FindCell(r, 3)->formula, "B" + std::to_string(r) + "*2");
+        EXPECT_EQ(s.FindCell(r, 3)->Formula(), "B" + std::to_string(r) + "*2");
         EXPECT_EQ(s.Value2(r, 4), CXlsxVariant(39908.75));
         EXPECT_TRUE(s.Value(r, 4).IsDate());
         EXPECT_EQ(s.Value(r, 5), CXlsxVariant::Bool(true));

@@ -204,29 +204,45 @@ bool IsOnTopAt(wxWindow* window, const wxPoint& at)
     return window && TopLevelAt(at) == wxGetTopLevelParent(window);
 }
 
-long ShownColourAt(const wxPoint& at)
+wxImage ShownImage(const wxRect& area)
 {
     std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
-    if (!dpy)
-        return -1;
+    if (!dpy || area.IsEmpty())
+        return {};
     auto* old = XSetErrorHandler(IgnoreXError);
-    XImage* image =
-        XGetImage(dpy.get(), DefaultRootWindow(dpy.get()), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(dpy.get(), DefaultRootWindow(dpy.get()), area.x, area.y,
+                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                              AllPlanes, ZPixmap);
     XSetErrorHandler(old);
     if (!image)
-        return -1;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
+        return {};
     const Visual* visual = DefaultVisual(dpy.get(), DefaultScreen(dpy.get()));
-    auto channel = [pixel](unsigned long mask) -> long
-    {
-        if (mask == 0)
-            return 0;
-        const int shift = std::countr_zero(mask);
-        return static_cast<long>(((pixel & mask) >> shift) * 255 / (mask >> shift));
-    };
-    return channel(visual->red_mask) << 16 | channel(visual->green_mask) << 8 |
-           channel(visual->blue_mask);
+    wxImage shown(area.GetSize());
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            auto channel = [pixel](unsigned long mask) -> unsigned char
+            {
+                if (mask == 0)
+                    return 0;
+                const int shift = std::countr_zero(mask);
+                return static_cast<unsigned char>(((pixel & mask) >> shift) * 255 /
+                                                  (mask >> shift));
+            };
+            shown.SetRGB(x, y, channel(visual->red_mask), channel(visual->green_mask),
+                         channel(visual->blue_mask));
+        }
+    XDestroyImage(image);
+    return shown;
+}
+
+long ShownColourAt(const wxPoint& at)
+{
+    const wxImage shown = ShownImage(wxRect(at, wxSize(1, 1)));
+    if (!shown.IsOk())
+        return -1;
+    return shown.GetRed(0, 0) << 16 | shown.GetGreen(0, 0) << 8 | shown.GetBlue(0, 0);
 }
 
 bool WaitUntilMapped(wxWindow* window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/image.h>
+
 #include <string>
 
 class wxWindow;
@@ -49,8 +51,10 @@ wxWindow* TopLevelAt(const wxPoint& at);
 // program's), empty when none is up.
 wxRect PopupMenuRect();
 
-// The colour the display shows at the screen point `at`, as 0xRRGGBB: the
-// X server's own picture, as a screenshot has it. -1 without a display.
+// What the display shows in the screen rectangle `area`: the X server's own
+// picture, as a screenshot has it. Not ok without a display.
+wxImage ShownImage(const wxRect& area);
+// The colour shown at the screen point `at`, as 0xRRGGBB; -1 without a display.
 long ShownColourAt(const wxPoint& at);
 
 // Runs the event loop until `window` is on the screen. Under a manager a

@@ -1,4 +1,5 @@
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowManager.h"
 #include "tests/ui/BmpWriter.h"
 #include "tests/ui/FrameTest.h"
 #include "ui/CColorStatic.h"
@@ -16,9 +17,11 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -181,6 +184,44 @@ TEST_F(ControlsTest, ColorStaticDefaultsAndOwnFont)
     EXPECT_TRUE(text->HasOwnFont());
     EXPECT_EQ(text->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(text->GetFont().GetPixelSize().y, 28);
+}
+
+// A count shows the text it holds now, whichever texts and fonts it showed
+// before (each text is laid out once and drawn again from its glyphs).
+TEST_F(ControlsTest, ColorStaticShowsItsCurrentTextAfterChanges)
+{
+    auto* count = new CColorStatic(m_frame, 1047, "12/400", wxPoint(10, 10), wxSize(160, 40),
+                                   wxST_NO_AUTORESIZE);
+    count->SetFont("Arial", 18);
+    ASSERT_TRUE(testing_support::WaitUntilMapped(m_frame));
+    auto shown = [&](const wxString& text)
+    {
+        count->SetLabel(text);
+        count->Update();
+        for (int i = 0; i < 10; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        const wxImage image =
+            testing_support::ShownImage(wxRect(count->GetScreenPosition(), count->GetSize()));
+        return wxBitmap(image).ConvertToImage(); // a copy that owns its pixels
+    };
+    auto same = [](const wxImage& a, const wxImage& b)
+    {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+    const wxImage twelve = shown("12/400");
+    ASSERT_TRUE(twelve.IsOk());
+    const wxImage thirteen = shown("13/400");
+    EXPECT_FALSE(same(twelve, thirteen));
+    EXPECT_TRUE(same(shown("12/400"), twelve)) << "back to a text shown before";
+    count->SetFont("Arial", 28);
+    EXPECT_FALSE(same(shown("12/400"), twelve)) << "the same text in a new font";
+    count->SetFont("Arial", 18);
+    EXPECT_TRUE(same(shown("12/400"), twelve));
+    EXPECT_TRUE(same(shown("13/400"), thirteen));
 }
 
 TEST_F(ControlsTest, MenuButtonWithoutMenuActsAsAPlainButton)
