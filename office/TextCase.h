@@ -7,10 +7,13 @@
 #include <cctype>
 #include <string>
 
+// Folds only A-Z, whatever the locale: this is also how the database's
+// NOCASE collation sees text, which report code sorting in memory must match.
 inline std::string ToLowerAscii(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/CClassHistoryStudents.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "office/TextCase.h"
 #include "reports/DbRows.h"
 
 #include <algorithm>
@@ -18,8 +19,7 @@ void AppendNoCaseKey(std::string& key, const CDbValue& field)
     key += char('0' + int(field.GetKind()));
     key += std::to_string(text.size());
     key += ':';
-    for (char c : text)
-        key += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    key += ToLowerAscii(text);
 }
 
 bool IsInteger(const CDbValue& value)

@@ -860,10 +860,7 @@ struct NoCaseKey
     {
         if (null)
             return;
-        folded = value.AsText();
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+        folded = ToLowerAscii(value.AsText());
     }
     bool operator<(const NoCaseKey& other) const
     {
