@@ -47,6 +47,7 @@ void CColorStatic::SetLabel(const wxString& label)
     if (label == GetLabel())
         return;
     wxControl::SetLabel(label);
+    ++m_labelChanges;
     FitContent();
 }
 
@@ -99,6 +100,17 @@ void CColorStatic::OnPaint(wxPaintEvent&)
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (align == wxALIGN_TOP && !text.Contains('\n') && !text.Contains('&') && gc)
     {
+        if (m_labelChanges > 1)
+        {
+            if (!m_numerals.Holds(GetFont(), CShapedCharacters::kNumerals))
+                m_numerals.Shape(*gc, GetFont(), CShapedCharacters::kNumerals);
+            if (m_numerals.CanCompose(text))
+            {
+                m_numerals.Compose(text).Draw(*gc, rect.x + 1, rect.y + 1,
+                                              ColorFromRef(m_textColor));
+                return;
+            }
+        }
         auto shaped = m_shaped.find(text);
         if (shaped == m_shaped.end())
         {

@@ -5,6 +5,7 @@
 // Styles: wxALIGN_CENTRE_HORIZONTAL or wxALIGN_RIGHT place the text;
 // wxST_NO_AUTORESIZE keeps the size when the text or font changes.
 
+#include "ui/CShapedCharacters.h"
 #include "ui/CShapedText.h"
 #include "ui/ColorRef.h"
 
@@ -56,4 +57,8 @@ private:
     // The labels drawn on one line, each laid out once: a count runs
     // through the same texts at every question.
     std::map<wxString, CShapedText> m_shaped;
+    // A label that keeps changing among numerals (a count) is put together
+    // from their glyphs: a count shows a new text at nearly every paint.
+    int m_labelChanges = 0;
+    CShapedCharacters m_numerals;
 };

@@ -1,5 +1,7 @@
 #include "ui/CShapedText.h"
 
+#include "ui/ShapedTextRuns.h"
+
 #include <wx/colour.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
@@ -9,17 +11,6 @@
 
 #include <cmath>
 #include <vector>
-
-// The glyphs in runs of one font each, placed from the box's top left.
-struct CShapedText::Runs
-{
-    struct Run
-    {
-        std::shared_ptr<cairo_scaled_font_t> font;
-        std::vector<cairo_glyph_t> glyphs;
-    };
-    std::vector<Run> runs;
-};
 
 namespace
 {
@@ -123,6 +114,7 @@ void CShapedText::Shape(wxGraphicsContext& gc, const wxFont& font, const wxStrin
         if (!drawable)
             break;
         shaped->runs.push_back(std::move(out));
+        shaped->advance = x;
     } while (pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
     g_object_unref(layout);
@@ -132,21 +124,55 @@ void CShapedText::Shape(wxGraphicsContext& gc, const wxFont& font, const wxStrin
 
 void CShapedText::Draw(wxGraphicsContext& gc, double x, double y, const wxColour& colour) const
 {
-    cairo_t* cr = m_runs ? CairoOf(gc) : nullptr;
-    if (!cr)
+    Draw(gc, {{this, x, y}}, colour);
+}
+
+void CShapedText::Draw(wxGraphicsContext& gc, const std::vector<Placed>& lines,
+                       const wxColour& colour)
+{
+    cairo_t* cr = CairoOf(gc);
+    if (cr)
     {
-        gc.SetFont(m_font, colour);
-        gc.DrawText(m_text, x, y);
-        return;
+        cairo_save(cr);
+        cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0,
+                              colour.Blue() / 255.0, colour.Alpha() / 255.0);
+        // Consecutive glyphs of one font go to the display together.
+        cairo_scaled_font_t* font = nullptr;
+        std::vector<cairo_glyph_t> glyphs;
+        auto flush = [&]
+        {
+            if (!glyphs.empty())
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            glyphs.clear();
+        };
+        for (const Placed& line : lines)
+        {
+            if (!line.text->m_runs)
+                continue;
+            for (const Runs::Run& run : line.text->m_runs->runs)
+            {
+                if (run.font.get() != font)
+                {
+                    flush();
+                    font = run.font.get();
+                    cairo_set_scaled_font(cr, font);
+                }
+                for (cairo_glyph_t g : run.glyphs)
+                {
+                    g.x += line.x;
+                    g.y += line.y;
+                    glyphs.push_back(g);
+                }
+            }
+        }
+        flush();
+        cairo_restore(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                          colour.Alpha() / 255.0);
-    for (const Runs::Run& run : m_runs->runs)
-    {
-        cairo_set_scaled_font(cr, run.font.get());
-        cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
-    }
-    cairo_restore(cr);
+    // The rest are drawn as text.
+    for (const Placed& line : lines)
+        if (!cr || !line.text->m_runs)
+        {
+            gc.SetFont(line.text->m_font, colour);
+            gc.DrawText(line.text->m_text, line.x, line.y);
+        }
 }

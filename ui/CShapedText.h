@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <vector>
 
 class wxColour;
 class wxGraphicsContext;
@@ -28,8 +29,19 @@ public:
     wxSize GetExtent() const { return m_extent; }
     // Draws the line with the top left of its box at (x, y).
     void Draw(wxGraphicsContext& gc, double x, double y, const wxColour& colour) const;
+    // Draws each line with the top left of its box at its point, all in one
+    // colour: glyphs of one font go to the display in one call, not one a
+    // line (a strip's captions).
+    struct Placed
+    {
+        const CShapedText* text;
+        double x, y;
+    };
+    static void Draw(wxGraphicsContext& gc, const std::vector<Placed>& lines,
+                     const wxColour& colour);
 
 private:
+    friend class CShapedCharacters;
     struct Runs;
     std::shared_ptr<const Runs> m_runs; // none when drawn as text
     wxString m_text;

@@ -9,6 +9,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <map>
 
 CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& model,
                                  std::function<std::string(int)> caption)
@@ -25,6 +26,10 @@ CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& mode
     m_canvas = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // A paint's DC takes the window's colours, asked of the theme at each
+    // paint unless the window has its own.
+    m_canvas->SetOwnForegroundColour(*wxWHITE);
+    m_canvas->SetOwnBackgroundColour(*wxBLACK);
     m_canvas->Bind(wxEVT_PAINT, &CDeviceStripDlg::OnPaint, this);
     for (wxWindow* w : {static_cast<wxWindow*>(this), m_canvas})
     {
@@ -237,45 +242,83 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
                               wxFONTWEIGHT_BOLD, false, "Arial");
         m_captions.clear();
     }
-    dc.SetFont(m_buttonFont);
-    dc.SetTextForeground(*wxWHITE);
-    // The edge and the face are two fills: a pen's outline is stroked as a
-    // path, several times the cost of a fill.
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    const wxBrush edge(wxColour(64, 64, 64));
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
     const int n =
         std::min<int>(m_model.m_loginCount, static_cast<int>(m_layout.GetButtons().size()));
-    m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
-    int drawn = 0;
+    std::vector<int> shown;
     for (int i = 1; i <= n; ++i)
+        if (!area || area->Contains(GetButtonRect(i)) != wxOutRegion)
+            shown.push_back(i);
+    const wxColour edge(64, 64, 64);
+    auto caption = [this](int i)
+    { return wxString::FromUTF8(m_caption ? m_caption(i) : std::to_string(i)); };
+    // No outline: a pen would also move the fills by half a pixel.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc)
     {
-        const wxRect r = GetButtonRect(i);
-        if (area && area->Contains(r) == wxOutRegion)
-            continue;
-        ++drawn;
-        dc.SetBrush(edge);
-        dc.DrawRectangle(r);
-        if (r.width > 2 && r.height > 2)
+        dc.SetFont(m_buttonFont);
+        dc.SetTextForeground(*wxWHITE);
+        for (int i : shown)
         {
-            dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
-            dc.DrawRectangle(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
-        }
-        const wxString text = wxString::FromUTF8(m_caption ? m_caption(i) : std::to_string(i));
-        if (!gc)
-        {
+            const wxRect r = GetButtonRect(i);
+            dc.SetBrush(wxBrush(edge));
+            dc.DrawRectangle(r);
+            if (r.width > 2 && r.height > 2)
+            {
+                dc.SetBrush(wxBrush(ColorFromRef(m_model.GetButtonColor(i))));
+                dc.DrawRectangle(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+            }
+            const wxString text = caption(i);
             const wxSize extent = dc.GetTextExtent(text);
             dc.DrawText(text, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
-            continue;
         }
-        CShapedText& caption = m_captions[static_cast<size_t>(i)];
-        if (!caption.Holds(m_buttonFont, text))
-            caption.Shape(*gc, m_buttonFont, text);
-        const wxSize extent = caption.GetExtent();
-        caption.Draw(*gc, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2,
-                     *wxWHITE);
+        return static_cast<int>(shown.size());
     }
-    return drawn;
+    // The edges, the faces of each colour and the captions are each drawn
+    // at once: a fill or a text call for each button costs more than what
+    // it draws. The edge and the face are two fills, as a pen's outline is
+    // stroked as a path, several times the cost of a fill. Neighbours may
+    // share an edge: where rectangles of one fill meet, they stay filled.
+    wxGraphicsPath edges = gc->CreatePath();
+    std::map<uint32_t, wxGraphicsPath> faces;
+    std::vector<CShapedText::Placed> captions;
+    m_captions.resize(static_cast<size_t>(std::max(n, 0)) + 1);
+    for (int i : shown)
+    {
+        const wxRect r = GetButtonRect(i);
+        edges.AddRectangle(r.x, r.y, r.width, r.height);
+        if (r.width > 2 && r.height > 2)
+        {
+            auto face = faces.find(m_model.GetButtonColor(i));
+            if (face == faces.end())
+                face = faces.emplace(m_model.GetButtonColor(i), gc->CreatePath()).first;
+            face->second.AddRectangle(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+        }
+        const wxString text = caption(i);
+        CShapedText& shaped = m_captions[static_cast<size_t>(i)];
+        if (!shaped.Holds(m_buttonFont, text))
+        {
+            // Numbers are put together from their digits, laid out once.
+            if (!m_numerals.Holds(m_buttonFont, CShapedCharacters::kNumerals))
+                m_numerals.Shape(*gc, m_buttonFont, CShapedCharacters::kNumerals);
+            if (m_numerals.CanCompose(text))
+                shaped = m_numerals.Compose(text);
+            else
+                shaped.Shape(*gc, m_buttonFont, text);
+        }
+        const wxSize extent = shaped.GetExtent();
+        captions.push_back({&shaped, static_cast<double>(r.x + (r.width - extent.x) / 2),
+                            static_cast<double>(r.y + (r.height - extent.y) / 2)});
+    }
+    gc->SetBrush(wxBrush(edge));
+    gc->FillPath(edges, wxWINDING_RULE);
+    for (const auto& [colour, face] : faces)
+    {
+        gc->SetBrush(wxBrush(ColorFromRef(colour)));
+        gc->FillPath(face, wxWINDING_RULE);
+    }
+    CShapedText::Draw(*gc, captions, *wxWHITE);
+    return static_cast<int>(shown.size());
 }
 
 void CDeviceStripDlg::OnPaint(wxPaintEvent&)

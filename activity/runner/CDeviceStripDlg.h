@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity/runner/CDeviceStripLayout.h"
+#include "ui/CShapedCharacters.h"
 #include "ui/CShapedText.h"
 
 #include <wx/frame.h>
@@ -93,6 +94,7 @@ private:
     // Each button's caption, laid out once: laying text out is most of the
     // cost of drawing a button.
     std::vector<CShapedText> m_captions;
+    CShapedCharacters m_numerals;
     wxFont m_buttonFont;
     int m_buttonPoints = 0;
     int m_lastPaintCount = 0;

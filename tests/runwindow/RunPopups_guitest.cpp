@@ -34,6 +34,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CMediaPlayerDlg.h"
+#include "ui/ColorRef.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,13 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -298,6 +301,50 @@ TEST_F(StripWindowTest, ButtonsPaintInTheirTrueColours)
     EXPECT_EQ(at(1), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(at(2), (std::array<int, 3>{0xCA, 0xAA, 0x8A}));
     EXPECT_EQ(at(3), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The strip draws its buttons together (edges, the faces of each colour,
+// the captions); what it draws is each button drawn alone: its edge, its
+// face, its caption laid out whole and centred.
+TEST_F(StripWindowTest, ButtonsDrawnTogetherLookAsEachDrawnAlone)
+{
+    const uint32_t colours[] = {CDeviceStripModel::COLOR_ANSWERED, CDeviceStripModel::COLOR_WRONG,
+                                CDeviceStripModel::COLOR_OUT, CDeviceStripModel::COLOR_GREY};
+    for (int i = 1; i <= 30; i += 2)
+        model.SetButtonColor(i, colours[i % 4]);
+    captions[5] = "Ann";
+    captions[6] = "1/2";
+    const wxImage drawn = Drawn();
+    wxBitmap bitmap(strip->GetClientSize());
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        ASSERT_NE(gc, nullptr);
+        const wxFont font(strip->StripLayout().FontPoints(), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_BOLD, false, "Arial");
+        for (int i = 1; i <= 30; ++i)
+        {
+            const wxRect r = strip->GetButtonRect(i);
+            dc.SetBrush(wxBrush(wxColour(64, 64, 64)));
+            dc.DrawRectangle(r);
+            dc.SetBrush(wxBrush(ColorFromRef(model.GetButtonColor(i))));
+            dc.DrawRectangle(wxRect(r).Deflate(1));
+            const wxString text = captions.count(i) ? captions[i] : std::to_string(100 + i);
+            gc->SetFont(font, *wxWHITE);
+            wxDouble width = 0, height = 0;
+            gc->GetTextExtent(text, &width, &height);
+            gc->DrawText(text, r.x + (r.width - static_cast<int>(std::ceil(width))) / 2,
+                         r.y + (r.height - static_cast<int>(std::ceil(height))) / 2);
+        }
+    }
+    const wxImage alone = bitmap.ConvertToImage();
+    ASSERT_EQ(drawn.GetSize(), alone.GetSize());
+    EXPECT_TRUE(std::equal(drawn.GetData(),
+                           drawn.GetData() + drawn.GetWidth() * drawn.GetHeight() * 3,
+                           alone.GetData()));
 }
 
 TEST_F(StripWindowTest, ButtonsShowTheirEdgeFaceAndCurrentCaptionCentred)

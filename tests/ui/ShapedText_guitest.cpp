@@ -1,3 +1,4 @@
+#include "ui/CShapedCharacters.h"
 #include "ui/CShapedText.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,45 @@ int PixelsApart(const wxImage& a, const wxImage& b)
     return apart;
 }
 
+// The fonts of a strip's numbers, of the bar's count, and of a text in
+// another family and style.
+wxFont StripFont()
+{
+    return wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Arial");
+}
+
+wxFont CountFont()
+{
+    wxFont count(wxFontInfo().Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold());
+    count.SetPixelSize(wxSize(0, 22));
+    return count;
+}
+
+wxFont SerifFont()
+{
+    return wxFont(14, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
+}
+
+// How many pixels `text` put together from `characters` differs from the
+// same text laid out whole; the two boxes must be the same.
+int ComposedApart(const CShapedCharacters& characters, const wxFont& font, const wxString& text)
+{
+    const wxSize size(260, 48);
+    CShapedText whole;
+    const wxImage expected = Painted(size,
+                                     [&](wxGraphicsContext& gc)
+                                     {
+                                         whole.Shape(gc, font, text);
+                                         whole.Draw(gc, 7.5, 5, *wxBLUE);
+                                     });
+    const CShapedText composed = characters.Compose(text);
+    EXPECT_TRUE(composed.Holds(font, text));
+    EXPECT_EQ(composed.GetExtent(), whole.GetExtent());
+    return PixelsApart(
+        Painted(size, [&](wxGraphicsContext& gc) { composed.Draw(gc, 7.5, 5, *wxBLUE); }),
+        expected);
+}
+
 int Inked(const wxImage& image)
 {
     int inked = 0;
@@ -47,11 +87,9 @@ int Inked(const wxImage& image)
 // context draws the same text, with the same box, wherever it is placed.
 TEST(ShapedTextTest, DrawsWhatTheContextDrawsForTheText)
 {
-    const wxFont strip(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
-                       "Arial");
-    wxFont count(wxFontInfo().Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold());
-    count.SetPixelSize(wxSize(0, 22));
-    const wxFont serif(14, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
+    const wxFont strip = StripFont();
+    const wxFont count = CountFont();
+    const wxFont serif = SerifFont();
     struct Case
     {
         const char* why;
@@ -103,6 +141,75 @@ TEST(ShapedTextTest, DrawsWhatTheContextDrawsForTheText)
                               moved),
                   0);
     }
+}
+
+// Numbers put together from their digits' glyphs look exactly as the same
+// numbers laid out whole, with the same box; where the font sets a pair
+// closer than alone, nothing is put together.
+TEST(ShapedTextTest, NumbersPutTogetherFromTheirDigitsLookAsLaidOutWhole)
+{
+    const wxFont strip = StripFont();
+    const wxFont count = CountFont();
+    const wxFont serif = SerifFont();
+    const wxSize size(260, 48);
+    for (const wxFont& font : {strip, count, serif})
+    {
+        CShapedCharacters numerals;
+        Painted(size, [&](wxGraphicsContext& gc)
+                { numerals.Shape(gc, font, CShapedCharacters::kNumerals); });
+        EXPECT_TRUE(numerals.Holds(font, CShapedCharacters::kNumerals));
+        ASSERT_TRUE(numerals.CanCompose("0123456789")) << font.GetNativeFontInfoDesc();
+        for (const wxString text : {"7", "117", "399/400", "10:07", "1111/0000", ""})
+        {
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(numerals.CanCompose(text));
+            EXPECT_EQ(ComposedApart(numerals, font, text), 0);
+        }
+        EXPECT_FALSE(numerals.CanCompose("12 left"));
+        EXPECT_FALSE(numerals.CanCompose("-3"));
+    }
+    // Letters the font moves closer in pairs are laid out whole; every other
+    // pair put together looks as laid out whole.
+    CShapedCharacters letters;
+    Painted(size, [&](wxGraphicsContext& gc) { letters.Shape(gc, serif, "AVTo"); });
+    EXPECT_FALSE(letters.CanCompose("VA"));
+    EXPECT_FALSE(letters.CanCompose("oTo"));
+    for (wxUniChar a : wxString("AVTo"))
+        for (wxUniChar b : wxString("AVTo"))
+        {
+            const wxString text = wxString(a) + b;
+            if (!letters.CanCompose(text))
+                continue;
+            SCOPED_TRACE(text);
+            EXPECT_EQ(ComposedApart(letters, serif, text), 0);
+        }
+}
+
+// Lines drawn together look as each drawn alone, whatever their fonts.
+TEST(ShapedTextTest, LinesDrawnTogetherLookAsEachDrawnAlone)
+{
+    const wxFont strip = StripFont();
+    const wxFont serif = SerifFont();
+    const wxSize size(260, 80);
+    std::vector<CShapedText> lines(4);
+    const std::vector<std::pair<wxFont, wxString>> texts = {
+        {strip, "17"}, {serif, "AVAWAY"}, {strip, wxString::FromUTF8("名前 12")}, {strip, "400"}};
+    std::vector<CShapedText::Placed> placed;
+    const wxImage alone = Painted(size,
+                                  [&](wxGraphicsContext& gc)
+                                  {
+                                      for (size_t i = 0; i < texts.size(); ++i)
+                                      {
+                                          lines[i].Shape(gc, texts[i].first, texts[i].second);
+                                          placed.push_back({&lines[i], 5.0 + 60 * i, 3.0 + 15 * i});
+                                          lines[i].Draw(gc, placed[i].x, placed[i].y, *wxWHITE);
+                                      }
+                                  });
+    EXPECT_GT(Inked(alone), 0);
+    EXPECT_EQ(PixelsApart(Painted(size, [&](wxGraphicsContext& gc)
+                                  { CShapedText::Draw(gc, placed, *wxWHITE); }),
+                          alone),
+              0);
 }
 
 } // namespace
