@@ -32,6 +32,7 @@ CFormsButton::CFormsButton(wxWindow* parent, wxWindowID id, const wxString& capt
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, wxBORDER_NONE | wxWANTS_CHARS);
     wxControl::SetLabel(caption);
+    m_lineSize = wxDefaultSize; // in case Create measured the empty caption
     m_autoSize = size == wxDefaultSize;
     m_givenSize = size;
     SetInitialSize(size);
@@ -95,8 +96,18 @@ bool CFormsButton::SetFont(const wxFont& font)
     return true;
 }
 
+wxVisualAttributes CFormsButton::GetDefaultAttributes() const
+{
+    // Each paint's DC takes the window's colours and font, which default to
+    // the theme's; asked of the toolkit each time, they cost a style lookup.
+    static const wxVisualAttributes theme = wxControl::GetDefaultAttributes();
+    return theme;
+}
+
 void CFormsButton::FitContent()
 {
+    m_lineSize = wxDefaultSize;
+    m_caption.Clear();
     InvalidateBestSize();
     if (m_autoSize)
         SetInitialSize();
@@ -115,12 +126,18 @@ void CFormsButton::FitContent()
     Refresh();
 }
 
-wxSize CFormsButton::ContentSize(const wxString& text) const
+wxSize CFormsButton::TextExtent(const wxString& text) const
 {
     wxClientDC dc(const_cast<CFormsButton*>(this));
     dc.SetFont(GetFont());
     wxCoord width = 0, height = 0;
     dc.GetMultiLineTextExtent(text, &width, &height);
+    return wxSize(width, height);
+}
+
+wxSize CFormsButton::ContentSize(const wxSize& text) const
+{
+    int width = text.x, height = text.y;
     if (m_picture.IsOk())
     {
         if (m_picturePosition == PictureLeft)
@@ -137,12 +154,20 @@ wxSize CFormsButton::ContentSize(const wxString& text) const
     return wxSize(width + 2 * kPadding, height + 2 * kPadding);
 }
 
+wxSize CFormsButton::LineSize() const
+{
+    if (m_lineSize == wxDefaultSize)
+        m_lineSize = ContentSize(TextExtent(wxControl::RemoveMnemonics(GetLabel())));
+    return m_lineSize;
+}
+
 wxString CFormsButton::CaptionFor(int width) const
 {
     const wxString text = wxControl::RemoveMnemonics(GetLabel());
-    if (ContentSize(text).x <= width)
+    if (LineSize().x <= width)
         return text;
-    int textWidth = width - ContentSize(wxString()).x;
+    // Only the picture and the padding: a width needs no text measured.
+    int textWidth = width - ContentSize(wxSize()).x;
     if (textWidth <= 0)
         return text;
     CaptionWrapper wrapper;
@@ -155,13 +180,12 @@ wxSize CFormsButton::FittedGivenSize() const
     const wxSize best = GetBestSize();
     wxSize given(m_givenSize.x == wxDefaultCoord ? best.x : m_givenSize.x,
                  m_givenSize.y == wxDefaultCoord ? best.y : m_givenSize.y);
-    const wxString text = wxControl::RemoveMnemonics(GetLabel());
-    if (ContentSize(text).x <= given.x)
+    const wxSize line = LineSize();
+    if (line.x <= given.x)
         return given;
-    const wxSize wrapped = ContentSize(CaptionFor(given.x));
+    const wxSize wrapped = ContentSize(TextExtent(CaptionFor(given.x)));
     if (wrapped.x <= given.x && wrapped.y <= given.y)
         return given;
-    const wxSize line = ContentSize(text);
     return wxSize(std::max(given.x, line.x), std::max(given.y, line.y));
 }
 
@@ -176,7 +200,7 @@ void CFormsButton::Click()
 
 wxSize CFormsButton::DoGetBestSize() const
 {
-    const wxSize content = ContentSize(wxControl::RemoveMnemonics(GetLabel()));
+    const wxSize content = LineSize();
     return wxSize(std::max(content.x, 40), std::max(content.y, 20));
 }
 
@@ -208,11 +232,12 @@ void CFormsButton::OnPaint(wxPaintEvent&)
     if (m_pressed)
         inner.Offset(1, 1);
 
-    const wxString text = CaptionFor(rect.width);
     dc.SetFont(GetFont());
-    wxCoord textWidth = 0, textHeight = 0;
-    if (!text.empty())
-        dc.GetMultiLineTextExtent(text, &textWidth, &textHeight);
+    if (!m_caption.Holds(dc.GetFont(), GetLabel(), rect.width))
+        m_caption.Measure(dc, GetLabel(), rect.width, CaptionFor(rect.width));
+    const wxString& text = m_caption.GetText();
+    const wxCoord textWidth = text.empty() ? 0 : m_caption.GetExtent().x;
+    const wxCoord textHeight = text.empty() ? 0 : m_caption.GetExtent().y;
 
     wxRect textRect = inner;
     if (m_picture.IsOk())
@@ -243,7 +268,7 @@ void CFormsButton::OnPaint(wxPaintEvent&)
         dc.SetTextForeground(IsEnabled() ? ColorFromRef(m_foreColor)
                                          : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.DrawLabel(text, textRect, wxALIGN_CENTER);
+        m_caption.Draw(dc, textRect);
     }
     if (HasFocus())
         wxRendererNative::Get().DrawFocusRect(this, dc, GetClientRect().Deflate(3));

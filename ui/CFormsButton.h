@@ -6,6 +6,7 @@
 // chosen class) and desktop themes ignore the colours of native buttons.
 // A click sends wxEVT_BUTTON with the button's id, like a wxButton.
 
+#include "ui/CCaptionLayout.h"
 #include "ui/ColorRef.h"
 
 #include <wx/bitmap.h>
@@ -48,6 +49,7 @@ public:
 
     bool AcceptsFocus() const override { return IsEnabled(); }
     bool HasTransparentBackground() override { return false; }
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -65,8 +67,12 @@ private:
     // A button made without a size grows with its caption and picture; one
     // made with a size keeps it unless its caption does not fit.
     void FitContent();
-    // Size of the caption `text` with the picture and the padding.
-    wxSize ContentSize(const wxString& text) const;
+    // The box of `text` in the button's font.
+    wxSize TextExtent(const wxString& text) const;
+    // Size of a caption whose box is `text` with the picture and the padding.
+    wxSize ContentSize(const wxSize& text) const;
+    // ContentSize of the caption on one line.
+    wxSize LineSize() const;
     // The caption as drawn `width` pixels wide: on one line when it fits,
     // else broken between words.
     wxString CaptionFor(int width) const;
@@ -83,4 +89,8 @@ private:
     bool m_keyDown = false;  // space held down
     bool m_autoSize = false; // made without a size
     wxSize m_givenSize;      // the size it was made with
+    // Kept until the caption, font or picture change (FitContent drops
+    // them): measuring the caption costs more than drawing the button.
+    mutable wxSize m_lineSize = wxDefaultSize; // LineSize(), once measured
+    CCaptionLayout m_caption;                  // as last drawn
 };

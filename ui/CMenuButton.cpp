@@ -121,6 +121,14 @@ CMenuButton::Part CMenuButton::HitPart(const wxPoint& point) const
     return PartNone;
 }
 
+wxVisualAttributes CMenuButton::GetDefaultAttributes() const
+{
+    // Each paint's DC takes the window's colours and font, which default to
+    // the theme's; asked of the toolkit each time, they cost a style lookup.
+    static const wxVisualAttributes theme = wxControl::GetDefaultAttributes();
+    return theme;
+}
+
 wxSize CMenuButton::DoGetBestSize() const
 {
     wxClientDC dc(const_cast<CMenuButton*>(this));
@@ -170,9 +178,11 @@ void CMenuButton::OnPaint(wxPaintEvent&)
     dc.SetFont(GetFont());
     dc.SetTextForeground(ColorFromRef(m_textColor));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    wxRect textRect = face.Deflate(3, 0);
-    wxString caption = wxControl::Ellipsize(GetLabel(), dc, wxELLIPSIZE_END, textRect.width);
-    dc.DrawLabel(caption, textRect, wxALIGN_CENTRE);
+    const wxRect textRect = face.Deflate(3, 0);
+    if (!m_caption.Holds(dc.GetFont(), GetLabel(), textRect.width))
+        m_caption.Measure(dc, GetLabel(), textRect.width,
+                          wxControl::Ellipsize(GetLabel(), dc, wxELLIPSIZE_END, textRect.width));
+    m_caption.Draw(dc, textRect);
 }
 
 void CMenuButton::OnEnter(wxMouseEvent&)

@@ -7,6 +7,7 @@
 // from a press on its face too. The menu opens clear of the button: below
 // it, or above it when it does not fit below, never under the pointer.
 
+#include "ui/CCaptionLayout.h"
 #include "ui/ColorRef.h"
 
 #include <wx/control.h>
@@ -61,6 +62,8 @@ public:
     wxRect GetFaceRect() const;
     wxRect GetArrowRect() const;
 
+    wxVisualAttributes GetDefaultAttributes() const override;
+
 protected:
     wxSize DoGetBestSize() const override;
 
@@ -82,4 +85,5 @@ private:
     MenuBuilder m_menu;
     bool m_bEnabled = true;
     bool m_faceOpensMenu = false;
+    CCaptionLayout m_caption; // as last drawn, ellipsized to the face
 };
