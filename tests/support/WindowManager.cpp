@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -235,6 +236,17 @@ wxImage ShownImage(const wxRect& area)
         }
     XDestroyImage(image);
     return shown;
+}
+
+wxImage ShownWindowImage(wxWindow* window)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    const wxImage image = ShownImage(wxRect(window->GetScreenPosition(), window->GetSize()));
+    return image.IsOk() ? wxBitmap(image).ConvertToImage() : image; // a copy that owns its pixels
 }
 
 long ShownColourAt(const wxPoint& at)

@@ -54,6 +54,9 @@ wxRect PopupMenuRect();
 // What the display shows in the screen rectangle `area`: the X server's own
 // picture, as a screenshot has it. Not ok without a display.
 wxImage ShownImage(const wxRect& area);
+// What the display shows of `window` once the paints it has asked for are
+// done (the event loop runs a little first).
+wxImage ShownWindowImage(wxWindow* window);
 // The colour shown at the screen point `at`, as 0xRRGGBB; -1 without a display.
 long ShownColourAt(const wxPoint& at);
 

@@ -130,18 +130,7 @@ protected:
     {
         window->Refresh();
         window->Update();
-        return Captured(window);
-    }
-    static wxImage Captured(wxWindow* window)
-    {
-        for (int i = 0; i < 10; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        const wxImage image =
-            testing_support::ShownImage(wxRect(window->GetScreenPosition(), window->GetSize()));
-        return wxBitmap(image).ConvertToImage(); // a copy that owns its pixels
+        return testing_support::ShownWindowImage(window);
     }
 
     wxPanel* m_panel = nullptr;
@@ -199,7 +188,7 @@ TEST_F(ButtonCaptionTest, ButtonsDrawTheirCaptionsAsDrawLabelDoes)
                           : static_cast<CFormsButton*>(button)->GetDrawnCaption();
             dc.DrawLabel(text, box, wxALIGN_CENTRE);
         }
-        const wxImage expected = Captured(blank);
+        const wxImage expected = testing_support::ShownWindowImage(blank);
         EXPECT_TRUE(text.Contains(c.drawnWith)) << text;
         EXPECT_TRUE(Same(shown, expected)) << text;
         button->Destroy();

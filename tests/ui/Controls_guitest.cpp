@@ -198,14 +198,7 @@ TEST_F(ControlsTest, ColorStaticShowsItsCurrentTextAfterChanges)
     {
         count->SetLabel(text);
         count->Update();
-        for (int i = 0; i < 10; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        const wxImage image =
-            testing_support::ShownImage(wxRect(count->GetScreenPosition(), count->GetSize()));
-        return wxBitmap(image).ConvertToImage(); // a copy that owns its pixels
+        return testing_support::ShownWindowImage(count);
     };
     auto same = [](const wxImage& a, const wxImage& b)
     {
