@@ -93,34 +93,20 @@ void CColorStatic::OnPaint(wxPaintEvent&)
         align |= wxALIGN_CENTRE_HORIZONTAL;
     else if (HasFlag(wxALIGN_RIGHT))
         align |= wxALIGN_RIGHT;
-    // A single plain line at the top left (a count that changes as answers
-    // come in) is laid out once per text and font and drawn from its glyphs
-    // where it starts, without measuring it for the placing.
+    // A single plain line at the top left is laid out once and drawn from
+    // its glyphs where it starts, without measuring it for the placing.
     const wxString& text = GetLabel();
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (align == wxALIGN_TOP && !text.Contains('\n') && !text.Contains('&') && gc)
     {
-        if (m_labelChanges > 1)
+        if (!m_shaped.Holds(GetFont(), text))
         {
-            if (!m_numerals.Holds(GetFont(), CShapedCharacters::kNumerals))
-                m_numerals.Shape(*gc, GetFont(), CShapedCharacters::kNumerals);
-            if (m_numerals.CanCompose(text))
-            {
-                m_numerals.Compose(text).Draw(*gc, rect.x + 1, rect.y + 1,
-                                              ColorFromRef(m_textColor));
-                return;
-            }
+            if (m_labelChanges > 1)
+                m_shaped = m_numerals.LayOutNumber(*gc, GetFont(), text);
+            else
+                m_shaped.Shape(*gc, GetFont(), text);
         }
-        auto shaped = m_shaped.find(text);
-        if (shaped == m_shaped.end())
-        {
-            if (m_shaped.size() >= kShapedTexts)
-                m_shaped.clear();
-            shaped = m_shaped.emplace(text, CShapedText()).first;
-        }
-        if (!shaped->second.Holds(GetFont(), text))
-            shaped->second.Shape(*gc, GetFont(), text);
-        shaped->second.Draw(*gc, rect.x + 1, rect.y + 1, ColorFromRef(m_textColor));
+        m_shaped.Draw(*gc, rect.x + 1, rect.y + 1, ColorFromRef(m_textColor));
     }
     else
         dc.DrawLabel(text, rect.Deflate(1), align);

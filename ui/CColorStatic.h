@@ -12,8 +12,6 @@
 #include <wx/control.h>
 #include <wx/font.h>
 
-#include <map>
-
 class CColorStatic : public wxControl
 {
 public:
@@ -53,12 +51,10 @@ private:
     bool m_bDefaultFont = true;
     bool m_centreVertically = false;
     bool m_autoSize = false;
-    static constexpr size_t kShapedTexts = 1024; // more are dropped (a class counts a few hundred)
-    // The labels drawn on one line, each laid out once: a count runs
-    // through the same texts at every question.
-    std::map<wxString, CShapedText> m_shaped;
-    // A label that keeps changing among numerals (a count) is put together
-    // from their glyphs: a count shows a new text at nearly every paint.
+    CShapedText m_shaped; // the label as last laid out
+    // A label that keeps changing (a count) is put together from its
+    // numerals' glyphs where it can be: it shows a new text at nearly every
+    // paint.
     int m_labelChanges = 0;
     CShapedCharacters m_numerals;
 };

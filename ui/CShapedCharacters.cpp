@@ -90,6 +90,18 @@ bool CShapedCharacters::CanCompose(const wxString& text) const
     return true;
 }
 
+CShapedText CShapedCharacters::LayOutNumber(wxGraphicsContext& gc, const wxFont& font,
+                                            const wxString& text)
+{
+    if (!Holds(font, kNumerals))
+        Shape(gc, font, kNumerals);
+    if (CanCompose(text))
+        return Compose(text);
+    CShapedText whole;
+    whole.Shape(gc, font, text);
+    return whole;
+}
+
 CShapedText CShapedCharacters::Compose(const wxString& text) const
 {
     CShapedText line;

@@ -35,6 +35,10 @@ public:
     // `text` laid out from its characters' glyphs, as the context lays it
     // out; call only when CanCompose(text).
     CShapedText Compose(const wxString& text) const;
+    // `text` laid out in `font`: put together from the numerals' glyphs
+    // where it can be (they are laid out first when the font is new), else
+    // laid out whole.
+    CShapedText LayOutNumber(wxGraphicsContext& gc, const wxFont& font, const wxString& text);
 
 private:
     struct Glyph

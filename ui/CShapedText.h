@@ -21,7 +21,6 @@ class CShapedText
 public:
     // Lays `text` out in `font` as `gc` draws it.
     void Shape(wxGraphicsContext& gc, const wxFont& font, const wxString& text);
-    bool IsShaped() const { return m_shaped; }
     // True when it was shaped for this text in this font.
     bool Holds(const wxFont& font, const wxString& text) const;
     const wxString& GetText() const { return m_text; }

@@ -297,15 +297,7 @@ int CDeviceStripDlg::DrawButtons(wxDC& dc, const wxRegion* area)
         const wxString text = caption(i);
         CShapedText& shaped = m_captions[static_cast<size_t>(i)];
         if (!shaped.Holds(m_buttonFont, text))
-        {
-            // Numbers are put together from their digits, laid out once.
-            if (!m_numerals.Holds(m_buttonFont, CShapedCharacters::kNumerals))
-                m_numerals.Shape(*gc, m_buttonFont, CShapedCharacters::kNumerals);
-            if (m_numerals.CanCompose(text))
-                shaped = m_numerals.Compose(text);
-            else
-                shaped.Shape(*gc, m_buttonFont, text);
-        }
+            shaped = m_numerals.LayOutNumber(*gc, m_buttonFont, text);
         const wxSize extent = shaped.GetExtent();
         captions.push_back({&shaped, static_cast<double>(r.x + (r.width - extent.x) / 2),
                             static_cast<double>(r.y + (r.height - extent.y) / 2)});

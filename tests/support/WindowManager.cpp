@@ -3,7 +3,6 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -245,8 +244,7 @@ wxImage ShownWindowImage(wxWindow* window)
         wxTheApp->Yield(true);
         wxMilliSleep(5);
     }
-    const wxImage image = ShownImage(wxRect(window->GetScreenPosition(), window->GetSize()));
-    return image.IsOk() ? wxBitmap(image).ConvertToImage() : image; // a copy that owns its pixels
+    return ShownImage(wxRect(window->GetScreenPosition(), window->GetSize()));
 }
 
 long ShownColourAt(const wxPoint& at)
