@@ -641,6 +641,7 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate,
         CXlsxTextFit::GrowRows(sheet);
         auto& out = streamed[part] = std::make_unique<CZipPackage::StreamedPart>();
         sheet.Save(*out, strings, int(tab) == m_active, drawingRelId);
+        out->Finish();
         if (!drawingRelId.empty())
             AddRel(sheet.Relationships().child("Relationships"), drawingRelId, RelType("drawing"),
                    RelativeTarget(Folder(part), drawing));

@@ -33,7 +33,9 @@ const size_t kWindowSize = size_t(32) << 10;
 // Threads that deflate pieces beside the one making or writing them.
 size_t HelperCount(size_t pieces)
 {
-    return std::min<size_t>({pieces, std::max(1u, std::thread::hardware_concurrency()), 8}) - 1;
+    const size_t threads =
+        std::min<size_t>({pieces, std::max(1u, std::thread::hardware_concurrency()), 8});
+    return std::max<size_t>(threads, 1) - 1; // none to deflate: no helper
 }
 
 // Pictures and audio or video in these formats are compressed already:
@@ -131,6 +133,18 @@ private:
         crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data), uInt(size)));
     }
 };
+
+// A streamed piece holding `text`, whose first `before` bytes are the
+// dictionary.
+Piece OwnedPiece(std::string text, size_t before)
+{
+    Piece piece;
+    piece.size = text.size() - before;
+    piece.before = before;
+    piece.owned = std::move(text);
+    piece.owns = true;
+    return piece;
+}
 
 // A part's deflated pieces handed to libzip as data compressed already, with
 // the sizes and checksum libzip would otherwise work out by compressing it.
@@ -311,6 +325,11 @@ CZipPackage::StreamedPart::~StreamedPart()
     m_state->Stop();
 }
 
+void CZipPackage::StreamedPart::Finish()
+{
+    m_state->Stop();
+}
+
 void CZipPackage::StreamedPart::Hand()
 {
     State& state = *m_state;
@@ -321,12 +340,7 @@ void CZipPackage::StreamedPart::Hand()
     next.assign(m_text, m_text.size() - keep, keep);
     {
         std::lock_guard lock(state.mutex);
-        Piece& piece = state.pieces.emplace_back();
-        piece.size = m_text.size() - m_before;
-        piece.before = m_before;
-        piece.owned = std::move(m_text);
-        piece.owns = true;
-        state.size += piece.size;
+        state.size += state.pieces.emplace_back(OwnedPiece(std::move(m_text), m_before)).size;
     }
     m_text = std::move(next);
     m_before = keep;
@@ -442,11 +456,7 @@ void CZipPackage::Write(const std::filesystem::path& path,
         DeflatedPart& d = deflated.emplace_back();
         for (Piece& piece : state.pieces)
             d.pieces.push_back(std::move(piece));
-        Piece& last = d.pieces.emplace_back();
-        last.size = part->m_text.size() - part->m_before;
-        last.before = part->m_before;
-        last.owned = std::move(part->m_text);
-        last.owns = true;
+        Piece& last = d.pieces.emplace_back(OwnedPiece(std::move(part->m_text), part->m_before));
         last.last = true;
         d.size = state.size + last.size;
         order.push_back({&name, nullptr, deflated.size() - 1});

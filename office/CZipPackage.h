@@ -72,6 +72,9 @@ public:
             if (m_text.size() >= m_before + kPieceSize)
                 Hand();
         }
+        // The text is whole: the helpers deflate what was handed on and end,
+        // so that a workbook of many sheets keeps no idle threads.
+        void Finish();
 
     private:
         friend class CZipPackage;

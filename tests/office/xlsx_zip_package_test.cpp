@@ -2,6 +2,7 @@
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
@@ -147,6 +148,44 @@ TEST(CZipPackage, LargePartsReadBackWholeAndCompressAsOne)
     for (const auto& [name, bytes] : expected)
         total += bytes.size();
     EXPECT_EQ(out, "None " + std::to_string(total) + "\n");
+}
+
+// Helpers deflate a streamed part only while it is made: a finished part
+// keeps none of them waiting (a workbook hands on one part a sheet), and a
+// package with nothing to deflate is written all the same.
+TEST(CZipPackage, HelpersEndWithTheirWork)
+{
+    auto threads = []
+    {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    std::mt19937 random(11);
+    std::string text(3 * CZipPackage::kPieceSize + 5, ' ');
+    for (char& c : text)
+        c = static_cast<char>('a' + random() % 26);
+    TempDir dir;
+    CZipPackage::StreamedParts streamed;
+    for (const char* name : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+    {
+        auto& part = streamed[name] = std::make_unique<CZipPackage::StreamedPart>();
+        for (size_t at = 0; at < text.size(); at += 100000)
+        {
+            part->Text().append(text, at, 100000);
+            part->Flush();
+        }
+        part->Finish();
+        EXPECT_EQ(threads(), before) << name;
+    }
+    CZipPackage::Write(dir / "sheets.zip", {}, std::move(streamed));
+    const auto sheets = CZipPackage::Open(dir / "sheets.zip").Parts();
+    EXPECT_EQ(sheets.at("xl/worksheets/sheet2.xml"), text);
+
+    const std::map<std::string, std::string> pictures{{"ppt/media/image1.png", "png bytes"}};
+    CZipPackage::Write(dir / "pictures.zip", pictures);
+    EXPECT_EQ(CZipPackage::Open(dir / "pictures.zip").Parts(), pictures);
+    EXPECT_EQ(threads(), before);
 }
 
 TEST(CZipPackage, FailedWriteLeavesEarlierFileAndNoTemporaries)
