@@ -66,7 +66,7 @@ void WriteBytes(CHostPort& port, const std::vector<uint8_t>& bytes)
 // Three bytes of the identification reply, when they came in time.
 bool ReadRecord(CHostPort& port, uint8_t (&record)[REMOTE_RECORD_SIZE])
 {
-    return port.BytesWaiting() >= REMOTE_RECORD_SIZE &&
+    return port.Holds(REMOTE_RECORD_SIZE) &&
            port.Read(record, REMOTE_RECORD_SIZE) == REMOTE_RECORD_SIZE;
 }
 
@@ -177,7 +177,7 @@ int CHostSwitch::ProbeNewPort(int comPort, bool& readFailed)
             WriteBytes(m_port, CHostProtocol::BuildModelQuery());
             WaitForRecord(m_port, MODEL_QUERY_WAIT_MS);
             int model = HOST_MT310;
-            if (m_port.BytesWaiting() >= REMOTE_RECORD_SIZE)
+            if (m_port.Holds(REMOTE_RECORD_SIZE))
             {
                 uint8_t answer[REMOTE_RECORD_SIZE] = {};
                 if (m_port.Read(answer, REMOTE_RECORD_SIZE) != REMOTE_RECORD_SIZE)

@@ -87,7 +87,7 @@ CChannelSetting::SendResult CChannelSetting::Send(int channel, const std::string
 CChannelSetting::Event CChannelSetting::Poll(uint8_t sessionByte)
 {
     Event event;
-    if (!m_port.IsOpen() || m_port.BytesWaiting() < kFramedReplySize)
+    if (!m_port.IsOpen() || !m_port.Holds(kFramedReplySize))
         return event;
     uint8_t f[kFramedReplySize + 1] = {};
     m_port.Read(f, kFramedReplySize);

@@ -161,7 +161,7 @@ void CHardwareTestModel::Poll()
         return;
     }
     uint8_t record[REMOTE_RECORD_SIZE];
-    while (m_port.BytesWaiting() >= REMOTE_RECORD_SIZE)
+    while (m_port.Holds(REMOTE_RECORD_SIZE))
     {
         if (m_port.Read(record, REMOTE_RECORD_SIZE) != REMOTE_RECORD_SIZE)
             break;

@@ -4,30 +4,16 @@
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
 
-namespace
-{
-
-// What waits, at least `needed` bytes if that much came: a poll takes frame
-// after frame out of what the port took in, and asks the line (a system
-// call) only when that does not hold the next one.
-int Waiting(CHostPort& port, int needed)
-{
-    const int takenIn = port.BytesTakenIn();
-    return takenIn >= needed ? takenIn : port.BytesWaiting();
-}
-
-} // namespace
-
 CHostFrameReader::Result CHostFrameReader::Poll(CHostPort& port, CHostProtocol& protocol)
 {
     if (m_pendingBytes > 0)
     {
-        if (Waiting(port, m_pendingBytes) < m_pendingBytes)
+        if (!port.Holds(m_pendingBytes))
             return NoFrame;
         ReadTail(port, protocol);
         return LongFrame;
     }
-    if (Waiting(port, SHORT_FRAME_SIZE) < SHORT_FRAME_SIZE)
+    if (!port.Holds(SHORT_FRAME_SIZE))
         return NoFrame;
     uint8_t kind = 0;
     if (port.Read(&kind, 1) != 1)
@@ -55,7 +41,7 @@ CHostFrameReader::Result CHostFrameReader::Poll(CHostPort& port, CHostProtocol& 
     protocol.SetPayloadLength(header[2]);
     m_headerXor = kind ^ header[0] ^ header[1] ^ header[2];
     m_pendingBytes = header[2] + 1;
-    if (Waiting(port, m_pendingBytes) < m_pendingBytes)
+    if (!port.Holds(m_pendingBytes))
         return NoFrame;
     ReadTail(port, protocol);
     return LongFrame;

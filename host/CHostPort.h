@@ -20,6 +20,10 @@ public:
     // without asking the line; a port that takes nothing in ahead counts all
     // that waits.
     virtual int BytesTakenIn() { return BytesWaiting(); }
+    // Whether at least `count` bytes wait. A poll takes frame after frame out
+    // of what the port took in, and asks the line (a system call) only when
+    // that does not hold the next one.
+    bool Holds(int count) { return BytesTakenIn() >= count || BytesWaiting() >= count; }
     virtual int PurgeInput() = 0;
     virtual int GetPortNumber() { return m_portNumber; }
     virtual int IsOpen() { return m_open; }

@@ -21,7 +21,7 @@ void SetHostReplyWaitFloor(int ms)
 
 bool WaitForHostBytes(CHostPort& port, int count, int maxMs)
 {
-    return WaitForHostReply(port, maxMs, [&port, count] { return port.BytesWaiting() >= count; });
+    return WaitForHostReply(port, maxMs, [&port, count] { return port.Holds(count); });
 }
 
 bool WaitForHostReply(CHostPort& port, int maxMs, const std::function<bool()>& done)

@@ -96,7 +96,7 @@ void CIdleHostPoll::DropBytes(int count)
 
 int CIdleHostPoll::ReadExactly(uint8_t* buffer, int count)
 {
-    if (!m_port || m_port->BytesWaiting() < count)
+    if (!m_port || !m_port->Holds(count))
         return 0;
     return m_port->Read(buffer, count) == count ? count : 0;
 }
@@ -121,7 +121,7 @@ void CIdleHostPoll::PollRecords()
     {
     case CQuizSession::STATE_IDLE:
     {
-        if (m_port->BytesWaiting() < 3)
+        if (!m_port->Holds(3))
             return;
         uint8_t record[3] = {};
         if (m_port->Read(record, 3) != 3)
@@ -211,7 +211,7 @@ void CIdleHostPoll::OnLogin()
 
 void CIdleHostPoll::PollFrames(int hostType)
 {
-    if (!m_port || !CActivityModes::IsMT620Family(hostType) || m_port->BytesWaiting() < 5)
+    if (!m_port || !CActivityModes::IsMT620Family(hostType) || !m_port->Holds(5))
         return;
     const int state = m_session.m_programState;
     const bool idle = state == CQuizSession::STATE_IDLE;

@@ -65,7 +65,7 @@ CSaveActivityModel::Key CSaveActivityModel::PollKeys(CHostPort& port, int hostFa
 {
     if (hostFamily == 2)
     {
-        if (port.BytesWaiting() < 5)
+        if (!port.Holds(5))
             return Key::None;
         std::uint8_t kind = 0;
         if (port.Read(&kind, 1) != 1 || kind == kIdleByte)
@@ -92,7 +92,7 @@ CSaveActivityModel::Key CSaveActivityModel::PollKeys(CHostPort& port, int hostFa
         Drain(port);
         return Key::None;
     }
-    if (port.BytesWaiting() < 3)
+    if (!port.Holds(3))
     {
         Drain(port);
         return Key::None;
