@@ -4,23 +4,28 @@
 // (table and field names, shape and tag names, file extensions, paths).
 // Header-only, so every library can use them without a link dependency.
 
-#include <cctype>
+#include <cstddef>
 #include <string>
 
 // Folds only A-Z, whatever the locale: this is also how the database's
 // NOCASE collation sees text, which report code sorting in memory must match.
+inline char ToLowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 inline std::string ToLowerAscii(std::string text)
 {
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = ToLowerAscii(c);
     return text;
 }
 
 inline std::string ToUpperAscii(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
@@ -29,8 +34,7 @@ inline bool EqualNoCase(const std::string& a, const std::string& b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i]))
             return false;
     return true;
 }
