@@ -114,7 +114,7 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
         if (std::find(activities.begin(), activities.end(), block.actNo) == activities.end())
             activities.push_back(block.actNo);
     CAdoDatabase& db = m_ctx.queries.Db();
-    const bool headersRead = ForEachRow(
+    ForEachRow(
         db,
         "SELECT A.ACT_NO AS ACT_NO, C.CLASS_NAME AS CLASS_NAME, T.TestTitle AS TestTitle FROM "
         "ACTION_TABLE A JOIN CLASS C ON C.CLASS_NO=A.CLASS_NO JOIN TITLE_ID T ON "
@@ -160,7 +160,7 @@ CXlsxWorkbook& CHistoryReportWriter::WriteClassHistoryReport()
     {
         const Block& block = blocks[size_t(j)];
         const auto header = headers.find(block.actNo);
-        if (headersRead && header != headers.end())
+        if (header != headers.end())
         {
             const int c = 1 + kBlockStride * j;
             const std::string values[] = {header->second.className, header->second.title,

@@ -188,9 +188,6 @@ private:
     // ANS, `where` adds conditions and the order; each answer is marked.
     std::vector<MarkedAnswer> ReadAnswers(const std::string& select, const std::string& where,
                                           int question, size_t limit, MarkRule rule, int type);
-    // One of the answer lists read by question: its columns (NO, ID, NAME,
-    // ANS), a condition, the grouping (none when empty) and the order within
-    // a question, which settles every tie.
     // The rows of a list by question, for an activity and class.
     struct KeptAnswers
     {
@@ -198,6 +195,9 @@ private:
         int actNo = 0, classNo = 0;
         std::map<int, std::vector<MarkedAnswer>> byQuestion;
     };
+    // One of the answer lists read by question: its columns (NO, ID, NAME,
+    // ANS), a condition, the grouping (none when empty) and the order within
+    // a question, which settles every tie.
     struct AnswerList
     {
         const char* columns;

@@ -1,6 +1,6 @@
 #include "reports/CResponsesReportWriter.h"
 
-#include "office/CXlsxAddress.h"
+#include "office/CXlsxInterior.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/TextCase.h"
@@ -88,23 +88,9 @@ void CResponsesReportWriter::WriteAnswer(Block& block, int question, const std::
     // Column G by number: a report writes some 80,000 answers.
     const int row = block.header + 1 + question - block.first;
     m_out->SetValue(row, 7, std::move(shown));
-    m_out->SetStyleAt(row, 7,
-                      FilledStyle(m_out->StyleAt(row, 7),
-                                  none        ? 2
-                                  : mark == 1 ? 0
-                                              : 1,
-                                  row, 7));
+    m_out->Cells(row, 7).Interior().SetColor(m_colours[none ? 2 : mark == 1 ? 0 : 1]);
     block.correct += mark == 1;
     block.none += none;
-}
-
-int CResponsesReportWriter::FilledStyle(int style, int colour, int row, int column)
-{
-    const auto it = m_filled.find({style, colour});
-    if (it != m_filled.end())
-        return it->second;
-    Fill(*m_out, CXlsxAddress::RectName({row, column, row, column}), m_colours[size_t(colour)]);
-    return m_filled[{style, colour}] = m_out->StyleAt(row, column);
 }
 
 void CResponsesReportWriter::Summary(const Block& block, int mark)

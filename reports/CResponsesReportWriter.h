@@ -3,9 +3,7 @@
 #include "reports/CReportContext.h"
 
 #include <array>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CXlsxWorkbook;
@@ -47,9 +45,6 @@ private:
     void QuestionRows(const Block& block, const std::vector<std::string>& rights);
     // Writes an answer into its block's row with its fill and counts it.
     void WriteAnswer(Block& block, int question, const std::string& answer, int mark, bool mt310);
-    // The format a cell of format `style` takes filled in answer colour
-    // `colour` (0 to 2): made by the fill once, then taken as made.
-    int FilledStyle(int style, int colour, int row, int column);
     void Summary(const Block& block, int mark);
 
     CReportContext m_ctx;
@@ -60,5 +55,4 @@ private:
     std::vector<std::string> m_names, m_ids, m_titles, m_rights;
     std::vector<std::vector<std::string>> m_records;
     std::vector<int> m_types, m_marks;
-    std::map<std::pair<int, int>, int> m_filled; // (format, colour) -> filled format
 };
