@@ -717,11 +717,40 @@ void CActivityRunCore::OnAutoAdvanceTimer()
     m_ui.RefreshAnswerTimer();
 }
 
-void CActivityRunCore::OpenModalPopup(int state)
+void CActivityRunCore::OpenModalPopup(int state, std::function<void()> then)
 {
-    m_popupState = static_cast<uint8_t>(state);
-    m_ui.OpenPopup(state);
-    m_popupState = POPUP_NONE;
+    if (state >= 0 && static_cast<size_t>(state) < m_popupRequests.size())
+        ++m_popupRequests[static_cast<size_t>(state)];
+    m_ui.AfterHostRead(
+        [this, state, then = std::move(then)]
+        {
+            m_popupState = static_cast<uint8_t>(state);
+            m_ui.OpenPopup(state);
+            m_popupState = POPUP_NONE;
+            if (then)
+                then();
+        });
+}
+
+void CActivityRunCore::ConfirmThenEnd(std::function<void()> end)
+{
+    ++m_popupRequests[POPUP_EXIT_CONFIRM];
+    m_ui.AfterHostRead(
+        [this, end = std::move(end)]
+        {
+            m_popupState = POPUP_EXIT_CONFIRM;
+            const bool ok = m_ui.ConfirmExit();
+            m_popupState = POPUP_NONE;
+            if (ok)
+                end();
+        });
+}
+
+int CActivityRunCore::PopupRequests(int state) const
+{
+    return state >= 0 && static_cast<size_t>(state) < m_popupRequests.size()
+               ? m_popupRequests[static_cast<size_t>(state)]
+               : 0;
 }
 
 void CActivityRunCore::CloseCurrentPopup()
@@ -735,8 +764,8 @@ void CActivityRunCore::CloseCurrentPopup()
 void CActivityRunCore::SwitchPopup(int next)
 {
     m_ui.ClosePopup(m_popupState);
-    m_popupState = static_cast<uint8_t>(next);
-    m_ui.OpenPopup(next);
+    m_popupState = POPUP_NONE;
+    OpenModalPopup(next);
 }
 
 void CActivityRunCore::OnInfoBoxTimer()
@@ -804,14 +833,13 @@ void CActivityRunCore::OnQuizExit()
                                                      : *ModeMenu().exit;
     if (exitFlag != 1)
         return;
-    m_popupState = POPUP_EXIT_CONFIRM;
-    bool ok = m_ui.ConfirmExit();
-    m_popupState = POPUP_NONE;
-    if (!ok)
-        return;
-    m_clock.KillTimer(CRunClock::TIMER_ORAL_PROMPT);
-    m_ui.HideOralPrompt();
-    EndActivity();
+    ConfirmThenEnd(
+        [this]
+        {
+            m_clock.KillTimer(CRunClock::TIMER_ORAL_PROMPT);
+            m_ui.HideOralPrompt();
+            EndActivity();
+        });
 }
 
 void CActivityRunCore::EndActivity()

@@ -18,7 +18,9 @@
 #include "activity/runner/CSurvey.h"
 #include "host/CHostProtocol.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,14 +196,22 @@ public:
     void PrevGroupQuestionMT310();
 
     // Pop-ups opened for the teacher's remote, by state (m_popupState).
-    // Opens `state` modally and clears the state when it returns.
-    void OpenModalPopup(int state);
+    // Opens `state` modally with the remote's keys going to it, once the
+    // host read or timer under way has returned (at once outside one); the
+    // state is cleared when it returns and `then` runs after it.
+    void OpenModalPopup(int state, std::function<void()> then = {});
+    // The exit confirmation (state 14 while it is open), asked as a pop-up
+    // is; its OK runs `end`, the ending of the screen that asked.
+    void ConfirmThenEnd(std::function<void()> end);
+    // Times `state` was asked for: a pop-up that gave way to another knows
+    // whether its follower already came.
+    int PopupRequests(int state) const;
     // A start that cannot run: the information box of string 115, closed
     // after three seconds or by the teacher's key.
     void RefuseStart();
     // Closes the pop-up of m_popupState; the state becomes 0.
     void CloseCurrentPopup();
-    // Closes the current pop-up and opens `next`, which keeps the state.
+    // Closes the current pop-up and opens `next` in its place.
     void SwitchPopup(int next);
 
     // Writes a frame; a write that fails, or a port that cannot be reopened,
@@ -256,6 +266,7 @@ public:
     uint8_t m_adLibQuestion = 0;
     uint8_t m_newQuestion = 0;
     uint8_t m_popupState = POPUP_NONE;
+    std::array<int, 32> m_popupRequests{}; // by state, see PopupRequests
     int m_deviceCountAtStart = 0;
     int m_deviceCount = 0;
     int m_deviceStripState = 0;

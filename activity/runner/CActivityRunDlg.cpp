@@ -945,10 +945,15 @@ void CActivityRunDlg::OnTimerId(int id)
         explicit PollScope(bool& f) : flag(f) { flag = true; }
         ~PollScope() { flag = was; }
     };
+    // No window runs its modal loop inside a tick: it waits for the tick to
+    // return, and the host is read while it is open.
+    CPutOffOpener::HandlerScope handler(m_opener);
     switch (id)
     {
     case TIMER_HOST_POLL:
     {
+        if (m_opener.Waiting())
+            break;
         {
             PollScope poll(m_inPoll);
             m_traffic620.OnHostPoll();
@@ -958,6 +963,8 @@ void CActivityRunDlg::OnTimerId(int id)
     }
     case TIMER_RECORD_POLL:
     {
+        if (m_opener.Waiting())
+            break;
         {
             PollScope poll(m_inPoll);
             m_traffic310.OnHostRecords();
@@ -1114,17 +1121,17 @@ void CActivityRunDlg::ShowTimedInfo(const std::string& text)
 
 void CActivityRunDlg::ShowMessage(const std::string& text)
 {
-    CUiService::Message(text, wxOK | wxICON_INFORMATION, this);
+    AfterHostRead([this, text] { CUiService::Message(text, wxOK | wxICON_INFORMATION, this); });
 }
 
 void CActivityRunDlg::AfterHostRead(std::function<void()> step)
 {
-    if (!m_inPoll)
+    if (!m_opener.InHandler())
     {
         step();
         return;
     }
-    CallAfter(
+    m_opener.Run(
         [this, step]
         {
             if (m_running)
@@ -1132,28 +1139,8 @@ void CActivityRunDlg::AfterHostRead(std::function<void()> step)
         });
 }
 
-bool CActivityRunDlg::PutOffWhileInPoll(int state, std::function<void()> open)
-{
-    if (!m_inPoll)
-        return false;
-    // One of each: the same key read twice in a poll opens one pop-up.
-    if (m_putOff.insert(state).second)
-        CallAfter(
-            [this, state, open]
-            {
-                m_putOff.erase(state);
-                if (m_running)
-                    open();
-            });
-    return true;
-}
-
 bool CActivityRunDlg::ConfirmExit()
 {
-    // The teacher's remote asked: the question comes once the poll has
-    // returned, and its answer ends the run then.
-    if (PutOffWhileInPoll(CActivityRunCore::POPUP_EXIT_CONFIRM, [this] { m_core.OnQuizExit(); }))
-        return false;
     CExitConfirmDlg dialog(this);
     RegisterPopup(CActivityRunCore::POPUP_EXIT_CONFIRM, &dialog);
     int result = CUiService::RunModal(dialog);
@@ -1230,14 +1217,6 @@ void CActivityRunDlg::PostToPopup(int state, int message, int wParam)
 
 void CActivityRunDlg::OpenPopup(int state)
 {
-    // The result windows only show: put off, they open the same later. Others
-    // (the hand-raise mark) are read back by their opener when they return.
-    using C = CActivityRunCore;
-    const bool showsOnly = state == C::POPUP_REPORT || state == C::POPUP_GROUP_REPORT ||
-                           state == C::POPUP_HISTOGRAM || state == C::POPUP_ANSWER_HISTOGRAM ||
-                           state == C::POPUP_DETAILS;
-    if (showsOnly && PutOffWhileInPoll(state, [this, state] { m_core.OpenModalPopup(state); }))
-        return;
     CRunResultsInput input = Results();
     if (OpenGroupOrSurveyPopup(state))
         return;

@@ -5,6 +5,7 @@
 #include "activity/runner/CHostTrafficMT310.h"
 #include "activity/runner/CHostTrafficMT620.h"
 #include "activity/runner/CPptRunSlideShow.h"
+#include "activity/runner/CPutOffOpener.h"
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/CRunWindowUi.h"
@@ -15,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -242,10 +242,6 @@ private:
     void CreateDeviceBoard();
     void Finish();
     void EndRun(int code);
-    // Inside a host poll, a modal pop-up would stop the poll for as long as
-    // it is open: `open` runs once the poll has returned. True when it was
-    // put off.
-    bool PutOffWhileInPoll(int state, std::function<void()> open);
     std::string StripCaption(int i) const;
 
     CPptRunSlideShow m_show;
@@ -296,7 +292,8 @@ private:
     std::string m_pollAnswered;
     bool m_pollAnsweredSet = false;
     bool m_pollStripChanged = false;
-    std::set<int> m_putOff; // pop-ups waiting for the poll to return
+    // What a host poll or a timer asks to run modally waits for it to return.
+    CPutOffOpener m_opener{*this};
 };
 
 // The run window while an activity runs (null otherwise): the presentation

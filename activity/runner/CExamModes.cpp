@@ -444,16 +444,15 @@ void CExamModes::OnHomeworkExit()
     CActivityRunCore& c = m_core;
     if (c.m_flags.m_enableHomeworkExit != 1)
         return;
-    c.m_popupState = CActivityRunCore::POPUP_EXIT_CONFIRM;
-    bool ok = c.m_ui.ConfirmExit();
-    c.m_popupState = CActivityRunCore::POPUP_NONE;
-    if (!ok)
-        return;
-    c.EndActivity();
-    m_gradeItems.clear();
-    m_gradeOptionCounts.clear();
-    m_gradeSlides.clear();
-    m_itemGrades.clear();
+    c.ConfirmThenEnd(
+        [this]
+        {
+            m_core.EndActivity();
+            m_gradeItems.clear();
+            m_gradeOptionCounts.clear();
+            m_gradeSlides.clear();
+            m_itemGrades.clear();
+        });
 }
 
 // ---------------------------------------------------------------------------

@@ -323,10 +323,13 @@ void CFreeStyle::StopOral()
     c.SendShortStopFrame();
     ShowStatus();
     // The teacher sets the answer and the points; closing the window scores.
-    c.OpenModalPopup(CActivityRunCore::POPUP_ORAL_SETTING);
-    c.LogStripColours(q, c.m_strip.m_loginCount);
-    c.RecomputeStatistics();
-    c.m_ui.RefreshDeviceStrip();
+    c.OpenModalPopup(CActivityRunCore::POPUP_ORAL_SETTING,
+                     [&c, q]
+                     {
+                         c.LogStripColours(q, c.m_strip.m_loginCount);
+                         c.RecomputeStatistics();
+                         c.m_ui.RefreshDeviceStrip();
+                     });
 }
 
 // ---------------------------------------------------------------------------

@@ -135,16 +135,18 @@ void CHandRaise::OnHandKey(int device)
                            : std::string();
     c.m_ui.ShowOralPrompt(name, "please answer these questions orally.", {});
     c.m_ui.EnableCommandButton(false);
-    // The remote's Up, Down and OK reach the Mark dialog only once the host
-    // read that brought the hand is over.
-    c.m_ui.AfterHostRead([this, index, q] { MarkHand(index, q); });
+    MarkHand(index, q);
 }
 
 void CHandRaise::MarkHand(int index, int q)
 {
-    CActivityRunCore& c = m_core;
     m_markPoints = 0;
-    c.OpenModalPopup(CActivityRunCore::POPUP_MARK);
+    m_core.OpenModalPopup(CActivityRunCore::POPUP_MARK, [this, index, q] { StoreMark(index, q); });
+}
+
+void CHandRaise::StoreMark(int index, int q)
+{
+    CActivityRunCore& c = m_core;
     c.SetMark(index, q, m_markPoints);
     char text[64];
     std::snprintf(text, sizeof text,
@@ -220,8 +222,18 @@ void CHandRaise::OnReport()
     CActivityRunCore& c = m_core;
     if (c.m_flags.m_enableHandRaiseReport != 1)
         return;
-    // Groups see their table first, then everybody's report.
-    if (c.m_group.IsGroupParticipation())
-        c.OpenModalPopup(CActivityRunCore::POPUP_GROUP_REPORT);
-    c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+    // Groups see their table first, then everybody's report, unless the
+    // table already gave way to the report (the remote's F1, its Detail).
+    if (!c.m_group.IsGroupParticipation())
+    {
+        c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+        return;
+    }
+    const int reports = c.PopupRequests(CActivityRunCore::POPUP_REPORT);
+    c.OpenModalPopup(CActivityRunCore::POPUP_GROUP_REPORT,
+                     [&c, reports]
+                     {
+                         if (c.PopupRequests(CActivityRunCore::POPUP_REPORT) == reports)
+                             c.OpenModalPopup(CActivityRunCore::POPUP_REPORT);
+                     });
 }

@@ -40,8 +40,10 @@ public:
 
 private:
     bool StartQuestion();
-    // The teacher marks the hand of roster position `index` on question `q`.
+    // The teacher marks the hand of roster position `index` on question `q`
+    // in the Mark dialog; closing it stores the mark.
     void MarkHand(int index, int q);
+    void StoreMark(int index, int q);
     void TimeUp();
     bool AnsweredOnSlide(int slide, int index) const;
     void ColourAnsweredOnSlide(int slide);

@@ -216,21 +216,25 @@ void CSaveActivityDlg::OnClose(wxCloseEvent& event)
 
 void CSaveActivityDlg::OnTimer()
 {
-    if (!m_port)
+    // A key read while the question waits to open is the question's.
+    if (!m_port || m_opener.Waiting())
         return;
+    CPutOffOpener::HandlerScope handler(m_opener);
     auto key =
         CSaveActivityModel::PollKeys(*m_port, m_hostFamily, m_session.m_sessionByte, m_pointerKey);
     if (key == CSaveActivityModel::Key::None)
         return;
     if (m_confirmState != 1)
     {
+        // Saving may show its failure and leaving asks first: both once the
+        // tick has returned, so the keys keep being read meanwhile.
         if (key == CSaveActivityModel::Key::Ok)
         {
             m_timer.Stop();
-            OnClickOk();
+            m_opener.Run([this] { OnClickOk(); });
         }
         else
-            OnClickCancel();
+            m_opener.Run([this] { OnClickCancel(); });
         return;
     }
     // The keys answer the open question.

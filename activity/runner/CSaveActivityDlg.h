@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activity/runner/CPutOffOpener.h"
 #include "activity/runner/CRunResultsInput.h"
 #include "ui/CIconDialog.h"
 
@@ -87,4 +88,6 @@ private:
     wxTimer m_timer;
     int m_timerId = 0;
     std::function<void(int)> m_pointerKey;
+    // What a key of the polling timer asks to run modally waits for the tick.
+    CPutOffOpener m_opener{*this};
 };

@@ -639,10 +639,14 @@ TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
         std::vector<std::string> calls;
         int stateAfter;
     };
+    // A pop-up that gives way to another owns the remote while it is open;
+    // the fake's pop-ups return at once, so the state is 0 after them.
+    std::vector<int> stateWhileOpen;
+    ui.onOpen = [&](int) { stateWhileOpen.push_back(core.m_popupState); };
     const Case cases[] = {
-        {"report, F1: answer histogram", 1, 0x88, {"close 1", "open 5"}, 5},
+        {"report, F1: answer histogram", 1, 0x88, {"close 1", "open 5"}, 0},
         {"report, other key closes", 1, 0x84, {"close 1"}, 0},
-        {"histogram, F1: details", 3, 0x88, {"close 3", "open 6"}, 6},
+        {"histogram, F1: details", 3, 0x88, {"close 3", "open 6"}, 0},
         {"details, up", 6, 0x80, {"post 6 1233 0"}, 6},
         {"details, down", 6, 0x87, {"post 6 1234 0"}, 6},
         {"oral setting, up", 11, 0x80, {"post 11 1228 0"}, 11},
@@ -656,10 +660,14 @@ TEST_F(OtherModes, TeacherRecordsWhilePopupsOwnTheRemote)
         ui.open.clear();
         ui.open[c.state] = true;
         core.m_popupState = static_cast<uint8_t>(c.state);
+        stateWhileOpen.clear();
         records.OnTeacherRecord(c.key);
         EXPECT_EQ(ui.calls, c.calls);
         EXPECT_EQ(core.m_popupState, c.stateAfter);
+        if (c.calls.size() == 2)
+            EXPECT_EQ(stateWhileOpen, std::vector<int>{std::stoi(c.calls[1].substr(5))});
     }
+    ui.onOpen = nullptr;
     // On a teaching slide the report's histogram button is off: F1 closes
     // the report and opens nothing.
     session.m_questionTypeList[1] = 4;

@@ -51,11 +51,17 @@ protected:
         return *m_dialog;
     }
     CFormsButton* Button(int id) { return dynamic_cast<CFormsButton*>(m_dialog->FindWindow(id)); }
-    // The teacher remote presses a key; the next poll tick reads it.
+    // The teacher remote presses a key; the next poll tick reads it, and
+    // what it asked for runs once the tick has returned.
     void Press(std::uint8_t key)
     {
         m_port.Feed({0xF4, Fixture().Session().m_sessionByte, 0xEF, key, 0x00});
+        Tick();
+    }
+    void Tick()
+    {
         m_dialog->OnTimer();
+        wxTheApp->ProcessPendingEvents();
     }
 
     CFakeHostPort m_port;
@@ -188,7 +194,7 @@ TEST_F(SaveActivityDlgTest, QuickGroupingSavesWithoutAName)
     EXPECT_FALSE(dlg.GetNameEdit()->IsEnabled());
     EXPECT_EQ(dlg.GetNameEdit()->GetValue(), "");
     m_port.Feed({0x00, 0x88, 0x00}); // OK of an MT310 teacher remote
-    dlg.OnTimer();
+    Tick();
     EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
     EXPECT_EQ(Count("SELECT * FROM CLASSSET_STUDENTANDCLASS WHERE DEVICE_NO = 3 AND GROUP_NO = 1"),
               1);

@@ -33,6 +33,7 @@
 #include "activity/runner/CPictureListDlg.h"
 #include "activity/runner/CQuestionNoWnd.h"
 #include "activity/runner/CResponseBoardDlg.h"
+#include "activity/runner/CRollCall.h"
 #include "activity/runner/CRollCallResultsDlg.h"
 #include "activity/runner/CSaveActivityDlg.h"
 #include "activity/runner/CStudentAnswerDetailDlg.h"
@@ -77,6 +78,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <dlfcn.h>
 #include <filesystem>
@@ -249,6 +251,34 @@ protected:
     }
 
     int Frames() { return static_cast<int>(m_sim->GetRemoteMessagesSent()); }
+
+    // The teacher leaves with the remote: `exitKey` asks, the remote's
+    // `okKey` answers the question, and the activity ends.
+    void ExitFromTheRemote(CActivityRunDlg& run, uint8_t exitKey, uint8_t okKey)
+    {
+        int asked = 0;
+        m_onExitQuestion = [&](CExitConfirmDlg& dialog)
+        {
+            ++asked;
+            dialog.CallAfter(
+                [&, d = &dialog]
+                {
+                    EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_EXIT_CONFIRM);
+                    m_sim->SendTeacherKey(okKey);
+                    if (!PumpUntil([d] { return !d->IsModal(); }))
+                    {
+                        ADD_FAILURE() << "the remote's OK left the question open";
+                        d->EndModal(wxID_CANCEL);
+                    }
+                });
+            return dialog.ShowModal();
+        };
+        m_sim->SendTeacherKey(exitKey);
+        EXPECT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s))
+            << "the remote's exit did not end the activity";
+        EXPECT_EQ(asked, 1);
+        m_onExitQuestion = nullptr;
+    }
 
     // The class logs in on an MT620 host; the other hosts know the remotes
     // by their device numbers.
@@ -896,6 +926,518 @@ INSTANTIATE_TEST_SUITE_P(
                     HostFamily{CHostSimulator::MT310, HOST_MT310, 22, "mt310", 6}),
     [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
 
+// The teacher's remote in every pop-up it drives, on each host family: each
+// pop-up is opened once by the remote's key and once with the mouse (the
+// Command menu, or the button of the pop-up it comes from), each key of its
+// row is sent, and what the key does is checked. While the pop-up is open
+// the host is read: a remote logs in and is answered (MT620), a remote's
+// key is stored (MT310). A key the pop-up ignores does nothing either once
+// the mouse has closed it.
+class RemotePopupsTest : public AdHocRunTest
+{
+protected:
+    enum class Effect
+    {
+        Closes,   // the pop-up closes
+        Stays,    // ignored: the pop-up stays until the mouse closes it
+        Posts,    // the pop-up gets `detail` (a window message)
+        GivesWay, // closes, and pop-up `detail` opens in its place
+        Ends,     // the exit question's OK: the activity ends
+    };
+    struct Key
+    {
+        uint8_t key;
+        Effect effect;
+        int detail = 0;
+    };
+    struct Row
+    {
+        const char* what;
+        int state;
+        // The remote's keys that open it, through the pop-ups before it.
+        std::vector<uint8_t> remoteKeys;
+        // What the mouse does to open it (or the pop-up it comes from), and
+        // the button of that pop-up that opens it.
+        std::function<void(CActivityRunDlg&)> byMouse;
+        int button;
+        std::vector<Key> keys;
+    };
+
+    bool Mt620() const { return GetParam().host == HOST_MT620; }
+    // The mouse chooses menu command `id`.
+    static std::function<void(CActivityRunDlg&)> Menu(int id)
+    {
+        return [id](CActivityRunDlg& run) { run.OnCommand(id); };
+    }
+
+    void SetUp() override
+    {
+        AdHocRunTest::SetUp();
+        m_onExitQuestion = [this](CExitConfirmDlg& dialog) { return m_onPopup(dialog); };
+    }
+
+    // Logs in the first `count` remotes (MT620), keeping the others for the
+    // logins made while pop-ups are open.
+    void LogInFirst(CActivityRunDlg& run, int count)
+    {
+        if (!Mt620())
+            return;
+        CSimulatedRemotes first(true);
+        std::vector<std::string> ids;
+        for (int i = 1; i <= count; ++i)
+            ids.push_back(wxString::Format("Form 3-%03d", i).utf8_string());
+        first.SetClass(count, ids);
+        m_sim->SendRaw(first.LoginAll());
+        ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == count; }));
+        m_nextLogin = count + 1;
+    }
+
+    // With a pop-up open: a remote logs in and gets its reply (MT620), the
+    // silent last remote's key is read and stored (MT310).
+    void ProbeHost(CActivityRunDlg& run)
+    {
+        const auto sent = std::chrono::steady_clock::now();
+        if (Mt620())
+        {
+            const int student = m_nextLogin <= kStudents ? m_nextLogin++ : 1 + m_probes % 5;
+            CSimulatedRemotes one(true);
+            one.SetClass(1, {wxString::Format("Form 3-%03d", student).utf8_string()});
+            const int replies = m_loginReplies;
+            m_sim->SendRaw(one.LoginAll());
+            EXPECT_TRUE(PumpUntil([&] { return m_loginReplies > replies; }, 10s))
+                << "no login reply with the pop-up open";
+            EXPECT_TRUE(run.m_core.m_strip.FindLogin(
+                            wxString::Format("Form 3-%03d", student).utf8_string()) > 0);
+        }
+        else
+        {
+            // Keys no script gives it, so that each one shows.
+            const int remote = m_probeRemote(m_probes);
+            const char key = static_cast<char>('B' + m_probes % 2);
+            Press(remote, key);
+            EXPECT_TRUE(PumpUntil([&] { return m_probeStored(run, remote + 1, key); }, 10s))
+                << "the remote's key was not stored with the pop-up open";
+        }
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - sent)
+                                 .count();
+        m_probeMs = std::max(m_probeMs, ms);
+        ++m_probes;
+    }
+
+    // The remote (0-based) that presses a key in probe `n` (MT310): by
+    // default the last one, silent when the question was open.
+    std::function<int(int)> m_probeRemote = [](int) { return kStudents - 1; };
+    // Whether roster position `index` has key `key` stored; by default as
+    // its answer to the current question.
+    std::function<bool(CActivityRunDlg&, int, char)> m_probeStored =
+        [](CActivityRunDlg& run, int index, char key)
+    { return run.m_core.GetAnswer(index, g_quizSession.m_currentQuestion) == std::string(1, key); };
+
+    // Waits until the port holds nothing the program has not read.
+    void WaitRead()
+    {
+        PumpUntil([&] { return m_sim->IsIdle() && m_port.BytesWaiting() == 0; });
+        PumpFor(60ms);
+    }
+    static void PumpFor(std::chrono::milliseconds ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
+
+    void CloseWithTheMouse(wxDialog& dialog)
+    {
+        if (!dialog.IsModal())
+            return;
+        dialog.Close();
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+    }
+
+    // In the row's pop-up: the host probed, then key `k` and its effect.
+    void Drive(CActivityRunDlg& run, wxDialog& dialog, const Row& row, const Key& k)
+    {
+        EXPECT_EQ(run.m_core.m_popupState, row.state) << "the remote's keys go elsewhere";
+        ProbeHost(run);
+        m_posted.clear();
+        dialog.Bind(wxEVT_APP_MESSAGE,
+                    [this](CAppMessageEvent& e)
+                    {
+                        m_posted.push_back(e.GetMessage());
+                        e.Skip();
+                    });
+        m_sim->SendTeacherKey(k.key);
+        switch (k.effect)
+        {
+        case Effect::Closes:
+        case Effect::GivesWay:
+        case Effect::Ends:
+            EXPECT_TRUE(PumpUntil([&] { return !dialog.IsModal(); }))
+                << "the key left the pop-up open";
+            break;
+        case Effect::Posts:
+            EXPECT_TRUE(PumpUntil(
+                [&] {
+                    return std::find(m_posted.begin(), m_posted.end(), k.detail) != m_posted.end();
+                }))
+                << "the pop-up did not get the key";
+            EXPECT_TRUE(dialog.IsModal());
+            break;
+        case Effect::Stays:
+            WaitRead();
+            EXPECT_TRUE(dialog.IsModal()) << "an ignored key closed the pop-up";
+            break;
+        }
+        CloseWithTheMouse(dialog);
+    }
+
+    // Opens the row's pop-up by the remote or the mouse and sends key `k`;
+    // then nothing more may open or act.
+    void Exercise(CActivityRunDlg& run, const Row& row, bool byRemote, const Key& k)
+    {
+        SCOPED_TRACE(std::string(row.what) + (byRemote ? " by the remote" : " by the mouse") +
+                     ", key " + wxString::Format("%02X", k.key).utf8_string());
+        const int slide = run.m_core.m_currentSlideIndex;
+        std::vector<int> opened;
+        bool drove = false;
+        size_t nextKey = 1;
+        m_onPopup = [&](wxDialog& dialog)
+        {
+            const int state = run.m_core.m_popupState;
+            opened.push_back(state);
+            wxDialog* d = &dialog;
+            if (state == row.state && !drove)
+            {
+                drove = true;
+                d->CallAfter([&, d] { Drive(run, *d, row, k); });
+            }
+            else if (!drove)
+                d->CallAfter(
+                    [&, d]
+                    {
+                        // On the way: the remote's next key, or the button.
+                        if (byRemote && nextKey < row.remoteKeys.size())
+                        {
+                            m_sim->SendTeacherKey(row.remoteKeys[nextKey++]);
+                            return;
+                        }
+                        if (!byRemote && row.button)
+                        {
+                            auto* button = dynamic_cast<CFormsButton*>(d->FindWindow(row.button));
+                            EXPECT_NE(button, nullptr);
+                            if (button)
+                                button->Click();
+                        }
+                        CloseWithTheMouse(*d);
+                    });
+            else
+                d->CallAfter([&, d] { CloseWithTheMouse(*d); });
+            return d->ShowModal();
+        };
+        if (byRemote)
+        {
+            m_sim->SendTeacherKey(row.remoteKeys[0]);
+            EXPECT_TRUE(PumpUntil([&] { return drove; }, 20s)) << "the remote did not open it";
+        }
+        else
+            row.byMouse(run);
+        EXPECT_TRUE(drove) << "not opened";
+        if (k.effect == Effect::Ends)
+        {
+            EXPECT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s));
+            m_onPopup = nullptr;
+            return;
+        }
+        // Whatever the key did is done, and nothing acts after the close.
+        std::vector<int> expected;
+        if (k.effect == Effect::GivesWay)
+            EXPECT_TRUE(PumpUntil([&] { return opened.back() == k.detail; }))
+                << "pop-up " << k.detail << " did not open in its place";
+        WaitRead();
+        PumpFor(200ms);
+        EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_NONE);
+        EXPECT_TRUE(run.IsActivityRunning());
+        EXPECT_EQ(run.m_core.m_currentSlideIndex, slide) << "a key turned the page after the close";
+        EXPECT_EQ(run.m_core.m_questionOpen, 0) << "a key started a question after the close";
+        EXPECT_EQ(opened.back(), k.effect == Effect::GivesWay ? k.detail : row.state)
+            << "a pop-up opened after the close";
+        m_onPopup = nullptr;
+    }
+
+    void ExerciseRows(CActivityRunDlg& run, const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+            for (bool byRemote : {true, false})
+                for (const Key& k : row.keys)
+                    Exercise(run, row, byRemote, k);
+    }
+
+    void WatchLoginReplies()
+    {
+        m_sim->SetLog(
+            [this](const std::string& line)
+            {
+                if (line.rfind("host < FE", 0) == 0)
+                    ++m_loginReplies;
+            });
+    }
+
+    void Report(const char* what)
+    {
+        std::printf("%s on %s: %d probes while pop-ups were open, slowest %lld ms\n", what,
+                    GetParam().tag, m_probes, m_probeMs);
+    }
+
+    std::atomic<int> m_loginReplies{0};
+    int m_nextLogin = 1;
+    int m_probes = 0;
+    long long m_probeMs = 0;
+    std::vector<int> m_posted;
+};
+
+namespace
+{
+// The teacher remote's keys of the two families.
+enum : uint8_t
+{
+    K620_F1 = 0x81,
+    K620_F2 = 0x82,
+    K620_PREV = 0x84,
+    K620_EXIT = 0x85,
+    K620_NEXT = 0x86,
+    K620_START = 0x8A,
+    K620_STOP = 0x8B,
+    K620_REPORT = 0x8C,
+    K620_RESULT = 0x8D,
+    K310_PREV = 0x80,
+    K310_OK = 0x81,
+    K310_EXIT = 0x82,
+    K310_RESULT = 0x83,
+    K310_REPORT = 0x84,
+    K310_START = 0x85,
+    K310_STOP = 0x86,
+    K310_NEXT = 0x87,
+    K310_F1 = 0x88,
+    K310_F2 = 0x89,
+};
+constexpr int kDetailsKey1 = CActivityRunCore::WM_DETAILS_KEY1;
+constexpr int kDetailsKey2 = CActivityRunCore::WM_DETAILS_KEY1 + 1;
+constexpr int kDetailsKey3 = CActivityRunCore::WM_DETAILS_KEY1 + 2;
+} // namespace
+
+// Report, Result, the answer histogram, the details and the exit question
+// of a quiz; the exit question's OK last, which ends and saves the quiz.
+TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
+{
+    using E = Effect;
+    using C = CActivityRunCore;
+    StartFamilyHost();
+    WatchLoginReplies();
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "popups.pptx");
+    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
+                         { return r.device % 2 ? "A" : "D"; });
+    m_onSave = SaveAs("Popups");
+    const int report = 32777, result = 32778, exit = 32781;
+    const int toHistogram = CActivityReportDlg::IDC_HISTOGRAM,
+              toDetails = CHistogramDlg::IDC_DETAILS;
+    const std::vector<Row> rows =
+        Mt620() ? std::vector<Row>{
+            {"Report", C::POPUP_REPORT, {K620_REPORT}, Menu(report), 0,
+             {{K620_F1, E::GivesWay, C::POPUP_ANSWER_HISTOGRAM}, {K620_F2, E::Closes},
+              {K620_EXIT, E::Closes}, {K620_RESULT, E::GivesWay, C::POPUP_HISTOGRAM},
+              {K620_NEXT, E::Stays}}},
+            {"Histogram", C::POPUP_HISTOGRAM, {K620_RESULT}, Menu(result), 0,
+             {{K620_F1, E::GivesWay, C::POPUP_DETAILS}, {K620_F2, E::Closes},
+              {K620_EXIT, E::Closes}, {K620_REPORT, E::GivesWay, C::POPUP_REPORT},
+              {K620_START, E::Stays}}},
+            {"Answer Histogram", C::POPUP_ANSWER_HISTOGRAM, {K620_REPORT, K620_F1}, Menu(report),
+             toHistogram, {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_F1, E::Stays}}},
+            {"Details", C::POPUP_DETAILS, {K620_RESULT, K620_F1}, Menu(result), toDetails,
+             {{K620_PREV, E::Posts, kDetailsKey1}, {K620_NEXT, E::Posts, kDetailsKey2},
+              {K620_F1, E::Posts, kDetailsKey3}, {K620_F2, E::Closes}, {K620_EXIT, E::Closes}}},
+            {"Confirm exit", C::POPUP_EXIT_CONFIRM, {K620_EXIT}, Menu(exit), 0,
+             {{K620_F2, E::Closes}, {K620_NEXT, E::Stays}}},
+        } : std::vector<Row>{
+            {"Report", C::POPUP_REPORT, {K310_REPORT}, Menu(report), 0,
+             {{K310_F1, E::GivesWay, C::POPUP_ANSWER_HISTOGRAM}, {K310_NEXT, E::Closes},
+              {K310_EXIT, E::Closes}}},
+            {"Histogram", C::POPUP_HISTOGRAM, {K310_RESULT}, Menu(result), 0,
+             {{K310_F1, E::GivesWay, C::POPUP_DETAILS}, {K310_START, E::Closes}}},
+            {"Answer Histogram", C::POPUP_ANSWER_HISTOGRAM, {K310_REPORT, K310_F1}, Menu(report),
+             toHistogram, {{K310_F2, E::Closes}, {K310_STOP, E::Closes}}},
+            {"Details", C::POPUP_DETAILS, {K310_RESULT, K310_F1}, Menu(result), toDetails,
+             {{K310_PREV, E::Posts, kDetailsKey1}, {K310_NEXT, E::Posts, kDetailsKey2},
+              {K310_F1, E::Posts, kDetailsKey3}, {K310_EXIT, E::Closes}}},
+            {"Confirm exit", C::POPUP_EXIT_CONFIRM, {K310_EXIT}, Menu(exit), 0,
+             {{K310_F2, E::Closes}, {K310_NEXT, E::Stays}}},
+        };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogInFirst(run, 10);
+            m_remotes->SetScript({});
+            run.OnCommand(32775);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            PumpFor(300ms);
+            run.OnCommand(32776);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            ExerciseRows(run, rows);
+            // Last: the exit question opened by the remote, OK from the remote.
+            Exercise(run, rows.back(), true, {Mt620() ? K620_F1 : K310_F1, E::Ends});
+        });
+    Report("Normal Quiz");
+    ASSERT_EQ(m_saveDialogs, 1);
+    EXPECT_FALSE(
+        SqliteRows(m_path, "SELECT * FROM ANSWER WHERE ACT_NO = " + ActNo(m_path)).empty());
+}
+
+// The roll call's results, opened by Stop and by Result.
+TEST_P(RemotePopupsTest, RollCallResultsAnswerTheRemote)
+{
+    using E = Effect;
+    using C = CActivityRunCore;
+    StartFamilyHost();
+    WatchLoginReplies();
+    PickMode(CActivityModes::kRollCall);
+    // Only the first ten answer the roll call; the others come while the
+    // results are open (MT310), one new remote each time.
+    m_remotes->SetScript({});
+    m_remotes->SetPolicy([this](const CSimulatedRemotes::Remote& r, int, int, int)
+                         { return &r - m_remotes->GetRemotes().data() < 10 ? "A" : ""; });
+    m_probeRemote = [](int n) { return kStudents - 1 - n; };
+    m_probeStored = [](CActivityRunDlg& run, int index, char)
+    { return run.m_core.m_strip.GetButtonColor(index) == Strip::COLOR_ANSWERED; };
+    m_onSave = SaveAs("Roll");
+    // Stop from the menu once more: a new call, then Stop.
+    auto stop = [](CActivityRunDlg& run)
+    {
+        run.OnCommand(32809);
+        run.OnCommand(32810);
+    };
+    const std::vector<Key> keys =
+        Mt620() ? std::vector<Key>{{K620_F1, E::Posts, CRollCall::WM_SHOW_ABSENTEES},
+                                   {K620_F2, E::Closes},
+                                   {K620_EXIT, E::Closes},
+                                   {K620_START, E::Stays}}
+                : std::vector<Key>{{K310_F1, E::Posts, CRollCall::WM_SHOW_ABSENTEES},
+                                   {K310_START, E::Closes}};
+    const uint8_t stopKey = Mt620() ? K620_STOP : K310_STOP;
+    const uint8_t resultKey = Mt620() ? K620_RESULT : K310_RESULT;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogInFirst(run, 10);
+            run.OnCommand(32809);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount >= 10; }));
+            ExerciseRows(run, {{"Roll Call Results by Stop",
+                                C::POPUP_ROLL_CALL_RESULTS,
+                                {stopKey},
+                                stop,
+                                0,
+                                keys},
+                               {"Roll Call Results by Result",
+                                C::POPUP_ROLL_CALL_RESULTS,
+                                {resultKey},
+                                Menu(32811),
+                                0,
+                                keys}});
+            run.OnCommand(32812);
+        });
+    Report("Roll Call");
+    ASSERT_EQ(m_saveDialogs, 1);
+}
+
+// The vote's result and its item-count report.
+TEST_P(RemotePopupsTest, VotePopupsAnswerTheRemote)
+{
+    using E = Effect;
+    using C = CActivityRunCore;
+    StartFamilyHost();
+    WatchLoginReplies();
+    PickMode(CActivityModes::kVote);
+    LoadDeck({Ask("Lunch?", "A"), Ask("Trip?", "B")}, "vote.pptx");
+    m_remotes->SetScript({});
+    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
+                         { return r.device % 2 ? "A" : "D"; });
+    m_onSave = SaveAs("Votes");
+    const std::vector<Row> rows =
+        Mt620() ? std::vector<Row>{
+            {"Vote Result", C::POPUP_VOTE_RESULT, {K620_RESULT}, Menu(32839), 0,
+             {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_NEXT, E::Stays}}},
+            {"Item-count Report", C::POPUP_VOTE_REPORT, {K620_REPORT}, Menu(32843), 0,
+             {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_PREV, E::Stays}}},
+        } : std::vector<Row>{
+            {"Vote Result", C::POPUP_VOTE_RESULT, {K310_RESULT}, Menu(32839), 0,
+             {{K310_NEXT, E::Closes}, {K310_START, E::Closes}}},
+            {"Item-count Report", C::POPUP_VOTE_REPORT, {K310_REPORT}, Menu(32843), 0,
+             {{K310_PREV, E::Closes}, {K310_F1, E::Closes}}},
+        };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogInFirst(run, 10);
+            run.OnCommand(32837);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            PumpFor(300ms);
+            run.OnCommand(32838);
+            ExerciseRows(run, rows);
+            run.OnCommand(32842);
+        });
+    Report("Vote");
+    ASSERT_EQ(m_saveDialogs, 1);
+}
+
+// The survey's result and its report.
+TEST_P(RemotePopupsTest, SurveyPopupsAnswerTheRemote)
+{
+    using E = Effect;
+    using C = CActivityRunCore;
+    StartFamilyHost();
+    WatchLoginReplies();
+    PickMode(CActivityModes::kSurvey);
+    SlideBoxes boxes = Ask("Lunch?", "");
+    for (auto [box, weight] : {std::pair{"SurveyA", "4"}, std::pair{"SurveyB", "3"},
+                               std::pair{"SurveyC", "2"}, std::pair{"SurveyD", "1"}})
+        boxes.push_back({box, weight});
+    LoadDeck({boxes}, "survey.pptx");
+    m_remotes->SetScript({});
+    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
+                         { return r.device % 2 ? "A" : "D"; });
+    m_onSave = SaveAs("Opinions");
+    const std::vector<Row> rows =
+        Mt620() ? std::vector<Row>{
+            {"Survey Result", C::POPUP_SURVEY_RESULT, {K620_RESULT}, Menu(32778), 0,
+             {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_START, E::Stays}}},
+            {"Survey report", C::POPUP_REPORT, {K620_REPORT}, Menu(32777), 0,
+             {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_F1, E::Stays}}},
+        } : std::vector<Row>{
+            {"Survey Result", C::POPUP_SURVEY_RESULT, {K310_RESULT}, Menu(32778), 0,
+             {{K310_EXIT, E::Closes}, {K310_F2, E::Closes}, {K310_START, E::Stays}}},
+            {"Survey report", C::POPUP_REPORT, {K310_REPORT}, Menu(32777), 0,
+             {{K310_F1, E::Closes}, {K310_NEXT, E::Closes}}},
+        };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogInFirst(run, 10);
+            run.OnCommand(32775);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            PumpFor(300ms);
+            run.OnCommand(32776);
+            ExerciseRows(run, rows);
+            run.OnCommand(32781);
+        });
+    Report("Survey");
+    ASSERT_EQ(m_saveDialogs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFamilies, RemotePopupsTest,
+    testing::Values(HostFamily{CHostSimulator::MT620, HOST_MT620, 27, "mt620", 10},
+                    HostFamily{CHostSimulator::MT310, HOST_MT310, 28, "mt310", 6}),
+    [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
+
 TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
 {
     StartHost(CHostSimulator::MT310, HOST_MT310, 25);
@@ -1272,7 +1814,8 @@ TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
             ASSERT_TRUE(run.IsCommandEnabled(32847));
             run.OnCommand(32847);
-            run.OnCommand(32848);
+            // The remote's Exit is the exam screen's own.
+            ExitFromTheRemote(run, 0x85, 0x81);
         });
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "details"}));
     ASSERT_EQ(m_saveDialogs, 1);
@@ -1321,7 +1864,7 @@ TEST_F(RunWindowTest, PaperQuizOnAnMT310ClassWalksThePaper)
                 << "the board's header is covered";
             run.OnCommand(32846);
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
-            run.OnCommand(32848);
+            ExitFromTheRemote(run, 0x82, 0x88);
         });
     ASSERT_EQ(m_saveDialogs, 1);
     ExpectPaperSaved(m_path, kStudents);
@@ -1382,7 +1925,7 @@ TEST_F(RunWindowTest, PaperQuizFromAnAnswerSheetOnAnMT620ClassRunsOnTheExamClock
             run.OnCommand(32846);
             ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
             EXPECT_FALSE(run.GetExamClock()->IsShown());
-            run.OnCommand(32848);
+            ExitFromTheRemote(run, 0x85, 0x81);
         });
     EXPECT_EQ(timeDialogs, 1);
     ASSERT_EQ(m_saveDialogs, 1);
