@@ -973,7 +973,9 @@ protected:
     void SetUp() override
     {
         AdHocRunTest::SetUp();
-        m_onExitQuestion = [this](CExitConfirmDlg& dialog) { return m_onPopup(dialog); };
+        // The exit question is one of the pop-ups; unwatched, it is answered OK.
+        m_onExitQuestion = [this](CExitConfirmDlg& dialog)
+        { return m_onPopup ? m_onPopup(dialog) : static_cast<int>(wxID_OK); };
     }
 
     // Logs in the first `count` remotes (MT620), keeping the others for the
