@@ -2120,7 +2120,30 @@ protected:
                 picker->Hide();
                 return picker->GetReturnCode();
             }
-            if (auto* oral = dynamic_cast<COralSettingDlg*>(&dialog))
+            auto* oral = dynamic_cast<COralSettingDlg*>(&dialog);
+            if (oral && m_oralByRemote)
+            {
+                // The teacher's remote: Down to the question's letter, OK.
+                const int q = g_quizSession.m_currentQuestion;
+                oral->CallAfter(
+                    [this, oral, q]
+                    {
+                        for (int i = 0; i < q; ++i)
+                            m_sim->SendTeacherKey(0x87);
+                        EXPECT_TRUE(PumpUntil([&] { return oral->m_answerIndex == q; }))
+                            << "the remote's Down did not reach the oral setting";
+                        ScreenShot(m_shots + "oral_setting_remote_" + std::to_string(q));
+                        m_sim->SendTeacherKey(0x81);
+                        if (!PumpUntil([&] { return !oral->IsModal(); }))
+                        {
+                            ADD_FAILURE() << "the remote's OK left the oral setting open";
+                            oral->EndModal(wxID_CANCEL);
+                        }
+                        ++m_oralsByRemote;
+                    });
+                return oral->ShowModal();
+            }
+            if (oral)
             {
                 const int q = g_quizSession.m_currentQuestion;
                 oral->InitDialog();
@@ -2228,6 +2251,8 @@ protected:
     }
 
     std::string m_shots;
+    bool m_oralByRemote = false; // the oral setting answered from the remote
+    int m_oralsByRemote = 0;
     int m_pickers = 0;
     wxFrame* m_board = nullptr;
     wxStaticText* m_sums = nullptr;
@@ -2254,9 +2279,21 @@ TEST_F(FreeStyleRunTest, FreeStyleOnAnMT310ClassCutsAsksAndSaves)
                 ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
                     << "answered " << run.m_core.m_answeredCount;
                 ScreenShot("free_style_question_" + std::to_string(q));
-                run.OnCommand(32776); // Stop: the oral setting scores it
+                // Stop: the oral setting scores it. The second time the
+                // teacher does it all from the remote, and its keys stay in
+                // the setting: no page turns once it has closed.
+                m_oralByRemote = q == 2;
+                if (m_oralByRemote)
+                    m_sim->SendTeacherKey(0x86);
+                else
+                    run.OnCommand(32776);
                 ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+                ASSERT_TRUE(PumpUntil([&] { return !m_oralByRemote || m_oralsByRemote == 1; }));
+                PumpUntil([] { return false; }, 300ms);
+                EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_NONE);
                 EXPECT_EQ(g_quizSession.m_itemCount, q);
+                EXPECT_EQ(g_quizSession.m_currentQuestion, q);
+                EXPECT_EQ(run.m_core.m_freeStyleRules.m_pictures.PictureCount(), q);
             }
             Finish(run);
         });
