@@ -2549,6 +2549,64 @@ protected:
 
 } // namespace
 
+// Group Hand-raise on an MT310 class: the remote's Report shows the groups'
+// table first, and the report of everybody only once the table has closed,
+// each taking the remote's keys; F1 in the table gives way to the report,
+// which then comes once.
+TEST_F(GroupSurveyRunTest, GroupHandRaiseReportsOneAfterTheOtherFromTheRemote)
+{
+    StartGroups(CHostSimulator::MT310, HOST_MT310, 13);
+    PickMode(CActivityModes::kHandRaise);
+    LoadDeck({Ask("Why?", "A"), Ask("How?", "B")}, "grouphands.pptx");
+    m_onSave = SaveAs("Hands");
+    std::vector<std::string> seen;
+    CActivityRunDlg* running = nullptr;
+    uint8_t groupKey = 0x89;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        const bool group = dynamic_cast<CGroupReportDlg*>(&dialog) != nullptr;
+        seen.push_back((group ? "group report " : "report ") +
+                       std::to_string(running->m_core.m_popupState));
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w != &dialog && w->IsShown() &&
+                (dynamic_cast<CGroupReportDlg*>(w) || dynamic_cast<CActivityReportDlg*>(w)))
+                ADD_FAILURE() << "two reports at once";
+        dialog.CallAfter(
+            [&, d = &dialog, group]
+            {
+                m_sim->SendTeacherKey(group ? groupKey : 0x89);
+                if (!PumpUntil([d] { return !d->IsModal(); }))
+                {
+                    ADD_FAILURE() << "the remote's key left it open";
+                    d->EndModal(wxID_CANCEL);
+                }
+            });
+        return dialog.ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            running = &run;
+            run.OnCommand(32816);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            run.OnCommand(32817);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            for (uint8_t key : {uint8_t(0x89), uint8_t(0x88)})
+            {
+                groupKey = key;
+                const size_t before = seen.size();
+                m_sim->SendTeacherKey(0x84);
+                ASSERT_TRUE(PumpUntil([&] { return seen.size() == before + 2; }));
+                PumpUntil([] { return false; }, 400ms);
+                EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_NONE);
+            }
+            run.OnCommand(32821);
+        });
+    EXPECT_EQ(seen, (std::vector<std::string>{"group report 2", "report 1", "group report 2",
+                                              "report 1"}));
+    EXPECT_EQ(m_saveDialogs, 1);
+}
+
 TEST_F(GroupSurveyRunTest, GroupNormalQuizOnAnMT620ClassIsSavedWithItsGroupMarks)
 {
     GroupNormalQuiz(CHostSimulator::MT620, HOST_MT620, 19, "mt620");
