@@ -1434,6 +1434,49 @@ TEST_P(RemotePopupsTest, SurveyPopupsAnswerTheRemote)
     ASSERT_EQ(m_saveDialogs, 1);
 }
 
+// Quick Grouping's results, opened by its Stop and by Result (MT310 and
+// MI150 hosts offer it).
+TEST_P(RemotePopupsTest, GroupingResultsAnswerTheRemote)
+{
+    if (Mt620())
+        GTEST_SKIP() << "Quick Grouping runs on MT310 and MI150 hosts";
+    using E = Effect;
+    StartFamilyHost();
+    PickMode(CActivityModes::kQuickGrouping);
+    m_remotes->SetScript({});
+    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
+                         { return std::string(1, static_cast<char>('A' + r.device % 4)); });
+    // A later key changes the group.
+    m_probeStored = [](CActivityRunDlg&, int index, char key)
+    { return g_quizSession.m_groupChoice[static_cast<size_t>(index)] == key - 'A' + 1; };
+    m_onSave = SaveAs("");
+    const std::vector<Key> keys = {{K310_NEXT, E::Closes}, {K310_START, E::Closes}};
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            run.OnCommand(32822);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
+            // Stop once, from the remote; its results take the remote's key.
+            Exercise(run,
+                     {"Grouping Results by Stop",
+                      CActivityRunCore::POPUP_GROUPING_RESULT,
+                      {K310_STOP},
+                      Menu(32823),
+                      0,
+                      keys},
+                     true, keys[0]);
+            ExerciseRows(run, {{"Grouping Results by Result",
+                                CActivityRunCore::POPUP_GROUPING_RESULT,
+                                {K310_RESULT},
+                                Menu(32824),
+                                0,
+                                keys}});
+            run.OnCommand(32825);
+        });
+    Report("Quick Grouping");
+    ASSERT_EQ(m_saveDialogs, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BothFamilies, RemotePopupsTest,
     testing::Values(HostFamily{CHostSimulator::MT620, HOST_MT620, 27, "mt620", 10},
