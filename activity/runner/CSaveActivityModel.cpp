@@ -14,6 +14,8 @@ namespace
 constexpr std::uint8_t kIdleByte = 0xFF;
 constexpr std::uint8_t kKeyOk620 = 0x81, kKeyCancel620 = 0x82;
 constexpr std::uint8_t kKeyOk310 = 0x88, kKeyCancel310 = 0x89;
+// First bytes of a student's record on MT310/MI150 hosts.
+constexpr std::uint8_t kFirstStudentByte = 0x20, kLastStudentByte = 0x39;
 
 void Drain(CHostPort& port)
 {
@@ -92,13 +94,24 @@ CSaveActivityModel::Key CSaveActivityModel::PollKeys(CHostPort& port, int hostFa
         Drain(port);
         return Key::None;
     }
-    if (!port.Holds(3))
+    // Whole records only: one cut by the tick waits for its end. The class
+    // may still be pressing keys: their records are passed over in the same
+    // tick, and a byte that starts no record (the reading came in halfway
+    // through one) is dropped until the records line up again.
+    while (port.Holds(3))
     {
-        Drain(port);
-        return Key::None;
+        std::uint8_t first = 0;
+        if (port.Read(&first, 1) != 1)
+            return Key::None;
+        if (first != 0 && (first < kFirstStudentByte || first > kLastStudentByte))
+            continue;
+        std::uint8_t rest[2] = {};
+        if (port.Read(rest, 2) != 2)
+            return Key::None;
+        if (first == 0)
+            return rest[0] == kKeyOk310       ? Key::Ok
+                   : rest[0] == kKeyCancel310 ? Key::Cancel
+                                              : Key::None;
     }
-    std::uint8_t record[3] = {};
-    if (port.Read(record, 3) != 3 || record[0] != 0)
-        return Key::None;
-    return record[1] == kKeyOk310 ? Key::Ok : record[1] == kKeyCancel310 ? Key::Cancel : Key::None;
+    return Key::None;
 }

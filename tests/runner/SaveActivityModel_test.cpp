@@ -79,7 +79,12 @@ TEST(SaveActivityModel, TeacherKeys)
         {1, {0x00, 0x88, 0x00}, Key::Ok, 0, -1},
         {1, {0x00, 0x89, 0x00, 0x21}, Key::Cancel, 1, -1},
         {1, {0x21, 0x88, 0x00}, Key::None, 0, -1},
-        {1, {0x00, 0x88}, Key::None, 0, -1},
+        // a record cut by the tick waits for its end
+        {1, {0x00, 0x88}, Key::None, 2, -1},
+        // the class's keys still coming are passed over in the same tick
+        {1, {0x21, 0x8B, 0xAA, 0x22, 0x9C, 0xBE, 0x00, 0x89, 0x89}, Key::Cancel, 0, -1},
+        // read from halfway through a record: back in line with the next
+        {1, {0x9B, 0x21, 0x8B, 0xAA, 0x00, 0x88, 0x88}, Key::Ok, 0, -1},
     };
     for (const Case& c : cases)
     {

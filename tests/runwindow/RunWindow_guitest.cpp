@@ -59,6 +59,7 @@
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
 #include "ui/CMenuButton.h"
+#include "ui/CMessageDlg.h"
 #include "ui/CScreenCaptureDlg.h"
 #include "ui/CVelmHistogram.h"
 #include "ui/ColorRef.h"
@@ -1475,6 +1476,80 @@ TEST_P(RemotePopupsTest, GroupingResultsAnswerTheRemote)
         });
     Report("Quick Grouping");
     ASSERT_EQ(m_saveDialogs, 1);
+}
+
+// The save dialog's question whether to leave without saving, opened by
+// the remote's Cancel and by the mouse: the remote's Cancel goes back to the
+// dialog, its OK leaves without saving, and a key the question took does
+// nothing to the dialog once the question has closed.
+TEST_P(RemotePopupsTest, SaveDialogsQuestionAnswersTheRemote)
+{
+    StartFamilyHost();
+    PickMode(CActivityModes::kRollCall);
+    const uint8_t ok = Mt620() ? 0x81 : 0x88, cancel = Mt620() ? 0x82 : 0x89;
+    int questions = 0;
+    uint8_t answer = cancel;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        if (dynamic_cast<CExitConfirmDlg*>(&dialog))
+            return static_cast<int>(wxID_OK);
+        if (!dynamic_cast<CMessageDlg*>(&dialog))
+            return static_cast<int>(wxID_CANCEL);
+        ++questions;
+        dialog.CallAfter(
+            [&, d = &dialog]
+            {
+                m_sim->SendTeacherKey(answer);
+                if (!PumpUntil([d] { return !d->IsModal(); }))
+                {
+                    ADD_FAILURE() << "the remote's key left the question open";
+                    d->EndModal(wxID_CANCEL);
+                }
+            });
+        return dialog.ShowModal();
+    };
+    int saveCode = 0;
+    m_onSave = [&](CSaveActivityDlg& save)
+    {
+        save.CallAfter(
+            [&]
+            {
+                // The remote asks and goes back.
+                m_sim->SendTeacherKey(cancel);
+                EXPECT_TRUE(PumpUntil([&] { return questions == 1 && save.m_confirmState == 0; }))
+                    << questions << " " << save.m_confirmState;
+                WaitRead();
+                EXPECT_TRUE(save.IsModal());
+                // The mouse asks, the remote goes back.
+                dynamic_cast<CFormsButton*>(save.FindWindow(CSaveActivityDlg::IDC_CANCEL))->Click();
+                WaitRead();
+                EXPECT_EQ(questions, 2) << "a key asked again after the question closed";
+                EXPECT_TRUE(save.IsModal());
+                // The remote asks, and leaves.
+                answer = ok;
+                m_sim->SendTeacherKey(cancel);
+                if (!PumpUntil([&] { return !save.IsModal(); }))
+                {
+                    ADD_FAILURE() << "the remote's OK did not leave";
+                    save.EndModal(wxID_CANCEL);
+                }
+            });
+        saveCode = save.ShowModal();
+        return saveCode;
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogInFirst(run, 10);
+            run.OnCommand(32809);
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount >= 10; }));
+            run.OnCommand(32810);
+            run.OnCommand(32812);
+        });
+    ASSERT_EQ(m_saveDialogs, 1);
+    EXPECT_EQ(questions, 3);
+    EXPECT_EQ(saveCode, wxID_CANCEL);
+    EXPECT_TRUE(SqliteRows(m_path, "SELECT * FROM ACTION_TABLE").empty()) << "saved all the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(
