@@ -1175,6 +1175,37 @@ protected:
                     Exercise(run, row, byRemote, k);
     }
 
+    // One question of `mode` over `deck`, asked and stopped from the menu
+    // (odd devices "A", even ones "D"; the first ten logged in on MT620),
+    // then each row; `leave` ends the activity, which is saved as `name`.
+    void AskThenExercise(const char* mode, const std::vector<SlideBoxes>& deck, int start, int stop,
+                         const std::vector<Row>& rows,
+                         const std::function<void(CActivityRunDlg&)>& leave, const char* name)
+    {
+        StartFamilyHost();
+        WatchLoginReplies();
+        PickMode(mode);
+        LoadDeck(deck, std::string(name) + ".pptx");
+        m_remotes->SetScript({});
+        m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
+                             { return r.device % 2 ? "A" : "D"; });
+        m_onSave = SaveAs(name);
+        RunFromPanel(
+            [&](CActivityRunDlg& run)
+            {
+                LogInFirst(run, 10);
+                run.OnCommand(start);
+                ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+                PumpFor(300ms);
+                run.OnCommand(stop);
+                ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+                ExerciseRows(run, rows);
+                leave(run);
+            });
+        Report(name);
+        ASSERT_EQ(m_saveDialogs, 1);
+    }
+
     void WatchLoginReplies()
     {
         m_sim->SetLog(
@@ -1234,13 +1265,6 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
 {
     using E = Effect;
     using C = CActivityRunCore;
-    StartFamilyHost();
-    WatchLoginReplies();
-    PickMode(CActivityModes::kNormalQuiz);
-    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "popups.pptx");
-    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
-                         { return r.device % 2 ? "A" : "D"; });
-    m_onSave = SaveAs("Popups");
     const int report = 32777, result = 32778, exit = 32781;
     const int toHistogram = CActivityReportDlg::IDC_HISTOGRAM,
               toDetails = CHistogramDlg::IDC_DETAILS;
@@ -1275,22 +1299,13 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
             {"Confirm exit", C::POPUP_EXIT_CONFIRM, {K310_EXIT}, Menu(exit), 0,
              {{K310_F2, E::Closes}, {K310_NEXT, E::Stays}}},
         };
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            LogInFirst(run, 10);
-            m_remotes->SetScript({});
-            run.OnCommand(32775);
-            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-            PumpFor(300ms);
-            run.OnCommand(32776);
-            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
-            ExerciseRows(run, rows);
-            // Last: the exit question opened by the remote, OK from the remote.
+    AskThenExercise(
+        CActivityModes::kNormalQuiz, {Ask("First?", "A"), Ask("Second?", "B")}, 32775, 32776, rows,
+        // Last: the exit question opened by the remote, its OK from the remote.
+        [&](CActivityRunDlg& run) {
             Exercise(run, rows.back(), true, {Mt620() ? K620_F1 : K310_F1, E::Ends});
-        });
-    Report("Normal Quiz");
-    ASSERT_EQ(m_saveDialogs, 1);
+        },
+        "Popups");
     EXPECT_FALSE(
         SqliteRows(m_path, "SELECT * FROM ANSWER WHERE ACT_NO = " + ActNo(m_path)).empty());
 }
@@ -1356,14 +1371,6 @@ TEST_P(RemotePopupsTest, VotePopupsAnswerTheRemote)
 {
     using E = Effect;
     using C = CActivityRunCore;
-    StartFamilyHost();
-    WatchLoginReplies();
-    PickMode(CActivityModes::kVote);
-    LoadDeck({Ask("Lunch?", "A"), Ask("Trip?", "B")}, "vote.pptx");
-    m_remotes->SetScript({});
-    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
-                         { return r.device % 2 ? "A" : "D"; });
-    m_onSave = SaveAs("Votes");
     const std::vector<Row> rows =
         Mt620() ? std::vector<Row>{
             {"Vote Result", C::POPUP_VOTE_RESULT, {K620_RESULT}, Menu(32839), 0,
@@ -1376,19 +1383,9 @@ TEST_P(RemotePopupsTest, VotePopupsAnswerTheRemote)
             {"Item-count Report", C::POPUP_VOTE_REPORT, {K310_REPORT}, Menu(32843), 0,
              {{K310_PREV, E::Closes}, {K310_F1, E::Closes}}},
         };
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            LogInFirst(run, 10);
-            run.OnCommand(32837);
-            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-            PumpFor(300ms);
-            run.OnCommand(32838);
-            ExerciseRows(run, rows);
-            run.OnCommand(32842);
-        });
-    Report("Vote");
-    ASSERT_EQ(m_saveDialogs, 1);
+    AskThenExercise(
+        CActivityModes::kVote, {Ask("Lunch?", "A"), Ask("Trip?", "B")}, 32837, 32838, rows,
+        [](CActivityRunDlg& run) { run.OnCommand(32842); }, "Votes");
 }
 
 // The survey's result and its report.
@@ -1396,18 +1393,10 @@ TEST_P(RemotePopupsTest, SurveyPopupsAnswerTheRemote)
 {
     using E = Effect;
     using C = CActivityRunCore;
-    StartFamilyHost();
-    WatchLoginReplies();
-    PickMode(CActivityModes::kSurvey);
     SlideBoxes boxes = Ask("Lunch?", "");
     for (auto [box, weight] : {std::pair{"SurveyA", "4"}, std::pair{"SurveyB", "3"},
                                std::pair{"SurveyC", "2"}, std::pair{"SurveyD", "1"}})
         boxes.push_back({box, weight});
-    LoadDeck({boxes}, "survey.pptx");
-    m_remotes->SetScript({});
-    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote& r, int, int, int)
-                         { return r.device % 2 ? "A" : "D"; });
-    m_onSave = SaveAs("Opinions");
     const std::vector<Row> rows =
         Mt620() ? std::vector<Row>{
             {"Survey Result", C::POPUP_SURVEY_RESULT, {K620_RESULT}, Menu(32778), 0,
@@ -1420,19 +1409,9 @@ TEST_P(RemotePopupsTest, SurveyPopupsAnswerTheRemote)
             {"Survey report", C::POPUP_REPORT, {K310_REPORT}, Menu(32777), 0,
              {{K310_F1, E::Closes}, {K310_NEXT, E::Closes}}},
         };
-    RunFromPanel(
-        [&](CActivityRunDlg& run)
-        {
-            LogInFirst(run, 10);
-            run.OnCommand(32775);
-            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-            PumpFor(300ms);
-            run.OnCommand(32776);
-            ExerciseRows(run, rows);
-            run.OnCommand(32781);
-        });
-    Report("Survey");
-    ASSERT_EQ(m_saveDialogs, 1);
+    AskThenExercise(
+        CActivityModes::kSurvey, {boxes}, 32775, 32776, rows,
+        [](CActivityRunDlg& run) { run.OnCommand(32781); }, "Opinions");
 }
 
 // Quick Grouping's results, opened by its Stop and by Result (MT310 and
