@@ -2,13 +2,16 @@
 # Set-up, build and run in one step on a fresh Debian machine (as root).
 #   bash dev.sh run    installs what it needs, builds, and starts the program
 #   bash dev.sh test   installs what it needs, builds, and runs every test
+# BUNTO_SANITIZE=ON builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# (CI runs the tests so); BUNTO_BUILD_DIR names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 what=${1:-run}
 build=${BUNTO_BUILD_DIR:-build}
+sanitize=${BUNTO_SANITIZE:-OFF}
 
-packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config lld libgtest-dev libgmock-dev
           libwxgtk3.2-dev libwxgtk-media3.2-dev libsqlite3-dev libpugixml-dev libzip-dev
           zlib1g-dev libstb-dev libsodium-dev libpango1.0-dev xvfb xauth sqlite3)
 # Every program a test starts: readers of what the program writes (openpyxl,
@@ -33,7 +36,8 @@ install_packages() {
 }
 
 build() {
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUNTO_BUILD_TYPE:-Debug}" >/dev/null
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUNTO_BUILD_TYPE:-Debug}" \
+        -DBUNTO_SANITIZE="$sanitize" >/dev/null
     cmake --build "$build" -j"$(nproc)"
 }
 
@@ -51,7 +55,12 @@ test)
     install_packages "${packages[@]}" "${test_packages[@]}"
     build
     export NO_AT_BRIDGE=1
+    # Leaks are not reported (the toolkit keeps what it allocates until exit);
+    # undefined behaviour fails the test that met it.
+    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd "$build"
+    # ctest starts the slowest tests first (tests/test_costs.txt), so that
+    # every core stays busy until the end.
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
     ;;
 *)

@@ -41,12 +41,15 @@ TEST(PptOutsideReaders, LibreOfficeOpensNamedShapesTextAndHiddenState)
     pres->SaveAs(file.string());
     app->Quit();
 
-    std::filesystem::path pdf = ConvertWithLibreOffice({file}, "pdf", dir)[0];
+    // Printed, written back out, and in its own format: three runs at once.
+    const auto converted = testing_support::ConvertWithLibreOfficeSideBySide(
+        {{{file}, "pdf"}, {{file}, "pptx"}, {{file}, "odp"}}, dir);
+    const std::filesystem::path pdf = converted[0][0];
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(PdfPageCount(pdf), 2u);
 
     // What LibreOffice understood, written back out and read by the engine.
-    std::filesystem::path again = ConvertWithLibreOffice({file}, "pptx", dir)[0];
+    const std::filesystem::path again = converted[1][0];
     ASSERT_FALSE(again.empty());
     app = CPptApplication::Connect();
     auto back = app->GetPresentations().Open(again.string(), -1, 0, 0);
@@ -64,7 +67,7 @@ TEST(PptOutsideReaders, LibreOfficeOpensNamedShapesTextAndHiddenState)
 
     // Its own format keeps the slide names, which its presentation export
     // leaves out.
-    std::filesystem::path odp = ConvertWithLibreOffice({file}, "odp", dir)[0];
+    const std::filesystem::path odp = converted[2][0];
     ASSERT_FALSE(odp.empty());
     std::string content = CZipPackage::Open(odp).ReadPart("content.xml");
     EXPECT_NE(content.find("draw:name=\"Question 1\""), std::string::npos);

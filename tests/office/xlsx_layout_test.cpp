@@ -18,7 +18,6 @@
 
 using testing_support::BlockLayout;
 using testing_support::LayoutLines;
-using testing_support::OpenpyxlLayout;
 using testing_support::TempDir;
 
 TEST(XlsxCopyLayout, WidthsHeightsAndMergesFollowTheBlockIntoAnotherWorkbook)
@@ -306,8 +305,9 @@ TEST(XlsxCopyLayout, OpenpyxlReadsTheTemplatesLayoutInEveryCopiedBlock)
         templ.Range("A1:E3").Copy(out.Worksheets(2).Range("C4"));
         out.SaveAs(dir / "out.xlsx");
     }
-    const std::string templ = OpenpyxlLayout(dir / "templ.xltx");
-    const std::string view = OpenpyxlLayout(dir / "out.xlsx");
+    const auto both = testing_support::OpenpyxlLayouts({dir / "templ.xltx", dir / "out.xlsx"});
+    const std::string& templ = both[0];
+    const std::string& view = both[1];
     ASSERT_EQ(LayoutLines(templ, "width", "Block").size(), 5u) << templ;
     EXPECT_EQ(LayoutLines(view, "width", "Copied"), LayoutLines(templ, "width", "Block")) << view;
     // Moved two columns right, each width goes with its column.

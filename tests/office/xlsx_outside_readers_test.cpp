@@ -129,8 +129,11 @@ TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
     text << description.rdbuf();
     CXlsxTemplateBuilder::Build(text.str(), "Exam_620.xml")->SaveAs(dir / "Exam_620.xltx");
 
-    const auto pdfs =
-        ConvertWithLibreOffice({dir / "chart.xlsx", dir / "Exam_620.xltx"}, "pdf", dir);
+    // Printed, and written back out by LibreOffice, both runs at once.
+    const auto converted = testing_support::ConvertWithLibreOfficeSideBySide(
+        {{{dir / "chart.xlsx", dir / "Exam_620.xltx"}, "pdf"}, {{dir / "chart.xlsx"}, "xlsx"}},
+        dir);
+    const auto& pdfs = converted[0];
     for (const auto& pdf : pdfs)
     {
         ASSERT_FALSE(pdf.empty()) << "LibreOffice did not convert a workbook";
@@ -139,7 +142,7 @@ TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
 
     // LibreOffice writes back only what it understood: the chart and its
     // series must come through its own save.
-    const auto again = ConvertWithLibreOffice({dir / "chart.xlsx"}, "xlsx", dir)[0];
+    const auto again = converted[1][0];
     ASSERT_FALSE(again.empty());
     auto read = CXlsxWorkbook::Open(again);
     ASSERT_EQ(read->Worksheets(1).ChartCount(), 1);

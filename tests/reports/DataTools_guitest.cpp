@@ -245,10 +245,11 @@ INSERT INTO STAT_CLASS_MARK (ACT_NO, CLASS_NO, TEST_NO, AVG_MARK, FULL_MARK) VAL
     dialog.m_export->Click();
     if (!HasOpenpyxl())
         FAIL() << testing_support::kNoOpenpyxl;
-    auto cells = OpenpyxlCells(merged);
+    auto books = OpenpyxlCellsOf({merged, preview});
+    auto& cells = books[0];
     EXPECT_EQ(cells["Sheet1!B2"], "7A,7B,");
     EXPECT_EQ(cells["Sheet1!E2"], "6.75");
-    cells = OpenpyxlCells(preview);
+    cells = books[1];
     EXPECT_EQ(cells["Sheet1!D2"], "Testing ---> Normal Quiz");
     EXPECT_EQ(cells["Sheet1!E5"], "7B");
     EXPECT_EQ(cells["Sheet1!H5"], "7");

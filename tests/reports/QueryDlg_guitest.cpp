@@ -264,10 +264,11 @@ TEST_F(QueryDlgTest, ReportsDialogWritesTheHistoryReports)
     ASSERT_FALSE(dialog.LastReport().empty());
     if (!HasOpenpyxl())
         FAIL() << "python3-openpyxl is needed";
-    auto classCells = OpenpyxlCells(byClass);
+    auto books = OpenpyxlCellsOf({byClass, dialog.LastReport()});
+    auto& classCells = books[0];
     EXPECT_EQ(classCells["Result by class!A1"], "Class:7A");
     EXPECT_EQ(classCells["Result by class!F1"], "Class:7A");
-    auto studentCells = OpenpyxlCells(dialog.LastReport());
+    auto& studentCells = books[1];
     EXPECT_EQ(studentCells["Result by student!A3"], "Student ID: 001");
     EXPECT_EQ(studentCells["Result by student!A10"], "1");
     EXPECT_TRUE(m_ui->shown.empty());

@@ -70,12 +70,14 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
         {"Homework", false},  {"Multiple", false}, {"FreeStyle", true},
     };
     std::vector<fs::path> written;
+    std::vector<int> questionCounts;
     for (const Activity& a : activities)
     {
         SCOPED_TRACE(a.name);
         ASSERT_NO_FATAL_FAILURE(ClickActivity(dialog, a.name));
         const int questions = dialog->Model().Queries().GetQuestionCount();
         ASSERT_GT(questions, 0);
+        questionCounts.push_back(questions);
         for (const char* kind : kinds)
         {
             const int index = dialog->m_reportList->FindString(kind);
@@ -87,10 +89,19 @@ TEST_F(ReportsEndToEndTest, EveryTestActivityGetsItsQuestionReports)
             dialog->OnClickGenerate();
             ASSERT_TRUE(fs::exists(written.back())) << kind;
         }
-        ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
-        const auto graphics = OpenpyxlCells(written[written.size() - 3]);
-        const auto plain = OpenpyxlCells(written[written.size() - 2]);
-        const auto types = OpenpyxlCells(written.back());
+    }
+    // openpyxl reads them all in one run: each activity's reports in the
+    // order of `kinds`.
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    const auto books = OpenpyxlCellsOf(written);
+    for (size_t i = 0; i < std::size(activities); ++i)
+    {
+        const Activity& a = activities[i];
+        SCOPED_TRACE(a.name);
+        const int questions = questionCounts[i];
+        const auto& graphics = books[std::size(kinds) * i];
+        const auto& plain = books[std::size(kinds) * i + 1];
+        const auto& types = books[std::size(kinds) * i + 2];
         const std::string g = "By question(Graphics)!";
         EXPECT_EQ(graphics.at(g + "A3"), std::string("Name of the activity:") + a.name);
         EXPECT_EQ(graphics.at(g + "A5"), "Class:Class A");

@@ -277,8 +277,9 @@ TEST_F(QuestionReportsTest, ReportsKeepTheLayoutOfTheirTemplatesAndPrintOnePageW
                 return (CQuestionReportWriter(context).*report.write)();
             },
             path));
-        const std::string view = OpenpyxlLayout(path);
-        const std::string templView = OpenpyxlLayout(templates / report.templ);
+        const auto both = testing_support::OpenpyxlLayouts({path, templates / report.templ});
+        const std::string& view = both[0];
+        const std::string& templView = both[1];
         const auto widths = LayoutLines(templView, "width", "Results by question");
         ASSERT_EQ(widths.size(), 11u) << templView; // A to K
         for (const std::string& sheet : report.sheets)
@@ -342,15 +343,22 @@ TEST_F(QuestionReportsTest, EveryCopiedBlockKeepsTheTemplatesHeightsMergesAndAli
     const char* const NS = "Results by question report_NS.xltx";
     const char* const NGS = "Results by question report_NGS.xltx";
     const char* const NGNS = "Results by question report_NGNS.xltx";
+    const std::vector<std::pair<std::string, std::filesystem::path>> read = {
+        {S, templates / S},
+        {NS, templates / NS},
+        {NGS, templates / NGS},
+        {NGNS, templates / NGNS},
+        {"graphics", Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport)},
+        {"plain", Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics)},
+        {"types", Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart)},
+    };
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [name, path] : read)
+        paths.push_back(path);
+    const auto layouts = testing_support::OpenpyxlLayouts(paths);
     std::map<std::string, std::string> views;
-    for (const char* templ : {S, NS, NGS, NGNS})
-        views[templ] = OpenpyxlLayout(templates / templ);
-    views["graphics"] =
-        OpenpyxlLayout(Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport));
-    views["plain"] =
-        OpenpyxlLayout(Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics));
-    views["types"] =
-        OpenpyxlLayout(Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart));
+    for (size_t i = 0; i < read.size(); ++i)
+        views[read[i].first] = layouts[i];
     // One of each kind of block the reports copy, where the fixture's
     // questions put it: a single choice of four options, a multiple choice
     // of five, each answered by three participants, and a cloze answered

@@ -114,8 +114,9 @@ TEST(ShippedTemplates, OutsideReadersOpenEveryTemplate)
     for (const Shipped& s : kShipped)
         files.push_back(PathOf(s.id));
     ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
-    for (const fs::path& file : files)
-        EXPECT_FALSE(OpenpyxlCells(file).empty()) << file;
+    const auto books = OpenpyxlCellsOf(files);
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_FALSE(books[i].empty()) << files[i];
     ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
     testing_support::TempDir dir;
     // LibreOffice converts templates by their content; copies named .xlsx

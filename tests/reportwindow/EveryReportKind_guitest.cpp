@@ -1,7 +1,7 @@
 // Every report kind written from the reports dialog as a teacher uses it, on
 // a desktop with a window manager: for an activity of every mode on each host
 // family, each kind the list offers is chosen with the keyboard and written
-// with a click on Generate. openpyxl reads each file back, and LibreOffice
+// with a click on Generate. openpyxl reads the files back, and LibreOffice
 // prints them all with no text cut and every chart filled.
 #include "activity/runner/RunModes.h"
 #include "app/CResponseApp.h"
@@ -150,6 +150,7 @@ TEST_P(EveryReportKindOf, IsWrittenFromTheDialogAndPrinted)
     PumpUntil([] { return false; }, 300ms);
 
     std::vector<fs::path> written;
+    std::vector<std::pair<std::string, std::string>> writtenAs; // activity, kind
     std::set<std::string> kindsWritten;
     const auto& rows = dialog->Model().m_activities;
     ASSERT_EQ(size_t(dialog->m_activityGrid->GetItemCount()), rows.size());
@@ -180,23 +181,31 @@ TEST_P(EveryReportKindOf, IsWrittenFromTheDialogAndPrinted)
             ClickOnScreen(button.GetPosition() + wxSize(button.width / 2, button.height / 2));
             ASSERT_TRUE(PumpUntil([&] { return dialog->LastReport() == path.string(); }, 30s));
             EXPECT_TRUE(m_ui->fileAnswers.empty());
-            written.push_back(path);
-            kindsWritten.insert(kind);
-
-            ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
-            const auto cells = OpenpyxlCells(path);
             ASSERT_TRUE(kFirstSheet.count(kind)) << "a kind this test does not know";
-            const std::string sheet = kFirstSheet.at(kind) + "!";
-            const auto a3 = cells.find(sheet + "A3");
-            ASSERT_NE(a3, cells.end()) << "no header on " << sheet;
-            EXPECT_EQ(a3->second, "Name of the activity:" + name);
-            EXPECT_EQ(cells.count(sheet + "A5") ? cells.at(sheet + "A5") : "", "Class:Class A");
+            written.push_back(path);
+            writtenAs.push_back({name, kind});
+            kindsWritten.insert(kind);
             // Back to the list for the next kind.
             dialog->m_reportList->SetFocus();
             ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == dialog->m_reportList; }));
         }
     }
     EXPECT_EQ(kindsWritten, share.kinds);
+
+    // openpyxl reads every report's header, all in one run.
+    ASSERT_TRUE(HasOpenpyxl()) << testing_support::kNoOpenpyxl;
+    const auto books = OpenpyxlCellsOf(written);
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        const auto& [name, kind] = writtenAs[i];
+        SCOPED_TRACE(name + ": " + kind);
+        const auto& cells = books[i];
+        const std::string sheet = kFirstSheet.at(kind) + "!";
+        const auto a3 = cells.find(sheet + "A3");
+        ASSERT_NE(a3, cells.end()) << "no header on " << sheet;
+        EXPECT_EQ(a3->second, "Name of the activity:" + name);
+        EXPECT_EQ(cells.count(sheet + "A5") ? cells.at(sheet + "A5") : "", "Class:Class A");
+    }
     ScreenShot(std::string("every-report-kind-") + share.what);
     dialog->Destroy();
     wxTheApp->ProcessIdle();

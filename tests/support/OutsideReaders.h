@@ -32,8 +32,28 @@ std::vector<std::filesystem::path>
 ConvertWithLibreOffice(const std::vector<std::filesystem::path>& files, const std::string& format,
                        const TempDir& dir);
 
+// Several conversions at once, each one LibreOffice run with a profile of
+// its own under `dir`, side by side: each conversion's results as
+// ConvertWithLibreOffice gives them.
+struct LibreOfficeConversion
+{
+    std::vector<std::filesystem::path> files;
+    std::string format;
+};
+std::vector<std::vector<std::filesystem::path>>
+ConvertWithLibreOfficeSideBySide(const std::vector<LibreOfficeConversion>& conversions,
+                                 const TempDir& dir);
+
 // The number of pages of a PDF file (its page objects).
 size_t PdfPageCount(const std::filesystem::path& pdf);
+
+// Reads several workbooks in one python process (python and openpyxl start
+// once, however many files): `reader` is python that defines read(path),
+// which prints what it reads of one file; sys and openpyxl are imported.
+// What it printed of each file, in order, or "openpyxl failed: ..." for a
+// file it could not read.
+std::vector<std::string> OpenpyxlReadEach(const std::string& reader,
+                                          const std::vector<std::filesystem::path>& files);
 
 // What openpyxl reads of the layout of a workbook, one line per fact:
 // "width\tSheet\tA\t18" for each column given a width, "height\tSheet\t7\t30"
@@ -45,6 +65,8 @@ size_t PdfPageCount(const std::filesystem::path& pdf);
 // and "chart\tSheet\t8 21" for the rows of a chart. "openpyxl failed: ..."
 // when it could not read the file.
 std::string OpenpyxlLayout(const std::filesystem::path& path);
+// The layouts of several workbooks, read in one python process.
+std::vector<std::string> OpenpyxlLayouts(const std::vector<std::filesystem::path>& paths);
 
 // The lines of an openpyxl layout view that start with `kind` and `sheet`,
 // without them: "A\t18" for the widths, "A7:I7" for the merges.

@@ -4,7 +4,8 @@
     check_report_print.py [--out DIR] [--png] REPORT.xlsx...
 
 LibreOffice converts every report to PDF (and, for reports with charts, to
-ODS, where each chart keeps the data LibreOffice read for it). A report
+ODS, where each chart keeps the data LibreOffice read for it); the two runs
+go side by side. A report
 passes when:
   - every word of every text cell is printed: LibreOffice leaves out the
     part of a text its cell cuts off (a narrow column with a filled
@@ -35,15 +36,31 @@ import openpyxl
 OVERLAP_SHARE = 0.35
 
 
-def convert(files, fmt, out_dir, profile):
-    subprocess.run(
-        ["/usr/bin/libreoffice", "-env:UserInstallation=file://" + profile, "--headless",
-         "--convert-to", fmt, "--outdir", out_dir] + files,
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600, check=False)
-    results = {}
-    for f in files:
-        path = os.path.join(out_dir, os.path.splitext(os.path.basename(f))[0] + "." + fmt)
-        results[f] = path if os.path.exists(path) else None
+def convert(jobs, work):
+    """Converts files with LibreOffice: jobs is [(files, format, out_dir)].
+    Each job is one LibreOffice run with a profile of its own (runs sharing a
+    profile lose files); the runs go side by side. Returns, for each job,
+    {file: converted file, or None}."""
+    runs = []
+    for number, (files, fmt, out_dir) in enumerate(jobs):
+        profile = os.path.join(work, "profile-%d" % number)
+        runs.append(subprocess.Popen(
+            ["/usr/bin/libreoffice", "-env:UserInstallation=file://" + profile, "--headless",
+             "--convert-to", fmt, "--outdir", out_dir] + files,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    for run in runs:
+        try:
+            run.wait(timeout=600)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            run.wait()
+    results = []
+    for files, fmt, out_dir in jobs:
+        found = {}
+        for f in files:
+            path = os.path.join(out_dir, os.path.splitext(os.path.basename(f))[0] + "." + fmt)
+            found[f] = path if os.path.exists(path) else None
+        results.append(found)
     return results
 
 
@@ -137,14 +154,17 @@ def main():
     work = tempfile.mkdtemp(prefix="report-print-")
     out = args.out or os.path.join(work, "out")
     os.makedirs(out, exist_ok=True)
-    profile = os.path.join(work, "profile")
     files = [os.path.abspath(f) for f in args.reports]
     problems = []
     try:
-        pdfs = convert(files, "pdf", out, profile)
         contents = {f: cell_words(f) for f in files}
         with_charts = [f for f in files if contents[f][1] > 0]
-        odss = convert(with_charts, "ods", os.path.join(work, "ods"), profile) if with_charts else {}
+        jobs = [(files, "pdf", out)]
+        if with_charts:
+            jobs.append((with_charts, "ods", os.path.join(work, "ods")))
+        converted = convert(jobs, work)
+        pdfs = converted[0]
+        odss = converted[1] if with_charts else {}
         for f in files:
             name = os.path.basename(f)
             if not pdfs[f]:
