@@ -170,9 +170,12 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
         ScriptedUi::Guard ui;
         ui->messageAnswers = {wxNO};
         std::string modal;
+        std::string editorMode;
         ui->onModal = [&](wxDialog& dialog)
         {
-            if (modal.empty())
+            if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(&dialog))
+                editorMode = std::to_string(setting->m_setupMode);
+            else if (modal.empty())
                 modal = dynamic_cast<CTestInfoDlg*>(&dialog)      ? "test information"
                         : dynamic_cast<CAddTemplateDlg*>(&dialog) ? "add template"
                         : dynamic_cast<CLoadPromptDlg*>(&dialog)  ? "load prompt"
@@ -182,12 +185,8 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
         main->OnPpaCommand(c.code);
 
         std::string outcome;
-        CQuestionSettingDlg* setting = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<CQuestionSettingDlg*>(window))
-                setting = found;
-        if (setting)
-            outcome = "editor:" + std::to_string(setting->m_setupMode);
+        if (!editorMode.empty())
+            outcome = "editor:" + editorMode;
         else if (!ui->fileRequests.empty())
             outcome = "file:" + ui->fileRequests[0].wildcard;
         else if (!modal.empty())
@@ -200,11 +199,7 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
             outcome = "slides:" + std::to_string(pres->GetSlides().GetCount());
         EXPECT_EQ(outcome.rfind(c.outcome, 0), 0u) << outcome;
         EXPECT_EQ(g_quizSession.m_busy, 0);
-        if (setting)
-        {
-            setting->Destroy();
-            Pump();
-        }
+        Pump();
     }
 }
 
@@ -351,42 +346,42 @@ TEST_F(ToolBars, TheOpenQuestionEditorKeepsThePresentationItEdits)
     auto pres = FreshPresentation();
     const std::string file = (dir / "setting.pptx").string();
     pres->SaveAs(file, 11, -2);
-    auto editors = []
+    const auto engine = g_pptApp.Shared();
+    int editors = 0;
+    ui->onModal = [&](wxDialog& dialog)
     {
-        std::vector<CQuestionSettingDlg*> found;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(window))
-                found.push_back(setting);
-        return found;
+        auto* setting = dynamic_cast<CQuestionSettingDlg*>(&dialog);
+        if (!setting)
+            return wxID_CANCEL;
+        ++editors;
+        setting->Show(); // as its modal run shows it
+        EXPECT_EQ(setting->m_loaded, 1);
+        setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+        EXPECT_TRUE(setting->IsModified());
+
+        // Closing, replacing or restructuring the slides under the editor
+        // would lose its settings: the pages' commands bring the editor
+        // forward, the add-in's wait.
+        Click(editor, CExamEditorBar::IDC_CLOSE);
+        Click(design, CTemplateDesignBar::IDC_CLOSE);
+        Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+        main->OnPpaCommand(PPA_EDITOR_NEW);
+        main->OnPpaCommand(PPA_TEMPLATE_DELETE);
+        Pump();
+        EXPECT_FALSE(pres->IsClosed());
+        EXPECT_EQ(g_pptApp.Shared(), engine);
+        EXPECT_EQ(pres->GetSlides().GetCount(), 2);
+        EXPECT_EQ(g_pptApp->GetPresentations().GetCount(), 3); // with the editor's templates
+        EXPECT_TRUE(ui->shown.empty());
+        setting->OnFileSave();
+        EXPECT_EQ(setting->m_saveFailed, 0);
+        EXPECT_FALSE(setting->IsModified());
+        return wxID_CANCEL;
     };
     Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
-    ASSERT_EQ(editors().size(), 1u);
-    CQuestionSettingDlg* setting = editors()[0];
-    ASSERT_EQ(setting->m_loaded, 1);
-    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
-    ASSERT_TRUE(setting->IsModified());
-
-    // Closing, replacing or restructuring the slides under the editor
-    // would lose its settings: each command brings the editor forward.
-    const auto engine = g_pptApp.Shared();
-    Click(editor, CExamEditorBar::IDC_CLOSE);
-    Click(design, CTemplateDesignBar::IDC_CLOSE);
-    Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
-    main->OnPpaCommand(PPA_EDITOR_NEW);
-    main->OnPpaCommand(PPA_TEMPLATE_DELETE);
-    Pump();
-    EXPECT_FALSE(pres->IsClosed());
-    EXPECT_EQ(g_pptApp.Shared(), engine);
-    EXPECT_EQ(pres->GetSlides().GetCount(), 2);
-    EXPECT_EQ(g_pptApp->GetPresentations().GetCount(), 3); // with the editor's templates
-    EXPECT_EQ(editors().size(), 1u);
-    EXPECT_TRUE(ui->shown.empty());
-    setting->OnFileSave();
-    EXPECT_EQ(setting->m_saveFailed, 0);
-    EXPECT_FALSE(setting->IsModified());
+    EXPECT_EQ(editors, 1);
 
     // With the editor gone the tool bars work again.
-    setting->Destroy();
     Pump();
     Click(editor, CExamEditorBar::IDC_CLOSE);
     EXPECT_TRUE(pres->IsClosed());
@@ -397,21 +392,25 @@ TEST_F(ToolBars, LeavingTheProgramAsksTheQuestionEditorFirst)
     ScriptedUi::Guard ui;
     auto pres = FreshPresentation();
     pres->SaveAs((dir / "leave.pptx").string(), 11, -2);
+    bool asked = false;
+    ui->onModal = [&](wxDialog& dialog)
+    {
+        auto* setting = dynamic_cast<CQuestionSettingDlg*>(&dialog);
+        if (!setting)
+            return wxID_CANCEL;
+        setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+        // Exit, then the editor's own question: its settings go into the
+        // slides before the slide window is asked about them.
+        ui->messageAnswers = {wxYES, wxYES, wxNO};
+        EXPECT_TRUE(main->Close());
+        EXPECT_GE(ui->shown.size(), 2u);
+        asked = ui->shown.size() >= 2 &&
+                ui->shown[1].text == "You have made some changes, save and exit?";
+        EXPECT_FALSE(setting->IsModified());
+        return wxID_CANCEL;
+    };
     Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
-    CQuestionSettingDlg* setting = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<CQuestionSettingDlg*>(window))
-            setting = found;
-    ASSERT_NE(setting, nullptr);
-    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
-
-    // Exit, then the editor's own question: its settings go into the slides
-    // before the slide window is asked about them.
-    ui->messageAnswers = {wxYES, wxYES, wxNO};
-    EXPECT_TRUE(main->Close());
-    ASSERT_GE(ui->shown.size(), 2u);
-    EXPECT_EQ(ui->shown[1].text, "You have made some changes, save and exit?");
-    EXPECT_FALSE(setting->IsModified());
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(ToolBars, SaveRefusesAFileAnotherPresentationHolds)
