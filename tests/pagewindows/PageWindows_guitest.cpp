@@ -76,7 +76,8 @@ bool PumpUntil(const std::function<bool()>& done, int seconds = 10)
 int WindowsTitled(const std::string& text)
 {
     std::string out;
-    testing_support::RunProgram({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", text}, out);
+    testing_support::RunProgram({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", text},
+                                out);
     return int(std::count(out.begin(), out.end(), '\n'));
 }
 
@@ -253,11 +254,26 @@ TEST_F(PanelWindows, ThePaperDocumentClosesInTheOtherProgramAfterTheRun)
     // with the document's name, which notes when it was closed.
     const std::string closedLog = (m_dir / "closed.txt").string();
     const std::string opener = (m_dir / "viewer.sh").string();
+    const std::string viewers = (m_dir / "viewers.txt").string();
     std::ofstream(opener) << "#!/bin/sh\n"
+                          << "exec >/dev/null 2>&1\n"
                           << "xmessage -title \"$(basename \"$1\") - Document Viewer\" "
-                             "-geometry +40+40 \"$1\" >/dev/null 2>&1\n"
+                             "-geometry +40+40 \"$1\" &\n"
+                          << "echo $! >> '" << viewers << "'\n"
+                          << "wait $!\n"
                           << "echo closed >> '" << closedLog << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    // Viewers still open when the test ends (it failed) go with it.
+    struct EndViewers
+    {
+        std::string list;
+        ~EndViewers()
+        {
+            std::ifstream in(list);
+            for (pid_t pid; in >> pid;)
+                ::kill(pid, SIGTERM);
+        }
+    } endViewers{viewers};
     CAppConfig::WriteString("DocumentOpener", opener);
     auto closed = [&closedLog]
     {
