@@ -22,6 +22,7 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
+#include "tests/authoring/MainWindowFixture.h"
 #include "tests/import/BankXml.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -45,47 +46,9 @@ using testing_support::TempDir;
 namespace
 {
 
-class ToolBars : public testing::Test
+class ToolBars : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        setenv("TMPDIR", dir.Path().c_str(), 1);
-        theApp.m_installDir = testing_support::BinDir().string() + "/";
-        theApp.m_hostType = 2;
-        theApp.m_quizLoaded = 0;
-        theApp.m_editPresentationOpen = 0;
-        theApp.SetQuizPresentation("");
-        theApp.SetOpenPresentation("");
-        theApp.SetTemplateFilePath(theApp.GetTemplateDir() + "System_Template.potx");
-        g_quizSession.m_busy = 0;
-        g_quizSession.m_activityRunning = 0;
-        if (auto running = CPptApplication::Running())
-            running->Quit();
-        g_pptApp.Release();
-        g_pptApp.Connect();
-        CMainDlg::Startup quiet;
-        quiet.checkPresentationEngine = quiet.splash = quiet.searchHost = quiet.login =
-            quiet.watchPorts = false;
-        main = new CMainDlg(nullptr, quiet);
-        main->OnInitDialog();
-        main->Show();
-        editor = dynamic_cast<CExamEditorBar*>(main->GetPage(1));
-        design = dynamic_cast<CTemplateDesignBar*>(main->GetPage(2));
-        ASSERT_NE(editor, nullptr);
-        ASSERT_NE(design, nullptr);
-    }
-    void TearDown() override
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            window->Destroy();
-        wxTheApp->ProcessIdle();
-        if (g_pptApp.IsConnected())
-            g_pptApp->Quit();
-        g_pptApp.Release();
-        unsetenv("TMPDIR");
-    }
-
     static void Pump()
     {
         for (int i = 0; i < 5; ++i)
@@ -130,11 +93,6 @@ protected:
             names += (n > 1 ? "|" : "") + pres->GetSlides().Item(n)->GetName();
         return names;
     }
-
-    TempDir dir;
-    CMainDlg* main = nullptr;
-    CExamEditorBar* editor = nullptr;
-    CTemplateDesignBar* design = nullptr;
 };
 
 } // namespace

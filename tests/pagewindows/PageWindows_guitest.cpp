@@ -2,6 +2,8 @@
 // desktop, under a window manager as on a teacher's desktop: Class Settings
 // from the activity panel, the paper document shown during an activity, and
 // the question-setting editor from the exam editor's Setup buttons.
+#include "tests/authoring/MainWindowFixture.h"
+#include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/WindowManager.h"
@@ -22,10 +24,7 @@
 #include "office/CPptApplication.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptSlide.h"
-#include "office/CXlsxRange.h"
 #include "office/CXlsxTableSource.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
 #include "roster/CClassSettingsDlg.h"
 #include "ui/CFormsButton.h"
 #include "ui/CGradientTabCtrl.h"
@@ -292,19 +291,7 @@ TEST_F(PanelWindows, ThePaperDocumentClosesInTheOtherProgramAfterTheRun)
     const std::string document = (m_dir / "paper.pdf").string();
     std::ofstream(document) << "%PDF-1.4";
     const std::string sheet = (m_dir / "paper.sep").string();
-    {
-        CXlsxWorkbook book(nullptr, 2);
-        book.Worksheets(1).SetName("MAIN");
-        book.Worksheets(1).Cells(1, 2).SetValue("TestID");
-        book.Worksheets(1).Cells(2, 2).SetValue("5");
-        CXlsxWorksheet& rows = book.Worksheets(2);
-        rows.SetName("AnswerSheet");
-        rows.Cells(1, 1).SetValue("Title");
-        rows.Cells(1, 2).SetValue("Answer");
-        rows.Cells(2, 1).SetValue("Q1");
-        rows.Cells(2, 2).SetValue("A");
-        book.SaveAs(sheet);
-    }
+    SavePaperSheet(sheet);
     auto& s = g_quizSession;
     s.m_classNo = 3;
     s.m_className = "Form 3";
@@ -338,54 +325,24 @@ TEST_F(PanelWindows, ThePaperDocumentClosesInTheOtherProgramAfterTheRun)
     EXPECT_EQ(::waitpid(other.pid, nullptr, WNOHANG), 0) << "the other document's window went too";
 }
 
-// The real main window with its pages, as the exam editor sees it.
-class EditorWindows : public ::testing::Test
+// The exam editor's page of the real main window, on the screen.
+class EditorWindows : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        setenv("TMPDIR", dir.Path().c_str(), 1);
-        theApp.m_installDir = testing_support::BinDir().string() + "/";
-        theApp.m_hostType = 2;
-        theApp.m_quizLoaded = 0;
-        theApp.m_editPresentationOpen = 0;
-        theApp.SetQuizPresentation("");
-        theApp.SetOpenPresentation("");
-        theApp.SetTemplateFilePath(theApp.GetTemplateDir() + "System_Template.potx");
+        MainWindowTest::SetUp();
         theApp.SetAdminLoggedIn(true);
-        g_quizSession.m_busy = 0;
-        g_quizSession.m_activityRunning = 0;
-        if (auto running = CPptApplication::Running())
-            running->Quit();
-        g_pptApp.Release();
-        g_pptApp.Connect();
-        CMainDlg::Startup quiet;
-        quiet.checkPresentationEngine = quiet.splash = quiet.searchHost = quiet.login =
-            quiet.watchPorts = false;
-        main = new CMainDlg(nullptr, quiet);
-        main->OnInitDialog();
-        main->Show();
         ASSERT_TRUE(testing_support::WaitUntilMapped(main));
-        editor = dynamic_cast<CExamEditorBar*>(main->GetPage(1));
-        ASSERT_NE(editor, nullptr);
         main->ShowTab(1);
     }
     void TearDown() override
     {
         theApp.SetAdminLoggedIn(false);
-        for (wxWindow* window : wxTopLevelWindows)
-            window->Destroy();
-        wxTheApp->ProcessIdle();
-        if (g_pptApp.IsConnected())
-            g_pptApp->Quit();
-        g_pptApp.Release();
-        unsetenv("TMPDIR");
+        MainWindowTest::TearDown();
     }
 
-    testing_support::TempDir dir;
     testing_support::ScriptedUi::Guard ui;
-    CMainDlg* main = nullptr;
-    CExamEditorBar* editor = nullptr;
 };
 
 TEST_F(EditorWindows, SetupRunsTheEditorModallyAndTheAddinWaits)
