@@ -21,6 +21,7 @@ test_packages=(python3 python3-openpyxl libreoffice-calc libreoffice-impress
                xdotool imagemagick openbox metacity)
 
 test_packages+=(poppler-utils) # printed reports are checked page by page
+test_packages+=(x11-utils) # xmessage: another program's window for the desktop to close
 
 install_packages() {
     local missing=()

@@ -1,6 +1,7 @@
 #include "app/CommonUtils.h"
 
 #include "app/CAppConfig.h"
+#include "app/CDesktopWindows.h"
 #include "app/CRandom.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ bool CloseWindowByTitleProc(wxWindow* window, const std::string& text)
 
 int CloseWindowsByTitle(const std::string& text)
 {
-    int asked = 0;
+    int asked = CDesktopWindows::CloseOthersByTitle(text);
     // Copy first: a close handler may change the list.
     std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* window : windows)

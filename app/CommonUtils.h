@@ -2,7 +2,7 @@
 
 // Small helpers shared by many dialogs: key filters for edit fields, a random
 // permutation, folder creation, opening files in their program, and closing
-// this program's own windows by title.
+// the desktop's windows by title.
 
 #include <cstddef>
 #include <string>
@@ -48,6 +48,7 @@ bool OpenInExcel(const std::string& path);
 // title contains `text`. Always returns true so an enumeration goes on.
 bool CloseWindowByTitleProc(wxWindow* window, const std::string& text);
 
-// Runs CloseWindowByTitleProc over this program's top-level windows; returns
-// how many were asked to close.
+// Asks every top-level window of the desktop whose title contains `text` to
+// close: this program's own through CloseWindowByTitleProc, other programs'
+// through the window manager (CDesktopWindows). Returns how many were asked.
 int CloseWindowsByTitle(const std::string& text);

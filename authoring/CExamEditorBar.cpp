@@ -323,9 +323,9 @@ void CExamEditorBar::OpenSetup(int mode)
 {
     if (!theApp.CheckFileOpens(theApp.GetTemplateDir() + kQuestionTemplate))
         return;
-    // The editor stays open beside the slide window, so the teacher can
-    // still type into the slides; it is not held modal here.
-    CQuestionSettingDlg::OpenEditor(wxGetTopLevelParent(this), mode);
+    // The add-in's commands wait while the editor is open.
+    BusyMark busy(g_quizSession);
+    CQuestionSettingDlg::RunEditor(wxGetTopLevelParent(this), mode);
 }
 
 void CExamEditorBar::OnClickPowerPointSetup()

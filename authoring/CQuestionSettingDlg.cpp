@@ -49,8 +49,8 @@ std::string Format2(double value)
 
 } // namespace
 
-CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setupMode,
-                                                     std::function<void(int)> onFinish)
+CQuestionSettingDlg* CQuestionSettingDlg::StartEditor(wxWindow* parent, int setupMode,
+                                                      std::function<void(int)> onFinish)
 {
     auto* dialog = new CQuestionSettingDlg(parent);
     dialog->m_setupMode = setupMode;
@@ -66,6 +66,35 @@ CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setup
         dialog->Move(std::max(screen.x, screen.GetRight() - size.x),
                      std::max(screen.y, screen.GetBottom() - size.y));
     }
+    return dialog;
+}
+
+int CQuestionSettingDlg::RunEditor(wxWindow* parent, int setupMode)
+{
+    CQuestionSettingDlg* dialog = StartEditor(parent, setupMode, nullptr);
+    // The main window waits for the editor; the slide window beside it
+    // stays open to the teacher's typing.
+    std::vector<wxWindow*> locked;
+    if (parent)
+        locked.push_back(wxGetTopLevelParent(parent));
+    dialog->LockOnlyDuringModal(locked);
+    wxWeakRef<CQuestionSettingDlg> alive(dialog);
+    const int code = CUiService::RunModal(*dialog);
+    if (alive && !alive->IsBeingDeleted())
+    {
+        // A run ended from outside (not by Exit) still lets the slides go.
+        if (!alive->m_finished)
+            alive->FinishEditor(code);
+        if (alive && !alive->IsBeingDeleted())
+            alive->Destroy();
+    }
+    return code;
+}
+
+CQuestionSettingDlg* CQuestionSettingDlg::OpenEditor(wxWindow* parent, int setupMode,
+                                                     std::function<void(int)> onFinish)
+{
+    CQuestionSettingDlg* dialog = StartEditor(parent, setupMode, std::move(onFinish));
     dialog->Show();
     return dialog;
 }

@@ -45,12 +45,13 @@ public:
         ID_FILE_OPEN_SHEET = 32864,
     };
 
-    // Opens the editor beside the slide window (mode 1 also opens the slide
-    // window on the edited presentation) and returns it; it destroys
-    // itself when it closes. Modeless, so the teacher can still type into
-    // the slides while setting the questions.
-    // `onFinish` runs with the end code (wxID_OK after a save on Exit, else
-    // wxID_CANCEL) when the editor closes, e.g. to clear the busy mark.
+    // Runs the editor modally over `parent` (the main window) and returns
+    // its end code (wxID_OK after a save on Exit, else wxID_CANCEL). Mode 1
+    // also opens the slide window on the edited presentation; only `parent`
+    // is locked meanwhile, so the teacher can still type into the slides.
+    static int RunEditor(wxWindow* parent, int setupMode);
+    // Opens the same editor without a modal run and returns it; it destroys
+    // itself when it closes. `onFinish` runs with the end code then.
     static CQuestionSettingDlg* OpenEditor(wxWindow* parent, int setupMode,
                                            std::function<void(int)> onFinish = nullptr);
 
@@ -155,6 +156,9 @@ public:
     bool IsModified() const { return m_model->m_modified; }
 
 private:
+    // Builds, starts and places the editor (and the slide window) unshown.
+    static CQuestionSettingDlg* StartEditor(wxWindow* parent, int setupMode,
+                                            std::function<void(int)> onFinish);
     void BuildControls();
     void InitControls();
     void EnableEditControls(int state);

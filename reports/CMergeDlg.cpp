@@ -5,6 +5,7 @@
 #include "ui/CFormsButton.h"
 #include "ui/CRenameListCtrl.h"
 #include "ui/CUiService.h"
+#include "ui/ColorRef.h"
 #include "ui/DialogParts.h"
 #include "ui/FillChoice.h"
 
@@ -12,6 +13,7 @@
 #include <wx/checklst.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -19,6 +21,13 @@
 
 namespace
 {
+
+// The test grid's colours: the header and the number column on the cell
+// colour, the names striped with white, the chosen test grey.
+constexpr COLORREF kCellColor = 0xE4A390;
+constexpr COLORREF kStripeWhite = 0xFFFFFF;
+constexpr COLORREF kChosenColor = 0x808080;
+
 wxDateTime ToDate(const std::string& text)
 {
     wxDateTime date;
@@ -57,12 +66,21 @@ CMergeDlg::CMergeDlg(wxWindow* parent)
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     auto* tests = new wxStaticBoxSizer(wxVERTICAL, this,
                                        "Please select a test paper which you want to merge");
-    m_testGrid = new wxListCtrl(tests->GetStaticBox(), IDC_TESTS, wxDefaultPosition,
-                                wxSize(330, 200), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES);
-    m_testGrid->InsertColumn(0, "Test No");
-    m_testGrid->InsertColumn(1, "Activity Name");
-    m_testGrid->SetColumnWidth(0, 70);
-    m_testGrid->SetColumnWidth(1, 250);
+    m_testGrid = new wxGrid(tests->GetStaticBox(), IDC_TESTS, wxDefaultPosition, wxSize(330, 200));
+    m_testGrid->CreateGrid(0, 2, wxGrid::wxGridSelectRows);
+    m_testGrid->SetColLabelValue(0, "Test No");
+    m_testGrid->SetColLabelValue(1, "Activity Name");
+    m_testGrid->SetColSize(0, 70);
+    m_testGrid->SetColSize(1, 250);
+    m_testGrid->SetRowLabelSize(0);
+    m_testGrid->EnableEditing(false);
+    m_testGrid->EnableDragGridSize(false);
+    m_testGrid->SetCellHighlightPenWidth(0);
+    m_testGrid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
+    m_testGrid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
+    m_testGrid->SetLabelBackgroundColour(ColorFromRef(kCellColor));
+    // Around the cells, the dialog's own colour.
+    m_testGrid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
     tests->Add(m_testGrid, 1, wxEXPAND);
     const wxString classesTitle = "Please select  classes which you want to merge";
     auto* classes = new wxStaticBoxSizer(wxVERTICAL, this, classesTitle);
@@ -114,11 +132,19 @@ CMergeDlg::CMergeDlg(wxWindow* parent)
                  m_model.OnToDateChange(date);
              ShowState();
          });
-    m_testGrid->Bind(wxEVT_LIST_ITEM_SELECTED,
-                     [this](wxListEvent& e)
+    // A click chooses the test of its row (the header row none); the grid
+    // keeps no selection of its own, the chosen row shows in grey.
+    m_testGrid->Bind(wxEVT_GRID_CELL_LEFT_CLICK,
+                     [this](wxGridEvent& e)
                      {
                          if (!m_showing)
-                             SelectTest(int(e.GetIndex()) + 1);
+                             SelectTest(e.GetRow() + 1);
+                     });
+    m_testGrid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK,
+                     [this](wxGridEvent& e)
+                     {
+                         if (!m_showing && e.GetRow() < 0)
+                             SelectTest(0);
                      });
     m_resultList->Bind(wxEVT_LIST_END_LABEL_EDIT,
                        [this](wxListEvent& e)
@@ -173,18 +199,26 @@ void CMergeDlg::ShowState()
     m_dateTo->SetValue(ToDate(m_model.m_to));
     m_dateFrom->Enable(m_model.m_datesEnabled);
     m_dateTo->Enable(m_model.m_datesEnabled);
-    m_testGrid->DeleteAllItems();
-    for (size_t r = 0; r < m_model.m_testRows.size(); ++r)
+    m_testGrid->BeginBatch();
+    if (m_testGrid->GetNumberRows() > 0)
+        m_testGrid->DeleteRows(0, m_testGrid->GetNumberRows());
+    m_testGrid->AppendRows(int(m_model.m_testRows.size()));
+    for (int r = 0; r < int(m_model.m_testRows.size()); ++r)
     {
-        const long item =
-            m_testGrid->InsertItem(long(r), std::to_string(m_model.m_testRows[r].testNo));
-        m_testGrid->SetItem(item, 1, wxString::FromUTF8(m_model.m_testRows[r].name));
-        if (int(r) + 1 == m_model.m_testRow)
+        const int row = r + 1; // under the header row
+        const bool chosen = row == m_model.m_testRow;
+        m_testGrid->SetCellValue(r, 0, std::to_string(m_model.m_testRows[r].testNo));
+        m_testGrid->SetCellValue(r, 1, wxString::FromUTF8(m_model.m_testRows[r].name));
+        for (int c = 0; c < 2; ++c)
         {
-            m_testGrid->SetItemBackgroundColour(item, wxColour(0x80, 0x80, 0x80));
-            m_testGrid->SetItemTextColour(item, *wxWHITE);
+            const COLORREF back = chosen                   ? kChosenColor
+                                  : c == 0 || row % 2 == 0 ? kCellColor
+                                                           : kStripeWhite;
+            m_testGrid->SetCellBackgroundColour(r, c, ColorFromRef(back));
+            m_testGrid->SetCellTextColour(r, c, chosen ? *wxWHITE : *wxBLACK);
         }
     }
+    m_testGrid->EndBatch();
     m_classList->Clear();
     for (const auto& row : m_model.m_classRows)
         m_classList->Check(m_classList->Append(wxString::FromUTF8(row.name)), row.checked);

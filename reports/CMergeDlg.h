@@ -8,7 +8,7 @@ class CRenameListCtrl;
 class wxCheckListBox;
 class wxChoice;
 class wxDatePickerCtrl;
-class wxListCtrl;
+class wxGrid;
 
 // "Merge": a test paper's runs by several classes within a date range,
 // merged into result rows that can be merged again, previewed per student
@@ -42,7 +42,7 @@ public:
     wxChoice* m_subjectCombo = nullptr;
     wxDatePickerCtrl* m_dateFrom = nullptr;
     wxDatePickerCtrl* m_dateTo = nullptr;
-    wxListCtrl* m_testGrid = nullptr;
+    wxGrid* m_testGrid = nullptr; // the tests, a header row over rows from 1
     wxCheckListBox* m_classList = nullptr;
     CRenameListCtrl* m_resultList = nullptr;
     CFormsButton* m_merge = nullptr;

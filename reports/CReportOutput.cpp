@@ -65,7 +65,12 @@ std::string CReportOutput::ChooseOutputPath(bool preview, const std::string& rep
     if (preview)
         if (std::string path = MakePreviewPath(reportsDir, useXlsx); !path.empty())
             return path;
-    const std::string path = CUiService::ChooseFile(SaveRequest(reportsDir, useXlsx));
+    return ChooseSavePath(SaveRequest(reportsDir, useXlsx));
+}
+
+std::string CReportOutput::ChooseSavePath(const CUiService::FileRequest& request)
+{
+    const std::string path = CUiService::ChooseFile(request);
     if (path.empty())
         return "";
     // The check shows the "is in use" message itself.
@@ -86,7 +91,7 @@ void CReportOutput::FitToPageWidth(CXlsxWorkbook& book)
 }
 
 bool CReportOutput::Run(const std::function<CXlsxWorkbook&(CXlsxApplication&)>& write,
-                        const std::string& path)
+                        const std::string& path, const FailureTeller& tell)
 {
     CXlsxApplication app;
     try
@@ -102,7 +107,10 @@ bool CReportOutput::Run(const std::function<CXlsxWorkbook&(CXlsxApplication&)>& 
     {
         theApp.WriteLog(1, std::string("report not written: ") + e.what());
         app.Quit();
-        CUiService::MessageId(IDS_ERROR_IN_PROCESS, wxOK | wxICON_WARNING);
+        if (tell)
+            tell(e);
+        else
+            CUiService::MessageId(IDS_ERROR_IN_PROCESS, wxOK | wxICON_WARNING);
         return false;
     }
 }

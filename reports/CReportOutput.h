@@ -2,6 +2,7 @@
 
 #include "ui/CUiService.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -28,16 +29,22 @@ public:
     // writing (without changing the file); empty when nothing was chosen or
     // the file is held.
     static std::string ChooseOutputPath(bool preview, const std::string& reportsDir, bool useXlsx);
+    // The choice of the Save As dialog `request`, checked for writing in the
+    // same way; empty when nothing was chosen or the file is held.
+    static std::string ChooseSavePath(const CUiService::FileRequest& request);
 
     // Readies a written report for printing: each sheet without a page
     // set-up of its own (none came with its template) prints one page wide,
     // and no page break cuts a chart.
     static void FitToPageWidth(CXlsxWorkbook& book);
 
+    // How a failed build or save is told to the user.
+    using FailureTeller = std::function<void(const std::exception&)>;
+
     // Builds the report with `write` and saves it to `path` through a
-    // temporary file renamed into place. Any error shows string 169 and
-    // leaves an existing file as it was. The application is quit in every
-    // case. True when the report was saved.
+    // temporary file renamed into place. Any error is told by `tell`, by
+    // default string 169, and leaves an existing file as it was. The
+    // application is quit in every case. True when the report was saved.
     static bool Run(const std::function<CXlsxWorkbook&(CXlsxApplication&)>& write,
-                    const std::string& path);
+                    const std::string& path, const FailureTeller& tell = {});
 };

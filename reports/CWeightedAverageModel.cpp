@@ -4,6 +4,7 @@
 #include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/CXlsxApplication.h"
+#include "office/CXlsxError.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "reports/CReportOutput.h"
@@ -166,6 +167,21 @@ CXlsxWorkbook& CWeightedAverageModel::BuildExport(CXlsxApplication& app,
     return book;
 }
 
+CUiService::FileRequest CWeightedAverageModel::SaveRequest(const std::string& reportsDir)
+{
+    CUiService::FileRequest request = CReportOutput::SaveRequest(reportsDir, true);
+    request.wildcard = "save files(*.xlsx)|*.xlsx";
+    return request;
+}
+
+void CWeightedAverageModel::TellExportFailure(const std::exception& error)
+{
+    // The workbook engine's errors say what went wrong with which file;
+    // anything else has no words for the teacher.
+    const bool described = dynamic_cast<const CXlsxError*>(&error) && *error.what();
+    CUiService::Message(described ? error.what() : "Export failed!", wxOK);
+}
+
 bool CWeightedAverageModel::OnClickExport(const std::string& paperDir,
                                           const std::string& reportsDir)
 {
@@ -178,13 +194,13 @@ bool CWeightedAverageModel::OnClickExport(const std::string& paperDir,
         CUiService::MessageId(IDS_WEIGHT_SUM, wxOK | wxICON_INFORMATION);
         return false;
     }
-    const std::string path = CReportOutput::ChooseOutputPath(false, reportsDir, true);
+    const std::string path = CReportOutput::ChooseSavePath(SaveRequest(reportsDir));
     if (path.empty())
         return false;
     const std::vector<StudentTotal> totals = ComputeTotals();
     if (!CReportOutput::Run([&](CXlsxApplication& app) -> CXlsxWorkbook&
                             { return BuildExport(app, templatePath, totals); },
-                            path))
+                            path, TellExportFailure))
         return false;
     OpenInExcel(path);
     m_needsExport = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/CUiService.h"
+
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,11 @@ public:
     std::vector<StudentTotal> ComputeTotals();
     CXlsxWorkbook& BuildExport(CXlsxApplication& app, const std::string& templatePath,
                                const std::vector<StudentTotal>& totals) const;
+    // The Save As dialog of the export.
+    static CUiService::FileRequest SaveRequest(const std::string& reportsDir);
+    // A failed export: the engine's description of the error, else
+    // "Export failed!".
+    static void TellExportFailure(const std::exception& error);
     // The whole export: checks, Save As, the workbook, and opening it.
     bool OnClickExport(const std::string& paperDir, const std::string& reportsDir);
     // Whether closing should ask before the weights are lost unexported.

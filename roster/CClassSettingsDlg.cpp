@@ -137,6 +137,7 @@ CClassSettingsDlg::CClassSettingsDlg(wxWindow* parent) : CIconDialog(IDD, parent
 
 CClassSettingsDlg::~CClassSettingsDlg()
 {
+    OnDestroy();
     if (m_studentList)
         m_studentList->DeleteAllItems();
     FreeRowRecords();
@@ -445,7 +446,24 @@ void CClassSettingsDlg::OnClickOk()
 
 void CClassSettingsDlg::OnClickCancel()
 {
+    // The class is given up; the numbers still follow the lists (OnDestroy).
+    // The close box ends the same way: keeping the old name while the
+    // numbers move on would show one class and run another.
+    g_quizSession.m_className.clear();
+    g_quizSession.m_activeStudents = 0;
     EndRosterDialog(*this, wxID_CANCEL);
+}
+
+void CClassSettingsDlg::OnDestroy()
+{
+    if (!m_initialized)
+        return;
+    m_classNumbers.clear();
+    m_subjectNumbers.clear();
+    m_teacherNumbers.clear();
+    g_quizSession.m_classNo = g_rosterSelection.GetClassNo();
+    g_quizSession.m_subjectNo = g_rosterSelection.GetSubjectNo();
+    g_quizSession.m_teacherNo = g_rosterSelection.GetTeacherNo();
 }
 
 void CClassSettingsDlg::OnClickAdministrator()

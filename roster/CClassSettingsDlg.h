@@ -19,9 +19,11 @@ class CListRowRecord;
 
 // "Class Settings": the teacher picks the class, subject and teacher of the
 // next activity and sees the class's students. OK commits the choice into
-// g_quizSession with a new session byte; Cancel and the close box leave the
-// session as it was. The roster tools behind its buttons open only for a
-// logged-in administrator.
+// g_quizSession with a new session byte; Cancel and the close box give up the
+// class (no name, no active students), so the panel shows none. However it
+// ends, the session's class, subject and teacher numbers follow the lists.
+// The roster tools behind its buttons open only for a logged-in
+// administrator.
 class CClassSettingsDlg : public CIconDialog
 {
 public:
@@ -98,6 +100,9 @@ public:
     void OnSelchangeTeacher();
     void OnClickOk();
     void OnClickCancel();
+    // Run as the window goes, whichever way it ended: the session's numbers
+    // take the lists' choice. A dialog never started commits nothing.
+    void OnDestroy();
     void OnClickAdministrator();
     void OnClickEditClass();
     void OnClickManageStudents();

@@ -206,7 +206,7 @@ CRosterImport::RowResult CRosterImport::ImportStudentRow(const StudentImportReco
     const auto known = CRosterDb::Count(m_db, "SELECT STUDENT_NO FROM STUDENT WHERE STUDENT_ID = ?",
                                         {record.studentId});
     if (!known)
-        return RowResult::DatabaseError;
+        return RowResult::LookupFailed;
     if (*known == 0 && InsertStudent(record) != 0)
         return RowResult::DatabaseError;
     if (record.className.empty())
@@ -279,75 +279,75 @@ bool CRosterImport::ImportStudents(const std::string& path, const std::string& c
 
     bool result = true;
     int empty = 0;
-    bool databaseFailed = false;
-    const bool committed = CRosterDb::InTransaction(
-        m_db,
-        [&]
-        {
-            for (int r = 2; r <= last; ++r)
-            {
-                StudentImportRecord rec;
-                rec.studentId = CRosterDb::Left(sheet.NumberText(r, col[Id]), 9);
-                rec.name = sheet.Text(r, col[Name], 32);
-                const std::string classCell = sheet.Text(r, col[ClassName], 32);
-                if (col[ClassName] != 0)
-                    rec.className =
-                        chosenClass.empty() ? classCell : CRosterDb::Left(chosenClass, 32);
-                rec.deviceNo = sheet.Int(r, col[Device], r);
-                rec.groupNo = sheet.Int(r, col[Group], 1);
-                if (rec.groupNo >= 100)
-                    rec.groupNo %= 100;
-                rec.birthDate = sheet.Date(r, col[Birth]);
-                rec.duty = sheet.Text(r, col[Duty], 20);
-                rec.remark = sheet.Text(r, col[Remark], 20);
-                rec.address = sheet.Text(r, col[Address], 120);
-                rec.phone = sheet.Text(r, col[Phone], 20);
-                rec.email = sheet.Text(r, col[Email], 50);
-                rec.sex = sheet.Text(r, col[Sex]);
-                // Emptiness is the row's own: the chosen class fills no cell.
-                const bool allEmpty = rec.studentId.empty() && rec.name.empty() &&
-                                      classCell.empty() && rec.birthDate.empty() &&
-                                      rec.duty.empty() && rec.remark.empty() &&
-                                      rec.address.empty() && rec.phone.empty() &&
-                                      rec.email.empty() && rec.sex.empty();
-                if (allEmpty)
-                {
-                    ++empty;
-                    if (onProgress)
-                        onProgress(r);
-                    continue;
-                }
-                if (rec.birthDate.empty())
-                    rec.birthDate = "1-1-1900";
-                if (rec.sex.empty())
-                    rec.sex = "UD";
-                switch (ImportStudentRow(rec))
-                {
-                case RowResult::Rejected:
-                    m_rejected.push_back(
-                        {sheet.NumberText(r, col[Id]), sheet.Text(r, col[Name]), classCell});
-                    result = false;
-                    break;
-                case RowResult::ClassFull:
-                    Info("The max number of students in a class is " +
-                         std::to_string(kMaxClassSize) + ".");
-                    result = false;
-                    return true; // rows imported so far stay
-                case RowResult::DatabaseError:
-                    databaseFailed = true;
-                    return false;
-                default:
-                    break;
-                }
-                if (onProgress)
-                    onProgress(r);
-            }
-            return true;
-        });
-    if (!committed || databaseFailed)
+    for (int r = 2; r <= last; ++r)
     {
-        Info(kDatabaseError);
-        return false;
+        StudentImportRecord rec;
+        rec.studentId = CRosterDb::Left(sheet.NumberText(r, col[Id]), 9);
+        rec.name = sheet.Text(r, col[Name], 32);
+        const std::string classCell = sheet.Text(r, col[ClassName], 32);
+        if (col[ClassName] != 0)
+            rec.className = chosenClass.empty() ? classCell : CRosterDb::Left(chosenClass, 32);
+        rec.deviceNo = sheet.Int(r, col[Device], r);
+        rec.groupNo = sheet.Int(r, col[Group], 1);
+        if (rec.groupNo >= 100)
+            rec.groupNo %= 100;
+        rec.birthDate = sheet.Date(r, col[Birth]);
+        rec.duty = sheet.Text(r, col[Duty], 20);
+        rec.remark = sheet.Text(r, col[Remark], 20);
+        rec.address = sheet.Text(r, col[Address], 120);
+        rec.phone = sheet.Text(r, col[Phone], 20);
+        rec.email = sheet.Text(r, col[Email], 50);
+        rec.sex = sheet.Text(r, col[Sex]);
+        // Emptiness is the row's own: the chosen class fills no cell.
+        const bool allEmpty = rec.studentId.empty() && rec.name.empty() && classCell.empty() &&
+                              rec.birthDate.empty() && rec.duty.empty() && rec.remark.empty() &&
+                              rec.address.empty() && rec.phone.empty() && rec.email.empty() &&
+                              rec.sex.empty();
+        if (allEmpty)
+        {
+            ++empty;
+            if (onProgress)
+                onProgress(r);
+            continue;
+        }
+        if (rec.birthDate.empty())
+            rec.birthDate = "1-1-1900";
+        if (rec.sex.empty())
+            rec.sex = "UD";
+        // Each row is written whole or not at all; the rows before it stay
+        // whatever happens to it, and the import goes on with the next one.
+        RowResult outcome = RowResult::DatabaseError;
+        const bool written = CRosterDb::InTransaction(
+            m_db,
+            [&]
+            {
+                outcome = ImportStudentRow(rec);
+                return outcome != RowResult::DatabaseError && outcome != RowResult::LookupFailed;
+            });
+        if (!written && outcome != RowResult::LookupFailed)
+            outcome = RowResult::DatabaseError;
+        switch (outcome)
+        {
+        case RowResult::LookupFailed:
+            Info(kDatabaseError);
+            result = false;
+            break;
+        case RowResult::DatabaseError:
+            Info(kDatabaseError);
+            [[fallthrough]];
+        case RowResult::Rejected:
+            m_rejected.push_back(
+                {sheet.NumberText(r, col[Id]), sheet.Text(r, col[Name]), classCell});
+            result = false;
+            break;
+        case RowResult::ClassFull:
+            Info("The max number of students in a class is " + std::to_string(kMaxClassSize) + ".");
+            return false; // rows imported so far stay
+        default:
+            break;
+        }
+        if (onProgress)
+            onProgress(r);
     }
     if (!result)
         return false;
@@ -379,40 +379,44 @@ bool CRosterImport::ImportTeachers(const std::string& path)
         onRange(2, last);
     bool result = true;
     int empty = 0;
-    const bool committed = CRosterDb::InTransaction(
-        m_db,
-        [&]
-        {
-            for (int r = 2; r <= last; ++r)
-            {
-                TeacherImportRecord rec{sheet.Text(r, name, 32), sheet.Text(r, title, 20),
-                                        sheet.Text(r, address, 120), sheet.Text(r, phone, 20),
-                                        sheet.Text(r, sex)};
-                if (rec.name.empty() && rec.title.empty() && rec.address.empty() &&
-                    rec.phone.empty() && rec.sex.empty())
-                    ++empty;
-                else
-                {
-                    if (rec.sex.empty())
-                        rec.sex = "UD";
-                    const int added = rec.name.empty() ? 1 : InsertTeacher(rec);
-                    if (added == 2)
-                        return false;
-                    if (added != 0)
-                    {
-                        m_rejected.push_back({sheet.Text(r, name), sheet.Text(r, title)});
-                        result = false;
-                    }
-                }
-                if (onProgress)
-                    onProgress(r);
-            }
-            return true;
-        });
-    if (!committed)
+    for (int r = 2; r <= last; ++r)
     {
-        Info(kDatabaseError);
-        return false;
+        TeacherImportRecord rec{sheet.Text(r, name, 32), sheet.Text(r, title, 20),
+                                sheet.Text(r, address, 120), sheet.Text(r, phone, 20),
+                                sheet.Text(r, sex)};
+        if (rec.name.empty() && rec.title.empty() && rec.address.empty() && rec.phone.empty() &&
+            rec.sex.empty())
+            ++empty;
+        else
+        {
+            const auto known =
+                rec.name.empty()
+                    ? std::optional<long>(0)
+                    : CRosterDb::Count(m_db,
+                                       "SELECT TEACHER_NO FROM TEACHER WHERE TEACHER_NAME = ?",
+                                       {rec.name});
+            if (!known)
+            {
+                // This row is skipped; the teachers already added stay.
+                Info(kDatabaseError);
+                result = false;
+            }
+            else
+            {
+                if (rec.sex.empty())
+                    rec.sex = "UD";
+                const int added = rec.name.empty() || *known > 0 ? 1 : InsertTeacher(rec);
+                if (added == 2)
+                    Info(kDatabaseError);
+                if (added != 0)
+                {
+                    m_rejected.push_back({sheet.Text(r, name), sheet.Text(r, title)});
+                    result = false;
+                }
+            }
+        }
+        if (onProgress)
+            onProgress(r);
     }
     if (last < 2 || empty == last - 1)
     {

@@ -24,8 +24,8 @@ struct TeacherImportRecord
 // Reads student and teacher rosters from workbooks into the database: the
 // columns are found by their headings in row 1, each value is cut to its
 // column's length, and every row that cannot be imported is kept with the
-// reason shown by the dialog. A whole import is one transaction: a database
-// failure leaves nothing of it behind.
+// reason shown by the dialog. Each row is written whole or not at all: a
+// database failure is told, skips its row and keeps the rows before it.
 class CRosterImport
 {
 public:
@@ -68,6 +68,7 @@ private:
         Imported,
         Rejected,
         ClassFull,
+        LookupFailed, // the student could not be looked up: the row is not listed
         DatabaseError,
     };
     RowResult ImportStudentRow(const StudentImportRecord& record);

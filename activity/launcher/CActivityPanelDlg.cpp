@@ -1035,7 +1035,8 @@ void CActivityPanelDlg::DoStart()
     ColourButton(IDC_LOAD, theApp.m_quizLoaded != 0);
     if (theApp.m_quizKind == 2)
     {
-        // The paper document's own window, when this program shows it.
+        // The paper document shown for the activity: every window of the
+        // desktop whose title names it, the office program's included.
         const std::string name = std::filesystem::path(theApp.m_quizFilePath).filename().string();
         if (!name.empty())
             CloseWindowsByTitle(name);

@@ -360,6 +360,17 @@ TEST_F(QuestionSlides, RepairAddsOnlyTheMissingSurveyBoxes)
     }
     EXPECT_EQ(BoxText(1, "SurveyB"), "7.50") << "the box that was there keeps its weight";
     EXPECT_EQ(BoxText(1, "SurveyA"), "0.00");
+
+    // The slide as a survey: every weight is written, also those of the
+    // boxes it had lost (writing looks each one up by name).
+    pres->SaveAs((dir / "lost boxes.pptx").string());
+    m.m_properties[0].m_activityMode = "Ad-hoc ---> Survey";
+    m.m_shapeFlags[0].m_isSurvey = 1;
+    m.m_surveyWeights[0] = {10, 7.5, 5};
+    EXPECT_NO_THROW(m.WriteSlideProperties());
+    Reopen();
+    EXPECT_EQ(BoxText(1, "SurveyA"), "10.00");
+    EXPECT_EQ(BoxText(1, "SurveyC"), "5.00");
 }
 
 TEST_F(QuestionSlides, TextsTypedOnASlideAreTakenAgain)

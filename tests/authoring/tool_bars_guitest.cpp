@@ -22,6 +22,7 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
+#include "tests/authoring/MainWindowFixture.h"
 #include "tests/import/BankXml.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -45,47 +46,9 @@ using testing_support::TempDir;
 namespace
 {
 
-class ToolBars : public testing::Test
+class ToolBars : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        setenv("TMPDIR", dir.Path().c_str(), 1);
-        theApp.m_installDir = testing_support::BinDir().string() + "/";
-        theApp.m_hostType = 2;
-        theApp.m_quizLoaded = 0;
-        theApp.m_editPresentationOpen = 0;
-        theApp.SetQuizPresentation("");
-        theApp.SetOpenPresentation("");
-        theApp.SetTemplateFilePath(theApp.GetTemplateDir() + "System_Template.potx");
-        g_quizSession.m_busy = 0;
-        g_quizSession.m_activityRunning = 0;
-        if (auto running = CPptApplication::Running())
-            running->Quit();
-        g_pptApp.Release();
-        g_pptApp.Connect();
-        CMainDlg::Startup quiet;
-        quiet.checkPresentationEngine = quiet.splash = quiet.searchHost = quiet.login =
-            quiet.watchPorts = false;
-        main = new CMainDlg(nullptr, quiet);
-        main->OnInitDialog();
-        main->Show();
-        editor = dynamic_cast<CExamEditorBar*>(main->GetPage(1));
-        design = dynamic_cast<CTemplateDesignBar*>(main->GetPage(2));
-        ASSERT_NE(editor, nullptr);
-        ASSERT_NE(design, nullptr);
-    }
-    void TearDown() override
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            window->Destroy();
-        wxTheApp->ProcessIdle();
-        if (g_pptApp.IsConnected())
-            g_pptApp->Quit();
-        g_pptApp.Release();
-        unsetenv("TMPDIR");
-    }
-
     static void Pump()
     {
         for (int i = 0; i < 5; ++i)
@@ -130,11 +93,6 @@ protected:
             names += (n > 1 ? "|" : "") + pres->GetSlides().Item(n)->GetName();
         return names;
     }
-
-    TempDir dir;
-    CMainDlg* main = nullptr;
-    CExamEditorBar* editor = nullptr;
-    CTemplateDesignBar* design = nullptr;
 };
 
 } // namespace
@@ -170,9 +128,12 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
         ScriptedUi::Guard ui;
         ui->messageAnswers = {wxNO};
         std::string modal;
+        std::string editorMode;
         ui->onModal = [&](wxDialog& dialog)
         {
-            if (modal.empty())
+            if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(&dialog))
+                editorMode = std::to_string(setting->m_setupMode);
+            else if (modal.empty())
                 modal = dynamic_cast<CTestInfoDlg*>(&dialog)      ? "test information"
                         : dynamic_cast<CAddTemplateDlg*>(&dialog) ? "add template"
                         : dynamic_cast<CLoadPromptDlg*>(&dialog)  ? "load prompt"
@@ -182,12 +143,8 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
         main->OnPpaCommand(c.code);
 
         std::string outcome;
-        CQuestionSettingDlg* setting = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<CQuestionSettingDlg*>(window))
-                setting = found;
-        if (setting)
-            outcome = "editor:" + std::to_string(setting->m_setupMode);
+        if (!editorMode.empty())
+            outcome = "editor:" + editorMode;
         else if (!ui->fileRequests.empty())
             outcome = "file:" + ui->fileRequests[0].wildcard;
         else if (!modal.empty())
@@ -200,11 +157,7 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
             outcome = "slides:" + std::to_string(pres->GetSlides().GetCount());
         EXPECT_EQ(outcome.rfind(c.outcome, 0), 0u) << outcome;
         EXPECT_EQ(g_quizSession.m_busy, 0);
-        if (setting)
-        {
-            setting->Destroy();
-            Pump();
-        }
+        Pump();
     }
 }
 
@@ -351,42 +304,42 @@ TEST_F(ToolBars, TheOpenQuestionEditorKeepsThePresentationItEdits)
     auto pres = FreshPresentation();
     const std::string file = (dir / "setting.pptx").string();
     pres->SaveAs(file, 11, -2);
-    auto editors = []
+    const auto engine = g_pptApp.Shared();
+    int editors = 0;
+    ui->onModal = [&](wxDialog& dialog)
     {
-        std::vector<CQuestionSettingDlg*> found;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* setting = dynamic_cast<CQuestionSettingDlg*>(window))
-                found.push_back(setting);
-        return found;
+        auto* setting = dynamic_cast<CQuestionSettingDlg*>(&dialog);
+        if (!setting)
+            return wxID_CANCEL;
+        ++editors;
+        setting->Show(); // as its modal run shows it
+        EXPECT_EQ(setting->m_loaded, 1);
+        setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+        EXPECT_TRUE(setting->IsModified());
+
+        // Closing, replacing or restructuring the slides under the editor
+        // would lose its settings: the pages' commands bring the editor
+        // forward, the add-in's wait.
+        Click(editor, CExamEditorBar::IDC_CLOSE);
+        Click(design, CTemplateDesignBar::IDC_CLOSE);
+        Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+        main->OnPpaCommand(PPA_EDITOR_NEW);
+        main->OnPpaCommand(PPA_TEMPLATE_DELETE);
+        Pump();
+        EXPECT_FALSE(pres->IsClosed());
+        EXPECT_EQ(g_pptApp.Shared(), engine);
+        EXPECT_EQ(pres->GetSlides().GetCount(), 2);
+        EXPECT_EQ(g_pptApp->GetPresentations().GetCount(), 3); // with the editor's templates
+        EXPECT_TRUE(ui->shown.empty());
+        setting->OnFileSave();
+        EXPECT_EQ(setting->m_saveFailed, 0);
+        EXPECT_FALSE(setting->IsModified());
+        return wxID_CANCEL;
     };
     Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
-    ASSERT_EQ(editors().size(), 1u);
-    CQuestionSettingDlg* setting = editors()[0];
-    ASSERT_EQ(setting->m_loaded, 1);
-    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
-    ASSERT_TRUE(setting->IsModified());
-
-    // Closing, replacing or restructuring the slides under the editor
-    // would lose its settings: each command brings the editor forward.
-    const auto engine = g_pptApp.Shared();
-    Click(editor, CExamEditorBar::IDC_CLOSE);
-    Click(design, CTemplateDesignBar::IDC_CLOSE);
-    Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
-    main->OnPpaCommand(PPA_EDITOR_NEW);
-    main->OnPpaCommand(PPA_TEMPLATE_DELETE);
-    Pump();
-    EXPECT_FALSE(pres->IsClosed());
-    EXPECT_EQ(g_pptApp.Shared(), engine);
-    EXPECT_EQ(pres->GetSlides().GetCount(), 2);
-    EXPECT_EQ(g_pptApp->GetPresentations().GetCount(), 3); // with the editor's templates
-    EXPECT_EQ(editors().size(), 1u);
-    EXPECT_TRUE(ui->shown.empty());
-    setting->OnFileSave();
-    EXPECT_EQ(setting->m_saveFailed, 0);
-    EXPECT_FALSE(setting->IsModified());
+    EXPECT_EQ(editors, 1);
 
     // With the editor gone the tool bars work again.
-    setting->Destroy();
     Pump();
     Click(editor, CExamEditorBar::IDC_CLOSE);
     EXPECT_TRUE(pres->IsClosed());
@@ -397,21 +350,25 @@ TEST_F(ToolBars, LeavingTheProgramAsksTheQuestionEditorFirst)
     ScriptedUi::Guard ui;
     auto pres = FreshPresentation();
     pres->SaveAs((dir / "leave.pptx").string(), 11, -2);
+    bool asked = false;
+    ui->onModal = [&](wxDialog& dialog)
+    {
+        auto* setting = dynamic_cast<CQuestionSettingDlg*>(&dialog);
+        if (!setting)
+            return wxID_CANCEL;
+        setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
+        // Exit, then the editor's own question: its settings go into the
+        // slides before the slide window is asked about them.
+        ui->messageAnswers = {wxYES, wxYES, wxNO};
+        EXPECT_TRUE(main->Close());
+        EXPECT_GE(ui->shown.size(), 2u);
+        asked = ui->shown.size() >= 2 &&
+                ui->shown[1].text == "You have made some changes, save and exit?";
+        EXPECT_FALSE(setting->IsModified());
+        return wxID_CANCEL;
+    };
     Click(editor, CExamEditorBar::IDC_QUESTION_SETUP);
-    CQuestionSettingDlg* setting = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<CQuestionSettingDlg*>(window))
-            setting = found;
-    ASSERT_NE(setting, nullptr);
-    setting->OnDifficulty(CQuestionSettingModel::kLevelHard);
-
-    // Exit, then the editor's own question: its settings go into the slides
-    // before the slide window is asked about them.
-    ui->messageAnswers = {wxYES, wxYES, wxNO};
-    EXPECT_TRUE(main->Close());
-    ASSERT_GE(ui->shown.size(), 2u);
-    EXPECT_EQ(ui->shown[1].text, "You have made some changes, save and exit?");
-    EXPECT_FALSE(setting->IsModified());
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(ToolBars, SaveRefusesAFileAnotherPresentationHolds)

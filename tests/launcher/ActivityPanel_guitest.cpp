@@ -152,23 +152,10 @@ protected:
         deck->Close();
         return path;
     }
-    // A small answer sheet: test 5 "Paper", one question with the answer A.
     std::string SaveSheet(const std::string& name)
     {
         const std::string sheet = (m_dir / name).string();
-        CXlsxWorkbook book(nullptr, 2);
-        book.Worksheets(1).SetName("MAIN");
-        book.Worksheets(1).Cells(1, 2).SetValue("TestID");
-        book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
-        book.Worksheets(1).Cells(2, 2).SetValue("5");
-        book.Worksheets(1).Cells(2, 3).SetValue("Paper");
-        CXlsxWorksheet& rows = book.Worksheets(2);
-        rows.SetName("AnswerSheet");
-        rows.Cells(1, 1).SetValue("Title");
-        rows.Cells(1, 2).SetValue("Answer");
-        rows.Cells(2, 1).SetValue("Q1");
-        rows.Cells(2, 2).SetValue("A");
-        book.SaveAs(sheet);
+        SavePaperSheet(sheet);
         return sheet;
     }
     void Load(const std::string& path)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Quiz presentations made with the engine for the launcher's tests: each
-// slide is a list of (shape name, text) boxes.
+// Quizzes made with the engines for the launcher's tests: presentations,
+// each slide a list of (shape name, text) boxes, and a small answer sheet.
 #include "office/CPptApplication.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
@@ -10,6 +10,9 @@
 #include "office/CPptSlides.h"
 #include "office/CPptTextFrame.h"
 #include "office/CPptTextRange.h"
+#include "office/CXlsxRange.h"
+#include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
 
 #include <string>
 #include <utility>
@@ -45,4 +48,22 @@ inline std::string BoxText(const std::shared_ptr<CPptSlide>& slide, const std::s
 {
     auto shape = slide->GetShapes().Find(name);
     return shape ? shape->GetTextFrame().GetTextRange().GetText() : "<missing>";
+}
+
+// A small answer sheet at `path`: test 5 "Paper", one question with the answer A.
+inline void SavePaperSheet(const std::string& path)
+{
+    CXlsxWorkbook book(nullptr, 2);
+    book.Worksheets(1).SetName("MAIN");
+    book.Worksheets(1).Cells(1, 2).SetValue("TestID");
+    book.Worksheets(1).Cells(1, 3).SetValue("TestTitle");
+    book.Worksheets(1).Cells(2, 2).SetValue("5");
+    book.Worksheets(1).Cells(2, 3).SetValue("Paper");
+    CXlsxWorksheet& rows = book.Worksheets(2);
+    rows.SetName("AnswerSheet");
+    rows.Cells(1, 1).SetValue("Title");
+    rows.Cells(1, 2).SetValue("Answer");
+    rows.Cells(2, 1).SetValue("Q1");
+    rows.Cells(2, 2).SetValue("A");
+    book.SaveAs(path);
 }

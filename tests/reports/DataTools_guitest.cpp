@@ -5,10 +5,12 @@
 #include "reports/CMergeDlg.h"
 #include "reports/CMergePreviewDlg.h"
 #include "reports/CWeightedAverageDlg.h"
+#include "reports/CWorkbookTemplates.h"
 #include "reports/DbRows.h"
 #include "tests/reports/AnswerSheetFixture.h"
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/WindowManager.h"
 #include "ui/CFormsButton.h"
 #include "ui/CRenameListCtrl.h"
 
@@ -21,6 +23,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +66,14 @@ protected:
     {
         theApp.m_pDatabase = nullptr;
         wxTheApp->ProcessIdle();
+    }
+
+    // Clicks the merge dialog's test grid on data row `row` (from 0).
+    static void ClickTest(CMergeDlg& dialog, int row)
+    {
+        wxGridEvent click(CMergeDlg::IDC_TESTS, wxEVT_GRID_CELL_LEFT_CLICK, dialog.m_testGrid, row,
+                          0);
+        dialog.m_testGrid->ProcessWindowEvent(click);
     }
 
     // Types `text` into the weight cell of `row` as a user does.
@@ -153,6 +164,37 @@ TEST_F(DataToolsTest, DecimalWeightsAndClosingUnexported)
     EXPECT_TRUE(model.AsksOnClose());
 }
 
+TEST_F(DataToolsTest, WeightExportOffersWorkbooksAndSaysWhatWentWrong)
+{
+    CWeightedAverageModel model(m_db);
+    ASSERT_TRUE(model.OnInitDialog());
+    model.OnSelchangeClass(int(std::find(model.m_classes.begin(), model.m_classes.end(), "7A") -
+                               model.m_classes.begin()));
+    model.CommitWeight(0, "30");
+    model.CommitWeight(1, "70");
+    // A template that opens but holds no workbook: the engine says so.
+    const fs::path paper = m_install / "Systems/paper_base";
+    const fs::path weightTemplate =
+        paper / CWorkbookTemplates::FileName(CWorkbookTemplates::kWeight);
+    std::ofstream(weightTemplate, std::ios::trunc) << "not a workbook";
+    const fs::path out = m_dir.Path() / "weights.xlsx";
+    m_ui->fileAnswers.push_back(out.string());
+    EXPECT_FALSE(model.OnClickExport(paper.string() + "/", theApp.GetReportsDir()));
+    ASSERT_EQ(m_ui->fileRequests.size(), 1u);
+    EXPECT_EQ(m_ui->fileRequests[0].wildcard, "save files(*.xlsx)|*.xlsx");
+    EXPECT_TRUE(m_ui->fileRequests[0].save);
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_NE(m_ui->shown[0].text.find(weightTemplate.filename().string()), std::string::npos)
+        << m_ui->shown[0].text;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(model.AsksOnClose()) << "still to be exported";
+
+    // Whatever else fails has no description of its own.
+    m_ui->shown.clear();
+    CWeightedAverageModel::TellExportFailure(std::runtime_error("bad_alloc"));
+    EXPECT_EQ(m_ui->TakeTexts(), std::vector<std::string>{"Export failed!"});
+}
+
 TEST_F(DataToolsTest, AssignWeightOpensTheDialog)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
@@ -192,6 +234,60 @@ TEST_F(DataToolsTest, GradingOpensTheAnswerSheetMatch)
     frame->Destroy();
 }
 
+TEST_F(DataToolsTest, MergeTestGridColours)
+{
+    CMergeDlg dialog;
+    wxGrid* grid = dialog.m_testGrid;
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    // Cell colour 0xE4A390 (red 144, green 163, blue 228), as a COLORREF.
+    const wxColour cell(144, 163, 228), grey(128, 128, 128);
+    auto backs = [grid]
+    {
+        std::vector<wxColour> colours;
+        for (int r = 0; r < grid->GetNumberRows(); ++r)
+            for (int c = 0; c < 2; ++c)
+                colours.push_back(grid->GetCellBackgroundColour(r, c));
+        return colours;
+    };
+    EXPECT_EQ(grid->GetLabelBackgroundColour(), cell);
+    EXPECT_EQ(grid->GetDefaultCellBackgroundColour(), wxColour(192, 192, 255));
+    // The number column on the cell colour; the names white on row 1,
+    // on the cell colour on row 2.
+    EXPECT_EQ(backs(), (std::vector<wxColour>{cell, *wxWHITE, cell, cell}));
+    ClickTest(dialog, 1);
+    EXPECT_EQ(backs(), (std::vector<wxColour>{cell, *wxWHITE, grey, grey}));
+    EXPECT_EQ(grid->GetCellTextColour(1, 1), *wxWHITE);
+    EXPECT_EQ(grid->GetCellTextColour(0, 1), *wxBLACK);
+    ClickTest(dialog, 0);
+    EXPECT_EQ(backs(), (std::vector<wxColour>{grey, grey, cell, cell}));
+    // The header row chooses nothing.
+    wxGridEvent header(CMergeDlg::IDC_TESTS, wxEVT_GRID_LABEL_LEFT_CLICK, grid, -1, 0);
+    grid->ProcessWindowEvent(header);
+    EXPECT_EQ(backs(), (std::vector<wxColour>{cell, *wxWHITE, cell, cell}));
+    EXPECT_EQ(dialog.m_classList->GetCount(), 0u);
+
+    // As the screen shows them: the header and a striped row.
+    dialog.Show();
+    ClickTest(dialog, 1);
+    ASSERT_TRUE(testing_support::WaitUntilMapped(&dialog));
+    grid->Refresh();
+    grid->Update();
+    wxTheApp->ProcessIdle();
+    auto shownAt = [](wxWindow* window, const wxRect& rect)
+    {
+        return testing_support::ShownColourAt(
+            window->ClientToScreen(rect.GetPosition() + wxPoint(3, 3)));
+    };
+    wxWindow* cells = grid->GetGridWindow();
+    const wxRect nameCell = grid->CellToRect(0, 1);
+    const wxRect labelRect(nameCell.x, 0, nameCell.width, grid->GetColLabelSize());
+    EXPECT_EQ(shownAt(grid->GetGridColLabelWindow(), labelRect), 0x90A3E4);
+    EXPECT_EQ(shownAt(cells, grid->CellToRect(0, 1)), 0xFFFFFF);
+    EXPECT_EQ(shownAt(cells, grid->CellToRect(0, 0)), 0x90A3E4);
+    EXPECT_EQ(shownAt(cells, grid->CellToRect(1, 1)), 0x808080);
+    dialog.Hide();
+}
+
 TEST_F(DataToolsTest, MergeTwoClassesPreviewAndExport)
 {
     // Class 7B ran the same paper (test 5) two days later: Dan scored 7.
@@ -205,12 +301,9 @@ INSERT INTO STAT_CLASS_MARK (ACT_NO, CLASS_NO, TEST_NO, AVG_MARK, FULL_MARK) VAL
     CMergeDlg dialog;
     EXPECT_EQ(dialog.m_subjectCombo->GetString(0), "All Subjects");
     EXPECT_FALSE(dialog.m_merge->IsEnabled());
-    ASSERT_GE(dialog.m_testGrid->GetItemCount(), 1);
-    EXPECT_EQ(dialog.m_testGrid->GetItemText(0, 0), "5");
-    wxListEvent click(wxEVT_LIST_ITEM_SELECTED, CMergeDlg::IDC_TESTS);
-    click.m_itemIndex = 0;
-    click.SetEventObject(dialog.m_testGrid);
-    dialog.m_testGrid->ProcessWindowEvent(click);
+    ASSERT_GE(dialog.m_testGrid->GetNumberRows(), 1);
+    EXPECT_EQ(dialog.m_testGrid->GetCellValue(0, 0), "5");
+    ClickTest(dialog, 0);
     ASSERT_EQ(dialog.m_classList->GetCount(), 2u);
     EXPECT_TRUE(dialog.m_merge->IsEnabled());
 

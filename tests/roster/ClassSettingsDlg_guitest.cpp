@@ -137,13 +137,8 @@ TEST_F(ClassSettingsDlgTest, OkCommitsTheChoiceTogether)
     EXPECT_EQ(g_quizSession.m_activeStudents, 25);
 }
 
-TEST_F(ClassSettingsDlgTest, CancelAndCloseLeaveTheSessionAlone)
+TEST_F(ClassSettingsDlgTest, CancelAndCloseGiveUpTheClassWhileTheNumbersFollowTheLists)
 {
-    g_quizSession.m_classNo = 3;
-    g_quizSession.m_className = "Form 3";
-    g_quizSession.m_studentCount = 4;
-    g_quizSession.m_activeStudents = 4;
-    g_quizSession.m_sessionByte = 0x5A;
     {
         // The first opening after start-up has no numbers to find the class in.
         CClassSettingsDlg first;
@@ -152,24 +147,42 @@ TEST_F(ClassSettingsDlgTest, CancelAndCloseLeaveTheSessionAlone)
     }
     for (bool closeBox : {false, true})
     {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        g_quizSession.m_classNo = 3;
+        g_quizSession.m_subjectNo = 7;
+        g_quizSession.m_className = "Form 3";
+        g_quizSession.m_studentCount = 4;
+        g_quizSession.m_activeStudents = 4;
+        g_quizSession.m_sessionByte = 0x5A;
         {
             CClassSettingsDlg dialog;
             dialog.OnInitDialog();
             // The committed class is found again.
             EXPECT_EQ(dialog.GetClassCombo()->GetValue(), "Form 3");
             Choose(dialog, 2);
+            dialog.GetSubjectCombo()->SetSelection(1);
+            dialog.OnSelchangeSubject();
             if (closeBox)
                 dialog.Close();
             else
                 dialog.OnClickCancel();
             EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+            // The numbers are taken as the window goes.
+            EXPECT_EQ(g_quizSession.m_classNo, 3);
         }
-        EXPECT_EQ(g_quizSession.m_classNo, 3);
-        EXPECT_EQ(g_quizSession.m_className, "Form 3");
-        EXPECT_EQ(g_quizSession.m_studentCount, 4);
-        EXPECT_EQ(g_quizSession.m_activeStudents, 4);
-        EXPECT_EQ(g_quizSession.m_sessionByte, 0x5A);
+        EXPECT_EQ(g_quizSession.m_className, "");
+        EXPECT_EQ(g_quizSession.m_activeStudents, 0);
+        EXPECT_EQ(g_quizSession.m_classNo, 5) << "the class chosen before Cancel";
+        EXPECT_EQ(g_quizSession.m_subjectNo, 8);
+        EXPECT_EQ(g_quizSession.m_teacherNo, -1) << "no teachers";
+        EXPECT_EQ(g_quizSession.m_sessionByte, 0x5A) << "no new session byte";
     }
+    // A dialog that never started commits nothing.
+    g_quizSession.m_classNo = 3;
+    {
+        CClassSettingsDlg unused;
+    }
+    EXPECT_EQ(g_quizSession.m_classNo, 3);
 }
 
 TEST_F(ClassSettingsDlgTest, AdministratorGatesAndPadlocks)

@@ -159,17 +159,36 @@ TEST_F(RosterImportTest, StopsAtFourHundredKeepingEarlierRows)
     EXPECT_EQ(Count("SELECT * FROM QRY470_STUDENTANDCLASS WHERE CLASS_NO=3"), 400);
 }
 
-TEST_F(RosterImportTest, DatabaseFailureLeavesNothingBehind)
+TEST_F(RosterImportTest, DatabaseFailureSkipsItsRowAndKeepsTheOthers)
 {
     AddClass(3, "Form 3", 0);
-    WriteRoster(m_book, {{"Student ID", "Student Name", "Class Name"}, {"A1", "Ann", "Form 3"}});
-    // The class-list view is gone: the membership check fails after the
+    WriteRoster(m_book, {{"Student ID", "Student Name", "Class Name"},
+                         {"A1", "Ann", "Form 3"},
+                         {"B2", "Bob", "Form 3"},
+                         {"C3", "Cid", "Form 3"}});
+    // The database refuses Bob's class row (sheet row 3, device 3) after his
     // student row was written.
-    Exec("DROP VIEW QRY470_STUDENTANDCLASS");
+    Exec("CREATE TRIGGER refuse BEFORE INSERT ON CLASSSET_STUDENTANDCLASS WHEN NEW.DEVICE_NO = 3 "
+         "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
     CRosterImport importer(m_db);
     EXPECT_FALSE(importer.ImportStudents(m_book.string(), ""));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Database error!!!"});
-    EXPECT_EQ(Count("SELECT * FROM STUDENT"), 0);
+    EXPECT_EQ(Members("Form 3"),
+              (std::vector<std::string>{"A1|Ann|2|1|1900-01-01|0", "C3|Cid|4|1|1900-01-01|0"}));
+    // Bob's row went whole: no student left without his class.
+    EXPECT_EQ(Count("SELECT * FROM STUDENT WHERE STUDENT_ID='B2'"), 0);
+    EXPECT_EQ(importer.GetRejected(),
+              (std::vector<std::vector<std::string>>{{"B2", "Bob", "Form 3"}}));
+
+    // The same for teachers.
+    WriteRoster(m_book, {{"Teacher Name"}, {"Ms Grey"}, {"Mr Black"}, {"Mr White"}});
+    Exec("CREATE TRIGGER refuseTeacher BEFORE INSERT ON TEACHER WHEN NEW.TEACHER_NAME = 'Mr "
+         "Black' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+    EXPECT_FALSE(importer.ImportTeachers(m_book.string()));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Database error!!!"});
+    EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME IN ('Ms Grey', 'Mr White')"), 2);
+    EXPECT_EQ(Count("SELECT * FROM TEACHER WHERE TEACHER_NAME = 'Mr Black'"), 0);
+    EXPECT_EQ(importer.GetRejected(), (std::vector<std::vector<std::string>>{{"Mr Black", ""}}));
 }
 
 TEST_F(RosterImportTest, TeachersImportOnceAndRejectTheRest)

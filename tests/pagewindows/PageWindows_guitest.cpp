@@ -1,0 +1,415 @@
+// Windows that the main window's pages open over themselves or hand to the
+// desktop, under a window manager as on a teacher's desktop: Class Settings
+// from the activity panel, the paper document shown during an activity, and
+// the question-setting editor from the exam editor's Setup buttons.
+#include "tests/authoring/MainWindowFixture.h"
+#include "tests/launcher/QuestionSlides.h"
+#include "tests/roster/RosterFixture.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/WindowManager.h"
+
+#include "activity/launcher/CActivityModes.h"
+#include "activity/launcher/CActivityPanelDlg.h"
+#include "app/CAddinCommandTable.h"
+#include "app/CAppConfig.h"
+#include "app/CMainDlg.h"
+#include "app/CQuizSession.h"
+#include "app/CResponseApp.h"
+#include "authoring/CExamEditorBar.h"
+#include "authoring/CQuestionSettingDlg.h"
+#include "authoring/CQuestionSettingModel.h"
+#include "authoring/CSlideWindow.h"
+#include "host/HostConstants.h"
+#include "office/CPptAppDriver.h"
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptSlide.h"
+#include "office/CXlsxTableSource.h"
+#include "roster/CClassSettingsDlg.h"
+#include "ui/CFormsButton.h"
+#include "ui/CGradientTabCtrl.h"
+#include "ui/ColorRef.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+BUNTO_TESTS_UNDER_WINDOW_MANAGER();
+
+extern char** environ;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the event loop until `done` holds, at most `seconds`.
+bool PumpUntil(const std::function<bool()>& done, int seconds = 10)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!done())
+    {
+        if (Clock::now() > end)
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    return true;
+}
+
+// The number of mapped windows of the display whose title contains `text`,
+// as another program sees them.
+int WindowsTitled(const std::string& text)
+{
+    std::string out;
+    testing_support::RunProgram({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", text},
+                                out);
+    return int(std::count(out.begin(), out.end(), '\n'));
+}
+
+// Ends a modal run that hangs, so a broken test fails instead of waiting.
+class Watchdog
+{
+public:
+    explicit Watchdog(wxDialog& dialog)
+    {
+        m_timer.Bind(wxEVT_TIMER,
+                     [&dialog, this](wxTimerEvent&)
+                     {
+                         fired = true;
+                         if (dialog.IsModal())
+                             dialog.EndModal(wxID_ABORT);
+                     });
+        m_timer.StartOnce(20000);
+    }
+    bool fired = false;
+
+private:
+    wxTimer m_timer;
+};
+
+// Clicks the middle of `window` with the mouse, as the teacher does.
+void ClickWithMouse(wxWindow* window)
+{
+    wxUIActionSimulator mouse;
+    const wxRect rect = window->GetScreenRect();
+    mouse.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    mouse.MouseClick();
+}
+
+// Another program, started with its output thrown away, ended with the test.
+struct OtherProgram
+{
+    explicit OtherProgram(std::vector<std::string> args)
+    {
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        if (::posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy(&quiet);
+    }
+    ~OtherProgram()
+    {
+        if (pid == 0)
+            return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid_t pid = 0;
+};
+
+void PickClass(CClassSettingsDlg& dialog, const wxString& name)
+{
+    wxComboBox* combo = dialog.GetClassCombo();
+    const int index = combo->FindString(name);
+    ASSERT_NE(index, wxNOT_FOUND) << name;
+    combo->SetSelection(index);
+    wxCommandEvent pick(wxEVT_COMBOBOX, CClassSettingsDlg::IDC_CLASS);
+    pick.SetInt(index);
+    pick.SetEventObject(combo);
+    combo->ProcessWindowEvent(pick);
+}
+
+} // namespace
+
+class PanelWindows : public RosterTest
+{
+protected:
+    void SetUp() override
+    {
+        RosterTest::SetUp();
+        AddClass(3, "Form 3", 4, 1);
+        AddClass(5, "Form 5", 2, 11);
+        Exec("INSERT INTO SUBJECT (SUBJECT_NO, SUBJECT_NAME) VALUES (7, 'Maths')");
+        CXlsxTableSource::Register();
+        theApp.m_pDatabase = &m_db;
+        theApp.m_installDir = testing_support::BinDir().string() + "/";
+        theApp.m_pHostPort = nullptr;
+        theApp.m_hostType = HOST_MT310;
+        theApp.m_quizLoaded = 0;
+        theApp.m_quizKind = 1;
+        g_quizSession = CQuizSession();
+        g_freeStyle = 0;
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Velm MT310(Connected)");
+        m_frame->Show();
+        theApp.m_pMainWnd = m_frame;
+        m_panel = new CActivityPanelDlg(m_frame);
+        m_panel->OnInitDialog();
+    }
+    void TearDown() override
+    {
+        CActivityPanelDlg::SetRunWindow(nullptr);
+        CAppConfig::WriteString("DocumentOpener", "xdg-open");
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        theApp.m_pMainWnd = nullptr;
+        theApp.m_pDatabase = nullptr;
+        theApp.m_quizLoaded = 0;
+        CPptApplication::Connect()->Quit();
+    }
+    COLORREF ClassButtonColour()
+    {
+        return m_panel->GetButton(CActivityPanelDlg::IDC_CLASS)->GetBackColor();
+    }
+
+    wxFrame* m_frame = nullptr;
+    CActivityPanelDlg* m_panel = nullptr;
+};
+
+TEST_F(PanelWindows, ClassSettingsCancelGivesUpTheClassTheTitleAndTheButtonFollow)
+{
+    // Class Settings runs over the panel: a class is picked and a button
+    // clicked with the mouse, inside its own modal loop.
+    struct Step
+    {
+        const char* pick;
+        int button;
+    };
+    Step step{};
+    bool watched = false;
+    m_ui->onModal = [&](wxDialog& shown) -> int
+    {
+        auto* dialog = dynamic_cast<CClassSettingsDlg*>(&shown);
+        if (!dialog)
+            return wxID_CANCEL;
+        Watchdog watchdog(*dialog);
+        dialog->CallAfter(
+            [&, dialog]
+            {
+                EXPECT_TRUE(testing_support::WaitUntilMapped(dialog));
+                PickClass(*dialog, step.pick);
+                wxWindow* button = dialog->GetButton(step.button);
+                EXPECT_TRUE(testing_support::IsOnTopAt(
+                    button, button->GetScreenRect().GetPosition() + wxPoint(4, 4)));
+                ClickWithMouse(button);
+            });
+        const int code = dialog->ShowModal();
+        watched = watched || watchdog.fired;
+        return code;
+    };
+
+    step = {"Form 3", CClassSettingsDlg::IDC_OK};
+    m_panel->OnClickClass();
+    EXPECT_EQ(g_quizSession.m_className, "Form 3");
+    EXPECT_EQ(g_quizSession.m_activeStudents, 4);
+    EXPECT_EQ(m_frame->GetLabel(), "Velm MT310(Connected) Class: Form 3");
+    EXPECT_EQ(ClassButtonColour(), kStateOnColor);
+
+    // Another class picked, then Cancel: no class is chosen any more, though
+    // the numbers follow the lists.
+    step = {"Form 5", CClassSettingsDlg::IDC_CANCEL};
+    m_panel->OnClickClass();
+    EXPECT_FALSE(watched) << "a click did not reach its button";
+    EXPECT_EQ(g_quizSession.m_className, "");
+    EXPECT_EQ(g_quizSession.m_activeStudents, 0);
+    EXPECT_EQ(g_quizSession.m_classNo, 5);
+    EXPECT_EQ(m_frame->GetLabel(), "Velm MT310(Connected) Class: ");
+    EXPECT_EQ(ClassButtonColour(), kDialogBackColor);
+    EXPECT_EQ(g_quizSession.m_busy, 0);
+}
+
+TEST_F(PanelWindows, ThePaperDocumentClosesInTheOtherProgramAfterTheRun)
+{
+    // The desktop's document program: a window of another process titled
+    // with the document's name, which notes when it was closed.
+    const std::string closedLog = (m_dir / "closed.txt").string();
+    const std::string opener = (m_dir / "viewer.sh").string();
+    const std::string viewers = (m_dir / "viewers.txt").string();
+    std::ofstream(opener) << "#!/bin/sh\n"
+                          << "exec >/dev/null 2>&1\n"
+                          << "xmessage -title \"$(basename \"$1\") - Document Viewer\" "
+                             "-geometry +40+40 \"$1\" &\n"
+                          << "echo $! >> '" << viewers << "'\n"
+                          << "wait $!\n"
+                          << "echo closed >> '" << closedLog << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    // Viewers still open when the test ends (it failed) go with it.
+    struct EndViewers
+    {
+        std::string list;
+        ~EndViewers()
+        {
+            std::ifstream in(list);
+            for (pid_t pid; in >> pid;)
+                ::kill(pid, SIGTERM);
+        }
+    } endViewers{viewers};
+    CAppConfig::WriteString("DocumentOpener", opener);
+    auto closed = [&closedLog]
+    {
+        std::ifstream in(closedLog);
+        int lines = 0;
+        for (std::string line; std::getline(in, line);)
+            ++lines;
+        return lines;
+    };
+    // A window of another program that names another document stays.
+    OtherProgram other(
+        {"xmessage", "-title", "notes.pdf - Document Viewer", "-geometry", "+400+40", "notes"});
+    ASSERT_NE(other.pid, 0) << "xmessage is missing (bash dev.sh test installs x11-utils)";
+
+    // A paper document with its answer sheet, in Normal Quiz.
+    const std::string document = (m_dir / "paper.pdf").string();
+    std::ofstream(document) << "%PDF-1.4";
+    const std::string sheet = (m_dir / "paper.sep").string();
+    SavePaperSheet(sheet);
+    auto& s = g_quizSession;
+    s.m_classNo = 3;
+    s.m_className = "Form 3";
+    s.m_activeStudents = s.m_studentCount = 4;
+    s.m_subjectName = "Maths";
+    s.m_teacherName = "Mr T";
+    const int normalQuiz = m_panel->GetModeList()->FindString(CActivityModes::kNormalQuiz);
+    ASSERT_NE(normalQuiz, wxNOT_FOUND);
+    m_panel->GetModeList()->SetSelection(normalQuiz);
+    m_panel->OnSelchangeActivityMode();
+    m_ui->fileAnswers = {document, sheet};
+    m_panel->OnClickLoad();
+    ASSERT_EQ(theApp.m_quizKind, 2) << (m_ui->shown.empty() ? "" : m_ui->shown[0].text);
+    // The start shows the document again for the run.
+    int runs = 0, shownDuringRun = 0;
+    CActivityPanelDlg::SetRunWindow(
+        [&](wxWindow*)
+        {
+            ++runs;
+            PumpUntil([] { return WindowsTitled("paper.pdf") >= 2; });
+            shownDuringRun = WindowsTitled("paper.pdf");
+            return 0;
+        });
+    m_panel->OnClickStart();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shownDuringRun, 2);
+    // Both of its windows were asked to close, through the window manager.
+    EXPECT_TRUE(PumpUntil([&] { return closed() == 2; })) << closed();
+    EXPECT_EQ(WindowsTitled("paper.pdf"), 0);
+    EXPECT_EQ(WindowsTitled("notes.pdf"), 1);
+    EXPECT_EQ(::waitpid(other.pid, nullptr, WNOHANG), 0) << "the other document's window went too";
+}
+
+// The exam editor's page of the real main window, on the screen.
+class EditorWindows : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        theApp.SetAdminLoggedIn(true);
+        ASSERT_TRUE(testing_support::WaitUntilMapped(main));
+        main->ShowTab(1);
+    }
+    void TearDown() override
+    {
+        theApp.SetAdminLoggedIn(false);
+        MainWindowTest::TearDown();
+    }
+
+    testing_support::ScriptedUi::Guard ui;
+};
+
+TEST_F(EditorWindows, SetupRunsTheEditorModallyAndTheAddinWaits)
+{
+    // A presentation to set: two slides of the template.
+    auto pres = g_pptApp->GetPresentations().Add(-1);
+    pres->GetSlides().InsertFromFile(theApp.GetTemplateFilePath(), 0, 1, 2);
+    pres->GetSlides().Item(1)->Select();
+    pres->SaveAs((dir / "setting.pptx").string(), 11, -2);
+
+    for (int button : {CExamEditorBar::IDC_QUESTION_SETUP, CExamEditorBar::IDC_SHEET_SETUP})
+    {
+        SCOPED_TRACE(button);
+        struct Seen
+        {
+            int busy = -1, tab = -1, otherModals = 0;
+            bool mainEnabled = true, slidesEnabled = false, watched = false;
+        } seen;
+        ui->onModal = [&](wxDialog& shown) -> int
+        {
+            auto* setting = dynamic_cast<CQuestionSettingDlg*>(&shown);
+            if (!setting)
+            {
+                ++seen.otherModals;
+                return wxID_CANCEL;
+            }
+            Watchdog watchdog(*setting);
+            setting->CallAfter(
+                [&, setting]
+                {
+                    EXPECT_TRUE(testing_support::WaitUntilMapped(setting));
+                    seen.busy = g_quizSession.m_busy;
+                    seen.mainEnabled = main->IsEnabled();
+                    CSlideWindow* slides = CSlideWindow::Get();
+                    seen.slidesEnabled = slides && slides->IsShown() && slides->IsEnabled();
+                    // The add-in asks for the Reports tab and its dialog.
+                    main->OnPpaCommand(PPA_SHOW_REPORTS_TAB);
+                    main->OnPpaCommand(PPA_REPORTS_OPEN);
+                    wxTheApp->ProcessPendingEvents();
+                    seen.tab = main->GetTabs()->GetCurSel();
+                    ClickWithMouse(setting->Button(CQuestionSettingModel::kExit));
+                });
+            const int code = setting->ShowModal();
+            seen.watched = watchdog.fired;
+            return code;
+        };
+        {
+            auto* setup = dynamic_cast<CFormsButton*>(editor->FindWindow(button));
+            ASSERT_NE(setup, nullptr);
+            setup->Click();
+        }
+        EXPECT_FALSE(seen.watched) << "Exit did not end the editor";
+        EXPECT_EQ(seen.busy, 1);
+        EXPECT_FALSE(seen.mainEnabled);
+        EXPECT_EQ(seen.tab, 1) << "the add-in switched tabs under the editor";
+        EXPECT_EQ(seen.otherModals, 0) << "the add-in opened a dialog under the editor";
+        if (button == CExamEditorBar::IDC_QUESTION_SETUP)
+            EXPECT_TRUE(seen.slidesEnabled) << "the slides can still be typed into";
+        // Afterwards the add-in acts again.
+        EXPECT_EQ(g_quizSession.m_busy, 0);
+        EXPECT_TRUE(main->IsEnabled());
+        wxTheApp->ProcessIdle();
+        for (wxWindow* window : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<CQuestionSettingDlg*>(window), nullptr);
+        main->OnPpaCommand(PPA_SHOW_REPORTS_TAB);
+        EXPECT_EQ(main->GetTabs()->GetCurSel(), 3);
+        main->ShowTab(1);
+    }
+    EXPECT_FALSE(pres->IsClosed());
+}
