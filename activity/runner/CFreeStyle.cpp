@@ -264,15 +264,22 @@ void CFreeStyle::StartMT620()
     CActivityRunCore& c = m_core;
     CQuizSession& s = c.m_session;
     int q = s.m_currentQuestion;
-    c.RefreshQuestionState();
+    // A hand opening the question again keeps who has had his turn, and the
+    // remotes keep the question as it is.
+    bool hand = c.m_rushHandPending != 0;
+    if (!hand)
+        c.RefreshQuestionState();
     CEventSounds::Play(c.m_sounds.m_soundStartAnswer);
     s.m_questionMarks[static_cast<size_t>(q)] = 1;
     s.m_questionTimes[static_cast<size_t>(q)] = CActivityRunCore::AD_LIB_TIME;
     s.m_questionTypes[static_cast<size_t>(q)] = 2;
     c.m_isTrueFalse = 0;
     c.m_trueFalseMask = -1;
-    c.m_clock.Pause(10);
-    c.SendQuestionCommand(CActivityRunCore::SESSION_OPEN);
+    if (!hand)
+    {
+        c.m_clock.Pause(10);
+        c.SendQuestionCommand(CActivityRunCore::SESSION_OPEN);
+    }
     c.OpenQuestion(true, true);
     c.BeginTiming();
     c.SetQuestionDone(q, 1);

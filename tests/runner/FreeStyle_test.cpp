@@ -549,6 +549,28 @@ TEST_F(FreeStyle, Mt620RushHandAnswersTheQuestionItWasAsked)
     }
     EXPECT_EQ(session.m_totalPoints[2], CFreeStyle::TEACHER_POINTS);
     EXPECT_EQ(session.m_itemCount, 3);
+
+    // Back on question 1, closed by its first hand: a second hand opens it
+    // again without a new SESSION frame, and the first keeps his answer.
+    core.OnQuizPrevPage();
+    core.OnQuizPrevPage();
+    ASSERT_EQ(session.m_currentQuestion, 1);
+    core.OnQuizStart();
+    HandUp(1);
+    Answer(1, "C");
+    core.OnQuizStop();
+    port.TakeWritten();
+    HandUp(3);
+    EXPECT_EQ(core.m_questionOpen, 1);
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRushRequestFrame(3, 1, 0))
+        << "the hand is asked, and no SESSION frame follows";
+    HandUp(1);
+    EXPECT_EQ(core.m_rushDevice, 3) << "the first hand has had his turn";
+    Answer(3, "A");
+    EXPECT_EQ(core.m_questionOpen, 0);
+    EXPECT_EQ(core.GetAnswer(1, 1), "C");
+    EXPECT_EQ(core.GetAnswer(3, 1), "A");
+    EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
 }
 
 // Rush on MT310: only the hand's holder answers the question asked aloud;
