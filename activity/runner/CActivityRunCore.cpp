@@ -563,7 +563,8 @@ void CActivityRunCore::OnQuizStart()
     bool rush = IsMode(RunModes::RushQuiz);
     if (rush)
         m_rush.BeforeStart();
-    if (IsMode(RunModes::Elimination) && m_groupMode != 1 && !m_freeStyle)
+    // Groups and free style count their players in and close the logins too.
+    if (IsMode(RunModes::Elimination))
         m_elim.OnStart();
     if (IsMode(RunModes::Survey))
     {
@@ -802,18 +803,20 @@ void CActivityRunCore::MovePage(bool next)
     }
     if ((next ? *ModeMenu().next : *ModeMenu().prev) != 1)
         return;
-    if (m_freeStyle)
+    if (m_freeStyle || m_groupMode == 1)
     {
-        next ? m_freeStyleRules.Next() : m_freeStyleRules.Prev();
-        return;
-    }
-    if (m_groupMode == 1)
-    {
-        if (next)
-            m_hostFamily == HOSTFAM_MT620 ? NextGroupQuestionMT620() : NextGroupQuestionMT310();
+        if (m_freeStyle)
+            next ? m_freeStyleRules.Next() : m_freeStyleRules.Prev();
         else
-            m_hostFamily == HOSTFAM_MT620 ? PrevGroupQuestionMT620() : PrevGroupQuestionMT310();
-        RefreshQuestionState();
+        {
+            if (next)
+                m_hostFamily == HOSTFAM_MT620 ? NextGroupQuestionMT620() : NextGroupQuestionMT310();
+            else
+                m_hostFamily == HOSTFAM_MT620 ? PrevGroupQuestionMT620() : PrevGroupQuestionMT310();
+            RefreshQuestionState();
+        }
+        if (next && IsMode(RunModes::Elimination))
+            m_elim.CountAfterNext();
         return;
     }
     m_adLibQuestionNo = 0;
@@ -1154,14 +1157,33 @@ bool CActivityRunCore::ScanRefuses(const std::vector<CSlideShape>& shapes, bool 
 
 void CActivityRunCore::DetectTrueFalse(int slide)
 {
+    DetectTrueFalseQuestion(CountScoredQuestions(slide));
+}
+
+void CActivityRunCore::DetectTrueFalseQuestion(int q)
+{
     m_isTrueFalse = 0;
     m_trueFalseMask = -1;
-    if (m_adLibQuestion || IsMode(RunModes::Homework) || IsMode(RunModes::PaperQuiz))
+    if (m_adLibQuestion || m_freeStyle || IsMode(RunModes::Homework) || IsMode(RunModes::PaperQuiz))
         return;
-    int mask = CExamModes::TrueFalseMask(m_session, CountScoredQuestions(slide));
+    int mask = CExamModes::TrueFalseMask(m_session, q);
     m_trueFalseMask = mask;
     if (mask == 1 || mask == 2)
         m_isTrueFalse = 1;
+}
+
+bool CActivityRunCore::TrueFalseRight(const std::string& keys, const std::string& answer) const
+{
+    // "T" and "F" stand for the true and false option; the letters for themselves.
+    char trueLetter = m_trueFalseMask == 1 ? 'A' : 'B';
+    char falseLetter = m_trueFalseMask == 1 ? 'B' : 'A';
+    std::string right = ToUpperAscii(answer);
+    std::string key = ToUpperAscii(keys);
+    if (key == "T")
+        return right == std::string(1, trueLetter) || right == "T";
+    if (key == "F")
+        return right == std::string(1, falseLetter) || right == "F";
+    return key.size() == 1 && key[0] >= 'A' && key[0] < 'A' + 2 && key == right;
 }
 
 void CActivityRunCore::SetFlagsAfterStart()
@@ -1482,20 +1504,8 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     }
     else if (!RunModes::IsExam(m_session.m_activityMode))
     {
-        // A true/false pair: "T" and "F" stand for the true and false option.
-        char trueLetter = m_trueFalseMask == 1 ? 'A' : 'B';
-        char falseLetter = m_trueFalseMask == 1 ? 'B' : 'A';
-        std::string answer = ToUpperAscii(m_slideAnswer);
-        std::string key = ToUpperAscii(keys);
-        bool right = false;
-        if (key == "T")
-            right = answer == std::string(1, trueLetter) || answer == "T";
-        else if (key == "F")
-            right = answer == std::string(1, falseLetter) || answer == "F";
-        else if (key.size() == 1 && key[0] >= 'A' && key[0] < 'A' + 2)
-            right = key == answer;
         // Every answer sets the mark, so a changed wrong answer loses the points.
-        SetMark(device, q, right ? m_slideMark : 0);
+        SetMark(device, q, TrueFalseRight(keys, m_slideAnswer) ? m_slideMark : 0);
     }
     if (firstHand)
         m_strip.SetButtonColor(device,
@@ -1569,7 +1579,9 @@ void CActivityRunCore::StopQuestionMT620()
     int rows = std::min(m_deviceCount, m_strip.m_loginCount);
     m_session.m_questionMarks[static_cast<size_t>(q)] = 1;
     SetQuestionDone(q, 1);
-    if (m_adLibQuestion)
+    // A question from the teacher's remote in a free-style or group run ends
+    // as every question of the run does: Elimination takes its players out.
+    if (m_adLibQuestion && m_groupMode != 1)
     {
         for (int i = 1; i <= rows; ++i)
         {
@@ -1608,8 +1620,12 @@ void CActivityRunCore::StopQuestionMT620()
             }
             else if (c == Strip::COLOR_ANSWERED_AGAIN || (elim && c == Strip::COLOR_ANSWERED))
             {
+                // A question asked without a right answer (free style from
+                // the menu) has no wrong answers.
                 if (GetMark(i, q) == 0)
-                    m_strip.SetButtonColor(i, Strip::COLOR_WRONG);
+                    m_strip.SetButtonColor(i, m_groupMode == 1 && m_slideAnswer.empty()
+                                                  ? Strip::COLOR_ANSWERED
+                                                  : Strip::COLOR_WRONG);
             }
             else if (c == Strip::COLOR_OUT)
                 none(m_slideTime - left);

@@ -340,6 +340,10 @@ private:
     bool ReadStartedSlide(int slide, bool needsModeBox);
     void AfterSlideMove(int left, bool recordParticipants);
     void DetectTrueFalse(int slide);
+    // The true/false state of question `q` (a group question by number).
+    void DetectTrueFalseQuestion(int q);
+    // Whether `keys` score on the true/false pair whose right letter is `answer`.
+    bool TrueFalseRight(const std::string& keys, const std::string& answer) const;
     void SetFlagsAfterStart();
     void SetFlagsAfterStop();
     // Answering opened on screen: the mode's flags, the strip's new question

@@ -18,12 +18,24 @@ int CElimination::CountPlayersIn() const
     return in;
 }
 
+bool CElimination::IsOut(int position) const
+{
+    const CDeviceStripModel& strip = m_core.m_strip;
+    uint32_t colour = strip.GetButtonColor(position);
+    return colour == CDeviceStripModel::COLOR_OUT ||
+           (colour == CDeviceStripModel::COLOR_GREY &&
+            strip.GetAnsweredColor(position) == CDeviceStripModel::COLOR_OUT);
+}
+
 void CElimination::OnStart()
 {
     CActivityRunCore& c = m_core;
     c.m_session.m_activeStudents = CountPlayersIn();
     c.UpdateAnsweredLabel();
     c.m_loginClosed = 1;
+    // Questions moved by number have no slide to keep the count under.
+    if (c.m_groupMode == 1 || c.m_freeStyle)
+        return;
     int slide = c.m_show.GetCurrentSlide();
     if (slide < 0 || slide > CQuizSession::QUESTION_SLOTS * 10)
         return;
@@ -38,10 +50,14 @@ void CElimination::AfterMove(bool next)
 {
     CActivityRunCore& c = m_core;
     c.m_flags.m_enableElimStart = c.FindAskedSlide(c.m_show.GetCurrentSlide()) > 0 ? 0 : 1;
-    if (!next)
-        return;
-    c.m_session.m_activeStudents = CountPlayersIn();
-    c.UpdateAnsweredLabel();
+    if (next)
+        CountAfterNext();
+}
+
+void CElimination::CountAfterNext()
+{
+    m_core.m_session.m_activeStudents = CountPlayersIn();
+    m_core.UpdateAnsweredLabel();
 }
 
 int CElimination::Remaining(int slide) const

@@ -18,11 +18,17 @@ public:
     // After Next or Previous: Start only on a slide not asked yet; Next
     // counts the players still in again.
     void AfterMove(bool next);
+    // Next counts the players still in again (the label reads
+    // answered/remaining).
+    void CountAfterNext();
     // Players in when the slide's question started; 0 before it did.
     int Remaining(int slide) const;
     // Buttons still in (no colour) over the class (MT310/MI150) or the
     // logins (MT620).
     int CountPlayersIn() const;
+    // A player out of the game, whose keys count for nothing: his button
+    // shows the out colour, or (MT620) the host greyed it over that colour.
+    bool IsOut(int position) const;
 
     std::vector<int> m_remainingBySlide; // by slide number
 

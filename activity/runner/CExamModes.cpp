@@ -480,6 +480,14 @@ void CExamModes::BeginExamScreen()
     m_statusNote.clear();
     SetFlags(0, 0, 0, 0, 1, 0, 0, 0, 1);
     s.m_currentQuestion = s.m_questionCount;
+    // Each student answers for himself on these hosts: a question he never
+    // answers reads "None", as in every individual activity, and counts as
+    // unanswered (only MT620 rows start as "__").
+    if (!mt620)
+        for (auto& row : s.m_answers)
+            for (auto& answer : row)
+                if (answer == "__")
+                    answer = "None";
 }
 
 void CExamModes::OnPaperQuizStart()

@@ -231,15 +231,27 @@ void CFreeStyle::Start()
     if (m_pictures.PictureCount() == 0)
         notices = m_pictures.ShowNext(theApp.GetPicturesDir(), theApp.GetCaptureDir(),
                                       theApp.m_captureCount);
-    int q = c.m_session.m_currentQuestion;
+    CQuizSession& s = c.m_session;
+    int q = s.m_currentQuestion;
     Raise(q);
     // A question without a slide: 30 seconds, no deduction, and no answer
-    // unless the teacher's remote sent one.
+    // unless the teacher's remote sent one. A start that pauses, resumes or
+    // hands the question to a raised hand keeps the answer and points it
+    // was asked with.
     c.m_slideShapes.clear();
     c.m_slideTime = CActivityRunCore::AD_LIB_TIME;
     c.m_slideDeduction = 0;
-    c.m_slideMark = c.m_adLibQuestion ? TEACHER_POINTS : 0;
-    c.m_slideAnswer = c.m_adLibQuestion ? m_adLibAnswer : std::string();
+    if (CQuizSession::IsQuestionIndex(q) && q >= 1)
+    {
+        auto at = static_cast<size_t>(q);
+        if (!c.m_questionOpen && !c.m_rushHandPending)
+        {
+            s.m_correctAnswers[at] = c.m_adLibQuestion ? m_adLibAnswer : std::string();
+            s.m_questionPoints[at] = c.m_adLibQuestion ? TEACHER_POINTS : 0;
+        }
+        c.m_slideAnswer = s.m_correctAnswers[at];
+        c.m_slideMark = s.m_questionPoints[at];
+    }
     if (c.m_hostFamily == CActivityRunCore::HOSTFAM_MT620)
         StartMT620();
     else
@@ -252,17 +264,22 @@ void CFreeStyle::StartMT620()
     CActivityRunCore& c = m_core;
     CQuizSession& s = c.m_session;
     int q = s.m_currentQuestion;
-    c.RefreshQuestionState();
+    // A hand opening the question again keeps who has had his turn, and the
+    // remotes keep the question as it is.
+    bool hand = c.m_rushHandPending != 0;
+    if (!hand)
+        c.RefreshQuestionState();
     CEventSounds::Play(c.m_sounds.m_soundStartAnswer);
     s.m_questionMarks[static_cast<size_t>(q)] = 1;
-    s.m_correctAnswers[static_cast<size_t>(q)] = c.m_slideAnswer;
-    s.m_questionPoints[static_cast<size_t>(q)] = c.m_slideMark;
     s.m_questionTimes[static_cast<size_t>(q)] = CActivityRunCore::AD_LIB_TIME;
     s.m_questionTypes[static_cast<size_t>(q)] = 2;
     c.m_isTrueFalse = 0;
     c.m_trueFalseMask = -1;
-    c.m_clock.Pause(10);
-    c.SendQuestionCommand(CActivityRunCore::SESSION_OPEN);
+    if (!hand)
+    {
+        c.m_clock.Pause(10);
+        c.SendQuestionCommand(CActivityRunCore::SESSION_OPEN);
+    }
     c.OpenQuestion(true, true);
     c.BeginTiming();
     c.SetQuestionDone(q, 1);
@@ -354,7 +371,7 @@ void CFreeStyle::RecordAnswerMT620(int device, const std::string& keys)
     CActivityRunCore& c = m_core;
     if (!c.m_questionOpen && !c.m_rushHandPending)
         return;
-    c.ScoreAnswerMT620(device, keys);
+    c.m_group.RecordGroupAnswerMT620(device, keys);
 }
 
 void CFreeStyle::RecordOralAnswer(int index, char key)
@@ -374,6 +391,8 @@ void CFreeStyle::RecordOralAnswer(int index, char key)
     }
     else
         c.m_strip.ToggleAnswered(index);
-    c.SetTime(index, q, std::max(0, CActivityRunCore::AD_LIB_TIME - c.m_timer.GetSeconds()));
+    // A Rush hand's time runs on the oral prompt.
+    int left = c.IsMode(RunModes::RushQuiz) ? c.m_rush.m_promptSeconds : c.m_timer.GetSeconds();
+    c.SetTime(index, q, std::max(0, CActivityRunCore::AD_LIB_TIME - left));
     c.m_ui.RefreshDeviceStrip();
 }

@@ -61,7 +61,11 @@ void CGroupActivity::LoadQuestion(int q)
     auto at = static_cast<size_t>(q);
     if (c.m_freeStyle)
     {
-        c.m_slideMark = c.m_adLibQuestion ? 5 : 0;
+        // The answer and points the question was asked with (the teacher's
+        // remote: its answer for 5; the menu: none for 0), also when a hand
+        // opens it again after its stop.
+        c.m_slideAnswer = s.m_correctAnswers[at];
+        c.m_slideMark = s.m_questionPoints[at];
         c.m_slideTime = c.m_rushSeconds = CActivityRunCore::AD_LIB_TIME;
         c.m_slideDeduction = 0;
         return;
@@ -103,8 +107,9 @@ void CGroupActivity::StartGroupQuestion(bool mt620)
     if (mt620)
     {
         CEventSounds::Play(c.m_sounds.m_soundStartAnswer);
-        c.m_isTrueFalse = 0;
-        c.m_trueFalseMask = -1;
+        // A true/false question takes "T" and "F" from groups as it does
+        // from individuals, and the reports count them so.
+        c.DetectTrueFalseQuestion(q);
     }
     c.OpenQuestion(mt620, true);
     c.BeginTiming();
@@ -154,6 +159,13 @@ void CGroupActivity::RecordGroupAnswerMT620(int slot, const std::string& keys)
                   sameLength && SortedUpper(keys, sort) == SortedUpper(correct, sort)
                       ? c.m_slideMark
                       : 0);
+    }
+    else if (c.m_isTrueFalse)
+    {
+        if (c.TrueFalseRight(keys, correct))
+            c.SetMark(slot, q, c.m_slideMark);
+        else
+            wrong(Strip::COLOR_WRONG);
     }
     else if (type == 2)
     {

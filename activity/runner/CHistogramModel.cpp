@@ -71,9 +71,10 @@ void CHistogramModel::ComputeQuestionStatistics(CQuizSession& s, const CRunResul
         {
             if (!s.IsStudentRow(i))
                 continue;
+            // Nothing recorded ("__", where MT620 rows start) is no answer either.
             if (s.m_points[i][q] > 0)
                 ++right;
-            else if (s.m_answers[i][q] == "None")
+            else if (s.m_answers[i][q] == "None" || s.m_answers[i][q] == "__")
                 ++missing;
             else
                 ++wrong;

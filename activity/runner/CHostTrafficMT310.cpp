@@ -44,17 +44,25 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
         return;
     }
     bool answerKey = letter >= 'A' && letter <= 'F';
+    bool rush = RunModes::Is(mode, RunModes::RushQuiz);
+    // A player out of the game has no say.
+    if (answerKey && RunModes::Is(mode, RunModes::Elimination) && c.m_elim.IsOut(index))
+        return;
     if (c.m_freeStyle)
     {
         // A question asked aloud: the keys are scored once the teacher sets
-        // the answer; a Rush question's hand is the "G" key.
-        if (answerKey)
+        // the answer. In Rush only the hand's holder answers, and his answer
+        // closes the question.
+        if (answerKey && rush)
+            c.m_rush.OnAnswerKey(device, letter,
+                                 [&c](int holder, char key)
+                                 { c.m_freeStyleRules.RecordOralAnswer(holder, key); });
+        else if (answerKey)
             c.m_freeStyleRules.RecordOralAnswer(index, letter);
-        else if (letter == 'G' && RunModes::Is(mode, RunModes::RushQuiz))
+        else if (letter == 'G' && rush)
             c.m_rush.OnHandKey(device);
         return;
     }
-    bool rush = RunModes::Is(mode, RunModes::RushQuiz);
     // Questions moved by number score on their loaded values.
     bool byNumber = c.m_groupMode == 1;
     if (RunModes::Is(mode, RunModes::Survey))
@@ -84,10 +92,6 @@ void CHostTrafficMT310::OnStudentRecord(int device, char letter)
     }
     else if (RunModes::Is(mode, RunModes::NormalQuiz) || RunModes::Is(mode, RunModes::Elimination))
     {
-        // A player out of the game has no say.
-        if (RunModes::Is(mode, RunModes::Elimination) &&
-            c.m_strip.GetButtonColor(index) == CDeviceStripModel::COLOR_OUT)
-            return;
         if (byNumber)
             c.m_group.RecordGroupAnswer(device, letter);
         else

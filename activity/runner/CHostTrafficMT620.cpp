@@ -288,6 +288,9 @@ void CHostTrafficMT620::OnAnswerFrame()
             OnRushAnswer(device, keys);
             return;
         }
+        // A player out of the game has no say.
+        if (c.IsMode(RunModes::Elimination) && c.m_elim.IsOut(device))
+            return;
         if ((c.IsMode(RunModes::NormalQuiz) || c.IsMode(RunModes::Elimination)) && !keys.empty())
         {
             if (c.m_freeStyle)
@@ -367,7 +370,11 @@ void CHostTrafficMT620::OnRushAnswer(int device, const std::string& keys)
     }
     if (!c.m_rushHandPending || device != c.m_rushDevice || keys.empty())
         return;
-    if (c.m_groupMode == 1 && !c.m_freeStyle)
+    // A free-style question has no slide whose type and options could judge
+    // the keys: they are scored as they come, like the other answers to it.
+    if (c.m_freeStyle)
+        c.m_freeStyleRules.RecordAnswerMT620(device, keys);
+    else if (c.m_groupMode == 1)
         c.m_group.RecordGroupAnswerMT620(device, keys);
     else if (!ValidateAnswer(keys))
         return; // the hand stays with him until a valid answer or the time ends
@@ -400,6 +407,14 @@ void CHostTrafficMT620::OnAnswerList()
     // A Grade's list holds one number per thing graded on its slide.
     bool grade = c.IsMode(RunModes::Grade);
     const int last = grade ? c.m_exam.GradeCount() : s.m_questionCount;
+    // A list from question 1 is the remote's whole sheet sent anew: its total
+    // starts again from 0, and what the new sheet leaves out counts no more.
+    if (q == 1 && !grade)
+        for (int k = 1; k <= last && CQuizSession::IsQuestionIndex(k); ++k)
+        {
+            c.SetAnswer(device, k, "__");
+            c.SetMark(device, k, 0);
+        }
     bool ended = false;
     int at = 3;
     while (at < m_rxLength)
@@ -418,7 +433,8 @@ void CHostTrafficMT620::OnAnswerList()
         {
             if (s.m_questionTypes[qi] == 1)
                 std::sort(answer.begin(), answer.end());
-            c.SetAnswer(device, q, answer);
+            // A question the student left empty in his list: he gave no answer.
+            c.SetAnswer(device, q, answer.empty() ? std::string("None") : answer);
             c.SetMark(device, q, 0);
             std::string pair = q - 1 < static_cast<int>(s.m_questionTexts.size())
                                    ? s.m_questionTexts[qi - 1]

@@ -1,10 +1,14 @@
 // Homework, Paper Quiz and Grade below the window: the command states of
 // menus 170 and 359 after each command, the frames each sends on both host
 // families, answer lists, true/false papers and the Grade variant.
+#include "RunnerDbFixture.h"
 #include "RunnerFixture.h"
 
+#include "activity/runner/CActivityResultsWriter.h"
 #include "activity/runner/CExamModes.h"
+#include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
+#include "app/CResponseApp.h"
 #include "res/StringTable.h"
 
 namespace
@@ -530,6 +534,158 @@ TEST_F(Exam, GradeSlideNamesTheCandidateAndWhatIsGraded)
     EXPECT_EQ(core.m_exam.m_gradeOptionCounts, (std::vector<int>{3, 2}));
     EXPECT_EQ(core.m_exam.m_gradeItemNo, 2);
     EXPECT_EQ(core.m_exam.GradeText(2, 1), "None") << "a new item starts with no numbers";
+}
+
+// ---------------------------------------------------------------------------
+// A paper saved: the answer rows and the statistics as the class left them
+
+// Class 7: S1..S3 on remotes 1..3 (student numbers 10..12); an answer-sheet
+// paper of three Single Answer questions, "C" for 2 points each, started
+// as the panel starts it.
+class PaperRun : public RunnerDbTest, protected RunnerRig
+{
+protected:
+    void SetUp() override
+    {
+        RunnerDbTest::SetUp();
+        AddGroupedClass7({1, 1, 1});
+        theApp.m_quizKind = 2;
+        theApp.m_quizFilePath = "/home/t/Paper.sep";
+    }
+    void TearDown() override { theApp.m_quizFilePath.clear(); }
+    void Begin(int host)
+    {
+        session.m_participation = "Individual";
+        StartSession(3, RunModes::PaperQuiz);
+        session.Reset(host);
+        session.PrepareStudentsGroup();
+        for (int q = 1; q <= 3; ++q)
+        {
+            auto i = static_cast<size_t>(q);
+            session.m_questionTypes[i] = 0;
+            session.m_optionCount[i] = 4;
+            session.m_correctAnswers[i] = session.m_loadedAnswers[i] = "C";
+            session.m_questionPoints[i] = 2;
+        }
+        session.m_questionTypeList = {0, 0, 0, 0};
+        session.m_questionCount = session.m_itemCount = session.m_loadedQuestions = 3;
+        bool mt620 = host == HOST_MT620;
+        ASSERT_TRUE(core.LoadRoster(m_db, mt620 ? CActivityRunCore::HOSTFAM_MT620
+                                                : CActivityRunCore::HOSTFAM_MT310));
+        core.BeginActivity(host, mt620 ? 1 : 0, false);
+        core.m_exam.BeginExamScreen();
+        if (mt620)
+        {
+            int device = 0x0501;
+            for (const char* id : {"S1", "S2", "S3"})
+                port.Feed(CHostProtocol::BuildLongFrame(FRAME_LOGIN, device++, Text(id)));
+            Poll();
+        }
+        core.m_exam.OnPaperQuizStart();
+        port.TakeWritten();
+    }
+    ByteVector Poll()
+    {
+        for (int i = 0; i < 20 && port.BytesWaiting() > 0; ++i)
+            traffic.OnHostPoll();
+        return port.TakeWritten();
+    }
+    // An answer list of login position `slot` from question `first`.
+    ByteVector List(int slot, int first, const std::vector<std::string>& answers)
+    {
+        ByteVector p = {0x34, 0x12, static_cast<uint8_t>(first)};
+        for (const std::string& a : answers)
+        {
+            p.insert(p.end(), a.begin(), a.end());
+            p.push_back(0xEE);
+        }
+        port.Feed(CHostProtocol::BuildLongFrame(FRAME_ANSWER_LIST, slot, p));
+        return Poll();
+    }
+    void Press(int device, char letter)
+    {
+        port.Feed(KeyRecord(device, letter));
+        records.OnHostRecords();
+    }
+    void StopAndSave()
+    {
+        core.m_exam.OnPaperQuizStop();
+        CRunResultsInput input = CRunResultsInput::FromRunCore(core);
+        CActivityResultsWriter writer(m_db, session, input);
+        writer.SetClock([] { return std::string("2009-03-02 09:05:03"); });
+        ASSERT_TRUE(writer.SaveResults("Paper")) << writer.GetError();
+    }
+    Rows Answers()
+    {
+        return Query("SELECT STUDENT_NO, QU_NO, ANS_RATE, ANS_MARK FROM ANSWER "
+                     "ORDER BY STUDENT_NO, QU_NO");
+    }
+    Rows Statistics()
+    {
+        return Query("SELECT QU_NO, RIGHT_NUM, ERROR_NUM, UNANS_NUM FROM STAT_QUS_DETAIL "
+                     "ORDER BY QU_NO");
+    }
+};
+
+// MT310: each student answers for himself; a question he never answers is
+// "None", and the statistics count it unanswered, not wrong.
+TEST_F(PaperRun, Mt310QuestionsNeverAnsweredAreStoredAsNone)
+{
+    Begin(HOST_MT310);
+    Press(1, 'C');                               // S1: question 1 right, the rest silent
+    Press(2, 'F'), Press(2, 'B'), Press(2, 'F'); // S2: question 2 wrong,
+    Press(2, 'C');                               // question 3 right
+    StopAndSave();                               // S3 never pressed a key
+    EXPECT_EQ(Answers(), (Rows{{"10", "1", "C", "2"},
+                               {"10", "2", "None", "0"},
+                               {"10", "3", "None", "0"},
+                               {"11", "1", "None", "0"},
+                               {"11", "2", "B", "0"},
+                               {"11", "3", "C", "2"},
+                               {"12", "1", "None", "0"},
+                               {"12", "2", "None", "0"},
+                               {"12", "3", "None", "0"}}));
+    EXPECT_EQ(Statistics(),
+              (Rows{{"1", "1", "2", "2"}, {"2", "0", "3", "2"}, {"3", "1", "2", "2"}}));
+}
+
+// MT620: a question left empty inside a list is no answer ("None"); a
+// remote that sent nothing keeps "__", which counts unanswered too.
+TEST_F(PaperRun, Mt620AnswersLeftEmptyAreNoAnswer)
+{
+    Begin(HOST_MT620);
+    EXPECT_FALSE(List(1, 1, {"C", "", "D"}).empty()) << "a whole list is acknowledged";
+    List(2, 1, {"", "C", ""});
+    StopAndSave(); // S3 sent nothing
+    EXPECT_EQ(Answers(), (Rows{{"10", "1", "C", "2"},
+                               {"10", "2", "None", "0"},
+                               {"10", "3", "D", "0"},
+                               {"11", "1", "None", "0"},
+                               {"11", "2", "C", "2"},
+                               {"11", "3", "None", "0"},
+                               {"12", "1", "__", "0"},
+                               {"12", "2", "__", "0"},
+                               {"12", "3", "__", "0"}}));
+    EXPECT_EQ(Statistics(),
+              (Rows{{"1", "1", "2", "2"}, {"2", "1", "2", "2"}, {"3", "0", "3", "2"}}));
+}
+
+// MT620: a list from question 1 is the remote's sheet anew: its total
+// starts again, and what the new sheet leaves out counts no more.
+TEST_F(PaperRun, Mt620ListFromQuestionOneStartsTheTotalAgain)
+{
+    Begin(HOST_MT620);
+    List(1, 1, {"C", "C", "C"});
+    EXPECT_EQ(session.m_totalPoints[1], 6);
+    List(1, 1, {"C", "C", "C"}); // the same sheet again
+    EXPECT_EQ(session.m_totalPoints[1], 6);
+    EXPECT_TRUE(List(1, 1, {"C", "D"}).empty()) << "stops short of the last question";
+    EXPECT_EQ(session.m_totalPoints[1], 2);
+    EXPECT_EQ(session.m_answers[1][3], "__");
+    EXPECT_FALSE(List(1, 3, {"C"}).empty()) << "the rest of the sheet";
+    EXPECT_EQ(session.m_totalPoints[1], 4);
+    StopAndSave();
+    EXPECT_EQ(Query("SELECT MARK FROM TEST_MARK WHERE STUDENT_NO = 10"), (Rows{{"4"}}));
 }
 
 } // namespace

@@ -314,6 +314,23 @@ protected:
         port.Feed(KeyRecord(device, letter));
         records.OnHostRecords();
     }
+    // MT620: login position `slot` raises its hand, or answers.
+    void HandUp(int slot)
+    {
+        port.Feed(CHostProtocol::BuildLongFrame(FRAME_REGISTER, slot, {64}));
+        traffic.OnHostPoll();
+    }
+    void Answer(int slot, const std::string& keys)
+    {
+        port.Feed(AnswerFrame(slot, keys));
+        traffic.OnHostPoll();
+    }
+    // Whether the frames written since the last look hold `frame`.
+    bool Sent(const ByteVector& frame)
+    {
+        ByteVector sent = port.TakeWritten();
+        return std::search(sent.begin(), sent.end(), frame.begin(), frame.end()) != sent.end();
+    }
 
     PictureFolders m_folders;
 };
@@ -478,6 +495,172 @@ TEST_F(FreeStyle, Mt310QuestionAskedAloudIsScoredByTheOralSetting)
     Press(13, 'A');
     EXPECT_EQ(core.m_answeredCount, 0);
     EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_NONE);
+}
+
+// Rush on MT620: the raised hand's keys are scored as every free-style
+// answer is, against the answer the teacher's remote sent (or none), and
+// close the question at once with the remote's acknowledgement.
+TEST_F(FreeStyle, Mt620RushHandAnswersTheQuestionItWasAsked)
+{
+    Begin(RunModes::RushQuiz, HOST_MT620);
+    struct Case
+    {
+        const char* what;
+        bool fromRemote;
+        const char* answer; // the remote's, Single Answer of 4 options
+        const char* keys;
+        int mark;
+        uint32_t colour;
+    } cases[] = {
+        {"right", true, "B", "B", CFreeStyle::TEACHER_POINTS, Strip::COLOR_ANSWERED},
+        {"wrong", true, "C", "A", 0, Strip::COLOR_WRONG},
+        {"from the menu", false, "", "A", 0, Strip::COLOR_ANSWERED},
+    };
+    int q = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (++q > 1)
+            core.OnQuizNextPage();
+        if (c.fromRemote)
+            AskFromRemote(0, 4, c.answer);
+        else
+            core.OnQuizStart();
+        ASSERT_EQ(core.m_questionOpen, 1);
+        HandUp(2);
+        ASSERT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_RUSH_HAND);
+        EXPECT_EQ(core.GetAnswer(2, q), "__N");
+        EXPECT_TRUE(ui.promptShown);
+        port.TakeWritten();
+        Answer(3, "B"); // not the hand's: no say
+        EXPECT_EQ(core.GetAnswer(3, q), "None");
+        EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_NONE);
+        Answer(2, c.keys);
+        EXPECT_TRUE(Sent(CHostProtocol::BuildDeviceCommand(2, 0xE0))) << "acknowledged";
+        EXPECT_EQ(core.m_questionOpen, 0) << "the hand's answer ends the question";
+        EXPECT_FALSE(ui.promptShown);
+        EXPECT_EQ(core.GetAnswer(2, q), c.keys);
+        EXPECT_EQ(core.GetMark(2, q), c.mark);
+        EXPECT_EQ(core.m_strip.GetButtonColor(2), c.colour);
+        EXPECT_EQ(session.m_correctAnswers[static_cast<size_t>(q)], c.answer);
+        EXPECT_EQ(session.m_questionPoints[static_cast<size_t>(q)],
+                  c.fromRemote ? CFreeStyle::TEACHER_POINTS : 0);
+        EXPECT_EQ(core.GetAnswer(1, q), "None");
+    }
+    EXPECT_EQ(session.m_totalPoints[2], CFreeStyle::TEACHER_POINTS);
+    EXPECT_EQ(session.m_itemCount, 3);
+
+    // Back on question 1, closed by its first hand: a second hand opens it
+    // again without a new SESSION frame, and the first keeps his answer.
+    core.OnQuizPrevPage();
+    core.OnQuizPrevPage();
+    ASSERT_EQ(session.m_currentQuestion, 1);
+    core.OnQuizStart();
+    HandUp(1);
+    Answer(1, "C");
+    core.OnQuizStop();
+    port.TakeWritten();
+    HandUp(3);
+    EXPECT_EQ(core.m_questionOpen, 1);
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRushRequestFrame(3, 1, 0))
+        << "the hand is asked, and no SESSION frame follows";
+    HandUp(1);
+    EXPECT_EQ(core.m_rushDevice, 3) << "the first hand has had his turn";
+    Answer(3, "A");
+    EXPECT_EQ(core.m_questionOpen, 0);
+    EXPECT_EQ(core.GetAnswer(1, 1), "C");
+    EXPECT_EQ(core.GetAnswer(3, 1), "A");
+    EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_ANSWERED);
+}
+
+// Rush on MT310: only the hand's holder answers the question asked aloud;
+// his key closes it, and the teacher's answer scores him.
+TEST_F(FreeStyle, Mt310RushTakesOnlyTheHandsAnswer)
+{
+    Begin(RunModes::RushQuiz, HOST_MT310);
+    ui.onOpen = [&](int state)
+    {
+        ASSERT_EQ(state, CActivityRunCore::POPUP_ORAL_SETTING);
+        core.m_oral.SetAnswer("B", 20);
+    };
+    core.OnQuizStart();
+    Press(11, 'B'); // no hand yet
+    Press(12, 'G');
+    ASSERT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_RUSH_HAND);
+    Press(13, 'B'); // not the hand's
+    EXPECT_EQ(Opened(CActivityRunCore::POPUP_ORAL_SETTING), 0);
+    core.m_rush.OnPromptTick(); // a second of the hand's time
+    Press(12, 'B');
+    EXPECT_EQ(Opened(CActivityRunCore::POPUP_ORAL_SETTING), 1) << "the answer stops the question";
+    EXPECT_EQ(core.m_questionOpen, 0);
+    EXPECT_EQ(core.GetMark(2, 1), 20);
+    EXPECT_EQ(session.m_answerTimes[2][1], 1);
+    for (int other : {1, 3})
+    {
+        EXPECT_EQ(core.GetAnswer(other, 1), "None") << other;
+        EXPECT_EQ(core.GetMark(other, 1), 0) << other;
+    }
+}
+
+// Elimination: a player out has no say on either family; the players still
+// in are counted at each Start and the answered label reads them.
+TEST_F(FreeStyle, EliminationPlayersOutAreIgnoredOnBothFamilies)
+{
+    // MT620, questions from the teacher's remote: a wrong answer and a
+    // silent remote are out on question 2, also one the host greyed.
+    Begin(RunModes::Elimination, HOST_MT620);
+    AskFromRemote(0, 4, "B");
+    Answer(1, "B");
+    Answer(2, "C");
+    core.OnQuizStop();
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_WRONG);
+    EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_ELIMINATED);
+    core.OnQuizNextPage();
+    EXPECT_EQ(ui.answered, "0/1");
+    AskFromRemote(0, 4, "C");
+    EXPECT_EQ(session.m_activeStudents, 1);
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_OUT);
+    port.Feed(CHostProtocol::BuildLongFrame(FRAME_ACK, 3, {0x34, 0x12, 0xEF}));
+    traffic.OnHostPoll();
+    ASSERT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_GREY);
+    Answer(2, "C");
+    Answer(3, "C");
+    Answer(1, "C");
+    EXPECT_EQ(core.m_answeredCount, 1);
+    core.OnQuizStop();
+    EXPECT_EQ(core.GetMark(1, 2), CFreeStyle::TEACHER_POINTS);
+    for (int out : {2, 3})
+    {
+        EXPECT_EQ(core.GetAnswer(out, 2), "None") << out;
+        EXPECT_EQ(core.GetMark(out, 2), 0) << out;
+    }
+    EXPECT_EQ(session.m_totalPoints[2], 0);
+
+    // MT310, questions asked aloud: B is right on question 1, C on question 2.
+    Begin(RunModes::Elimination, HOST_MT310);
+    std::string right = "B";
+    ui.onOpen = [&](int) { core.m_oral.SetAnswer(right, 10); };
+    core.OnQuizStart();
+    EXPECT_EQ(ui.answered, "0/3");
+    Press(11, 'B');
+    Press(12, 'C');
+    core.OnQuizStop();
+    core.OnQuizNextPage();
+    right = "C";
+    core.OnQuizStart();
+    EXPECT_EQ(session.m_activeStudents, 1);
+    EXPECT_EQ(ui.answered, "0/1");
+    Press(12, 'C'); // out since question 1
+    Press(13, 'C'); // out: silent on question 1
+    EXPECT_EQ(core.m_answeredCount, 0);
+    core.OnQuizStop();
+    for (int out : {2, 3})
+    {
+        EXPECT_EQ(core.GetAnswer(out, 2), "None") << out;
+        EXPECT_EQ(core.GetMark(out, 2), 0) << out;
+        EXPECT_EQ(core.m_strip.GetButtonColor(out), Strip::COLOR_OUT) << out;
+    }
+    EXPECT_EQ(session.m_totalPoints[2], 0);
 }
 
 } // namespace

@@ -262,6 +262,103 @@ TEST_F(GroupRun, RushHandsOnBothFamiliesCostTheDeductionWhenWrong)
     }
 }
 
+// A true/false question of a group quiz takes "T" and "F" for its true and
+// false option, as from individuals and as the reports count them.
+TEST_F(GroupRun, TrueFalseAnswersOfGroupsScoreOnMt620)
+{
+    Begin(RunModes::NormalQuiz, HOST_MT620);
+    session.m_optionCount[1] = 2;
+    session.m_optionTexts[1][0] = "A. False";
+    session.m_optionTexts[1][1] = "B. True";
+    session.m_correctAnswers[1] = "B";
+    LogIn();
+    core.OnQuizStart();
+    EXPECT_EQ(port.TakeWritten(), CHostProtocol::BuildRunnerSessionFrame(0x1234, 3, 1, 0, 2, 1));
+    Answer(1, "T");
+    Answer(2, "F");
+    Answer(3, "B");
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_points[1][1], 10);
+    EXPECT_EQ(session.m_points[2][1], 0);
+    EXPECT_EQ(session.m_points[3][1], 10);
+    EXPECT_EQ(session.m_rightCounts[1], 2);
+    // Question 2 is no pair: "T" there is a wrong letter.
+    core.OnQuizNextPage();
+    core.OnQuizStart();
+    Answer(1, "T");
+    core.OnQuizStop();
+    EXPECT_EQ(session.m_points[1][2], 0);
+    core.OnQuizExit();
+    Save();
+    EXPECT_EQ(Query("SELECT STUDENT_NO, ANS_RATE, ANS_MARK FROM ANSWER WHERE QU_NO = 1 AND "
+                    "ANS_RATE <> '__' ORDER BY STUDENT_NO"),
+              (Rows{{"10", "F", "0"}, {"12", "T", "10"}, {"14", "B", "10"}}));
+}
+
+// Elimination of groups counts its players in at each Start as that of
+// individuals does: the label reads answered/remaining, a remote that logs
+// in once the game is under way is refused, and the saved attendance and
+// rates are those of the players still in.
+TEST_F(GroupRun, EliminationCountsThePlayersStillInOnBothFamilies)
+{
+    for (int host : {HOST_MT620, HOST_MT310})
+    {
+        SCOPED_TRACE(host == HOST_MT620 ? "MT620" : "MT310");
+        bool mt620 = host == HOST_MT620;
+        Begin(RunModes::Elimination, host);
+        // Question 2 as these hosts can answer it: Single Answer "C".
+        session.m_questionTypes[2] = 0;
+        session.m_correctAnswers[2] = "C";
+        auto answer = [&](int position, char key)
+        {
+            if (mt620)
+                Answer(position, std::string(1, key));
+            else
+                Press(position, key);
+        };
+        if (mt620)
+            LogIn(); // positions 1 to 3
+        const std::string players = mt620 ? "3" : "5";
+        core.OnQuizStart();
+        EXPECT_EQ(ui.answered, "0/" + players);
+        if (mt620)
+        {
+            // S2 logs in two seconds after the first Start: no reply, no place.
+            core.OnAnswerTimerTick();
+            core.OnAnswerTimerTick();
+            port.TakeWritten();
+            port.Feed(CHostProtocol::BuildLongFrame(FRAME_LOGIN, 0x0504, Text("S2")));
+            traffic.OnHostPoll();
+            EXPECT_TRUE(port.TakeWritten().empty());
+            EXPECT_EQ(core.m_strip.m_loginCount, 3);
+        }
+        answer(1, 'A'); // right; 2 wrong; the others silent
+        answer(2, 'B');
+        core.OnQuizStop();
+        core.OnQuizNextPage();
+        EXPECT_EQ(ui.answered, "0/1");
+        core.OnQuizStart();
+        EXPECT_EQ(session.m_activeStudents, 1);
+        EXPECT_EQ(ui.answered, "0/1");
+        answer(2, 'C'); // out since question 1
+        answer(1, 'C');
+        EXPECT_EQ(ui.answered, "1/1");
+        core.OnQuizStop();
+        core.OnQuizExit();
+        Save();
+        const std::string last = " WHERE ACT_NO = (SELECT MAX(ACT_NO) FROM ACTION_TABLE)";
+        EXPECT_EQ(Query("SELECT IN_PRESENT FROM CLASS_PRESENT" + last), (Rows{{"1"}}));
+        EXPECT_EQ(Query("SELECT QU_NO, RIGHT_NUM, ERROR_NUM, UNANS_NUM, "
+                        "CAST(ROUND(RIGHT_RATE * 100) AS INTEGER) FROM STAT_QUS_DETAIL" +
+                        last + " ORDER BY QU_NO"),
+                  (Rows{{"1", "1", mt620 ? "2" : "4", mt620 ? "1" : "3", mt620 ? "33" : "20"},
+                        {"2", "1", "0", "0", "100"}}));
+        EXPECT_EQ(Query("SELECT STUDENT_NO, ANS_RATE, ANS_MARK FROM ANSWER" + last +
+                        " AND QU_NO = 2 AND ANS_MARK <> 0"),
+                  (Rows{{mt620 ? "12" : "10", "C", "5"}}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Survey
 
