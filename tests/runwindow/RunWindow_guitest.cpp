@@ -679,6 +679,21 @@ int Look(wxDialog& dialog, const std::string& shot)
     return wxID_OK;
 }
 
+// Runs `dialog` modally, as the run opens it, hands it to `look` once the
+// display shows it (the manager has placed it then), and closes it with OK.
+int LookWhileModal(wxDialog& dialog, const std::function<void()>& look)
+{
+    dialog.CallAfter(
+        [&dialog, look]
+        {
+            EXPECT_TRUE(testing_support::WaitUntilMapped(&dialog));
+            PumpUntil([] { return false; }, 300ms);
+            look();
+            dialog.EndModal(wxID_OK);
+        });
+    return dialog.ShowModal();
+}
+
 // The run's modal windows: the result window of kind `Window` pictured,
 // every other one cancelled unseen.
 template <class Window> std::function<int(wxDialog&)> LookOnlyAt(const std::string& shot)
@@ -915,7 +930,17 @@ TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
         EXPECT_EQ(g->ValueText(1249), "5");
         EXPECT_EQ(g->ValueText(1490), "4") << "the hand key is group 7";
         EXPECT_EQ(g->ValueText(CGroupingResultsDlg::IDC_ABSENCE), "1");
-        return Look(dialog, "grouping_results_mt310");
+        return LookWhileModal(dialog,
+                              [&]
+                              {
+                                  // Centred across the screen with its top at 200, clear of
+                                  // the strip along the top.
+                                  const wxRect screen = wxDisplay(0u).GetGeometry();
+                                  const wxRect at = dialog.GetScreenRect();
+                                  EXPECT_NEAR(at.x + at.width / 2, screen.x + screen.width / 2, 2);
+                                  EXPECT_EQ(at.y, screen.y + 200);
+                                  ScreenShot("grouping_results_mt310");
+                              });
     };
     RunFromPanel(
         [&](CActivityRunDlg& run)
@@ -1846,6 +1871,25 @@ protected:
             EXPECT_EQ(grid->GetCellValue(3, 1), "14.00") << "group 3 on question 2";
             return shown;
         };
+        // The exit question leaves the bar's status readable.
+        m_onExitQuestion = [&](CExitConfirmDlg& exit)
+        {
+            LookWhileModal(
+                exit,
+                [&]
+                {
+                    auto* run = dynamic_cast<CActivityRunDlg*>(exit.GetParent());
+                    ASSERT_NE(run, nullptr);
+                    wxWindow* status = run->FindWindow(CActivityRunDlg::IDC_STATUS);
+                    EXPECT_EQ(status->GetLabel(), "Qu: 2(All Done)");
+                    const wxRect r = status->GetScreenRect();
+                    for (int x : {r.x + 2, r.x + r.width / 2, r.GetRight() - 2})
+                        EXPECT_TRUE(testing_support::IsOnTopAt(run, wxPoint(x, r.y + r.height / 2)))
+                            << "covered at " << x;
+                    ScreenShot("exit_question_" + tag);
+                });
+            return static_cast<int>(wxID_OK);
+        };
         RunFromPanel(
             [&](CActivityRunDlg& run)
             {
@@ -1944,6 +1988,9 @@ protected:
             [&](CActivityRunDlg& run)
             {
                 EXPECT_EQ(run.GetCommandMenu(), 163);
+                // The timer waits for the first Start.
+                wxTheApp->ProcessIdle();
+                EXPECT_FALSE(run.GetAnswerTimer()->IsShown());
                 LogIn(run);
                 for (int q = 1; q <= 2; ++q)
                 {
