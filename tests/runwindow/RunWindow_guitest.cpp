@@ -1285,12 +1285,19 @@ TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
             const wxPoint barTop = run.ClientToScreen(wxPoint(run.GetClientSize().x / 2, 1));
             EXPECT_TRUE(PumpUntil([&] { return testing_support::IsOnTopAt(&run, barTop); }))
                 << "the bar's top";
+            // The notice is a box of its own on the backdrop, whatever the
+            // window manager did with the backdrop, before and after Start.
+            wxStaticText* notice = run.GetBackdrop()->GetLabelCtrl();
+            EXPECT_EQ(notice->GetSize().y, 78);
             m_sim->SendRaw(m_remotes->LoginAll());
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
             ASSERT_TRUE(run.IsCommandEnabled(32845));
             run.OnCommand(32845);
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
                 << "answer lists " << run.m_core.m_answeredCount;
+            EXPECT_EQ(notice->GetSize().y, 78);
+            EXPECT_EQ(run.GetBackdrop()->GetSize(),
+                      wxSize(screen.width, screen.height - CActivityRunDlg::BAR_HEIGHT));
             ScreenShot("homework_receiving_mt620");
             EXPECT_FALSE(run.IsCommandEnabled(32848)) << "Exit while receiving";
             run.OnCommand(32846);
@@ -1302,6 +1309,59 @@ TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "details"}));
     ASSERT_EQ(m_saveDialogs, 1);
     ExpectPaperSaved(m_path, kStudents);
+}
+
+// Homework of a deck on an MT620 class: the notice stands whole and in its
+// colour over the backdrop, which keeps the screen above the bar, before
+// Start and while the answers come in, with the class's strip up.
+TEST_F(RunWindowTest, HomeworkFromADeckKeepsItsNoticeClearOfTheStrip)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    PickMode(CActivityModes::kHomework);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B"), Ask("Third?", "C")}, "homework.pptx");
+    ASSERT_EQ(theApp.m_quizKind, 1);
+    m_onSave = SaveAs("");
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_HOMEWORK);
+            CBackdropDlg* backdrop = run.GetBackdrop();
+            ASSERT_TRUE(testing_support::WaitUntilMapped(backdrop));
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            auto noticeShown = [&](const std::string& when)
+            {
+                SCOPED_TRACE(when);
+                wxStaticText* notice = backdrop->GetLabelCtrl();
+                // The first line, right of the heading's text.
+                const wxPoint heading =
+                    notice->ClientToScreen(wxPoint(notice->GetClientSize().x - 6, 6));
+                EXPECT_TRUE(
+                    PumpUntil([&] { return testing_support::IsOnTopAt(backdrop, heading); }))
+                    << "the notice's first line is covered";
+                const wxColour c = notice->GetBackgroundColour();
+                EXPECT_EQ(testing_support::ShownColourAt(heading),
+                          c.Red() << 16 | c.Green() << 8 | c.Blue());
+                EXPECT_EQ(backdrop->GetScreenRect(),
+                          wxRect(screen.x, screen.y, screen.width,
+                                 screen.height - CActivityRunDlg::BAR_HEIGHT));
+                const wxPoint farCorner(screen.GetRight() - 40,
+                                        screen.GetBottom() - CActivityRunDlg::BAR_HEIGHT - 40);
+                EXPECT_TRUE(testing_support::IsOnTopAt(backdrop, farCorner))
+                    << "the backdrop no longer covers the screen";
+            };
+            noticeShown("built");
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            ASSERT_TRUE(run.IsCommandEnabled(32783));
+            run.OnCommand(32783);
+            ASSERT_TRUE(PumpUntil([&] { return run.GetDeviceStrip()->IsShown(); }));
+            ASSERT_TRUE(testing_support::WaitUntilMapped(run.GetDeviceStrip()));
+            PumpUntil([] { return false; }, 500ms);
+            noticeShown("receiving");
+            ScreenShot("homework_deck_receiving_mt620");
+            run.OnCommand(32785);
+            run.OnCommand(32786);
+        });
 }
 
 // Paper Quiz on an MT310 class: each remote walks through the paper with
