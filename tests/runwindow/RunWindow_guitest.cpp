@@ -1332,9 +1332,8 @@ TEST_F(RunWindowTest, HomeworkFromADeckKeepsItsNoticeClearOfTheStrip)
             {
                 SCOPED_TRACE(when);
                 wxStaticText* notice = backdrop->GetLabelCtrl();
-                // The first line, right of the heading's text.
-                const wxPoint heading =
-                    notice->ClientToScreen(wxPoint(notice->GetClientSize().x - 6, 6));
+                // Where the first line starts (above its letters).
+                const wxPoint heading = notice->ClientToScreen(wxPoint(1, 1));
                 EXPECT_TRUE(
                     PumpUntil([&] { return testing_support::IsOnTopAt(backdrop, heading); }))
                     << "the notice's first line is covered";
@@ -1357,6 +1356,8 @@ TEST_F(RunWindowTest, HomeworkFromADeckKeepsItsNoticeClearOfTheStrip)
             ASSERT_TRUE(PumpUntil([&] { return run.GetDeviceStrip()->IsShown(); }));
             ASSERT_TRUE(testing_support::WaitUntilMapped(run.GetDeviceStrip()));
             PumpUntil([] { return false; }, 500ms);
+            // A manager may configure the backdrop again at any time.
+            backdrop->SendSizeEvent();
             noticeShown("receiving");
             ScreenShot("homework_deck_receiving_mt620");
             run.OnCommand(32785);
