@@ -58,12 +58,21 @@ CMergeModel::CMergeModel(CAdoDatabase& db) : CQueryPageModel(db, CReportCatalogu
 
 std::string CMergeModel::ModeText(int mode)
 {
-    static const char* const kTexts[] = {
-        "Testing ---> Normal Quiz", "Testing ---> Paper Quiz",    "Testing ---> Homework",
-        "Gaming ---> Rush Quiz",    "Gaming ---> Elimination",    "Gaming ---> Multiple Mode",
-        "Ad-hoc ---> Ad Oral Quiz", "Ad-hoc ---> Ad Lib Quiz",    "Ad-hoc ---> Hand-raise",
-        "Ad-hoc ---> Survey",       "Ad-hoc ---> Survey",         "Ad-hoc ---> Grade(2)",
-        "Ad-hoc ---> Roll Call",    "Ad-hoc ---> Quick Grouping", "Ad-hoc ---> Vote"};
+    static const char* const kTexts[] = {"Testing ---> Normal Quiz",
+                                         "Testing ---> Paper Quiz",
+                                         "Testing ---> Homework",
+                                         "Gaming ---> Rush Quiz",
+                                         "Gaming ---> Elimination",
+                                         "Gaming ---> Multiple Mode",
+                                         "Ad-hoc ---> Ad Oral Quiz",
+                                         "Ad-hoc ---> Ad Lib Quiz",
+                                         "Ad-hoc ---> Hand-raise",
+                                         "Ad-hoc ---> Survey",
+                                         "",
+                                         "Ad-hoc ---> Grade(2)",
+                                         "Ad-hoc ---> Roll Call",
+                                         "Ad-hoc ---> Quick Grouping",
+                                         "Ad-hoc ---> Vote"};
     return mode >= 0 && mode <= 14 ? kTexts[mode] : "";
 }
 

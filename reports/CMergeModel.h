@@ -52,7 +52,8 @@ public:
     bool OnClickMerge();
     bool OnClickMergeResults();
 
-    // The mode text of an ACT_MODE number; empty outside 0 to 14.
+    // The mode text of an ACT_MODE number; empty for a number that names no
+    // mode (10, and outside 0 to 14).
     static std::string ModeText(int mode);
 
     // The preview: the total of the checked classes' class marks (up to the

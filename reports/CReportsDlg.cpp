@@ -8,6 +8,7 @@
 #include "ui/CFormsButton.h"
 #include "ui/CPictureCtrl.h"
 #include "ui/FillChoice.h"
+#include "ui/KeyPressInHand.h"
 
 #include <wx/choice.h>
 #include <wx/gauge.h>
@@ -386,6 +387,13 @@ void CReportsDlg::OnReportList(wxCommandEvent& event)
 
 void CReportsDlg::OnReportDoubleClick(wxCommandEvent& event)
 {
+    // The list reports Enter on a line as it reports a double-click, before
+    // the dialog sees the key: Enter asks for the output file as Generate does.
+    if (KeyPressInHand())
+    {
+        OnClickGenerate();
+        return;
+    }
     m_model->m_reportSel = event.GetSelection();
     OnDblclkReportList();
 }

@@ -244,7 +244,9 @@ INSERT INTO SYSTEM (SYSTEM_ITEMNAME, SYSTEM_ITEMSTATE, SYSTEM_ITEMVALUE) VALUES
     ('Warnning', 1, ''),
     ('Count Down Alarm', 1, '');
 
--- Activity modes; reports select modes up to a number, so the order matters.
+-- Activity modes, one row per mode text; reports select modes up to a number
+-- and stored activities keep theirs, so the numbers never move (10 names no
+-- mode).
 INSERT INTO ACT_MODE (ACT_MODE_NO, ACT_MODE_NAME) VALUES
     (0, 'Testing ---> Normal Quiz'),
     (1, 'Testing ---> Paper Quiz'),
@@ -256,7 +258,6 @@ INSERT INTO ACT_MODE (ACT_MODE_NO, ACT_MODE_NAME) VALUES
     (7, 'Ad-hoc ---> Ad Lib Quiz'),
     (8, 'Ad-hoc ---> Hand-raise'),
     (9, 'Ad-hoc ---> Survey'),
-    (10, 'Ad-hoc ---> Survey'),
     (11, 'Ad-hoc ---> Grade(2)'),
     (12, 'Ad-hoc ---> Roll Call'),
     (13, 'Ad-hoc ---> Quick Grouping'),

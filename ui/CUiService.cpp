@@ -113,23 +113,35 @@ std::vector<std::string> FilterPatterns(const std::string& wildcard, int index)
     return patterns;
 }
 
+bool EndsWith(const std::string& name, const std::string& ext)
+{
+    return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+}
+
 // `path` with the extension of the chosen filter, unless its name already
-// ends in one of the filter's extensions or the filter takes any name.
+// ends in one of the filter's extensions or the filter takes any name. A
+// name typed with the older form of the filter's extension (".ppt" for
+// ".pptx", ".xls" for ".xlsx") names the file in the newer format, which is
+// the only one written.
 std::string WithFilterExtension(const std::string& path, const std::string& wildcard, int filter)
 {
     const std::string name = ToLowerAscii(std::filesystem::path(path).filename().string());
-    std::string first;
+    std::string first, older;
     for (const std::string& pattern : FilterPatterns(wildcard, filter))
     {
         const std::string ext = ToLowerAscii(pattern.substr(std::min<size_t>(1, pattern.size())));
         if (pattern.rfind("*.", 0) != 0 || ext.find_first_of("*?") != std::string::npos)
             return path;
-        if (name.size() > ext.size() &&
-            name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+        if (EndsWith(name, ext))
             return path;
         if (first.empty())
             first = pattern.substr(1);
+        if (older.empty() && ext.size() > 2 && ext.back() == 'x' &&
+            EndsWith(name, ext.substr(0, ext.size() - 1)))
+            older = ext;
     }
+    if (!older.empty())
+        return path.substr(0, path.size() - (older.size() - 1)) + older;
     return path + first;
 }
 

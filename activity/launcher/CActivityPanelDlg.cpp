@@ -46,6 +46,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -152,6 +153,17 @@ CActivityPanelDlg::CActivityPanelDlg(wxWindow* parent) : wxPanel(parent, IDD), m
                                    ConvertDialogToPixels(wxSize(56, -1)));
     m_modeList =
         new wxChoice(this, IDC_MODE, wxDefaultPosition, ConvertDialogToPixels(wxSize(104, -1)));
+    // Wide enough for the longest text of every list it may show, so no mode
+    // is cut and the row does not shift when the list changes.
+    for (const CActivityModes::List* list :
+         {&g_modeListMT310Individual, &g_modeListMT620Individual, &g_modeListMT310Group,
+          &g_modeListMT620Group, &g_modeListMT620Improv, &g_modeListMT310Improv})
+        for (const char* mode : *list)
+            m_modeList->Append(mode);
+    m_modeList->InvalidateBestSize();
+    m_modeList->SetMinSize(
+        wxSize(std::max(m_modeList->GetMinSize().x, m_modeList->GetBestSize().x), -1));
+    m_modeList->Clear();
     m_improv = new wxCheckBox(this, IDC_IMPROV, "Improv");
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);

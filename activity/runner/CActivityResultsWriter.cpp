@@ -227,7 +227,10 @@ bool CActivityResultsWriter::NextNumber(const std::string& sql, int& number)
 
 bool CActivityResultsWriter::LookUpMode(int& modeNo)
 {
-    if (!Run("SELECT ACT_MODE_NO FROM ACT_MODE WHERE ACT_MODE_NAME = ?",
+    // The lowest number: a database built before each text had one row
+    // still stores the number its reports select by.
+    if (!Run("SELECT ACT_MODE_NO FROM ACT_MODE WHERE ACT_MODE_NAME = ? ORDER BY ACT_MODE_NO "
+             "LIMIT 1",
              {m_session.m_activityMode}))
         return false;
     // A mode without a row keeps 0, as the lookup always gave.

@@ -384,7 +384,10 @@ void CActivityRunDlg::BuildScreenMT310()
     bool onBackdrop = is(RunModes::RollCall) || is(RunModes::QuickGrouping);
     if (CAdoDatabase* db = theApp.GetDatabase())
         m_core.LoadRoster(*db, CActivityRunCore::HOSTFAM_MT310);
-    CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, true, true);
+    // A survey's timer stays away until the first Start (a survey slide of
+    // Multiple Mode keeps the quiz screen's timer).
+    const bool timer = !is(RunModes::Survey) || m_session.m_multiModeMT310;
+    CreatePopups(onBackdrop ? static_cast<wxWindow*>(m_backdrop) : this, timer, true);
     // Questions by number need no show; a Hand-raise of groups runs over it.
     if ((m_groupMode == 0 || is(RunModes::HandRaise)) && !is(RunModes::RollCall) &&
         !is(RunModes::QuickGrouping))

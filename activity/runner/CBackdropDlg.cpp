@@ -19,6 +19,10 @@ CBackdropDlg::CBackdropDlg(wxWindow* parent)
                                wxSize(300, 120), wxST_NO_AUTORESIZE);
     m_label->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     Bind(wxEVT_PAINT, &CBackdropDlg::OnPaint, this);
+    // The notice keeps the place its screen gives it: a frame would otherwise
+    // stretch its only child over the whole window at the next resize, and
+    // the notice's first line would go under the strip along the top.
+    Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
     {
         Bind(type, &CBackdropDlg::OnPress, this);

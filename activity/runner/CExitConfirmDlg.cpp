@@ -1,5 +1,6 @@
 #include "activity/runner/CExitConfirmDlg.h"
 
+#include "activity/runner/CRunScreen.h"
 #include "app/CAppMessageEvent.h"
 #include "res/StringTable.h"
 #include "ui/CFormsButton.h"
@@ -14,6 +15,10 @@ CExitConfirmDlg::CExitConfirmDlg(wxWindow* parent)
     // The label text is set before the fit, so the layout takes its size.
     OnInitDialog();
     LayOutRemoteOkCancel(m_label, IDC_OK, IDC_CANCEL, m_okButton, m_cancelButton);
+    // In the middle of the screen, not over the bar it was asked from: the
+    // bar's status stays readable while the teacher decides.
+    const wxRect screen = CRunScreen::Rect();
+    Move(screen.x + (screen.width - GetSize().x) / 2, screen.y + (screen.height - GetSize().y) / 2);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, IDC_OK);
     Bind(

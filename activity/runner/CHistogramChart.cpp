@@ -11,7 +11,6 @@ constexpr COLORREF kBarColors[3] = {0x208546, 0xB52EC1, 0xC1512E}; // green, pur
 const char* const kCaptions[3] = {"  Percentage of Correct Answers",
                                   "Percentage of Incorrect Answers", "No Response"};
 constexpr int kBarWidth = 57;
-constexpr int kBaseHeight = 9; // a bar of 0 % still shows its colour
 constexpr int kAxisLeft = 60;
 constexpr int kTopMargin = 40; // room for the label over a full bar
 constexpr int kBottomMargin = 30;
@@ -56,10 +55,9 @@ wxRect CHistogramChart::GetBarRect(int bar) const
     const CHistogramModel::Bar* bars[3] = {&m_view.right, &m_view.wrong, &m_view.missing};
     const int span = (GetClientSize().x - kAxisLeft) / 3;
     // The top stands at the bar's percentage of the scale as the chart is
-    // now (the window may have been resized since the view was built); an
-    // empty bar keeps a sliver of colour.
-    const int height =
-        std::max(kBaseHeight, static_cast<int>(GetFullScale() * bars[bar]->rate + 0.5f));
+    // now (the window may have been resized since the view was built); a bar
+    // of 0 % has no height, so nothing reads as answers that were not given.
+    const int height = std::max(0, static_cast<int>(GetFullScale() * bars[bar]->rate + 0.5f));
     const int x = kAxisLeft + span * bar + (span - kBarWidth) / 2;
     return wxRect(x, AxisY() - height, kBarWidth, height);
 }
@@ -87,7 +85,8 @@ void CHistogramChart::OnPaint(wxPaintEvent&)
     {
         wxRect r = GetBarRect(b);
         dc.SetBrush(wxBrush(ColorFromRef(kBarColors[b])));
-        dc.DrawRectangle(r);
+        if (r.height > 0)
+            dc.DrawRectangle(r);
         wxString label = wxString::FromUTF8(bars[b]->label);
         wxSize extent = dc.GetMultiLineTextExtent(label);
         dc.DrawLabel(label, wxRect(r.x + r.width / 2 - 35, r.y - extent.y - 2, 70, extent.y),

@@ -435,6 +435,13 @@ TEST(MainDlg, StartupFindsTheSimulatedHostOnceAndThePanelFollows)
             auto* panel = dynamic_cast<CActivityPanelDlg*>(window->GetPage(0));
             ASSERT_NE(panel, nullptr);
             EXPECT_EQ(panel->GetModeList()->GetCount(), c.modes);
+            // On the page as laid out, the longest mode texts ("Gaming --->
+            // Multiple Mode") show whole and Start stays on the page.
+            wxChoice* modes = panel->GetModeList();
+            modes->InvalidateBestSize();
+            EXPECT_GE(modes->GetSize().x, modes->GetBestSize().x);
+            EXPECT_LE(panel->GetButton(CActivityPanelDlg::IDC_START)->GetRect().GetRight(),
+                      panel->GetClientSize().x);
             EXPECT_TRUE(panel->GetButton(CActivityPanelDlg::IDC_START)->GetPicture().IsOk());
             EXPECT_EQ(panel->GetButton(CActivityPanelDlg::IDC_CLASS)->GetBackColor(),
                       kDialogBackColor);

@@ -117,7 +117,7 @@ TEST_F(DbTest, OpenRecordSetMustBeClosedBeforeTheNextQuery)
 {
     ASSERT_TRUE(m_db.OpenSql("SELECT * FROM ACT_MODE"));
     EXPECT_FALSE(m_db.OpenSql("SELECT * FROM SYSTEM"));
-    EXPECT_EQ(m_db.GetRecordCount(), 15); // still the first query
+    EXPECT_EQ(m_db.GetRecordCount(), 14); // still the first query
     EXPECT_TRUE(m_db.CloseRecordset());
     // An action statement leaves the record set closed.
     EXPECT_TRUE(m_db.OpenSql("UPDATE SYSTEM SET SYSTEM_ITEMVALUE='a.wav'"));
@@ -143,10 +143,13 @@ TEST_F(DbTest, WalkingAndMoving)
 {
     ASSERT_TRUE(m_db.OpenSql("SELECT * FROM ACT_MODE ORDER BY ACT_MODE_NO"));
     EXPECT_FALSE(m_db.IsEmpty());
-    int seen = 0;
-    for (; !m_db.IsEOF(); m_db.MoveNext())
-        EXPECT_EQ(m_db.GetInt("ACT_MODE_NO"), seen++);
-    EXPECT_EQ(seen, 15);
+    // The shipped mode numbers: 0 to 14, where 10 names no mode.
+    const std::vector<int> numbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+    size_t seen = 0;
+    for (; !m_db.IsEOF() && seen < numbers.size(); m_db.MoveNext())
+        EXPECT_EQ(m_db.GetInt("ACT_MODE_NO"), numbers[seen++]);
+    EXPECT_TRUE(m_db.IsEOF());
+    EXPECT_EQ(seen, numbers.size());
     EXPECT_FALSE(m_db.MoveNext()); // past the end already
     EXPECT_TRUE(m_db.MoveLast());
     EXPECT_EQ(m_db.GetInt("ACT_MODE_NO"), 14);

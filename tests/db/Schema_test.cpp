@@ -52,19 +52,22 @@ void ExpectShippedContent(CAdoDatabase& db, const std::string& adminPassword)
                                              "STUDENT_PRESENT"}));
     EXPECT_EQ(views, (std::set<std::string>{"QRY470_STUDENTANDCLASS"}));
 
-    const char* modes[] = {
-        "Testing ---> Normal Quiz", "Testing ---> Paper Quiz",    "Testing ---> Homework",
-        "Gaming ---> Rush Quiz",    "Gaming ---> Elimination",    "Gaming ---> Multiple Mode",
-        "Ad-hoc ---> Ad Oral Quiz", "Ad-hoc ---> Ad Lib Quiz",    "Ad-hoc ---> Hand-raise",
-        "Ad-hoc ---> Survey",       "Ad-hoc ---> Survey",         "Ad-hoc ---> Grade(2)",
-        "Ad-hoc ---> Roll Call",    "Ad-hoc ---> Quick Grouping", "Ad-hoc ---> Vote"};
+    // One row per mode text, each under the number reports select it by
+    // (modes up to 4, 5 or 8 are tests; the filters name 9, 12, 13, 14);
+    // 10 names no mode.
+    const std::vector<std::pair<int, std::string>> modes = {
+        {0, "Testing ---> Normal Quiz"},    {1, "Testing ---> Paper Quiz"},
+        {2, "Testing ---> Homework"},       {3, "Gaming ---> Rush Quiz"},
+        {4, "Gaming ---> Elimination"},     {5, "Gaming ---> Multiple Mode"},
+        {6, "Ad-hoc ---> Ad Oral Quiz"},    {7, "Ad-hoc ---> Ad Lib Quiz"},
+        {8, "Ad-hoc ---> Hand-raise"},      {9, "Ad-hoc ---> Survey"},
+        {11, "Ad-hoc ---> Grade(2)"},       {12, "Ad-hoc ---> Roll Call"},
+        {13, "Ad-hoc ---> Quick Grouping"}, {14, "Ad-hoc ---> Vote"}};
+    std::vector<std::pair<int, std::string>> rows;
     ASSERT_TRUE(db.OpenSql("SELECT * FROM ACT_MODE ORDER BY ACT_MODE_NO"));
-    ASSERT_EQ(db.GetRecordCount(), 15);
-    for (int i = 0; i < 15; ++i, db.MoveNext())
-    {
-        EXPECT_EQ(db.GetInt("ACT_MODE_NO"), i);
-        EXPECT_EQ(db.GetString("ACT_MODE_NAME"), modes[i]);
-    }
+    for (; !db.IsEOF(); db.MoveNext())
+        rows.emplace_back(db.GetInt("ACT_MODE_NO"), db.GetString("ACT_MODE_NAME"));
+    EXPECT_EQ(rows, modes);
     db.CloseRecordset();
 
     // Every event on; the three the teacher chooses play the shipped sounds.

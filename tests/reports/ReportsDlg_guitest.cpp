@@ -3,6 +3,7 @@
 #include "reports/CReportsDlg.h"
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/WindowManager.h"
 #include "ui/CFormsButton.h"
 #include "ui/CPictureCtrl.h"
 
@@ -11,6 +12,10 @@
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -177,4 +182,50 @@ TEST_F(ReportsDlgTest, EnterInTheReportListWritesTheReport)
     m_dialog->m_reportList->ProcessWindowEvent(enter);
     EXPECT_TRUE(fs::exists(out));
     EXPECT_TRUE(m_dialog->IsShown()); // Enter writes, it does not close the dialog
+}
+
+namespace
+{
+// Runs the event loop until `done`, for at most a few seconds.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 800 && !done(); ++i)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+    return done();
+}
+} // namespace
+
+// Keys and clicks as the teacher gives them, through the display: Enter on
+// a line of the report list asks for the output file as Generate does; a
+// double-click writes a preview.
+TEST_F(ReportsDlgTest, EnterInTheReportListAsksForTheFileADoubleClickPreviews)
+{
+    Choose("Quiz 1", "Results by question report(No Graphics)");
+    m_dialog->Show();
+    ASSERT_TRUE(testing_support::WaitUntilMapped(m_dialog));
+    wxListBox* list = m_dialog->m_reportList;
+    ASSERT_EQ(list->GetString(1), "Results by question report(No Graphics)");
+    const wxPoint secondLine = list->ClientToScreen(wxPoint(20, list->GetCharHeight() * 3 / 2 + 4));
+    wxUIActionSimulator sim;
+    sim.MouseMove(secondLine);
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == list; }));
+    ASSERT_EQ(list->GetSelection(), 1);
+
+    const fs::path out = m_dir.Path() / "enter.xlsx";
+    m_ui->fileAnswers.push_back(out.string());
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !m_ui->fileRequests.empty() || !ReportsFolder().empty(); }));
+    EXPECT_EQ(m_ui->fileRequests.size(), 1u);
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_TRUE(ReportsFolder().empty()) << "Enter wrote a preview";
+    EXPECT_TRUE(m_dialog->IsShown());
+
+    sim.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] { return !ReportsFolder().empty(); }));
+    EXPECT_EQ(m_ui->fileRequests.size(), 1u) << "a double-click asks for no file";
 }

@@ -4,7 +4,9 @@
 #include "activity/runner/RunModes.h"
 #include "tests/runner/ResultWindowsFixture.h"
 #include "tests/runner/WindowShot.h"
+#include "tests/support/WindowManager.h"
 #include "ui/CFormsButton.h"
+#include "ui/ColorRef.h"
 
 #include <wx/app.h>
 #include <wx/grid.h>
@@ -143,4 +145,16 @@ TEST_F(ResultWindowsTest, HistogramBarsMatchTheirAxis)
         EXPECT_NEAR(chart->GetBarRect(1).GetTop(), chart->TickY(20), 1);
         EXPECT_EQ(chart->GetBarRect(0).GetBottom(), chart->GetBarRect(2).GetBottom());
     }
+    // Nobody left without an answer: no bar over the axis under "0.00% (0)".
+    EXPECT_EQ(chart->GetBarRect(2).height, 0);
+    dlg.Show();
+    ASSERT_TRUE(testing_support::WaitUntilMapped(&dlg));
+    const wxRect empty = chart->GetBarRect(2);
+    const wxImage shown = testing_support::ShownWindowImage(const_cast<CHistogramChart*>(chart));
+    ASSERT_TRUE(shown.IsOk());
+    const wxPoint above(empty.x + empty.width / 2, chart->TickY(0) - 3);
+    EXPECT_EQ(wxColour(shown.GetRed(above.x, above.y), shown.GetGreen(above.x, above.y),
+                       shown.GetBlue(above.x, above.y)),
+              ColorFromRef(kDialogBackColor))
+        << "a bar is drawn where no answer is missing";
 }

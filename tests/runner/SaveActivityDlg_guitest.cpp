@@ -258,6 +258,14 @@ TEST_F(SaveActivityDlgTest, ExportPicturesWritesOneSlidePerQuestion)
     EXPECT_EQ(m_ui->shown[0].text, target + ".pptx already exists.\nDo you want to replace it?");
     EXPECT_EQ(std::filesystem::last_write_time(target + ".pptx"), written - std::chrono::hours(1));
     m_ui->shown.clear();
+    // Typed with the older extension, the name is the same presentation.
+    m_ui->fileAnswers = {target + ".ppt"};
+    m_ui->messageAnswers = {wxNO};
+    m_dialog->GetExportButton()->Click();
+    ASSERT_EQ(m_ui->shown.size(), 1u);
+    EXPECT_EQ(m_ui->shown[0].text, target + ".pptx already exists.\nDo you want to replace it?");
+    EXPECT_FALSE(std::filesystem::exists(target + ".ppt.pptx"));
+    m_ui->shown.clear();
 
     // A target held by an open presentation is refused, once the teacher
     // agreed to replace it.

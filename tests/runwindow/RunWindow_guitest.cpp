@@ -710,6 +710,21 @@ int Look(wxDialog& dialog, const std::string& shot)
     return wxID_OK;
 }
 
+// Runs `dialog` modally, as the run opens it, hands it to `look` once the
+// display shows it (the manager has placed it then), and closes it with OK.
+int LookWhileModal(wxDialog& dialog, const std::function<void()>& look)
+{
+    dialog.CallAfter(
+        [&dialog, look]
+        {
+            EXPECT_TRUE(testing_support::WaitUntilMapped(&dialog));
+            PumpUntil([] { return false; }, 300ms);
+            look();
+            dialog.EndModal(wxID_OK);
+        });
+    return dialog.ShowModal();
+}
+
 // The run's modal windows: the result window of kind `Window` pictured,
 // every other one cancelled unseen.
 template <class Window> std::function<int(wxDialog&)> LookOnlyAt(const std::string& shot)
@@ -1556,7 +1571,17 @@ TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
         EXPECT_EQ(g->ValueText(1249), "5");
         EXPECT_EQ(g->ValueText(1490), "4") << "the hand key is group 7";
         EXPECT_EQ(g->ValueText(CGroupingResultsDlg::IDC_ABSENCE), "1");
-        return Look(dialog, "grouping_results_mt310");
+        return LookWhileModal(dialog,
+                              [&]
+                              {
+                                  // Centred across the screen with its top at 200, clear of
+                                  // the strip along the top.
+                                  const wxRect screen = wxDisplay(0u).GetGeometry();
+                                  const wxRect at = dialog.GetScreenRect();
+                                  EXPECT_NEAR(at.x + at.width / 2, screen.x + screen.width / 2, 2);
+                                  EXPECT_EQ(at.y, screen.y + 200);
+                                  ScreenShot("grouping_results_mt310");
+                              });
     };
     RunFromPanel(
         [&](CActivityRunDlg& run)
@@ -1901,12 +1926,19 @@ TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
             const wxPoint barTop = run.ClientToScreen(wxPoint(run.GetClientSize().x / 2, 1));
             EXPECT_TRUE(PumpUntil([&] { return testing_support::IsOnTopAt(&run, barTop); }))
                 << "the bar's top";
+            // The notice is a box of its own on the backdrop, whatever the
+            // window manager did with the backdrop, before and after Start.
+            wxStaticText* notice = run.GetBackdrop()->GetLabelCtrl();
+            EXPECT_EQ(notice->GetSize().y, 78);
             m_sim->SendRaw(m_remotes->LoginAll());
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
             ASSERT_TRUE(run.IsCommandEnabled(32845));
             run.OnCommand(32845);
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }))
                 << "answer lists " << run.m_core.m_answeredCount;
+            EXPECT_EQ(notice->GetSize().y, 78);
+            EXPECT_EQ(run.GetBackdrop()->GetSize(),
+                      wxSize(screen.width, screen.height - CActivityRunDlg::BAR_HEIGHT));
             ScreenShot("homework_receiving_mt620");
             EXPECT_FALSE(run.IsCommandEnabled(32848)) << "Exit while receiving";
             run.OnCommand(32846);
@@ -1919,6 +1951,60 @@ TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
     EXPECT_EQ(seen, (std::vector<std::string>{"report", "details"}));
     ASSERT_EQ(m_saveDialogs, 1);
     ExpectPaperSaved(m_path, kStudents);
+}
+
+// Homework of a deck on an MT620 class: the notice stands whole and in its
+// colour over the backdrop, which keeps the screen above the bar, before
+// Start and while the answers come in, with the class's strip up.
+TEST_F(RunWindowTest, HomeworkFromADeckKeepsItsNoticeClearOfTheStrip)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    PickMode(CActivityModes::kHomework);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B"), Ask("Third?", "C")}, "homework.pptx");
+    ASSERT_EQ(theApp.m_quizKind, 1);
+    m_onSave = SaveAs("");
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            EXPECT_EQ(run.GetCommandMenu(), CRunCommandFlags::MENU_HOMEWORK);
+            CBackdropDlg* backdrop = run.GetBackdrop();
+            ASSERT_TRUE(testing_support::WaitUntilMapped(backdrop));
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            auto noticeShown = [&](const std::string& when)
+            {
+                SCOPED_TRACE(when);
+                wxStaticText* notice = backdrop->GetLabelCtrl();
+                // Where the first line starts (above its letters).
+                const wxPoint heading = notice->ClientToScreen(wxPoint(1, 1));
+                EXPECT_TRUE(
+                    PumpUntil([&] { return testing_support::IsOnTopAt(backdrop, heading); }))
+                    << "the notice's first line is covered";
+                const wxColour c = notice->GetBackgroundColour();
+                EXPECT_EQ(testing_support::ShownColourAt(heading),
+                          c.Red() << 16 | c.Green() << 8 | c.Blue());
+                EXPECT_EQ(backdrop->GetScreenRect(),
+                          wxRect(screen.x, screen.y, screen.width,
+                                 screen.height - CActivityRunDlg::BAR_HEIGHT));
+                const wxPoint farCorner(screen.GetRight() - 40,
+                                        screen.GetBottom() - CActivityRunDlg::BAR_HEIGHT - 40);
+                EXPECT_TRUE(testing_support::IsOnTopAt(backdrop, farCorner))
+                    << "the backdrop no longer covers the screen";
+            };
+            noticeShown("built");
+            m_sim->SendRaw(m_remotes->LoginAll());
+            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
+            ASSERT_TRUE(run.IsCommandEnabled(32783));
+            run.OnCommand(32783);
+            ASSERT_TRUE(PumpUntil([&] { return run.GetDeviceStrip()->IsShown(); }));
+            ASSERT_TRUE(testing_support::WaitUntilMapped(run.GetDeviceStrip()));
+            PumpUntil([] { return false; }, 500ms);
+            // A manager may configure the backdrop again at any time.
+            backdrop->SendSizeEvent();
+            noticeShown("receiving");
+            ScreenShot("homework_deck_receiving_mt620");
+            run.OnCommand(32785);
+            run.OnCommand(32786);
+        });
 }
 
 // Paper Quiz on an MT310 class: each remote walks through the paper with
@@ -2525,6 +2611,25 @@ protected:
             EXPECT_EQ(grid->GetCellValue(3, 1), "14.00") << "group 3 on question 2";
             return shown;
         };
+        // The exit question leaves the bar's status readable.
+        m_onExitQuestion = [&](CExitConfirmDlg& exit)
+        {
+            LookWhileModal(
+                exit,
+                [&]
+                {
+                    auto* run = dynamic_cast<CActivityRunDlg*>(exit.GetParent());
+                    ASSERT_NE(run, nullptr);
+                    wxWindow* status = run->FindWindow(CActivityRunDlg::IDC_STATUS);
+                    EXPECT_EQ(status->GetLabel(), "Qu: 2(All Done)");
+                    const wxRect r = status->GetScreenRect();
+                    for (int x : {r.x + 2, r.x + r.width / 2, r.GetRight() - 2})
+                        EXPECT_TRUE(testing_support::IsOnTopAt(run, wxPoint(x, r.y + r.height / 2)))
+                            << "covered at " << x;
+                    ScreenShot("exit_question_" + tag);
+                });
+            return static_cast<int>(wxID_OK);
+        };
         RunFromPanel(
             [&](CActivityRunDlg& run)
             {
@@ -2623,6 +2728,9 @@ protected:
             [&](CActivityRunDlg& run)
             {
                 EXPECT_EQ(run.GetCommandMenu(), 163);
+                // The timer waits for the first Start.
+                wxTheApp->ProcessIdle();
+                EXPECT_FALSE(run.GetAnswerTimer()->IsShown());
                 LogIn(run);
                 for (int q = 1; q <= 2; ++q)
                 {

@@ -44,6 +44,13 @@ TEST(UiService, SavedFileGetsItsExtensionBeforeTheOverwriteQuestion)
         {"Pictures", pptx, 0, true, true, wxYES, "Pictures.pptx", true},
         // The extension typed in another letter case is the filter's own.
         {"Pictures.PPTX", pptx, 0, true, true, wxNO, "Pictures.PPTX", false},
+        // The older form of the filter's extension names the newer file, and
+        // the question is about that one.
+        {"export.ppt", pptx, 0, true, true, wxNO, "export.pptx", false},
+        {"Pictures.PPT", pptx, 0, true, true, wxNO, "", true},
+        {"Marks.xls", "Workbooks (*.xlsx)|*.xlsx", 0, true, true, wxNO, "Marks.xlsx", false},
+        {"Deck.pot", "Templates (*.potx)|*.potx|Presentations (*.pptx)|*.pptx", 0, true, true, wxNO,
+         "Deck.potx", false},
         // A dot in the name is no extension of the filter.
         {"Class 5.2", "Workbooks (*.xlsx)|*.xlsx", 0, true, true, wxNO, "", true},
         // A free name: no question.
