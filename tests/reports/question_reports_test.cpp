@@ -186,7 +186,10 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
         Write("graphics.xlsx", &CQuestionReportWriter::WriteQuestionReport),
         Write("plain.xlsx", &CQuestionReportWriter::WriteQuestionReportNoGraphics),
         Write("types.xlsx", &CQuestionReportWriter::WriteQuestionTypeChart)};
-    const auto pdfs = testing_support::ConvertWithLibreOffice(reports, "pdf", m_out);
+    // Printed, and written back out by LibreOffice, both runs at once.
+    const auto converted = testing_support::ConvertWithLibreOfficeSideBySide(
+        {{reports, "pdf"}, {reports, "xlsx"}}, m_out);
+    const auto& pdfs = converted[0];
     ASSERT_EQ(pdfs.size(), reports.size());
     for (size_t i = 0; i < pdfs.size(); ++i)
     {
@@ -204,7 +207,7 @@ TEST_F(QuestionReportsTest, LibreOfficeConvertsEveryReportWithItsCharts)
     }
     // What LibreOffice writes back holds every chart of every sheet, with
     // its bars filled (bars drawn empty come back without a fill).
-    const auto again = testing_support::ConvertWithLibreOffice(reports, "xlsx", m_out);
+    const auto& again = converted[1];
     for (size_t i = 0; i < reports.size(); ++i)
     {
         SCOPED_TRACE(reports[i].filename().string());
