@@ -47,9 +47,42 @@ bool CIconDialog::Destroy()
 
 bool CIconDialog::Show(bool show)
 {
-    if (show && !IsShown())
+    const bool opening = show && !IsShown();
+    if (opening)
         CWorkArea::KeepInside(*this);
-    return wxDialog::Show(show);
+    const bool changed = wxDialog::Show(show);
+    if (opening && m_placedAt)
+    {
+        // The manager's placement comes with the mapping, after this call.
+        m_placeChecks = 2;
+        CallAfter(
+            [this]
+            {
+                if (IsShown() && m_placedAt && GetPosition() != *m_placedAt)
+                    Move(*m_placedAt);
+            });
+    }
+    return changed;
+}
+
+void CIconDialog::PlaceAt(const wxPoint& at)
+{
+    m_placedAt = at;
+    Move(at);
+    Bind(wxEVT_MOVE,
+         [this](wxMoveEvent& event)
+         {
+             event.Skip();
+             if (m_placeChecks <= 0 || !m_placedAt || GetPosition() == *m_placedAt)
+                 return;
+             --m_placeChecks;
+             CallAfter(
+                 [this]
+                 {
+                     if (IsShown() && GetPosition() != *m_placedAt)
+                         Move(*m_placedAt);
+                 });
+         });
 }
 
 int CIconDialog::ShowModal()

@@ -5,6 +5,7 @@
 // fitting to the dialog's sizer, so each dialog only builds its controls.
 
 #include <functional>
+#include <optional>
 #include <wx/dialog.h>
 // after the dialog, so the weak reference sees it is trackable
 #include <wx/evtloop.h>
@@ -75,6 +76,10 @@ public:
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.
     void FinishLayout(wxSizer* sizer);
+    // Puts the dialog's top-left corner at the screen point `at`, and there
+    // again once it is on the screen: a window manager places a dialog that
+    // belongs to another window its own way (over its parent) when it maps it.
+    void PlaceAt(const wxPoint& at);
     // Lays out `label` over the "F1" OK and "F2" Cancel picture buttons that
     // the teacher remote's keys press, and finishes the layout; the buttons
     // are returned for the caller's bindings.
@@ -92,6 +97,8 @@ private:
     int RunOwnLoop();
 
     int m_templateId;
+    std::optional<wxPoint> m_placedAt;
+    int m_placeChecks = 0;
     wxIcon m_hIcon;
     int m_keyFilter = FilterNone;
     bool m_destroyAfterModal = false;

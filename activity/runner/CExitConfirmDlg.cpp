@@ -18,7 +18,8 @@ CExitConfirmDlg::CExitConfirmDlg(wxWindow* parent)
     // In the middle of the screen, not over the bar it was asked from: the
     // bar's status stays readable while the teacher decides.
     const wxRect screen = CRunScreen::Rect();
-    Move(screen.x + (screen.width - GetSize().x) / 2, screen.y + (screen.height - GetSize().y) / 2);
+    PlaceAt(wxPoint(screen.x + (screen.width - GetSize().x) / 2,
+                    screen.y + (screen.height - GetSize().y) / 2));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialog(wxID_OK); }, IDC_OK);
     Bind(

@@ -43,7 +43,7 @@ void CGroupingResultsDlg::OnInitDialog()
     }
     // Centred across the screen, its top at 200.
     wxRect screen = CRunScreen::Rect();
-    Move(screen.x + (screen.width - GetSize().x) / 2, screen.y + 200);
+    PlaceAt(wxPoint(screen.x + (screen.width - GetSize().x) / 2, screen.y + 200));
 }
 
 wxString CGroupingResultsDlg::ValueText(int id) const
