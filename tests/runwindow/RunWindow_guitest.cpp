@@ -1197,7 +1197,12 @@ protected:
                          const std::vector<Row>& rows,
                          const std::function<void(CActivityRunDlg&)>& leave, const char* name)
     {
+        if (m_groups)
+            Exec("UPDATE CLASSSET_STUDENTANDCLASS SET GROUP_NO = (DEVICE_NO - 1) % 4 + 1 "
+                 "WHERE CLASS_NO = 3");
         StartFamilyHost();
+        if (m_groups)
+            ASSERT_TRUE(m_panel->SelectParticipation(1));
         WatchLoginReplies();
         PickMode(mode);
         LoadDeck(deck, std::string(name) + ".pptx");
@@ -1237,6 +1242,8 @@ protected:
                     GetParam().tag, m_probes, m_probeMs);
     }
 
+    // The class answers in four groups.
+    bool m_groups = false;
     std::atomic<int> m_loginReplies{0};
     int m_nextLogin = 1;
     int m_probes = 0;
@@ -1323,6 +1330,29 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
         "Popups");
     EXPECT_FALSE(
         SqliteRows(m_path, "SELECT * FROM ANSWER WHERE ACT_NO = " + ActNo(m_path)).empty());
+}
+
+// A group quiz's Report shows the groups' table; its Detail key gives way
+// to the report of everybody.
+TEST_P(RemotePopupsTest, GroupReportAnswersTheRemote)
+{
+    using E = Effect;
+    using C = CActivityRunCore;
+    const int report = 32777;
+    const std::vector<Row> rows =
+        Mt620() ? std::vector<Row>{
+            {"Group Report", C::POPUP_GROUP_REPORT, {K620_REPORT}, Menu(report), 0,
+             {{K620_F1, E::GivesWay, C::POPUP_REPORT}, {K620_F2, E::Closes},
+              {K620_EXIT, E::Closes}, {K620_NEXT, E::Stays}}},
+        } : std::vector<Row>{
+            {"Group Report", C::POPUP_GROUP_REPORT, {K310_REPORT}, Menu(report), 0,
+             {{K310_F1, E::GivesWay, C::POPUP_REPORT}, {K310_F2, E::Closes},
+              {K310_NEXT, E::Closes}}},
+        };
+    m_groups = true;
+    AskThenExercise(
+        CActivityModes::kNormalQuiz, {Ask("First?", "A"), Ask("Second?", "B")}, 32775, 32776, rows,
+        [](CActivityRunDlg& run) { run.OnCommand(32781); }, "GroupPopups");
 }
 
 // The roll call's results, opened by Stop and by Result.
