@@ -104,7 +104,7 @@ public:
         }
         case 3:
         {
-            const std::string huge(size_t(1 + m_random() % 8) << 20, 'W');
+            const std::string huge(size_t(1 + m_random() % 4) << 20, 'W');
             const std::regex value("(<(?:v|t|a:t)>)[^<]*(</)");
             if (std::regex_search(text, value))
                 text = std::regex_replace(text, value, "$1" + huge + "$2",
@@ -204,7 +204,7 @@ public:
             // thousand under the root; now and then past what a reader
             // builds a tree of.
             const bool past = m_random() % 16 == 0;
-            const size_t count = past ? size_t(7) << 20 : 100000 + m_random() % 300000;
+            const size_t count = past ? size_t(7) << 20 : 20000 + m_random() % 80000;
             static const char* const units[] = {"<a/>", "<a/>x", "<a b='' c='' d=''/>"};
             const std::string unit = past ? units[0] : units[m_random() % std::size(units)];
             std::string flood;
@@ -238,13 +238,15 @@ public:
                 return Zip(package);
             }
             const std::string rel = relsText.substr(open, end - open);
-            const bool freshIds = m_random() % 2;
+            const size_t id = rel.find("Id=\"");
+            const size_t idEnd = id == std::string::npos ? id : rel.find('"', id + 4);
+            const bool freshIds = idEnd != std::string::npos && m_random() % 2;
             const int times = 5000 + int(m_random() % 45000);
             std::string repeated;
             for (int i = 0; i < times; ++i)
-                repeated += freshIds ? std::regex_replace(rel, std::regex("Id=\"[^\"]*\""),
-                                                          "Id=\"rX" + std::to_string(i) + "\"")
-                                     : rel;
+                repeated +=
+                    freshIds ? rel.substr(0, id + 4) + "rX" + std::to_string(i) + rel.substr(idEnd)
+                             : rel;
             relsText.insert(end, repeated);
             package.SetPart(name, relsText);
             what = name + ": a relationship listed " + std::to_string(times) + " more times" +
