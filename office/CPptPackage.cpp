@@ -27,8 +27,7 @@ CPptPackage CPptPackage::Load(const std::filesystem::path& path)
 {
     try
     {
-        CZipPackage zip = CZipPackage::Open(path);
-        CPptPackage package = FromParts(zip.Parts());
+        CPptPackage package = FromParts(CZipPackage::Open(path).TakeParts());
         if (!package.HasPart(kContentTypes))
             throw CPptError(path.string() + ": not a presentation package");
         return package;
@@ -97,8 +96,8 @@ pugi::xml_document& CPptPackage::Doc(const std::string& name)
     auto part = m_parts.find(name);
     if (part == m_parts.end())
         throw CPptError("missing part " + name);
-    if (CXmlNesting::TooDeep(part->second))
-        throw CPptError(CXmlNesting::Message(name));
+    if (std::string refusal = CXmlNesting::Refusal(part->second, name); !refusal.empty())
+        throw CPptError(refusal);
     auto doc = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result result = CPptXml::Parse(*doc, part->second);
     if (!result)

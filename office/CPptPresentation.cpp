@@ -597,16 +597,19 @@ void CPptPresentation::RemoveUnusedMedia()
         std::string folder = name.substr(0, name.rfind("_rels/"));
         std::string source = folder + name.substr(name.rfind('/') + 1);
         source = source.substr(0, source.size() - suffix.size());
-        for (const std::string& id : m_package.RelIds(source))
+        // One pass over the relationships: looking each up by its id made a
+        // part listing many of them quadratic.
+        for (pugi::xml_node rel :
+             m_package.Doc(name).child("Relationships").children("Relationship"))
         {
-            if (m_package.RelIsExternal(source, id))
+            if (std::string(rel.attribute("TargetMode").value()) == "External")
                 continue;
-            std::string target = m_package.RelTarget(source, id);
+            std::string target =
+                CPptPackage::ResolveTarget(source, rel.attribute("Target").value());
             if (auto copy = sameAs.find(target); copy != sameAs.end())
             {
-                const std::string type = m_package.RelType(source, id);
-                m_package.RemoveRel(source, id);
-                m_package.AddRel(source, type, copy->second, id);
+                rel.attribute("Target").set_value(
+                    CPptPackage::RelativeTarget(source, copy->second).c_str());
                 target = copy->second;
             }
             used.insert(target);

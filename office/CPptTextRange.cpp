@@ -22,29 +22,29 @@ std::vector<pugi::xml_node> ParagraphNodes(pugi::xml_node body)
     return out;
 }
 
-std::u32string ParagraphText(pugi::xml_node p)
+// Appends the text of a paragraph, decoded straight into `text`: a text of
+// many megabytes is copied no more than it must be.
+void ParagraphText(pugi::xml_node p, std::u32string& text)
 {
-    std::u32string text;
     for (pugi::xml_node child : p.children())
     {
-        std::string name = child.name();
-        if (name == "a:r" || name == "a:fld")
-            text += CPptXml::Decode(child.child("a:t").child_value());
-        else if (name == "a:br")
+        const char* name = child.name();
+        if (std::strcmp(name, "a:r") == 0 || std::strcmp(name, "a:fld") == 0)
+            CPptXml::DecodeTo(child.child("a:t").child_value(), text);
+        else if (std::strcmp(name, "a:br") == 0)
             text += U'\v';
     }
-    return text;
 }
 
 std::u32string FullText(pugi::xml_node body)
 {
     std::u32string text;
     bool first = true;
-    for (pugi::xml_node p : ParagraphNodes(body))
+    for (pugi::xml_node p : body.children("a:p"))
     {
         if (!first)
             text += U'\r';
-        text += ParagraphText(p);
+        ParagraphText(p, text);
         first = false;
     }
     return text;
@@ -176,7 +176,7 @@ std::string CPptTextRange::GetText() const
     const std::u32string& text = cached->text;
     size_t start = std::min(m_start, text.size());
     size_t length = m_whole ? text.size() : std::min(m_length, text.size() - start);
-    return CPptXml::Encode(text.substr(start, length));
+    return CPptXml::Encode(std::u32string_view(text).substr(start, length));
 }
 
 void CPptTextRange::SetText(const std::string& value) const
@@ -340,7 +340,11 @@ std::shared_ptr<CPptTextLayout::Cache> LayoutOf(const CPptShape& shape, pugi::xm
     std::vector<pugi::xml_node> styles = shape.InheritedListStyles();
     std::vector<CPptTextLayout::Paragraph> paragraphs;
     for (pugi::xml_node p : ParagraphNodes(body))
-        paragraphs.push_back({ParagraphText(p), ParagraphFontSize(p, styles)});
+    {
+        CPptTextLayout::Paragraph& paragraph = paragraphs.emplace_back();
+        ParagraphText(p, paragraph.text);
+        paragraph.fontSize = ParagraphFontSize(p, styles);
+    }
     pugi::xml_node bodyPr = body.child("a:bodyPr");
     double lIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "lIns", 91440));
     double rIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "rIns", 91440));

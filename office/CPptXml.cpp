@@ -75,9 +75,17 @@ size_t CPptXml::ByteOffset(const std::string& text, size_t index)
     return text.size();
 }
 
-std::u32string CPptXml::Decode(const std::string& text)
+std::u32string CPptXml::Decode(std::string_view text)
 {
     std::u32string out;
+    DecodeTo(text, out);
+    return out;
+}
+
+void CPptXml::DecodeTo(std::string_view text, std::u32string& out)
+{
+    // A text has at most as many code points as bytes.
+    out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size();)
     {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -94,12 +102,12 @@ std::u32string CPptXml::Decode(const std::string& text)
             cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         out.push_back(cp);
     }
-    return out;
 }
 
-std::string CPptXml::Encode(const std::u32string& text)
+std::string CPptXml::Encode(std::u32string_view text)
 {
     std::string out;
+    out.reserve(text.size());
     for (char32_t cp : text)
     {
         if (cp < 0x80)

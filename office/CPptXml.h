@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Small helpers for the presentation markup: units, names, case-blind
 // comparison and the text of a node. Kept in one place so every part reads
@@ -39,8 +40,10 @@ public:
     static size_t CharCount(const std::string& text);
     static size_t ByteOffset(const std::string& text, size_t index);
     // Splits UTF-8 text into code points.
-    static std::u32string Decode(const std::string& text);
-    static std::string Encode(const std::u32string& text);
+    static std::u32string Decode(std::string_view text);
+    // Appends the code points of `text` to `out`.
+    static void DecodeTo(std::string_view text, std::u32string& out);
+    static std::string Encode(std::u32string_view text);
 
     // The XML of a document or node, with the declaration Office expects.
     static std::string Serialize(const pugi::xml_document& doc);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -325,8 +326,9 @@ CXlsxCellReader::CXlsxCellReader(const std::filesystem::path& path)
     if (workbook.empty() || !m_archive->HasPart(workbook))
         throw CXlsxError(name + ": the package holds no workbook");
     const auto rels = RelationshipsOf(*m_archive, workbook);
+    std::set<std::string> read; // each part once, however often it is listed
     for (const auto& [id, rel] : rels)
-        if (m_archive->HasPart(rel.second))
+        if (m_archive->HasPart(rel.second) && read.insert(rel.first + " " + rel.second).second)
         {
             if (rel.first == std::string(kRelsNs) + "styles")
                 m_styles->Load(m_archive->Read(rel.second), rel.second);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace
@@ -123,18 +124,22 @@ void AddRel(pugi::xml_node rels, const std::string& id, const std::string& type,
     rel.append_attribute("Target") = target.c_str();
 }
 
-// Removes relationships of the given types and returns their resolved targets.
+// Removes relationships of the given types and returns their resolved
+// targets, each once however often it is listed: a target is read once.
 std::vector<std::string> TakeRels(pugi::xml_node rels, const std::string& folder,
                                   std::initializer_list<std::string> types)
 {
     std::vector<std::string> targets;
+    std::set<std::string> seen;
     for (pugi::xml_node rel = rels.first_child(); rel;)
     {
         pugi::xml_node next = rel.next_sibling();
         const std::string type = rel.attribute("Type").value();
         if (std::find(types.begin(), types.end(), type) != types.end())
         {
-            targets.push_back(ResolveTarget(folder, rel.attribute("Target").value()));
+            std::string target = ResolveTarget(folder, rel.attribute("Target").value());
+            if (seen.insert(target).second)
+                targets.push_back(std::move(target));
             rels.remove_child(rel);
         }
         rel = next;
@@ -142,12 +147,20 @@ std::vector<std::string> TakeRels(pugi::xml_node rels, const std::string& folder
     return targets;
 }
 
-pugi::xml_node FindRel(const pugi::xml_node& rels, const std::string& id)
+// The relationships of a part by id (the first of a repeated id), so that
+// looking each one up stays linear however many a part lists.
+std::map<std::string, pugi::xml_node> RelsById(const pugi::xml_node& rels)
 {
+    std::map<std::string, pugi::xml_node> byId;
     for (pugi::xml_node rel = rels.first_child(); rel; rel = rel.next_sibling())
-        if (id == rel.attribute("Id").value())
-            return rel;
-    return {};
+        byId.emplace(rel.attribute("Id").value(), rel);
+    return byId;
+}
+
+pugi::xml_node FindRel(const std::map<std::string, pugi::xml_node>& byId, const std::string& id)
+{
+    const auto found = byId.find(id);
+    return found == byId.end() ? pugi::xml_node() : found->second;
 }
 
 } // namespace
@@ -240,11 +253,13 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
     m_tabs.clear();
     m_keptSheets.reset();
     pugi::xml_node keptSheets = m_keptSheets.append_child("sheets");
+    std::map<std::string, pugi::xml_node> relsById = RelsById(rels);
+    std::set<std::string> chartsRead;
     for (pugi::xml_node entry = m_workbook.child("workbook").child("sheets").child("sheet"); entry;
          entry = entry.next_sibling("sheet"))
     {
         const std::string sheetName = entry.attribute("name").value();
-        pugi::xml_node rel = FindRel(rels, entry.attribute("r:id").value());
+        pugi::xml_node rel = FindRel(relsById, entry.attribute("r:id").value());
         if (!rel)
             throw CXlsxError(name + ": sheet \"" + sheetName + "\" has no part");
         if (std::string(rel.attribute("Type").value()) != RelType("worksheet"))
@@ -255,6 +270,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
             continue;
         }
         const std::string part = ResolveTarget(folder, rel.attribute("Target").value());
+        relsById.erase(rel.attribute("Id").value());
         rels.remove_child(rel);
         auto sheet = std::make_unique<CXlsxWorksheet>(*this, sheetName);
         sheet->Load(need(part), part, strings);
@@ -275,15 +291,19 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
             CXlsxDrawing::Kept& kept = sheet->DrawingKept();
             const size_t keptBefore = kept.anchors.size();
             std::set<std::string> chartIds;
+            const auto drawingRelsById = RelsById(drawingRels.child("Relationships"));
             for (const CXlsxDrawing::Frame& frame :
                  CXlsxDrawing::Read(need(drawing), drawing, &kept))
             {
-                pugi::xml_node chartRel = FindRel(drawingRels.child("Relationships"), frame.relId);
+                pugi::xml_node chartRel = FindRel(drawingRelsById, frame.relId);
                 if (!chartRel)
                     throw CXlsxError(drawing + ": no chart " + frame.relId);
                 chartIds.insert(frame.relId);
                 const std::string chartPart =
                     ResolveTarget(Folder(drawing), chartRel.attribute("Target").value());
+                // A chart is one object, however many frames show it.
+                if (!chartsRead.insert(chartPart).second)
+                    continue;
                 auto chart = std::make_unique<CXlsxChart>();
                 chart->Load(need(chartPart), chartPart);
                 chart->GetAnchor() = frame.anchor;
@@ -318,7 +338,9 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
     if (m_sheets.empty())
         throw CXlsxError(name + ": the workbook has no worksheet");
     CXlsxPageSetup::TakeNames(m_workbook.child("workbook"), SheetsByTab());
-    m_workbook.child("workbook").remove_child("sheets");
+    // Only the first list is read; one left behind would be written beside
+    // the list a save makes, into a file the engine could not open again.
+    CXlsxXml::RemoveChildren(m_workbook.child("workbook"), "sheets");
     m_active = std::clamp(m_workbook.child("workbook")
                               .child("bookViews")
                               .child("workbookView")

@@ -289,8 +289,8 @@ void CXlsxXml::NormaliseNamespaces(pugi::xml_document& doc)
 
 void CXlsxXml::Parse(pugi::xml_document& doc, const std::string& text, const std::string& part)
 {
-    if (CXmlNesting::TooDeep(text))
-        throw CXlsxError(CXmlNesting::Message(part));
+    if (std::string refusal = CXmlNesting::Refusal(text, part); !refusal.empty())
+        throw CXlsxError(refusal);
     pugi::xml_parse_result result = doc.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result)
@@ -380,6 +380,10 @@ std::string CXlsxXml::ChildVal(const pugi::xml_node& parent, const char* name,
 
 void CXlsxXml::RemoveChildren(pugi::xml_node parent, const char* name)
 {
-    while (pugi::xml_node child = parent.child(name))
+    for (pugi::xml_node child = parent.child(name); child;)
+    {
+        const pugi::xml_node next = child.next_sibling(name);
         parent.remove_child(child);
+        child = next;
+    }
 }

@@ -55,8 +55,9 @@ public:
             Take();
     }
     // Moves past the '>' that ends a tag, stepping over quoted values; tells
-    // whether the tag closed itself ("/>").
-    bool SkipTag()
+    // whether the tag closed itself ("/>"). Counts the tag's attributes
+    // into `attributes`.
+    bool SkipTag(size_t& attributes)
     {
         char last = '\0';
         while (!AtEnd())
@@ -66,11 +67,28 @@ public:
                 continue;
             if (c == '>')
                 return last == '/';
-            if (c == '"' || c == '\'')
+            if (c == '=')
+                ++attributes;
+            else if (c == '"' || c == '\'')
                 while (!AtEnd() && m_text[m_at++] != c)
                 {
                 }
             last = c;
+        }
+        return false;
+    }
+    // Whether text other than blanks comes before the next '<': such text is
+    // a node of its own.
+    bool TextAhead()
+    {
+        while (!AtEnd())
+        {
+            const char c = m_text[m_at];
+            if (c == '<')
+                return false;
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+                return true;
+            ++m_at;
         }
         return false;
     }
@@ -106,16 +124,18 @@ private:
 
 } // namespace
 
-int CXmlNesting::Depth(std::string_view text, int limit)
+CXmlNesting::Shape CXmlNesting::Measure(std::string_view text, int depthLimit, size_t nodeLimit)
 {
     Cursor cursor(text);
-    int depth = 0, deepest = 0;
-    while (cursor.NextTag())
+    Shape shape;
+    int depth = 0;
+    size_t attributes = 0;
+    while (shape.depth <= depthLimit && shape.nodes + attributes <= nodeLimit && cursor.NextTag())
     {
         const char c = cursor.Peek();
         if (c == '/')
         {
-            cursor.SkipTag();
+            cursor.SkipTag(attributes);
             if (depth > 0)
                 --depth;
         }
@@ -127,22 +147,48 @@ int CXmlNesting::Depth(std::string_view text, int limit)
             if (cursor.Accept("--"))
                 cursor.SkipPast("-->");
             else if (cursor.Accept("[CDATA["))
+            {
                 cursor.SkipPast("]]>");
+                ++shape.nodes;
+            }
             else
                 cursor.SkipDeclaration();
         }
-        else if (!cursor.SkipTag())
+        else
         {
-            if (++depth > deepest)
-                deepest = depth;
-            if (deepest > limit)
-                break;
+            ++shape.nodes;
+            if (!cursor.SkipTag(attributes) && ++depth > shape.depth)
+                shape.depth = depth;
         }
+        if (cursor.TextAhead())
+            ++shape.nodes;
     }
-    return deepest;
+    shape.nodes += attributes;
+    return shape;
+}
+
+int CXmlNesting::Depth(std::string_view text, int limit)
+{
+    return Measure(text, limit, size_t(-1)).depth;
+}
+
+std::string CXmlNesting::Refusal(std::string_view text, const std::string& part)
+{
+    const Shape shape = Measure(text);
+    if (shape.depth > kMaxDepth)
+        return Message(part);
+    if (shape.nodes > kMaxNodes)
+        return NodesMessage(part);
+    return {};
 }
 
 std::string CXmlNesting::Message(const std::string& part)
 {
     return part + ": elements nested more than " + std::to_string(kMaxDepth) + " levels deep";
+}
+
+std::string CXmlNesting::NodesMessage(const std::string& part)
+{
+    return part + ": more than " + std::to_string(kMaxNodes) +
+           " elements, attributes and texts in one part";
 }

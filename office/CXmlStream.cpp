@@ -3,6 +3,7 @@
 #include "office/CXlsxError.h"
 #include "office/CXmlNesting.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -53,6 +54,15 @@ CXmlStream::CXmlStream(Handler& handler, std::string part)
 void CXmlStream::Fail(const std::string& what) const
 {
     throw CXlsxError(m_part + ": " + what);
+}
+
+void CXmlStream::Count(size_t nodes)
+{
+    // The bound of the readers that build a tree holds here too, so that
+    // a flood of elements costs no reader more than its time to refuse.
+    m_nodes += nodes;
+    if (m_nodes > CXmlNesting::kMaxNodes)
+        throw CXlsxError(CXmlNesting::NodesMessage(m_part));
 }
 
 void CXmlStream::Decode(std::string_view text, std::string& out)
@@ -129,22 +139,39 @@ bool CXmlStream::Token()
         return false;
     if (text[m_at] != '<')
     {
-        const void* lt = std::memchr(text + m_at, '<', size - m_at);
+        const void* lt = std::memchr(text + m_at + m_searched, '<', size - m_at - m_searched);
         if (!lt)
-            return false; // the text may go on in the next piece
+        {
+            m_searched = size - m_at; // the text may go on in the next piece
+            return false;
+        }
+        m_searched = 0;
         const size_t end = size_t(static_cast<const char*>(lt) - text);
         const std::string_view run(text + m_at, end - m_at);
+        const bool blank = run.find_first_not_of(" \t\r\n") == std::string_view::npos;
+        if (!blank)
+            Count(1);
         if (!m_open.empty())
             m_handler.Text(run, false);
-        else if (run.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        else if (!blank)
             Fail("text outside the root element");
         m_at = end;
         return true;
     }
     const std::string_view rest(text + m_at, size - m_at);
+    // A token cut off by the end of a piece is searched on from where the
+    // search stopped, so a long one costs its length once, not once a piece.
+    auto find = [&](const char* close, size_t from)
+    {
+        const size_t length = std::strlen(close);
+        const size_t end = rest.find(
+            close, std::max(from, m_searched + 1 > length ? m_searched + 1 - length : size_t(0)));
+        m_searched = end == std::string_view::npos ? rest.size() : 0;
+        return end;
+    };
     auto skipTo = [&](const char* close, size_t from) -> bool
     {
-        const size_t end = rest.find(close, from);
+        const size_t end = find(close, from);
         if (end == std::string_view::npos)
             return false;
         m_at += end + std::strlen(close);
@@ -162,24 +189,30 @@ bool CXmlStream::Token()
             return skipTo("-->", 4);
         if (rest.compare(0, 9, "<![CDATA[") == 0)
         {
-            const size_t end = rest.find("]]>", 9);
+            const size_t end = find("]]>", 9);
             if (end == std::string_view::npos)
                 return false;
             if (m_open.empty())
                 Fail("text outside the root element");
+            Count(1);
             m_handler.Text(rest.substr(9, end - 9), true);
             m_at += end + 3;
             return true;
         }
         // A document type: its internal subset ends with "]>".
-        const size_t bracket = rest.find('['), close = rest.find('>');
+        const size_t close = rest.find('>', m_searched);
         if (close == std::string_view::npos)
+        {
+            m_searched = rest.size();
             return false;
-        return bracket < close ? skipTo("]>", bracket) : skipTo(">", 2);
+        }
+        const size_t bracket = rest.substr(0, close).find('[');
+        return bracket != std::string_view::npos ? skipTo("]>", bracket) : skipTo(">", 2);
     }
     // A start or end tag: find its end, stepping over quoted values.
-    size_t end = 1;
-    for (char quote = 0; end < rest.size(); ++end)
+    size_t end = std::max<size_t>(1, m_searched);
+    char quote = m_quote;
+    for (; end < rest.size(); ++end)
     {
         const char c = rest[end];
         if (quote)
@@ -190,7 +223,13 @@ bool CXmlStream::Token()
             break;
     }
     if (end >= rest.size())
+    {
+        m_searched = end;
+        m_quote = quote;
         return false;
+    }
+    m_searched = 0;
+    m_quote = 0;
     m_at += end + 1;
     std::string_view tag = rest.substr(1, end - 1);
     if (tag.empty())
@@ -251,6 +290,7 @@ bool CXmlStream::Token()
         Decode(tag.substr(at, close - at), a.value);
         at = close + 1;
     }
+    Count(1 + m_attributes.size());
     m_sawRoot = true;
     m_open.emplace_back(name);
     if (m_open.size() > size_t(CXmlNesting::kMaxDepth))

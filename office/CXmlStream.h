@@ -7,8 +7,9 @@
 // Reads markup fed a piece at a time and reports its elements and text as
 // they come, without building a tree: a reader that needs only some values
 // of a large part holds a few pieces of it instead of the whole document.
-// Elements nested deeper than CXmlNesting::kMaxDepth, and markup that is not
-// well formed, end in CXlsxError naming the part.
+// Elements nested deeper than CXmlNesting::kMaxDepth, more nodes than
+// CXmlNesting::kMaxNodes, and markup that is not well formed, end in
+// CXlsxError naming the part.
 class CXmlStream
 {
 public:
@@ -44,11 +45,18 @@ private:
     // Handles every complete token from m_at on; false once one is cut off.
     bool Token();
     [[noreturn]] void Fail(const std::string& what) const;
+    // Counts elements, attributes and texts against CXmlNesting::kMaxNodes.
+    void Count(size_t nodes);
 
     Handler& m_handler;
     std::string m_part;
     std::string m_buffer;
     size_t m_at = 0;
+    // How far past m_at the search for the end of a cut-off token went, and
+    // the quote it was in (a tag's).
+    size_t m_searched = 0;
+    size_t m_nodes = 0;
+    char m_quote = 0;
     std::vector<std::string> m_open;
     std::vector<Attribute> m_attributes;
     bool m_sawRoot = false;

@@ -35,15 +35,19 @@ CZipArchive::CZipArchive(const std::filesystem::path& path) : m_name(path.string
     if (!m_archive)
         throw CZipPackage::CError(m_name + ": " + ErrorText(code));
     std::ifstream file(path, std::ios::binary);
-    auto read = [&file](uint64_t offset, size_t length, std::string& out)
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    // Offsets and lengths come from the file: none is followed past its end,
+    // nor made room for before that is known.
+    auto read = [&file, size](uint64_t offset, size_t length, std::string& out)
     {
+        if (offset > size || length > size - offset)
+            return false;
         out.assign(length, '\0');
         file.clear();
         return bool(file.seekg(std::streamoff(offset)) &&
                     file.read(out.data(), std::streamsize(length)));
     };
-    std::error_code ec;
-    const uint64_t size = std::filesystem::file_size(path, ec);
     try
     {
         Index(read, ec ? 0 : size);
@@ -97,7 +101,12 @@ CZipArchive::~CZipArchive()
 void CZipArchive::Index(const ReadAt& read, uint64_t size)
 {
     CheckLayout(read, size);
-    uint64_t total = 0;
+    uint64_t total = 0, markup = 0;
+    auto tooLarge = [this](const std::string& what, size_t cap)
+    {
+        return CZipPackage::CError(m_name + ": " + what + " would take more than " +
+                                   std::to_string(cap >> 20) + " MB when unpacked");
+    };
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i)
     {
@@ -108,14 +117,18 @@ void CZipArchive::Index(const ReadAt& read, uint64_t size)
         std::string partName = st.name ? st.name : "";
         if (partName.empty() || partName.back() == '/' || !CZipPackage::IsSafePartName(partName))
             continue;
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > CZipPackage::kMaxPartSize)
-            throw CZipPackage::CError(m_name + ": " + partName + ": part too large");
+        if (!(st.valid & ZIP_STAT_SIZE))
+            throw CZipPackage::CError(m_name + ": " + partName + ": part of unknown size");
         // Declared sizes bound what is inflated: every read stops there.
+        const bool isMarkup = CZipPackage::IsMarkup(partName);
+        const size_t cap = isMarkup ? CZipPackage::kMaxMarkupSize : CZipPackage::kMaxPartSize;
+        if (st.size > cap)
+            throw tooLarge(partName, cap);
         total += st.size;
         if (total > CZipPackage::kMaxPackageSize)
-            throw CZipPackage::CError(m_name + ": the parts would take more than " +
-                                      std::to_string(CZipPackage::kMaxPackageSize >> 20) +
-                                      " MB when unpacked");
+            throw tooLarge("the parts", CZipPackage::kMaxPackageSize);
+        if (isMarkup && (markup += st.size) > CZipPackage::kMaxMarkupTotal)
+            throw tooLarge("the markup parts", CZipPackage::kMaxMarkupTotal);
         if (m_entries.emplace(partName, Entry{zip_uint64_t(i), st.size}).second)
             m_order.push_back(partName);
     }
@@ -191,8 +204,11 @@ void CZipArchive::CheckLayout(const ReadAt& read, uint64_t size) const
         directorySize = Little(end64, 40, 8);
         directoryOffset = Little(end64, 48, 8);
     }
+    // A directory claimed larger than the file (an end record planted in a
+    // comment, say) is not read: making room for it alone could cost
+    // hundreds of megabytes.
     std::string directory;
-    if (directorySize > CZipPackage::kMaxPartSize ||
+    if (directorySize > size || directoryOffset > size - directorySize ||
         !read(directoryOffset, size_t(directorySize), directory))
         return;
 

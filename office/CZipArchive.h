@@ -15,7 +15,8 @@ struct zip;
 // whole, so every reader keeps one rule: entries whose names could climb out
 // of a folder are left out (CZipPackage::IsSafePartName), entries whose
 // data overlap are refused, and so is an archive whose parts would inflate
-// to more than CZipPackage::kMaxPackageSize together or kMaxPartSize alone.
+// past the caps of CZipPackage (kMaxPartSize and kMaxMarkupSize a part,
+// kMaxPackageSize and kMaxMarkupTotal together).
 // Errors are CZipPackage::CError, naming the file and, where there is one,
 // the part.
 class CZipArchive

@@ -380,8 +380,10 @@ CZipPackage CZipPackage::FromArchive(const CZipArchive& archive)
 
 bool CZipPackage::IsSafePartName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    // A colon makes a drive ("C:/...") or a second data stream of a file
+    // for an unzip tool on some systems; no part name of a package has one.
+    if (name.empty() || name[0] == '/' ||
+        name.find_first_of(std::string("\\:\0", 3)) != std::string::npos)
         return false;
     size_t start = 0;
     while (true)
@@ -395,6 +397,15 @@ bool CZipPackage::IsSafePartName(const std::string& name)
             return true;
         start = slash + 1;
     }
+}
+
+bool CZipPackage::IsMarkup(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+        return false;
+    const std::string ext = ToLowerAscii(name.substr(dot + 1));
+    return ext == "xml" || ext == "rels";
 }
 
 const std::string& CZipPackage::ReadPart(const std::string& name) const

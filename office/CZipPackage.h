@@ -22,11 +22,18 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // A part larger than this is refused rather than inflated into memory,
-    // and so is a package whose parts together would inflate to more than
-    // kMaxPackageSize (see CZipArchive).
-    static constexpr size_t kMaxPartSize = size_t(512) << 20;
-    static constexpr size_t kMaxPackageSize = size_t(1) << 30;
+    // What a package may inflate to, set from what a teacher's files hold:
+    // the largest markup part the program writes or reads back (a report's
+    // sheet of a million cells) is some 30 MB, and a deck's pictures and
+    // videos are its largest parts. A package past any of these is refused
+    // before anything is inflated (see CZipArchive): markup becomes a
+    // document tree several times its size, so it has bounds of its own.
+    static constexpr size_t kMaxMarkupSize = size_t(64) << 20;   // one XML part
+    static constexpr size_t kMaxMarkupTotal = size_t(128) << 20; // all of them
+    static constexpr size_t kMaxPartSize = size_t(256) << 20;    // any one part
+    static constexpr size_t kMaxPackageSize = size_t(512) << 20; // all parts
+    // Whether a part is markup the readers parse (by its name: ".xml", ".rels").
+    static bool IsMarkup(const std::string& name);
 
     CZipPackage() = default;
 
@@ -46,8 +53,15 @@ public:
     void SetPart(const std::string& name, std::string bytes);
     void RemovePart(const std::string& name);
     const std::map<std::string, std::string>& Parts() const { return m_parts; }
+    // The parts, handed over without a copy.
+    std::map<std::string, std::string> TakeParts() &&
+    {
+        m_order.clear();
+        return std::move(m_parts);
+    }
     // False for a name an unzip tool could write outside its folder: empty,
-    // absolute, with a backslash, or with an empty, "." or ".." segment.
+    // absolute, with a backslash or a colon (a drive), or with an empty, "."
+    // or ".." segment.
     static bool IsSafePartName(const std::string& name);
 
     // Writes the parts held to `path` (see Write).

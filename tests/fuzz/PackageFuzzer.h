@@ -4,8 +4,10 @@
 // a seed file and damages it one way (byte flips, truncation, deep nesting
 // under the root or inside any element, huge texts, numbers out of range,
 // bad relationships, list entries repeated, part names that climb out of the
-// package, or the zip itself: flipped bytes, entries sharing one stream,
-// sizes that add up past the package cap).
+// package or name a drive, floods of empty elements, attributes or texts in
+// any part, one relationship listed thousands of times, a list written twice,
+// or the zip itself: flipped bytes, entries sharing one stream, sizes that
+// add up past the package cap, an end record planted in the zip comment).
 // A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
 // count (CI runs the default, also under the sanitizers).
 
@@ -48,9 +50,14 @@ public:
     // The damaged bytes of a package file, and what was done to it.
     std::string Mutate(const std::string& zipBytes, std::string& what)
     {
-        const int kind = int(m_random() % 12);
+        const int kind = int(m_random() % 15);
         if (kind == 11)
-            return m_random() % 2 ? SharedStreams(zipBytes, what) : Oversized(zipBytes, what);
+        {
+            const int zip = int(m_random() % 3);
+            return zip == 0   ? SharedStreams(zipBytes, what)
+                   : zip == 1 ? Oversized(zipBytes, what)
+                              : FalseEndRecord(zipBytes, what);
+        }
         if (kind == 7)
         {
             // The zip itself: flipped bytes anywhere, mostly in the directory.
@@ -97,7 +104,7 @@ public:
         }
         case 3:
         {
-            const std::string huge(2 << 20, 'W');
+            const std::string huge(size_t(1 + m_random() % 4) << 20, 'W');
             const std::regex value("(<(?:v|t|a:t)>)[^<]*(</)");
             if (std::regex_search(text, value))
                 text = std::regex_replace(text, value, "$1" + huge + "$2",
@@ -183,11 +190,98 @@ public:
                                                 "..\\..\\x.xml",
                                                 "a/../../x.xml",
                                                 "xl/./x.xml",
-                                                "ppt//x.xml"};
+                                                "ppt//x.xml",
+                                                "C:/escape/x.xml",
+                                                "c:x.xml"};
             const std::string name = names[m_random() % std::size(names)];
             package.SetPart(name, text);
             what = "part copied as " + name;
             return Zip(package);
+        }
+        case 12:
+        {
+            // Empty elements, attributes or short texts by the hundred
+            // thousand under the root; now and then past what a reader
+            // builds a tree of.
+            const bool past = m_random() % 16 == 0;
+            const size_t count = past ? size_t(7) << 20 : 20000 + m_random() % 80000;
+            static const char* const units[] = {"<a/>", "<a/>x", "<a b='' c='' d=''/>"};
+            const std::string unit = past ? units[0] : units[m_random() % std::size(units)];
+            std::string flood;
+            flood.reserve(count * unit.size());
+            for (size_t i = 0; i < count; ++i)
+                flood += unit;
+            text.insert(RootContent(text), flood);
+            what += std::to_string(count) + " x " + unit;
+            break;
+        }
+        case 13:
+        {
+            // One relationship listed thousands of times, with its own id or
+            // with fresh ones.
+            std::vector<std::string> rels;
+            for (const std::string& name : names)
+                if (name.size() > 5 && name.compare(name.size() - 5, 5, ".rels") == 0)
+                    rels.push_back(name);
+            if (rels.empty())
+            {
+                what += "no relationships to repeat";
+                break;
+            }
+            const std::string name = rels[m_random() % rels.size()];
+            std::string relsText = package.ReadPart(name);
+            const size_t open = relsText.find("<Relationship ");
+            const size_t end = ElementEnd(relsText, open);
+            if (end == std::string::npos)
+            {
+                what = name + ": no relationship to repeat";
+                return Zip(package);
+            }
+            const std::string rel = relsText.substr(open, end - open);
+            const size_t id = rel.find("Id=\"");
+            const size_t idEnd = id == std::string::npos ? id : rel.find('"', id + 4);
+            const bool freshIds = idEnd != std::string::npos && m_random() % 2;
+            const int times = 5000 + int(m_random() % 45000);
+            std::string repeated;
+            for (int i = 0; i < times; ++i)
+                repeated +=
+                    freshIds ? rel.substr(0, id + 4) + "rX" + std::to_string(i) + rel.substr(idEnd)
+                             : rel;
+            relsText.insert(end, repeated);
+            package.SetPart(name, relsText);
+            what = name + ": a relationship listed " + std::to_string(times) + " more times" +
+                   (freshIds ? " with fresh ids" : "");
+            return Zip(package);
+        }
+        case 14:
+        {
+            // A list (an element with elements inside) written twice: two
+            // sheet lists, two cell tables, two font lists, two slide lists.
+            std::vector<std::pair<size_t, size_t>> lists;
+            for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+            {
+                if (at + 1 >= text.size() || text[at + 1] == '?' || text[at + 1] == '!' ||
+                    text[at + 1] == '/')
+                    continue;
+                const size_t close = text.find('>', at);
+                if (close == std::string::npos || text[close - 1] == '/' ||
+                    close + 1 >= text.size() || text[close + 1] != '<' || text[close + 2] == '/')
+                    continue;
+                if (const size_t end = ElementEnd(text, at); end != std::string::npos)
+                    lists.emplace_back(at, end);
+            }
+            if (lists.empty())
+            {
+                what += "no list to write twice";
+                break;
+            }
+            // Outermost lists are rare among all; pick by depth as often as not.
+            const auto [open, end] =
+                lists[m_random() % 2 ? m_random() % lists.size()
+                                     : m_random() % std::min<size_t>(lists.size(), 4)];
+            text.insert(end, text.substr(open, end - open));
+            what += text.substr(open, std::min<size_t>(30, end - open)) + " written twice";
+            break;
         }
         default:
             package.RemovePart(part);
@@ -246,6 +340,35 @@ public:
             for (int i = 0; i < 4; ++i)
                 bytes[at + 24 + size_t(i)] = char((each >> (8 * i)) & 0xFF);
         what = "zip entries declaring " + std::to_string(each) + " bytes each";
+        return bytes;
+    }
+
+    // An end record planted in the zip comment that claims a directory far
+    // larger than the file, before the real one.
+    std::string FalseEndRecord(const std::string& zipBytes, std::string& what)
+    {
+        std::string bytes = zipBytes;
+        const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+        if (end == std::string::npos || end + 22 > bytes.size())
+        {
+            what = "zip without an end record";
+            return bytes;
+        }
+        std::string planted = bytes.substr(end, 22);
+        const uint32_t size = uint32_t(0x1F000000 + m_random() % 0x1000000);
+        for (int i = 0; i < 4; ++i)
+        {
+            planted[12 + size_t(i)] = char((size >> (8 * i)) & 0xFF);
+            planted[16 + size_t(i)] = '\0';
+        }
+        planted[20] = planted[21] = '\0';
+        const uint16_t comment = uint16_t(planted.size());
+        bytes[end + 20] = char(comment & 0xFF);
+        bytes[end + 21] = char(comment >> 8);
+        bytes.resize(end + 22);
+        bytes += planted;
+        what = "an end record in the zip comment claiming " + std::to_string(size >> 20) +
+               " MB of directory";
         return bytes;
     }
 

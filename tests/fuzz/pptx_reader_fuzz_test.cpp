@@ -37,6 +37,7 @@ bool OpenReadSave(CPptApplication& app, const std::string& bytes,
     const fs::path in = dir / "in.pptx";
     std::ofstream(in, std::ios::binary) << bytes;
     std::shared_ptr<CPptPresentation> pres;
+    bool saved = false;
     try
     {
         pres = app.GetPresentations().Open(in.string(), 0, 0, 0);
@@ -49,6 +50,7 @@ bool OpenReadSave(CPptApplication& app, const std::string& bytes,
                     shape->GetTextFrame().GetTextRange().GetText();
         }
         pres->SaveAs((dir / "out.pptx").string());
+        saved = true;
         pres->Close();
     }
     catch (const CPptError&)
@@ -69,6 +71,17 @@ bool OpenReadSave(CPptApplication& app, const std::string& bytes,
         }
         catch (const CPptError&)
         {
+        }
+    // What the engine wrote, it opens again.
+    if (saved)
+        try
+        {
+            app.GetPresentations().Open((dir / "out.pptx").string(), 0, 0, 0)->Close();
+        }
+        catch (const std::exception& e)
+        {
+            failure = std::string("the saved file is refused: ") + e.what();
+            return false;
         }
     return true;
 }

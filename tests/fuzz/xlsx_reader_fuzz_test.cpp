@@ -48,17 +48,28 @@ bool OpenReadSave(const std::string& bytes, const testing_support::TempDir& dir,
                 sheet.ChartObjects(c).Chart().SeriesCount();
         }
         book->SaveAs(dir / "out.xlsx");
-        CXlsxWorkbook::Open(dir / "out.xlsx");
     }
     catch (const CXlsxError&)
     {
+        return true;
     }
     catch (const CZipPackage::CError&)
     {
+        return true;
     }
     catch (const std::exception& e)
     {
         failure = e.what();
+        return false;
+    }
+    // What the engine wrote, it opens again.
+    try
+    {
+        CXlsxWorkbook::Open(dir / "out.xlsx");
+    }
+    catch (const std::exception& e)
+    {
+        failure = std::string("the saved file is refused: ") + e.what();
         return false;
     }
     return true;

@@ -4,11 +4,21 @@
 #include "office/CPptError.h"
 #include "office/CPptPackage.h"
 #include "office/CPptPresentation.h"
+#include "office/CPptPresentations.h"
 #include "office/CPptShape.h"
+#include "office/CPptShapes.h"
 #include "office/CPptSlide.h"
+#include "office/CPptSlides.h"
+#include "office/CPptTextFrame.h"
+#include "office/CPptTextRange.h"
+#include "office/CXlsxCellReader.h"
 #include "office/CXlsxError.h"
+#include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
+#include "office/CXlsxWorksheet.h"
+#include "office/CXlsxXml.h"
 #include "office/CXmlNesting.h"
+#include "office/CXmlStream.h"
 #include "office/CZipPackage.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -19,6 +29,7 @@
 #include <iterator>
 #include <set>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +55,9 @@ bool WithinMemory(size_t megabytes, const std::function<void()>& work)
     if (child == 0)
     {
 #if !defined(__SANITIZE_ADDRESS__)
+        // Threads share one heap, so the cap counts what is used rather
+        // than the address space each thread's heap would reserve.
+        mallopt(M_ARENA_MAX, 1);
         rlimit limit{megabytes << 20, megabytes << 20};
         setrlimit(RLIMIT_AS, &limit);
 #else
@@ -68,6 +82,18 @@ std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `unit` `count` times, made by doubling: a flood of millions is quick.
+std::string Repeat(const std::string& unit, size_t count)
+{
+    std::string out;
+    out.reserve(unit.size() * count);
+    out = unit;
+    while (out.size() * 2 <= unit.size() * count)
+        out += out;
+    out.append(out, 0, unit.size() * count - out.size());
+    return out;
 }
 
 std::string ErrorOf(const std::function<void()>& work)
@@ -225,4 +251,295 @@ TEST(HostileFiles, WalkingThousandsOfShapesByIndexKeepsTheList)
     EXPECT_EQ(shapes.GetCount(), count);
     EXPECT_EQ(shapes.Item(count), added);
     pres->Close();
+}
+
+namespace
+{
+
+// How a file is read: opened and saved by the workbook engine (the saved
+// file opened again), its values streamed as the answer-sheet and table
+// readers do, or opened, its texts walked, and saved by the presentation
+// engine.
+enum class Reader
+{
+    Workbook,
+    Values,
+    Deck
+};
+
+// The engine's message for `file`, or empty when it read cleanly.
+std::string ReadWith(Reader reader, const fs::path& file, const fs::path& folder)
+{
+    const fs::path out = folder / (reader == Reader::Deck ? "out.pptx" : "out.xlsx");
+    try
+    {
+        if (reader == Reader::Workbook)
+        {
+            CXlsxWorkbook::Open(file)->SaveAs(out);
+            CXlsxWorkbook::Open(out);
+        }
+        else if (reader == Reader::Values)
+        {
+            const CXlsxCellReader cells(file);
+            for (size_t i = 0; i < cells.Sheets().size(); ++i)
+                cells.ReadCells(i, [](int, int, const CXlsxVariant&) {});
+        }
+        else
+        {
+            auto app = CPptApplication::Connect();
+            auto pres = app->GetPresentations().Open(file.string(), 0, 0, 0);
+            auto slides = pres->GetSlides();
+            for (int s = 1; s <= slides.GetCount(); ++s)
+            {
+                auto shapes = slides.Item(s)->GetShapes();
+                for (int i = 1; i <= shapes.GetCount(); ++i)
+                    if (auto shape = shapes.Item(i); shape->GetHasTextFrame())
+                        shape->GetTextFrame().GetTextRange().GetText();
+            }
+            pres->SaveAs(out.string());
+            pres->Close();
+            CPptPackage::Load(out);
+        }
+    }
+    catch (const CXlsxError& e)
+    {
+        return e.what();
+    }
+    catch (const CPptError& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+std::string TooLarge(const std::string& part, size_t cap)
+{
+    return part + " would take more than " + std::to_string(cap >> 20) + " MB when unpacked";
+}
+
+std::string MarkupTooLarge(const std::string& part)
+{
+    return TooLarge(part, CZipPackage::kMaxMarkupSize);
+}
+
+} // namespace
+
+// Each file ends in the engine's message or reads cleanly, in a child whose
+// address space is capped: nothing builds a tree, a string or a buffer past
+// what a teacher's file needs.
+TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory)
+{
+    const struct
+    {
+        const char* file;
+        Reader reader;
+        std::string error; // a part of the message; empty: a clean read
+    } cases[] = {
+        // Millions of empty elements in one part.
+        {"xlsx-sheet-16M-empty-elements-memory.xlsx", Reader::Workbook,
+         MarkupTooLarge("xl/worksheets/sheet2.xml")},
+        {"xlsx-sheet-16M-empty-elements-memory.xlsx", Reader::Values,
+         MarkupTooLarge("xl/worksheets/sheet2.xml")},
+        {"sep-rels-16M-empty-elements-memory.sep", Reader::Values, MarkupTooLarge("_rels/.rels")},
+        {"roster-content-types-16M-empty-elements-memory.xlsx", Reader::Workbook,
+         MarkupTooLarge("[Content_Types].xml")},
+        {"pptx-master-rels-16M-empty-elements-memory.pptx", Reader::Deck,
+         MarkupTooLarge("ppt/slideMasters/_rels/slideMaster1.xml.rels")},
+        // A relationship listed again and again: its target is read once.
+        {"xlsx-drawing-listed-50000x-memory.xlsx", Reader::Workbook, ""},
+        {"xlsx-drawing-listed-200000x-in-sheet-rels.xlsx", Reader::Workbook, ""},
+        {"roster-workbook-rels-660520-relationships-over-10s.xlsx", Reader::Workbook,
+         MarkupTooLarge("xl/_rels/workbook.xml.rels")},
+        // Hundreds of megabytes of blanks, and a text of 64 MB.
+        {"sep-sheet-470MB-whitespace-over-10s.sep", Reader::Values,
+         MarkupTooLarge("xl/worksheets/sheet2.xml")},
+        {"sep-sheet-470MB-whitespace-over-10s.sep", Reader::Workbook,
+         MarkupTooLarge("xl/worksheets/sheet2.xml")},
+        {"pptx-slide-470MB-whitespace-over-10s.pptx", Reader::Deck, "MB when unpacked"},
+        {"sep-one-cell-text-64MB-over-10s.sep", Reader::Values,
+         MarkupTooLarge("xl/worksheets/sheet2.xml")},
+        {"pptx-text-64MB-over-10s.pptx", Reader::Deck, MarkupTooLarge("ppt/slides/slide1.xml")},
+        // An end record in the zip comment claiming a directory of 496 MB.
+        {"zip-false-end-record-in-comment-500MB-directory.xlsx", Reader::Workbook, ""},
+        {"zip-false-end-record-in-comment-500MB-directory.xlsx", Reader::Values, ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+    {
+        const fs::path file = Hostile(c.file);
+        EXPECT_TRUE(WithinMemory(300,
+                                 [&]
+                                 {
+                                     const std::string error = ReadWith(c.reader, file, dir.Path());
+                                     if (c.error.empty() ? !error.empty()
+                                                         : error.find(c.error) == std::string::npos)
+                                         throw std::runtime_error(error);
+                                 }))
+            << c.file << " (reader " << int(c.reader) << ")";
+        // The message, seen outside the child.
+        if (!c.error.empty())
+            EXPECT_NE(ReadWith(c.reader, file, dir.Path()).find(c.error), std::string::npos)
+                << c.file;
+    }
+}
+
+TEST(XmlNesting, NodesCountElementsAttributesAndTexts)
+{
+    const struct
+    {
+        std::string text;
+        size_t nodes;
+    } cases[] = {
+        {"<a/>", 1},
+        {"<a x=\"1\" y='a=b'/>", 3},
+        {"<a>\n  <b/>\n  <c>text</c>\n</a>", 4}, // blanks between tags are no node
+        {"<a>x<!-- <b/> -->y<![CDATA[<c/>]]></a>", 4},
+        {"<?xml version=\"1.0\"?><!DOCTYPE a><a/>", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CXmlNesting::Measure(c.text).nodes, c.nodes) << c.text;
+
+    // Floods of empty elements, of attributes and of texts all pass the
+    // bound; the scan stops just past it.
+    const size_t limit = 10000;
+    for (const std::string& flood :
+         {"<r>" + Repeat("<a/>", 3 * limit), "<r>" + Repeat("<a b='' c=''/>", limit) + "</r>",
+          "<r>" + Repeat("<a/>x", 2 * limit) + "</r>"})
+    {
+        const size_t nodes = CXmlNesting::Measure(flood, CXmlNesting::kMaxDepth, limit).nodes;
+        EXPECT_GT(nodes, limit) << flood.substr(0, 12);
+        EXPECT_LE(nodes, limit + 3) << flood.substr(0, 12);
+    }
+    EXPECT_EQ(CXmlNesting::Measure("<r>" + Repeat("<a/>", limit - 1) + "</r>",
+                                   CXmlNesting::kMaxDepth, limit)
+                  .nodes,
+              limit);
+}
+
+TEST(HostileFiles, ElementFloodsAreRefusedByBothEnginesBeforeATreeIsBuilt)
+{
+    const std::string flood =
+        "<Relationships>" + Repeat("<a/>", CXmlNesting::kMaxNodes + 1) + "</Relationships>";
+    EXPECT_TRUE(WithinMemory(300,
+                             [&]
+                             {
+                                 pugi::xml_document doc;
+                                 const std::string part = "xl/_rels/workbook.xml.rels";
+                                 if (ErrorOf([&] { CXlsxXml::Parse(doc, flood, part); }) !=
+                                     CXmlNesting::NodesMessage(part))
+                                     throw std::runtime_error("workbook");
+                                 const std::string slide = "ppt/slides/_rels/slide1.xml.rels";
+                                 CPptPackage deck = CPptPackage::FromParts({{slide, flood}});
+                                 if (ErrorOf([&] { deck.Doc(slide); }) !=
+                                     CXmlNesting::NodesMessage(slide))
+                                     throw std::runtime_error("deck");
+                             }));
+}
+
+TEST(HostileFiles, NamesWithADriveAreDroppedByBothEngines)
+{
+    TempDir dir;
+    for (Reader reader : {Reader::Workbook, Reader::Deck})
+    {
+        const std::string file = reader == Reader::Deck
+                                     ? "pptx-entry-named-C-colon-kept-on-save.pptx"
+                                     : "xlsx-entry-named-C-colon-kept-on-save.xlsx";
+        EXPECT_EQ(ReadWith(reader, Hostile(file), dir.Path()), "") << file;
+        const CZipPackage saved =
+            CZipPackage::Open(dir / (reader == Reader::Deck ? "out.pptx" : "out.xlsx"));
+        EXPECT_FALSE(saved.PartNames().empty());
+        for (const std::string& name : saved.PartNames())
+            EXPECT_EQ(name.find(':'), std::string::npos) << file << ": " << name;
+    }
+}
+
+TEST(HostileFiles, AWorkbookListingItsSheetsTwiceIsSavedAsItWasRead)
+{
+    TempDir dir;
+    const fs::path file = Hostile("xlsx-two-sheets-lists-save-not-reopenable.xlsx");
+    auto book = CXlsxWorkbook::Open(file);
+    const int sheets = book->SheetCount();
+    book->SaveAs(dir / "out.xlsx");
+    auto again = CXlsxWorkbook::Open(dir / "out.xlsx");
+    EXPECT_EQ(again->SheetCount(), sheets);
+    for (int i = 1; i <= sheets; ++i)
+        EXPECT_EQ(again->SheetName(i), book->SheetName(i));
+}
+
+namespace
+{
+
+// The stream reader's events as one text.
+class EventLog : public CXmlStream::Handler
+{
+public:
+    std::string log;
+    void Start(std::string_view name, const std::vector<CXmlStream::Attribute>& attributes) override
+    {
+        log += "<" + std::string(name);
+        for (const auto& a : attributes)
+            log += " " + std::string(a.name) + "=" + a.value;
+        log += ">";
+    }
+    void End(std::string_view name) override { log += "</" + std::string(name) + ">"; }
+    void Text(std::string_view text, bool cdata) override
+    {
+        log += cdata ? "[" : "{";
+        log += text;
+    }
+};
+
+} // namespace
+
+TEST(HostileFiles, TheStreamReaderReadsTheSameWhateverItsPieces)
+{
+    const std::string markup =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"x\">]><r a=\"1 > 0\" b='\"'>"
+        "text &amp; more<!-- a <comment> --><c><![CDATA[<not a tag>]]></c>" +
+        std::string(5000, 'w') + "<d e=\"" + std::string(3000, 'v') + "\"/><?pi x?></r>";
+    EventLog whole;
+    CXmlStream all(whole, "part");
+    all.Feed(markup.data(), markup.size());
+    all.Finish();
+    for (size_t piece : {1, 2, 7, 1000})
+    {
+        EventLog cut;
+        CXmlStream stream(cut, "part");
+        for (size_t at = 0; at < markup.size(); at += piece)
+            stream.Feed(markup.data() + at, std::min(piece, markup.size() - at));
+        stream.Finish();
+        EXPECT_EQ(cut.log, whole.log) << "pieces of " << piece;
+    }
+}
+
+// A text of many megabytes in a cell and in a shape reads back whole through
+// the stream reader, the workbook engine and the presentation's text walk.
+TEST(HostileFiles, LongTextsReadBackWhole)
+{
+    TempDir dir;
+    std::string text(4 << 20, 'x');
+    for (size_t i = 0; i < text.size(); i += 997)
+        text[i] = ' ';
+    {
+        CXlsxWorkbook book(nullptr, 1);
+        book.Worksheets(1).Cells(1, 1).SetValue(text);
+        book.SaveAs(dir / "long.xlsx");
+    }
+    std::string streamed;
+    CXlsxCellReader(dir / "long.xlsx")
+        .ReadCells(0, [&](int, int, const CXlsxVariant& v) { streamed = v.Text(); });
+    EXPECT_EQ(streamed, text);
+    EXPECT_EQ(CXlsxWorkbook::Open(dir / "long.xlsx")->Worksheets(1).Value(1, 1).Text(), text);
+
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    auto shape = pres->GetSlides().Add(1, 12)->GetShapes().AddTextbox(1, 0, 0, 400, 300);
+    shape->GetTextFrame().GetTextRange().SetText(text);
+    pres->SaveAs((dir / "long.pptx").string());
+    pres->Close();
+    auto back = app->GetPresentations().Open((dir / "long.pptx").string(), 0, 0, 0);
+    EXPECT_EQ(
+        back->GetSlides().Item(1)->GetShapes().Item(1)->GetTextFrame().GetTextRange().GetText(),
+        text);
+    back->Close();
 }

@@ -90,6 +90,9 @@ TEST(PptPartNames, OnlyNamesInsideThePackageAreSafe)
         {"ppt//x", false},
         {"./x", false},
         {"", false},
+        {"C:/escape/c.xml", false},
+        {"c:x.xml", false},
+        {"ppt/slides/slide1.xml:stream", false},
     };
     for (auto [name, safe] : names)
         EXPECT_EQ(CZipPackage::IsSafePartName(name), safe) << name;
