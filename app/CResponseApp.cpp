@@ -5,6 +5,7 @@
 #include "app/CRegistryKey.h"
 #include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"
+#include "app/db/CDatabaseCheck.h"
 #include "host/CSerialPort.h"
 #include "office/CPptAppDriver.h"
 #include "office/CPptApplication.h"
@@ -75,7 +76,7 @@ bool CResponseApp::InitInstance()
     m_addinChannel.Listen();
 
     ReadInstallDir();
-    if (!CheckFileOpens(GetDatabasePath()))
+    if (!CheckFileOpens(GetDatabasePath()) || !CheckDatabase(GetDatabasePath()))
     {
         m_addinChannel.Stop();
         return false;
@@ -288,6 +289,16 @@ bool CResponseApp::CheckFileOpens(const std::string& path) const
         return true;
     const std::string text = CutUtf8(path + ": " + std::strerror(error), kMaxErrorText);
     CUiService::Message(text, wxOK | wxICON_ERROR, m_pMainWnd);
+    return false;
+}
+
+bool CResponseApp::CheckDatabase(const std::string& path) const
+{
+    const std::string problem = CDatabaseCheck::Problem(path);
+    if (problem.empty())
+        return true;
+    CUiService::Message(CDatabaseCheck::RefusalText(path, problem), wxOK | wxICON_ERROR,
+                        m_pMainWnd);
     return false;
 }
 

@@ -104,6 +104,9 @@ public:
 
     // File checks; the failures are reported to the user here.
     bool CheckFileOpens(const std::string& path) const;
+    // False (after a message naming the file) when the database file is
+    // damaged or lacks tables; the file is only read.
+    bool CheckDatabase(const std::string& path) const;
     bool IsFileInUse(const std::string& path) const;
     // The message shown for a file that cannot be written because it is held.
     static std::string FileInUseText(const std::string& path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CQuizSession.h"
+
 #include <pugixml.hpp>
 
 #include <array>
@@ -26,7 +28,8 @@ public:
     };
 
     // The fixed stores of the reader; what lies beyond them is not read.
-    static constexpr int kMaxQuestions = 99;
+    // Every question an activity can hold has its place.
+    static constexpr int kMaxQuestions = CQuizSession::QUESTION_SLOTS - 1;
     static constexpr int kMaxChoices = 10;
     static constexpr int kMaxChoicePictures = 9;
     static constexpr int kMaxReservations = 10;

@@ -1,5 +1,6 @@
 #include "import/CPaperBuilder.h"
 
+#include "app/CommonUtils.h"
 #include "authoring/CQuestionSlideModel.h"
 #include "office/CPptApplication.h"
 #include "office/CPptDocumentWindow.h"
@@ -10,6 +11,7 @@
 #include "office/CPptTextLayout.h"
 #include "office/CPptXml.h"
 #include "office/TextCase.h"
+#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <wx/defs.h>
@@ -27,6 +29,8 @@ namespace
 const char kCaption[] = "Velm Bunto";
 const char kTemplateSlideFailed[] = "Unable to add a template slide.";
 constexpr int kTeachingPlanSlide = 32;
+constexpr unsigned IDS_TOO_MANY_QUESTIONS = 57411;
+const char kTextCut[] = "A text of the bank was too long for a slide; only its beginning was kept.";
 
 void Tell(const std::string& text)
 {
@@ -133,6 +137,8 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
         }
     } removeFolder{privateFolder};
     m_pictureFailed = false;
+    m_textCut = false;
+    bool questionsLeft = false;
     try
     {
         // Without a folder of our own no picture is written.
@@ -148,13 +154,16 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
         SetTemplatePath(templatePath);
         m_application->GetPresentations().Add(-1);
 
-        const int count = m_reader.GetQuestionCount();
+        // A slide for a question beyond what an activity holds would never
+        // be asked: the rest of the bank is left, and the teacher told.
+        const int count = std::min(m_reader.GetQuestionCount(), kMaxBuiltQuestions);
+        questionsLeft = m_reader.GetQuestionCount() > count;
         for (int i = 1; i <= count; ++i)
         {
             std::string type = m_reader.GetQuestionType(i);
             std::string prefix = std::to_string(i) + ". ";
             m_reader.m_titlePrefixLength = static_cast<int>(prefix.size());
-            std::string title = prefix + m_reader.GetTitle(i);
+            std::string title = prefix + SlideText(m_reader.GetTitle(i));
             m_tallChoicePicture = 0;
             m_choicePictureSizes.fill({0, 0});
             std::vector<std::string> options;
@@ -169,7 +178,7 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
                 int choices = std::min(m_reader.GetChoiceCount(i), CExamViewImporter::kMaxChoices);
                 for (int j = 1; j <= choices; ++j)
                 {
-                    options.push_back(m_reader.GetChoiceText(j, i));
+                    options.push_back(SlideText(m_reader.GetChoiceText(j, i)));
                     if (!m_reader.ChoiceHasPicture(j, i))
                         continue;
                     m_reader.SaveChoicePictures(i, std::string("Option") +
@@ -196,6 +205,10 @@ int CPaperBuilder::BuildPresentation(const std::string& pictureFolder,
         return 1;
     }
     CloseModelPresentation();
+    if (questionsLeft)
+        Tell(CStringTable::Load(IDS_TOO_MANY_QUESTIONS));
+    if (m_textCut)
+        Tell(kTextCut);
     if (m_pictureFailed)
         Tell("Error loading picture.");
     return 0;
@@ -314,6 +327,16 @@ void CPaperBuilder::CloseModelPresentation()
     m_modelPresentation.reset();
 }
 
+std::string CPaperBuilder::SlideText(std::string text)
+{
+    if (text.size() > kMaxSlideTextBytes)
+    {
+        text = CutUtf8(text, kMaxSlideTextBytes);
+        m_textCut = true;
+    }
+    return text;
+}
+
 int CPaperBuilder::DisplayLength(const std::string& text)
 {
     int length = 0;
@@ -426,7 +449,8 @@ bool CPaperBuilder::FillQuestionSlide(const std::string& title,
         {
             SetShapeText(slide, s, title);
             AddTag(slide, "Question_Title", title);
-            AddTag(slide, "question_Info", m_reader.GetInfoField(question, "text-objective"));
+            AddTag(slide, "question_Info",
+                   SlideText(m_reader.GetInfoField(question, "text-objective")));
             setFontSize(s, TitleFontSize(DisplayLength(title)));
             if (m_reader.m_textHasPicture)
                 AddQuestionPicture(question, optionCount, slide);
@@ -435,13 +459,14 @@ bool CPaperBuilder::FillQuestionSlide(const std::string& title,
         }
         else if (EqualNoCase(name, "answer"))
         {
-            std::string answer = AnswerText(m_reader.GetAnswer(question), type, optionCount);
+            std::string answer =
+                AnswerText(SlideText(m_reader.GetAnswer(question)), type, optionCount);
             SetShapeText(slide, s, answer);
             AddTag(slide, "right_answer", answer);
         }
         else if (EqualNoCase(name, "mark"))
         {
-            std::string points = m_reader.GetPoints(question);
+            std::string points = SlideText(m_reader.GetPoints(question));
             SetShapeText(slide, s, points);
             AddTag(slide, "question_Score", points);
         }
@@ -791,7 +816,7 @@ bool CPaperBuilder::AddPictureSlide(int childIndex)
             return false;
         }
         const int n = GetSlideCount();
-        const std::string text = m_reader.GetQuestionText(childIndex);
+        const std::string text = SlideText(m_reader.GetQuestionText(childIndex));
         std::shared_ptr<CPptSlide> slide = m_presentation->GetSlides().Item(n);
         CPptShapes shapes = slide->GetShapes();
         if (std::shared_ptr<CPptShape> mode = shapes.Find("mode"))

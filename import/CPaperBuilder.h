@@ -31,6 +31,12 @@ class CPptSlide;
 class CPaperBuilder
 {
 public:
+    // Questions a built presentation holds: as many as an activity can ask.
+    static constexpr int kMaxBuiltQuestions = CExamViewImporter::kMaxQuestions;
+    // Bytes of one text written onto a slide: far more than a slide shows,
+    // so only a text no teacher wrote is cut (at a character boundary).
+    static constexpr size_t kMaxSlideTextBytes = 64 * 1024;
+
     CPaperBuilder();
     virtual ~CPaperBuilder();
     CPaperBuilder(const CPaperBuilder&) = delete;
@@ -136,6 +142,8 @@ private:
     void PlaceChoicePictures(int question, int option, const std::string& boxName);
     void RebuildSingleOption(int slide);
     void CloseModelPresentation();
+    // `text` cut to kMaxSlideTextBytes; a cut is told once, at the end.
+    std::string SlideText(std::string text);
 
     int m_ownsApplication = 0;
     std::array<std::string, 10> m_itemNames;
@@ -158,4 +166,6 @@ private:
     std::shared_ptr<CPptPresentation> m_modelPresentation;
     // A picture of this import could not be placed: told once, at the end.
     bool m_pictureFailed = false;
+    // A text of this import was cut.
+    bool m_textCut = false;
 };

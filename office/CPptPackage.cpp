@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -282,15 +283,32 @@ std::string CPptPackage::AddRel(const std::string& part, const std::string& type
     pugi::xml_node rels = RelsDoc(part).child("Relationships");
     if (id.empty())
     {
-        std::set<std::string> used;
-        for (pugi::xml_node rel : rels.children("Relationship"))
-            used.insert(rel.attribute("Id").value());
-        for (int n = 1;; ++n)
-            if (!used.count("rId" + std::to_string(n)))
-            {
-                id = "rId" + std::to_string(n);
-                break;
-            }
+        // The lowest free "rIdN", marked in one pass: a slide adds one
+        // relationship to a list that grows with the deck, and trying each
+        // number against the whole list made a large build quadratic. With
+        // N relationships a number up to N + 1 is always free.
+        size_t count = 0;
+        for (pugi::xml_node rel = rels.child("Relationship"); rel;
+             rel = rel.next_sibling("Relationship"))
+            ++count;
+        std::vector<char> used(count + 2, 0);
+        for (pugi::xml_node rel = rels.child("Relationship"); rel;
+             rel = rel.next_sibling("Relationship"))
+        {
+            const char* value = rel.attribute("Id").value();
+            if (std::strncmp(value, "rId", 3) != 0 || value[3] < '1' || value[3] > '9')
+                continue;
+            size_t n = 0;
+            const char* digit = value + 3;
+            for (; *digit >= '0' && *digit <= '9' && n <= count + 1; ++digit)
+                n = n * 10 + static_cast<size_t>(*digit - '0');
+            if (*digit == '\0' && n <= count + 1)
+                used[n] = 1;
+        }
+        size_t n = 1;
+        while (used[n])
+            ++n;
+        id = "rId" + std::to_string(n);
     }
     pugi::xml_node rel = rels.append_child("Relationship");
     rel.append_attribute("Id") = id.c_str();

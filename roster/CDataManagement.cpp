@@ -2,6 +2,7 @@
 #include "office/TextCase.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "app/db/CDatabaseCheck.h"
 
 #include <sqlite3.h>
 
@@ -99,15 +100,8 @@ bool ReadSchema(const std::string& path, SchemaMap& schema, std::string& error)
         return false;
     }
     // A damaged file must not replace a sound one.
-    std::string check;
-    if (!EachText(
-            conn.Get(), "PRAGMA quick_check", [&](std::string t) { check += t; }, error))
+    if (!CDatabaseCheck::QuickCheck(conn.Get(), error))
         return false;
-    if (check != "ok")
-    {
-        error = check;
-        return false;
-    }
     std::vector<std::string> names;
     if (!EachText(
             conn.Get(),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -57,7 +58,8 @@ struct InstallFolder
     {
         std::filesystem::create_directories(dir / "Systems/Database");
         if (withDatabase)
-            std::ofstream(dir / "Systems/Database/data470.db") << "db";
+            std::filesystem::copy_file(testing_support::BinDir() / "Systems/Database/data470.db",
+                                       dir / "Systems/Database/data470.db");
         CAppConfig::WriteString("ProgramDir", dir.Path().string() + "/");
     }
 };
@@ -251,6 +253,32 @@ TEST(CResponseApp, MissingDatabaseShowsTheFileErrorAndEnds)
     EXPECT_NE(ui->shown[0].text.find("data470.db"), std::string::npos);
     EXPECT_TRUE(ui->shown[0].style & wxICON_ERROR);
     EXPECT_FALSE(app.GetAddinChannel().IsListening());
+}
+
+TEST(CResponseApp, DamagedDatabaseIsRefusedNamingItAndLeftAsItWas)
+{
+    const std::string sound = ReadAll(testing_support::BinDir() / "Systems/Database/data470.db");
+    std::string page2Zeroed = sound;
+    std::fill_n(page2Zeroed.begin() + 4096, 4096, '\0');
+    for (const std::string& bytes : {std::string(), page2Zeroed})
+    {
+        InstallFolder install(false);
+        const auto file = install.dir / "Systems/Database/data470.db";
+        std::ofstream(file, std::ios::binary) << bytes;
+        ScriptedUi::Guard ui;
+        CResponseApp app;
+        bool mainWindowShown = false;
+        app.m_runMainDialog = [&] { mainWindowShown = true; };
+
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_FALSE(mainWindowShown);
+        ASSERT_EQ(ui->shown.size(), 1u);
+        EXPECT_EQ(ui->shown[0].text.rfind(file.string() + ": the database is damaged (", 0), 0u)
+            << ui->shown[0].text;
+        EXPECT_TRUE(ui->shown[0].style & wxICON_ERROR);
+        EXPECT_EQ(ReadAll(file), bytes) << "the file is left as it was";
+        EXPECT_FALSE(app.GetAddinChannel().IsListening());
+    }
 }
 
 TEST(CResponseApp, StartRunsTheMainWindowThenReleasesEverything)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -74,7 +76,8 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
 {
     TempDir dir;
     std::filesystem::create_directories(dir / "install/Systems/Database");
-    std::ofstream(dir / "install/Systems/Database/data470.db") << "placeholder";
+    std::filesystem::copy_file(BinDir() / "Systems/Database/data470.db",
+                               dir / "install/Systems/Database/data470.db");
     std::ofstream(dir / "bunto.ini") << "ProgramDir=" << (dir / "install").string() << "/\n";
     std::filesystem::create_directories(dir / "run");
     ::chmod((dir / "run").c_str(), 0700);
@@ -137,4 +140,47 @@ TEST(AppStartup, SessionEndEndsTheProgramWhileADialogWaits)
     ASSERT_TRUE(asking) << "no \"Select A System\" (xdotool is installed by bash dev.sh test)";
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid, 30), 0) << "the program did not end, or crashed";
+}
+
+// A damaged database stops the start: the message naming the file is the
+// only window shown, and the file stays as it was.
+TEST(AppStartup, DamagedDatabaseShowsItsMessageAlone)
+{
+    TempDir dir;
+    const auto database = dir / "install/Systems/Database/data470.db";
+    std::filesystem::create_directories(database.parent_path());
+    std::ofstream{database}; // empty: no tables at all
+    std::ofstream(dir / "bunto.ini") << "ProgramDir=" << (dir / "install").string() << "/\n";
+    std::filesystem::create_directories(dir / "run");
+    ::chmod((dir / "run").c_str(), 0700);
+    setenv("BUNTO_CONFIG", (dir / "bunto.ini").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+
+    pid_t pid = StartProgram();
+    ASSERT_GT(pid, 0);
+    // The program's windows on the screen, by their titles.
+    auto shown = [pid]
+    {
+        const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                    " 2>/dev/null | xargs -r -n1 xdotool getwindowname";
+        std::string names;
+        if (FILE* out = ::popen(command.c_str(), "r"))
+        {
+            char line[256];
+            while (std::fgets(line, sizeof line, out))
+                names += line;
+            ::pclose(out);
+        }
+        return names;
+    };
+    std::string names;
+    for (int i = 0; i < 300 && names.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        names = shown();
+    }
+    EXPECT_EQ(names, "Ravona Bunto\n") << "the message alone, no main window";
+    ::kill(pid, SIGKILL);
+    WaitExit(pid, 10);
+    EXPECT_EQ(std::filesystem::file_size(database), 0u);
 }

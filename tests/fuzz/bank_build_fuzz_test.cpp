@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -61,6 +62,9 @@ protected:
             if (builder.LoadPaper((dir / "bank.xml").string()))
                 builder.BuildPresentation(dir.Path().string(), templatePath.string());
         }
+        builtSlides = app->GetPresentations().GetCount() > 0
+                          ? app->GetActivePresentation()->GetSlides().GetCount()
+                          : 0;
         while (app->GetPresentations().GetCount() > 0)
             app->GetPresentations().Item(1)->Close();
         ui->shown.clear();
@@ -83,6 +87,7 @@ protected:
     CPptAppDriver app;
     std::mt19937 random{20261214};
     std::vector<std::pair<double, std::string>> slowest;
+    int builtSlides = 0;
 };
 
 } // namespace
@@ -136,6 +141,45 @@ TEST_F(BankBuildFuzz, RepeatedQuestionsChoicesAndRows)
         std::string bytes = bank;
         bytes.insert(stop, repeated);
         Build(bytes, name + " x" + std::to_string(times));
+    }
+    PrintSlowest();
+}
+
+TEST_F(BankBuildFuzz, HugeTextsAndMoreQuestionsThanAnActivityHolds)
+{
+    // Texts far beyond what a slide shows, and banks of thousands of
+    // questions: the build takes time in step with the bank, and the deck
+    // holds no more questions than an activity can ask.
+    const std::string bank = SampleBank();
+    const char* const places[] = {"text", "choice-a", "answer", "points", "text-objective", "p"};
+    for (int round = 0; round < 12; ++round)
+    {
+        std::string bytes = bank, what;
+        if (round % 3 == 2)
+        {
+            const size_t first = bank.find("<question ");
+            const size_t last = bank.rfind("</question>") + std::strlen("</question>");
+            const std::string questions = bank.substr(first, last - first);
+            const int times = 50 + int(random() % 700);
+            std::string many;
+            for (int i = 0; i < times; ++i)
+                many += questions;
+            bytes.replace(first, last - first, many);
+            what = std::to_string(times) + " times the questions";
+        }
+        else
+        {
+            const std::string name = places[random() % std::size(places)];
+            const size_t open = bank.find("<" + name + ">") + name.size() + 2;
+            const size_t size = size_t(1) << (14 + random() % 9); // 16 KB to 4 MB
+            std::string text;
+            while (text.size() < size)
+                text += random() % 5 ? "word\xC3\xA9 " : "<p>x</p>";
+            bytes.insert(open, text);
+            what = name + " grown by " + std::to_string(size);
+        }
+        Build(bytes, what);
+        EXPECT_LE(builtSlides, 2 * CPaperBuilder::kMaxBuiltQuestions) << what;
     }
     PrintSlowest();
 }

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "res/StringTable.h"
+
+#include <chrono>
 #include <fstream>
 
 using namespace bank_test;
@@ -560,4 +563,65 @@ TEST_F(PaperBuilder, BuiltQuizIsReadByTheQuestionReaderAndOpensInLibreOffice)
     std::filesystem::path pdf = testing_support::ConvertWithLibreOffice({file}, "pdf", dir)[0];
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(testing_support::PdfPageCount(pdf), 3u);
+}
+
+TEST_F(PaperBuilder, ABankOfMoreQuestionsThanAnActivityHoldsIsBuiltAsFarAsOneCanAsk)
+{
+    // Thousands of copies of one question; one deep in the bank has a
+    // picture among its options.
+    Question plain{.type = "tf", .text = "True?", .answer = "true"};
+    Question pictured{.text = "Which?", .choices = {"<p>" + PictureData(30, 20) + "</p>", "b"}};
+    std::string body;
+    for (int i = 1; i <= 3000; ++i)
+        body += QuestionXml(i == 150 ? pictured : plain);
+    ASSERT_EQ(Build(body), 0);
+
+    const int kept = CPaperBuilder::kMaxBuiltQuestions;
+    ASSERT_EQ(pres->GetSlides().GetCount(), kept);
+    EXPECT_EQ(Box(kept, "Qu_Title"), std::to_string(kept) + ". True?");
+    EXPECT_EQ(Pictures(150).size(), 1u) << "every question kept is built whole";
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].text, CStringTable::Load(57411));
+    EXPECT_EQ(ui->shown[0].caption, "Velm Bunto");
+
+    // A paper quiz then takes every question built, without a word.
+    CQuizSession session;
+    session.m_activityMode = CActivityModes::kPaperQuiz;
+    pres->SaveAs((dir / "many.pptx").string());
+    const CQuestionReader::Result read = CQuestionReader::ReadQuestions(*pres, session);
+    EXPECT_FALSE(read.cut);
+    EXPECT_EQ(session.m_questionCount, kept);
+}
+
+TEST_F(PaperBuilder, TextsTooLongForAnySlideAreCutAndTheTeacherTold)
+{
+    // A question text of 64 MB, an option and a passage of 16 MB; a long
+    // text of a normal bank beside them is kept whole.
+    const std::string normal(3000, 'n');
+    Question huge{.text = std::string(64 << 20, 'A'),
+                  .choices = {std::string(16 << 20, 'B'), normal}};
+    Question essay{.type = "es", .text = "Read:"};
+    const std::string passage =
+        "<passage><text>" + std::string(16 << 20, 'C') + "</text></passage>";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Build(QuestionXml(huge) + QuestionXml(essay) + passage), 0);
+    printf("  written and built in %.2f s\n",
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    ASSERT_EQ(pres->GetSlides().GetCount(), 3);
+    const std::string title = Box(1, "Qu_Title");
+    EXPECT_EQ(title, "1. " + std::string(CPaperBuilder::kMaxSlideTextBytes, 'A'));
+    EXPECT_EQ(Tag(1, "Question_Title"), title);
+    EXPECT_EQ(Box(1, "OptionA").size(), CPaperBuilder::kMaxSlideTextBytes);
+    EXPECT_EQ(Box(1, "OptionB"), " " + normal);
+    EXPECT_EQ(Box(3, "Qu_Title").size(), CPaperBuilder::kMaxSlideTextBytes);
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].text,
+              "A text of the bank was too long for a slide; only its beginning was kept.");
+    pres->Close();
+
+    // A cut never splits a character.
+    ui->shown.clear();
+    Question accented{.text = std::string(CPaperBuilder::kMaxSlideTextBytes - 1, 'a') + "\xC3\xA9"};
+    ASSERT_EQ(Build(QuestionXml(accented)), 0);
+    EXPECT_EQ(Box(1, "Qu_Title"), "1. " + std::string(CPaperBuilder::kMaxSlideTextBytes - 1, 'a'));
 }

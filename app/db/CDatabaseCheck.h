@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// Whether a database file is whole enough to work on: it opens, SQLite's own
+// quick check finds nothing wrong, and every table and the view of the
+// program's schema is there. The check only reads: a damaged file is left
+// exactly as it was found, for a backup to replace.
+class CDatabaseCheck
+{
+public:
+    // The tables and the view every database of the program holds.
+    static const std::vector<std::string>& RequiredNames();
+
+    // What is wrong with the database file at `path`, in a few words; empty
+    // when it is sound.
+    static std::string Problem(const std::string& path);
+
+    // SQLite's quick check of the main database of an open connection: true
+    // when it reports "ok", else false with what it found (or why it could
+    // not look) in `problem`.
+    static bool QuickCheck(sqlite3* db, std::string& problem);
+
+    // The message that refuses a damaged database file at start, naming it.
+    static std::string RefusalText(const std::string& path, const std::string& problem);
+};

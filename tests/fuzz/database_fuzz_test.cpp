@@ -1,0 +1,146 @@
+// Damaged database files: each is refused by the check the program makes
+// before it starts on its database, or reads whole, every table and the view
+// to their last row and column. The check never changes a file (run under
+// the sanitizers in CI).
+#include "app/db/CDatabaseCheck.h"
+#include "tests/db/DbFixture.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reads every row and column of every table and the view; false, with
+// SQLite's reason, at the first read that fails.
+bool ReadsWhole(const fs::path& path, std::string& error)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return false;
+    }
+    bool whole = true;
+    for (const std::string& name : CDatabaseCheck::RequiredNames())
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = "SELECT * FROM " + name;
+        int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                sqlite3_column_text(stmt, c);
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+        {
+            error = name + ": " + sqlite3_errmsg(db);
+            whole = false;
+            break;
+        }
+    }
+    sqlite3_close(db);
+    return whole;
+}
+
+class DamagedDatabases : public DbTest
+{
+protected:
+    DamagedDatabases() { m_shippedParticipants = true; }
+
+    // The test's database with rows in several tables, so that damage can
+    // land on table, index and overflow pages alike.
+    std::string Sample()
+    {
+        EXPECT_TRUE(m_db.RunAction(
+            "INSERT INTO SUBJECT (SUBJECT_NAME) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n WHERE i < 400) SELECT 'Subject ' || i FROM n"));
+        EXPECT_TRUE(m_db.RunAction(
+            "INSERT INTO ANSWER (ACT_NO, STUDENT_NO, QU_NO, ANS_RATE) WITH RECURSIVE n(i) AS "
+            "(SELECT "
+            "1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) SELECT i / 50, i % 50, i % 30, "
+            "substr('ABCDEFGHIJ', 1 + i % 10, 1 + i % 4) FROM n"));
+        EXPECT_TRUE(m_db.RunAction("INSERT INTO TEACHER (TEACHER_NAME) VALUES (?)",
+                                   {CDbValue(std::string(9000, 'n'))}));
+        m_db.Close();
+        return ReadAll(m_path);
+    }
+
+    std::mt19937 random{20261215};
+};
+
+} // namespace
+
+TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
+{
+    const std::string sound = Sample();
+    const size_t page = 4096, pages = sound.size() / page;
+    ASSERT_GT(pages, 20u);
+    std::string error;
+    ASSERT_TRUE(ReadsWhole(m_path, error)) << error;
+    ASSERT_EQ(CDatabaseCheck::Problem(m_path.string()), "");
+
+    int refused = 0, read = 0;
+    const fs::path file = m_dir / "damaged.db";
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string bytes = sound, what;
+        const size_t p = random() % pages, q = random() % pages;
+        switch (round % 6)
+        {
+        case 0: // a page zeroed
+            std::fill_n(bytes.begin() + p * page, page, '\0');
+            what = "page " + std::to_string(p + 1) + " zeroed";
+            break;
+        case 1: // a few bytes anywhere
+            for (int i = 0; i < 1 + int(random() % 8); ++i)
+                bytes[random() % bytes.size()] = char(random());
+            what = "bytes changed";
+            break;
+        case 2: // cut short, on a page boundary or not
+            bytes.resize(round % 4 == 0 ? p * page : random() % bytes.size());
+            what = "cut to " + std::to_string(bytes.size());
+            break;
+        case 3: // one page in place of another
+            bytes.replace(p * page, page, sound, q * page, page);
+            what = "page " + std::to_string(q + 1) + " over " + std::to_string(p + 1);
+            break;
+        case 4: // the header's numbers
+            for (int i = 0; i < 3; ++i)
+                bytes[16 + random() % 84] = char(random());
+            what = "header changed";
+            break;
+        default: // a page filled with noise
+            for (size_t i = 0; i < page; ++i)
+                bytes[p * page + i] = char(random());
+            what = "page " + std::to_string(p + 1) + " noise";
+            break;
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const std::string problem = CDatabaseCheck::Problem(file.string());
+        EXPECT_EQ(ReadAll(file), bytes) << what << ": the check only reads";
+        if (!problem.empty())
+        {
+            ++refused;
+            continue;
+        }
+        ++read;
+        EXPECT_TRUE(ReadsWhole(file, error)) << what << ": passed the check, then " << error;
+    }
+    printf("  %d damaged files refused, %d read whole\n", refused, read);
+    EXPECT_GT(refused, 0);
+}
