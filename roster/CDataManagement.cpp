@@ -3,6 +3,7 @@
 
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseCheck.h"
+#include "app/db/CSqliteFile.h"
 
 #include <sqlite3.h>
 
@@ -47,64 +48,19 @@ const char* const kCoreTables[] = {"CLASS",   "STUDENT",  "TEACHER",
 // Tables and views by upper-case name, with their upper-case column names.
 using SchemaMap = std::map<std::string, std::set<std::string>>;
 
-class Connection
-{
-public:
-    Connection(const std::string& path, int flags)
-    {
-        m_rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
-        if (m_rc == SQLITE_OK)
-            sqlite3_busy_timeout(m_db, 5000);
-    }
-    ~Connection() { sqlite3_close_v2(m_db); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool Ok() const { return m_rc == SQLITE_OK; }
-    sqlite3* Get() const { return m_db; }
-    std::string Error() const { return m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(m_rc); }
-
-private:
-    sqlite3* m_db = nullptr;
-    int m_rc = SQLITE_OK;
-};
-
-// Runs `sql` and hands each row's first column to `row`.
-bool EachText(sqlite3* db, const std::string& sql, const std::function<void(std::string)>& row,
-              std::string& error)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-    {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        row(text ? reinterpret_cast<const char*>(text) : "");
-    }
-    if (rc != SQLITE_DONE)
-        error = sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
-}
-
 bool ReadSchema(const std::string& path, SchemaMap& schema, std::string& error)
 {
-    Connection conn(path, SQLITE_OPEN_READONLY);
+    CSqliteFile conn(path, SQLITE_OPEN_READONLY);
     if (!conn.Ok())
     {
         error = conn.Error();
         return false;
     }
     // A damaged file must not replace a sound one.
-    if (!CDatabaseCheck::QuickCheck(conn.Get(), error))
+    if (!CDatabaseCheck::QuickCheck(conn, error))
         return false;
     std::vector<std::string> names;
-    if (!EachText(
-            conn.Get(),
+    if (!conn.EachText(
             "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT "
             "LIKE 'sqlite_%'",
             [&](std::string t) { names.push_back(std::move(t)); }, error))
@@ -131,7 +87,7 @@ bool ReadSchema(const std::string& path, SchemaMap& schema, std::string& error)
 // Copies the database `from` into a new file `to` with SQLite's backup.
 bool CopyDatabase(const std::string& from, const std::string& to, std::string& error)
 {
-    Connection source(from, SQLITE_OPEN_READONLY);
+    CSqliteFile source(from, SQLITE_OPEN_READONLY);
     if (!source.Ok())
     {
         error = source.Error();
@@ -141,7 +97,7 @@ bool CopyDatabase(const std::string& from, const std::string& to, std::string& e
     fs::remove(to, ec);
     bool ok = false;
     {
-        Connection target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        CSqliteFile target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!target.Ok())
         {
             error = target.Error();

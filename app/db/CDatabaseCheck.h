@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+class CSqliteFile;
 
 // Whether a database file is whole enough to work on: it opens, SQLite's own
 // quick check finds nothing wrong, and every table and the view of the
@@ -22,7 +22,7 @@ public:
     // SQLite's quick check of the main database of an open connection: true
     // when it reports "ok", else false with what it found (or why it could
     // not look) in `problem`.
-    static bool QuickCheck(sqlite3* db, std::string& problem);
+    static bool QuickCheck(const CSqliteFile& file, std::string& problem);
 
     // The message that refuses a damaged database file at start, naming it.
     static std::string RefusalText(const std::string& path, const std::string& problem);
