@@ -313,7 +313,11 @@ void CHostTrafficMT620::OnAnswerFrame()
             }
             else
                 c.m_strip.ToggleAnswered(device);
-            c.SetAnswer(device, c.m_session.m_currentQuestion, keys);
+            int q = c.m_session.m_currentQuestion;
+            c.SetAnswer(device, q, keys);
+            // A letter in the slide's answer box scores the vote as a quiz answer;
+            // every vote sets the mark, so a changed vote loses the points.
+            c.SetMark(device, q, EqualNoCase(keys, c.m_slideAnswer) ? c.m_slideMark : 0);
             c.m_ui.RefreshDeviceStrip();
         }
         return;

@@ -256,6 +256,35 @@ TEST_F(AdHoc, VoteOnMt310FromStartToExit)
     EXPECT_EQ(session.m_classTotalPoints, 10) << "the class total is the saved marks' sum";
 }
 
+TEST_F(AdHoc, VoteWithALetterInTheAnswerBoxScoresOnBothFamilies)
+{
+    for (int host : {HOST_MT310, HOST_MT620})
+    {
+        SCOPED_TRACE(host);
+        Begin(RunModes::Vote, host);
+        show.slides[1][3].text = "A";
+        core.OnQuizStart();
+        // S1 votes the letter, S2 another, S3 the letter and then changes it.
+        std::vector<std::pair<int, std::string>> votes = {{1, "A"}, {2, "B"}, {3, "A"}, {3, "C"}};
+        for (const auto& [student, keys] : votes)
+        {
+            if (host == HOST_MT620)
+            {
+                port.Feed(Answer(student, keys));
+                traffic.OnHostPoll();
+            }
+            else
+                Press({{10 + student, keys[0]}});
+        }
+        core.OnQuizStop();
+        EXPECT_EQ(core.GetMark(1, 1), 10);
+        EXPECT_EQ(core.GetMark(2, 1), 0);
+        EXPECT_EQ(core.GetMark(3, 1), 0) << "a changed vote keeps no points";
+        EXPECT_EQ(session.m_answers[1][1], "A");
+        EXPECT_EQ(session.m_totalPoints[1], 10);
+    }
+}
+
 TEST_F(AdHoc, VoteExitOnMt620EndsAnsweringOnTheRemotes)
 {
     Begin(RunModes::Vote, HOST_MT620);
