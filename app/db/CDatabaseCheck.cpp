@@ -109,7 +109,8 @@ std::string CDatabaseCheck::Problem(const std::string& path)
 
 std::string CDatabaseCheck::RefusalText(const std::string& path, const std::string& problem)
 {
+    // Lines of their own, so a long path or finding does not run off the screen.
     return path + ": the database is damaged (" + problem +
-           "). The program cannot work on it; put a backup copy (a .bak file of the same "
+           ").\n\nThe program cannot work on it.\nPut a backup copy (a .bak file of the same "
            "folder) in its place and start again.";
 }
