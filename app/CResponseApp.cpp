@@ -66,6 +66,20 @@ CResponseApp::~CResponseApp() = default;
 
 bool CResponseApp::InitInstance()
 {
+    // However the start ends, the add-in's socket and the instance lock go
+    // here, while the toolkit still runs: the application object itself is
+    // destroyed at exit, after the toolkit, and the lock cannot be let go of
+    // then.
+    struct ReleaseAtEnd
+    {
+        CResponseApp& app;
+        ~ReleaseAtEnd()
+        {
+            app.m_addinChannel.Stop();
+            app.m_instanceChecker.reset();
+        }
+    } releaseAtEnd{*this};
+
     // One program per user: a second start hands over to the first and ends
     // without a word.
     if (HandOverToRunningInstance())
@@ -77,10 +91,7 @@ bool CResponseApp::InitInstance()
 
     ReadInstallDir();
     if (!CheckFileOpens(GetDatabasePath()) || !CheckDatabase(GetDatabasePath()))
-    {
-        m_addinChannel.Stop();
         return false;
-    }
 
     delete m_pHostPort;
     m_pHostPort = new CSerialPort();
@@ -100,8 +111,6 @@ bool CResponseApp::InitInstance()
     delete m_pDatabase;
     m_pHostPort = nullptr;
     m_pDatabase = nullptr;
-    m_addinChannel.Stop();
-    m_instanceChecker.reset();
     return false;
 }
 

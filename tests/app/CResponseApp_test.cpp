@@ -64,6 +64,13 @@ struct InstallFolder
     }
 };
 
+// Whether the instance lock is held on the file system now.
+bool InstanceLockPresent()
+{
+    return std::filesystem::exists(std::filesystem::path(CAddinChannel::RuntimeDir()) /
+                                   CResponseApp::InstanceLockName());
+}
+
 } // namespace
 
 TEST(CResponseApp, InstallFolderComesFromTheSettingsElseBesideTheProgram)
@@ -253,6 +260,9 @@ TEST(CResponseApp, MissingDatabaseShowsTheFileErrorAndEnds)
     EXPECT_NE(ui->shown[0].text.find("data470.db"), std::string::npos);
     EXPECT_TRUE(ui->shown[0].style & wxICON_ERROR);
     EXPECT_FALSE(app.GetAddinChannel().IsListening());
+    // Let go of before the application object ends, which is after the
+    // toolkit at exit.
+    EXPECT_FALSE(InstanceLockPresent());
 }
 
 TEST(CResponseApp, DamagedDatabaseIsRefusedNamingItAndLeftAsItWas)
@@ -278,6 +288,7 @@ TEST(CResponseApp, DamagedDatabaseIsRefusedNamingItAndLeftAsItWas)
         EXPECT_TRUE(ui->shown[0].style & wxICON_ERROR);
         EXPECT_EQ(ReadAll(file), bytes) << "the file is left as it was";
         EXPECT_FALSE(app.GetAddinChannel().IsListening());
+        EXPECT_FALSE(InstanceLockPresent());
     }
 }
 
@@ -303,6 +314,7 @@ TEST(CResponseApp, StartRunsTheMainWindowThenReleasesEverything)
     EXPECT_EQ(app.GetDatabase(), nullptr);
     EXPECT_FALSE(app.GetAddinChannel().IsListening());
     EXPECT_FALSE(std::filesystem::exists(app.GetAddinChannel().SocketPath()));
+    EXPECT_FALSE(InstanceLockPresent());
 }
 
 TEST(CResponseApp, SecondInstanceHandsOverToTheFirstAndEnds)
