@@ -1,5 +1,6 @@
 // The real program, started twice on the test display: the second start
 // hands over and ends silently, and the first still answers the add-in.
+#include "tests/support/BuiltProgram.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -7,50 +8,23 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 using testing_support::BinDir;
+using testing_support::ShownWindowNames;
+using testing_support::StartBuiltProgram;
 using testing_support::TempDir;
+using testing_support::WaitForExit;
 
 namespace
 {
-
-pid_t StartProgram()
-{
-    const std::string program = (BinDir() / "bunto").string();
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    return pid;
-}
-
-// Waits up to `seconds` for `pid` to end; its exit code, or -1.
-int WaitExit(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 20; ++i)
-    {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
 
 bool HugePagesOnOffer()
 {
@@ -85,7 +59,7 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     const auto socket = dir / "run" / "bunto-ppa.sock";
 
-    pid_t first = StartProgram();
+    pid_t first = StartBuiltProgram();
     ASSERT_GT(first, 0);
     for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -94,9 +68,9 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
         EXPECT_NE(Environment(first).find("glibc.malloc.hugetlb=1"), std::string::npos)
             << "the program runs on with its heap on huge pages, under the same id";
 
-    pid_t second = StartProgram();
+    pid_t second = StartBuiltProgram();
     ASSERT_GT(second, 0);
-    EXPECT_EQ(WaitExit(second, 10), 0) << "the second start ends silently";
+    EXPECT_EQ(WaitForExit(second, 10), 0) << "the second start ends silently";
 
     const std::string ppa = (BinDir() / "bunto-ppa").string();
     // Code 7 is no command: it is answered at once, whatever window is open.
@@ -108,7 +82,7 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
     // The first start may be asking for a host model or a confirmation; its
     // own close is the main window's business, so end it here.
     ::kill(first, SIGKILL);
-    WaitExit(first, 10);
+    WaitForExit(first, 10);
 }
 
 // A desktop logging out sends SIGTERM: the program ends, also while a
@@ -127,7 +101,7 @@ TEST(AppStartup, SessionEndEndsTheProgramWhileADialogWaits)
     setenv("BUNTO_CONFIG", (dir / "bunto.ini").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
 
-    pid_t pid = StartProgram();
+    pid_t pid = StartBuiltProgram();
     ASSERT_GT(pid, 0);
     const auto started = std::chrono::steady_clock::now();
     bool asking = false;
@@ -139,7 +113,7 @@ TEST(AppStartup, SessionEndEndsTheProgramWhileADialogWaits)
     }
     ASSERT_TRUE(asking) << "no \"Select A System\" (xdotool is installed by bash dev.sh test)";
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(WaitExit(pid, 30), 0) << "the program did not end, or crashed";
+    EXPECT_EQ(WaitForExit(pid, 30), 0) << "the program did not end, or crashed";
 }
 
 // A damaged database stops the start: the message naming the file is the
@@ -156,31 +130,16 @@ TEST(AppStartup, DamagedDatabaseShowsItsMessageAlone)
     setenv("BUNTO_CONFIG", (dir / "bunto.ini").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
 
-    pid_t pid = StartProgram();
+    pid_t pid = StartBuiltProgram();
     ASSERT_GT(pid, 0);
-    // The program's windows on the screen, by their titles.
-    auto shown = [pid]
-    {
-        const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                    " 2>/dev/null | xargs -r -n1 xdotool getwindowname";
-        std::string names;
-        if (FILE* out = ::popen(command.c_str(), "r"))
-        {
-            char line[256];
-            while (std::fgets(line, sizeof line, out))
-                names += line;
-            ::pclose(out);
-        }
-        return names;
-    };
     std::string names;
     for (int i = 0; i < 300 && names.empty(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        names = shown();
+        names = ShownWindowNames(pid);
     }
     EXPECT_EQ(names, "Ravona Bunto\n") << "the message alone, no main window";
     ::kill(pid, SIGKILL);
-    WaitExit(pid, 10);
+    WaitForExit(pid, 10);
     EXPECT_EQ(std::filesystem::file_size(database), 0u);
 }
