@@ -1,15 +1,17 @@
 #include "office/CSlideRenderer.h"
 
+#include "app/CResponseApp.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
 #include "office/CPptTextLayout.h"
 #include "office/CPptXml.h"
+#include "ui/ImageHandlers.h"
 
 #include <wx/dc.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace
 {
@@ -57,10 +59,14 @@ wxBitmap CSlideRenderer::PictureOf(const std::shared_ptr<CPptSlide>& slide,
     auto found = m_pictures.find(key);
     if (found == m_pictures.end())
     {
-        std::string bytes = package.GetBytes(part);
-        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        // A picture no format takes is left out of the slide, with a line in
+        // the log: during a run the class is looking, and no message may
+        // cover the show. Remembered as empty, it is tried once.
+        const std::string bytes = package.GetBytes(part);
         wxImage image;
-        image.LoadFile(stream);
+        if (!DecodePicture(bytes.data(), bytes.size(), image))
+            theApp.WriteLog(3, "picture cannot be shown, left out: " + part + " of " +
+                                   slide->GetParent()->GetFullName());
         found = m_pictures.emplace(key, image).first;
     }
     return found->second.IsOk() ? wxBitmap(found->second) : wxBitmap();
@@ -120,7 +126,9 @@ void CSlideRenderer::DrawShape(wxDC& dc, const std::shared_ptr<CPptShape>& shape
                S(shape->GetHeight()));
     pugi::xml_node node = shape->Node();
 
-    if (shape->GetType() == CPptShape::kPicture)
+    // A picture put into a placeholder is a picture too, though its type
+    // says placeholder.
+    if (std::string_view(node.name()) == "p:pic")
     {
         std::string id = node.child("p:blipFill").child("a:blip").attribute("r:embed").value();
         wxBitmap bitmap = PictureOf(shape->GetParent(), id);

@@ -3,8 +3,6 @@
 #include "ui/ImageHandlers.h"
 
 #include <wx/dc.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 #include <fstream>
 #include <iterator>
@@ -25,11 +23,9 @@ bool CPictureLoader::LoadFromFile(std::istream& file)
                            std::istreambuf_iterator<char>());
     if (data.empty())
         return false;
-    EnsureImageHandlers();
-    wxMemoryInputStream stream(data.data(), data.size());
-    wxLogNull quiet; // an unreadable picture just leaves the loader empty
+    // An unreadable picture just leaves the loader empty.
     wxImage picture;
-    if (!picture.LoadFile(stream, wxBITMAP_TYPE_ANY))
+    if (!DecodePicture(data.data(), data.size(), picture))
         return false;
     m_picture = picture;
     return true;

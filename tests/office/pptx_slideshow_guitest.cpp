@@ -1,5 +1,6 @@
 // The slide show on screen: a full-screen window follows the show to its
 // end, and draws what the class must see.
+#include "app/CResponseApp.h"
 #include "office/CPptApplication.h"
 #include "office/CPptEventSink.h"
 #include "office/CPptPresentation.h"
@@ -12,6 +13,9 @@
 #include "office/CPptSlideShowWindow.h"
 #include "office/CPptSlides.h"
 #include "office/CSlideShowWindow.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/ToolkitComplaints.h"
+#include "ui/ImageHandlers.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -19,6 +23,7 @@
 #include <wx/utils.h>
 
 #include <dlfcn.h>
+#include <fstream>
 
 namespace
 {
@@ -118,6 +123,95 @@ TEST(SlideShowWindow, DrawsVisibleShapesAndLeavesHiddenOnesOut)
     show->GetView()->Exit();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(OpenShowWindow(), nullptr);
+    app->Quit();
+}
+
+// A saved deck's pictures drawn by a program that has drawn none before
+// (the toolkit then reads BMP alone): a plain one and one put into a
+// placeholder are shown; one whose bytes no format takes is left out, with a
+// line in the log, and the toolkit says nothing, which in the program would
+// be a message box in front of the class.
+TEST(SlideShowWindow, DrawsEveryPictureOfASavedDeckAndLeavesOutOneItCannotRead)
+{
+    testing_support::TempDir dir;
+    struct Picture
+    {
+        const char* file;
+        unsigned char red, green, blue;
+        double left;
+    } pictures[] = {
+        {"plain.png", 0xC0, 0x30, 0x20, 40},
+        {"placed.png", 0x20, 0xA0, 0x40, 300},
+        {"spoiled.png", 0x20, 0x40, 0xC0, 540},
+    };
+    EnsureImageHandlers();
+    for (const Picture& p : pictures)
+    {
+        wxImage image(60, 60);
+        image.SetRGB(wxRect(0, 0, 60, 60), p.red, p.green, p.blue);
+        ASSERT_TRUE(image.SaveFile((dir / p.file).string(), wxBITMAP_TYPE_PNG));
+    }
+    wxImage::CleanUpHandlers();
+    wxImage::InitStandardHandlers();
+    const std::string savedLogFile = theApp.m_logFile;
+    theApp.m_logFile = (dir / "log.txt").string();
+
+    auto app = CPptApplication::Connect();
+    const std::string path = (dir / "pictures.pptx").string();
+    {
+        auto pres = app->GetPresentations().Add(0);
+        auto slide = pres->GetSlides().Add(1, 12);
+        std::vector<std::shared_ptr<CPptShape>> shapes;
+        for (const Picture& p : pictures)
+            shapes.push_back(slide->GetShapes().AddPicture((dir / p.file).string(), 0, -1, p.left,
+                                                           100, 120, 120));
+        shapes[1]
+            ->Node()
+            .child("p:nvPicPr")
+            .child("p:nvPr")
+            .append_child("p:ph")
+            .append_attribute("type") = "pic";
+        const std::string spoiled = pres->Package().RelTarget(
+            slide->Part(),
+            shapes[2]->Node().child("p:blipFill").child("a:blip").attribute("r:embed").value());
+        pres->Package().SetBytes(spoiled, "no picture at all");
+        pres->SaveAs(path);
+        pres->Close();
+    }
+    auto pres = app->GetPresentations().Open(path, 0, 0, -1);
+    CSlideShowWindow::Install();
+    testing_support::ToolkitComplaints complaints;
+    auto show = pres->GetSlideShowSettings()->Run();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+    // One pixel per point, as above.
+    wxBitmap bitmap(720, 540);
+    for (int paint = 0; paint < 2; ++paint)
+    {
+        wxMemoryDC dc(bitmap);
+        window->Render(dc, wxSize(720, 540));
+    }
+    wxImage image = bitmap.ConvertToImage();
+    for (const Picture& p : pictures)
+    {
+        SCOPED_TRACE(p.file);
+        const int x = static_cast<int>(p.left) + 60, y = 160;
+        const bool drawn = image.GetRed(x, y) == p.red && image.GetGreen(x, y) == p.green &&
+                           image.GetBlue(x, y) == p.blue;
+        EXPECT_EQ(drawn, std::string(p.file) != "spoiled.png");
+    }
+    EXPECT_EQ(InkedPixels(image, wxRect(540, 100, 120, 120)), 0) << "the spoiled one left out";
+    EXPECT_EQ(complaints.First(), "");
+    std::ifstream log(dir / "log.txt");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_NE(line.find("picture cannot be shown, left out: ppt/media/"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("pictures.pptx"), std::string::npos) << line;
+    EXPECT_FALSE(std::getline(log, line)) << "logged once, however often drawn: " << line;
+    show->GetView()->Exit();
+    wxTheApp->ProcessIdle();
+    theApp.m_logFile = savedLogFile;
     app->Quit();
 }
 

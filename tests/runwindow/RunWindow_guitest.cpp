@@ -8,6 +8,7 @@
 #include "tests/support/FrameBytes.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/ToolkitComplaints.h"
 #include "tests/support/WindowManager.h"
 
 #include "activity/launcher/CActivityModes.h"
@@ -49,7 +50,10 @@
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
 #include "host/CSimulatedRemotes.h"
+#include "office/CPptShapes.h"
+#include "office/CPptSlide.h"
 #include "office/CPptSlideShowWindows.h"
+#include "office/CSlideRenderer.h"
 #include "office/CSlideShowWindow.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxTableSource.h"
@@ -176,14 +180,19 @@ protected:
     }
 
     // A deck as the question editor lays it out: the title and options where
-    // the class reads them, the property boxes hidden.
-    void LoadDeck(const std::vector<SlideBoxes>& slides, const std::string& name)
+    // the class reads them, the property boxes hidden. `dress` adds more to
+    // slide n before the deck is saved.
+    void LoadDeck(const std::vector<SlideBoxes>& slides, const std::string& name,
+                  const std::function<void(CPptSlide&, int n)>& dress = nullptr)
     {
         auto deck = CPptApplication::Connect()->GetPresentations().Add(0);
         int index = 1;
         for (const SlideBoxes& boxes : slides)
         {
-            auto slide = deck->GetSlides().Add(index++, 12);
+            auto slide = deck->GetSlides().Add(index, 12);
+            if (dress)
+                dress(*slide, index);
+            ++index;
             double top = 40;
             for (const auto& [box, text] : boxes)
             {
@@ -340,6 +349,16 @@ protected:
     // What the teacher does with the exit question; unset, it is answered OK.
     std::function<int(CExitConfirmDlg&)> m_onExitQuestion;
 };
+
+// The slide show's window on the screen, null when none is shown.
+CSlideShowWindow* ShownSlideShow()
+{
+    CSlideShowWindow* show = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* s = dynamic_cast<CSlideShowWindow*>(w); s && s->IsShown())
+            show = s;
+    return show;
+}
 
 // Waits until the display shows `w` on top at its centre; empty then, else
 // what covers it.
@@ -584,10 +603,7 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
                     ran = true;
                     EXPECT_EQ(currentGrab(), nullptr);
                     EXPECT_FALSE(main.IsEnabled()) << "the main window takes input";
-                    CSlideShowWindow* show = nullptr;
-                    for (wxWindow* w : wxTopLevelWindows)
-                        if (auto* s = dynamic_cast<CSlideShowWindow*>(w); s && s->IsShown())
-                            show = s;
+                    CSlideShowWindow* show = ShownSlideShow();
                     ASSERT_NE(show, nullptr);
                     EXPECT_TRUE(show->IsEnabled());
 
@@ -941,6 +957,110 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HostFamily{CHostSimulator::MT620, HOST_MT620, 23, "mt620", 10},
                     HostFamily{CHostSimulator::MT310, HOST_MT310, 22, "mt310", 6}),
     [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
+
+// A deck saved with pictures and opened in a program that has drawn no
+// picture yet (the toolkit then reads BMP alone): each run mode shows every
+// picture of the question slide, a 16-bit PNG, an 8-bit PNG and a JPEG, and
+// nothing covers the show with a message.
+struct PictureRun
+{
+    const char* mode;
+    int next; // the mode's Next and Exit commands
+    int exit;
+    const char* tag;
+    friend void PrintTo(const PictureRun& r, std::ostream* os) { *os << r.tag; }
+};
+
+class SavedPicturesRunTest : public RunWindowTest, public testing::WithParamInterface<PictureRun>
+{
+};
+
+TEST_P(SavedPicturesRunTest, EveryPictureOfTheSlideIsShownAndNoMessageCoversTheShow)
+{
+    wxImage::CleanUpHandlers();
+    wxImage::InitStandardHandlers();
+    ASSERT_EQ(wxImage::FindHandler(wxBITMAP_TYPE_PNG), nullptr) << "not as a fresh program";
+    testing_support::ToolkitComplaints complaints;
+
+    struct Picture
+    {
+        std::string file;
+        std::vector<std::string> format; // ImageMagick's options before the file
+        long rgb;
+        double left;
+    };
+    const Picture pictures[] = {
+        {"deep.png", {"-depth", "16", "PNG48:"}, 0xC03020, 90},
+        {"plain.png", {"PNG24:"}, 0x20A040, 300},
+        {"photo.jpg", {"-quality", "95", ""}, 0x2040C0, 510},
+    };
+    constexpr double kTop = 400, kWidth = 120, kHeight = 90;
+    for (const Picture& p : pictures)
+    {
+        const std::string colour = wxString::Format("xc:#%06lX", p.rgb).utf8_string();
+        const std::string target = p.format.back() + (m_dir / p.file).string();
+        std::vector<const char*> argv = {"convert", "-size", "120x90", colour.c_str()};
+        for (size_t i = 0; i + 1 < p.format.size(); ++i)
+            argv.push_back(p.format[i].c_str());
+        argv.push_back(target.c_str());
+        argv.push_back(nullptr);
+        ASSERT_EQ(wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
+            << "ImageMagick's convert is missing (bash dev.sh test installs it)";
+    }
+
+    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    PickMode(GetParam().mode);
+    LoadDeck({Ask("First?", "A"), Ask("Which colours?", "B")},
+             std::string("pictures_") + GetParam().tag + ".pptx",
+             [&](CPptSlide& slide, int n)
+             {
+                 if (n == 2)
+                     for (const Picture& p : pictures)
+                         slide.GetShapes().AddPicture((m_dir / p.file).string(), 0, -1, p.left,
+                                                      kTop, kWidth, kHeight);
+             });
+
+    bool ran = false;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ran = true;
+            run.OnCommand(GetParam().next);
+            ASSERT_EQ(run.SlideShow().GetCurrentSlide(), 2);
+            CSlideShowWindow* show = ShownSlideShow();
+            ASSERT_NE(show, nullptr);
+            ASSERT_TRUE(testing_support::WaitUntilMapped(show));
+            show->Refresh();
+            PumpUntil([] { return false; }, 500ms);
+            auto presentations = CPptApplication::Connect()->GetPresentations();
+            ASSERT_EQ(presentations.GetCount(), 1);
+            const CSlideRenderer::Placement at =
+                CSlideRenderer::Fit(presentations.Item(1), show->GetClientSize());
+            for (const Picture& p : pictures)
+            {
+                SCOPED_TRACE(p.file);
+                const wxPoint centre =
+                    show->ClientToScreen(at.ToPixels(p.left + kWidth / 2, kTop + kHeight / 2));
+                EXPECT_TRUE(testing_support::IsOnTopAt(show, centre)) << "the show is covered";
+                const long shown = testing_support::ShownColourAt(centre);
+                for (int shift : {16, 8, 0})
+                    EXPECT_NEAR((shown >> shift) & 0xFF, (p.rgb >> shift) & 0xFF, 12)
+                        << std::hex << "shown 0x" << shown << ", the picture 0x" << p.rgb;
+            }
+            ScreenShot(std::string("saved_pictures_") + GetParam().tag);
+            run.OnCommand(GetParam().exit);
+        });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(complaints.First(), "");
+    EXPECT_TRUE(m_ui->shown.empty()) << m_ui->shown.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryQuizMode, SavedPicturesRunTest,
+    testing::Values(PictureRun{CActivityModes::kNormalQuiz, 32774, 32781, "normal"},
+                    PictureRun{CActivityModes::kRushQuiz, 32792, 32799, "rush"},
+                    PictureRun{CActivityModes::kElimination, 32801, 32808, "elimination"}),
+    [](const testing::TestParamInfo<PictureRun>& info) { return std::string(info.param.tag); });
 
 // The teacher's remote in every pop-up it drives, on each host family: each
 // pop-up is opened once by the remote's key and once with the mouse (the
@@ -1714,10 +1834,7 @@ TEST_F(RunWindowTest, TheRunsWindowsStayOverTheShowWithTheSlideWindowOpen)
             ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_strip.m_loginCount == kStudents; }));
             run.OnCommand(32775);
             ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
-            CSlideShowWindow* show = nullptr;
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* s = dynamic_cast<CSlideShowWindow*>(w); s && s->IsShown())
-                    show = s;
+            CSlideShowWindow* show = ShownSlideShow();
             ASSERT_NE(show, nullptr);
             ASSERT_TRUE(testing_support::WaitUntilMapped(show));
             show->Raise();
@@ -1901,7 +2018,7 @@ void RunWindowTest::LoadExamSheet(const char* mode)
 // Stop and Exit, and the homework is saved question by question.
 TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
 {
-    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    StartHost(CHostSimulator::MT620, HOST_MT620, 28);
     LoadExamSheet(CActivityModes::kHomework);
     ASSERT_EQ(theApp.m_quizKind, 2);
     m_onSave = SaveAs("Homework");
@@ -1988,7 +2105,7 @@ TEST_F(RunWindowTest, HomeworkFromAnAnswerSheetIsReceivedAndSaved)
 // Start and while the answers come in, with the class's strip up.
 TEST_F(RunWindowTest, HomeworkFromADeckKeepsItsNoticeClearOfTheStrip)
 {
-    StartHost(CHostSimulator::MT620, HOST_MT620, 21);
+    StartHost(CHostSimulator::MT620, HOST_MT620, 28);
     PickMode(CActivityModes::kHomework);
     LoadDeck({Ask("First?", "A"), Ask("Second?", "B"), Ask("Third?", "C")}, "homework.pptx");
     ASSERT_EQ(theApp.m_quizKind, 1);
