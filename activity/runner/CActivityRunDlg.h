@@ -140,6 +140,7 @@ public:
     void RefreshDeviceStrip() override;
     void DockDeviceStrip(int labelMode) override;
     void AfterHostRead(std::function<void()> step) override;
+    bool IsHostReadHeld() override { return m_opener.Waiting(); }
     void ShowAnswerTimer(bool show) override;
     void RefreshAnswerTimer() override;
     void ShowTimedInfo(const std::string& text) override;

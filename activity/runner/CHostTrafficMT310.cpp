@@ -11,14 +11,11 @@ CHostTrafficMT310::CHostTrafficMT310(CActivityRunCore& core) : m_core(core) {}
 
 void CHostTrafficMT310::OnHostRecords()
 {
-    int handled = 0;
-    for (const CRecordReader::Record& r : m_reader.Poll(m_core.m_port))
-    {
+    m_reader.Fill(m_core.m_port);
+    CRecordReader::Record r;
+    for (int handled = 0;
+         handled < RECORDS_PER_POLL && !m_core.m_ui.IsHostReadHeld() && m_reader.Next(r); ++handled)
         ProcessRemoteRecord(r);
-        ++handled;
-        if (handled >= RECORDS_PER_POLL)
-            break;
-    }
 }
 
 void CHostTrafficMT310::ProcessRemoteRecord(const CRecordReader::Record& record)

@@ -19,7 +19,9 @@ public:
     explicit CHostTrafficMT310(CActivityRunCore& core);
 
     void Reset() { m_reader.Reset(); }
-    // WM_HOST_RECORD_POLL (10 ms).
+    // WM_HOST_RECORD_POLL (10 ms). The records after one that asked for a
+    // window stay in the reader while the window waits to open (the host
+    // read is held): they reach that window, not the one under it.
     void OnHostRecords();
     void ProcessRemoteRecord(const CRecordReader::Record& record);
     void OnTeacherRecord(uint8_t key);

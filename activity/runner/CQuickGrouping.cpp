@@ -72,16 +72,20 @@ void CQuickGrouping::OnStop()
     if (c.m_flags.m_enableGroupingStop != 1)
         return;
     StopRound();
-    OnResult();
-    c.SendShortStopFrame();
+    // The host stops taking keys once the teacher has seen the groups.
+    ShowResults([&c] { c.SendShortStopFrame(); });
     c.m_session.m_questionMarks[1] = 1;
 }
 
 void CQuickGrouping::OnResult()
 {
+    if (m_core.m_flags.m_enableGroupingResult == 1)
+        ShowResults({});
+}
+
+void CQuickGrouping::ShowResults(std::function<void()> then)
+{
     CActivityRunCore& c = m_core;
-    if (c.m_flags.m_enableGroupingResult != 1)
-        return;
     m_counts = CountGroups(c.m_session.m_groupChoice, c.m_session.m_studentCount);
-    c.OpenModalPopup(CActivityRunCore::POPUP_GROUPING_RESULT);
+    c.OpenModalPopup(CActivityRunCore::POPUP_GROUPING_RESULT, std::move(then));
 }

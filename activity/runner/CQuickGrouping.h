@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CActivityRunCore;
@@ -31,6 +32,9 @@ public:
 private:
     void StartRound();
     void StopRound();
+    // "Grouping Results" over the choices made so far; `then` once it has
+    // closed.
+    void ShowResults(std::function<void()> then);
 
     CActivityRunCore& m_core;
 };

@@ -4,32 +4,48 @@
 
 #include <algorithm>
 
-std::vector<CRecordReader::Record> CRecordReader::Poll(CHostPort& port)
+void CRecordReader::Compact()
 {
-    int waiting = std::min(port.BytesWaiting(), MAX_READ);
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<long>(m_at));
+    m_at = 0;
+}
+
+void CRecordReader::Fill(CHostPort& port)
+{
+    Compact();
+    int room = MAX_READ - static_cast<int>(m_buffer.size());
+    int waiting = std::min(port.BytesWaiting(), room);
     if (waiting <= 0)
-        return {};
+        return;
     uint8_t bytes[MAX_READ];
     int got = port.Read(bytes, waiting);
-    return Feed(bytes, got > 0 ? static_cast<size_t>(got) : 0);
+    if (got > 0)
+        m_buffer.insert(m_buffer.end(), bytes, bytes + got);
+}
+
+bool CRecordReader::Next(Record& record)
+{
+    while (m_buffer.size() - m_at >= 3)
+    {
+        if (!IsLeadByte(m_buffer[m_at]))
+        {
+            ++m_at;
+            ++m_dropped;
+            continue;
+        }
+        record = {m_buffer[m_at], m_buffer[m_at + 1], m_buffer[m_at + 2]};
+        m_at += 3;
+        return true;
+    }
+    return false;
 }
 
 std::vector<CRecordReader::Record> CRecordReader::Feed(const uint8_t* bytes, size_t count)
 {
+    Compact();
     m_buffer.insert(m_buffer.end(), bytes, bytes + count);
     std::vector<Record> records;
-    size_t at = 0;
-    while (m_buffer.size() - at >= 3)
-    {
-        if (!IsLeadByte(m_buffer[at]))
-        {
-            ++at;
-            ++m_dropped;
-            continue;
-        }
-        records.push_back({m_buffer[at], m_buffer[at + 1], m_buffer[at + 2]});
-        at += 3;
-    }
-    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<long>(at));
+    for (Record r; Next(r);)
+        records.push_back(r);
     return records;
 }

@@ -15,21 +15,32 @@ class CRecordReader
 {
 public:
     using Record = std::array<uint8_t, 3>;
-    // Bytes taken from the port per poll; the rest wait for the next poll.
+    // Bytes held at most; the rest wait on the port.
     static constexpr int MAX_READ = 3 * 256;
 
-    // Takes what waits on the port (bounded) and returns the whole records
-    // found, in order.
-    std::vector<Record> Poll(CHostPort& port);
-    // The same from bytes already read (the fuzz entry point).
+    // Takes what waits on the port, up to what the reader can still hold.
+    void Fill(CHostPort& port);
+    // The next whole record held, one at a time, so that a record that asks
+    // for a window can leave the ones after it for the next read.
+    bool Next(Record& record);
+    // Every whole record of `bytes` and of what was held before (the fuzz
+    // entry point).
     std::vector<Record> Feed(const uint8_t* bytes, std::size_t count);
 
     static bool IsLeadByte(uint8_t b) { return b == 0x00 || (b >= 0x20 && b <= 0x39); }
-    std::size_t GetBufferedBytes() const { return m_buffer.size(); }
+    std::size_t GetBufferedBytes() const { return m_buffer.size() - m_at; }
     long GetDroppedBytes() const { return m_dropped; }
-    void Reset() { m_buffer.clear(); }
+    void Reset()
+    {
+        m_buffer.clear();
+        m_at = 0;
+    }
 
 private:
+    // Lets go of the bytes already handed out or dropped.
+    void Compact();
+
     std::vector<uint8_t> m_buffer;
+    std::size_t m_at = 0; // bytes of m_buffer already handed out or dropped
     long m_dropped = 0;
 };

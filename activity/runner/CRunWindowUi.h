@@ -84,6 +84,10 @@ public:
     // none is: a window that takes the remote's keys must not wait inside
     // the read that brought them.
     virtual void AfterHostRead(std::function<void()> step) { step(); }
+    // Whether a step put off by AfterHostRead still waits: the host is not
+    // read meanwhile, so that the keys after the one that asked for a window
+    // reach that window once it is open.
+    virtual bool IsHostReadHeld() { return false; }
     // A pointer key of the teacher's remote: the remote as mouse and keyboard.
     virtual void HandlePointerKey(int /*key*/) {}
     // The media player dialog of a slide's video.

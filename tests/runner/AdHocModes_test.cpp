@@ -676,7 +676,19 @@ TEST_F(AdHoc, QuickGroupingRoundOnMi150)
     EXPECT_EQ(core.m_answeredCount, 2);
     EXPECT_EQ(core.m_strip.GetButtonColor(1), 0xFF00FFu);
     EXPECT_EQ(core.m_strip.GetButtonColor(2), 0xFF0080u);
+    // Stop from the remote: the results open once the read has returned,
+    // and the host takes keys until they have closed.
+    ui.putOff = true;
     core.OnQuizStop();
+    EXPECT_EQ(port.TakeWritten(), ByteVector{}) << "the stop frame before the results";
+    ASSERT_EQ(ui.putOffSteps.size(), 1u);
+    ui.onOpen = [&](int)
+    { EXPECT_EQ(port.TakeWritten(), ByteVector{}) << "the stop frame with the results open"; };
+    auto open = std::move(ui.putOffSteps.front());
+    ui.putOffSteps.clear();
+    ui.putOff = false;
+    open();
+    ui.onOpen = nullptr;
     EXPECT_EQ(Opened(CActivityRunCore::POPUP_GROUPING_RESULT), 1);
     EXPECT_EQ(core.m_grouping.m_counts, (CQuickGrouping::Counts{0, 0, 0, 1, 0, 0, 1, 1}));
     EXPECT_EQ(port.TakeWritten(), Bytes({0x5B, 0x80, 0xDB}));

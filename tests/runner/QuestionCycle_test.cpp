@@ -398,6 +398,38 @@ TEST_F(Mt310Cycle, NormalQuizOfFiveQuestionsFromStartToExit)
     EXPECT_TRUE(ui.ended);
 }
 
+// Keys read together with one that opens a pop-up wait until it is open
+// and go to it: Next in the same read as Result closes the histogram, it
+// does not turn the page under it. Students' keys wait with them.
+TEST_F(Mt310Cycle, KeysReadWithOneThatOpensAPopupGoToThatPopup)
+{
+    core.OnQuizStart();
+    core.OnQuizStop();
+    ui.calls.clear();
+    const int slide = core.m_currentSlideIndex;
+    ui.putOff = true;
+    port.Feed(Cat({Bytes({0x00, 0x83, 0x83}), Bytes({0x00, 0x87, 0x87}), Key(12, 'D')}));
+    records.OnHostRecords();
+    ASSERT_EQ(ui.putOffSteps.size(), 1u);
+    records.OnHostRecords(); // the read is held while the histogram waits
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(core.m_currentSlideIndex, slide);
+    // The histogram's own loop reads the host while it is open.
+    int state = -1;
+    ui.onOpen = [&](int)
+    {
+        state = core.m_popupState;
+        records.OnHostRecords();
+    };
+    auto open = std::move(ui.putOffSteps.front());
+    ui.putOffSteps.clear();
+    open();
+    EXPECT_EQ(state, CActivityRunCore::POPUP_HISTOGRAM);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 3", "close 3"}));
+    EXPECT_EQ(core.m_currentSlideIndex, slide) << "Next turned the page under the histogram";
+    EXPECT_EQ(core.GetAnswer(1, 1), "D");
+}
+
 // In Elimination the strip colours decide: a player out since an earlier
 // question counts neither as wrong nor as missing.
 TEST_F(Mt310Cycle, EliminationStatisticsCountByStripColour)

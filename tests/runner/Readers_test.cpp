@@ -42,16 +42,55 @@ TEST(RecordReader, WaitsForWholeRecordsAndResyncsAfterALostByte)
     }
 }
 
+// What the reader holds, taken one record at a time.
+Records Drain(CRecordReader& reader)
+{
+    Records out;
+    for (CRecordReader::Record r; reader.Next(r);)
+        out.push_back(r);
+    return out;
+}
+
 TEST(RecordReader, RecordSplitAcrossPolls)
 {
     CFakeHostPort port;
     port.Open(1, BAUD_RECORDS);
     CRecordReader reader;
     port.Feed(Bytes({0x20, 0xE0}));
-    EXPECT_TRUE(reader.Poll(port).empty());
+    reader.Fill(port);
+    EXPECT_TRUE(Drain(reader).empty());
     port.Feed(Bytes({0xC0, 0x00}));
-    EXPECT_EQ(reader.Poll(port), (Records{{0x20, 0xE0, 0xC0}}));
+    reader.Fill(port);
+    EXPECT_EQ(Drain(reader), (Records{{0x20, 0xE0, 0xC0}}));
     EXPECT_EQ(reader.GetBufferedBytes(), 1u);
+}
+
+// Records left after one taken wait in the reader; while it is full the
+// rest waits on the port, whatever the line sends meanwhile.
+TEST(RecordReader, RecordsNotTakenWaitAndBoundTheRead)
+{
+    CFakeHostPort port;
+    port.Open(1, BAUD_RECORDS);
+    CRecordReader reader;
+    ByteVector line;
+    for (int i = 0; i < 300; ++i)
+        line = Cat({line, Bytes({0x00, 0x83, 0x83})});
+    port.Feed(line);
+    reader.Fill(port);
+    CRecordReader::Record r;
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r, (CRecordReader::Record{0x00, 0x83, 0x83}));
+    EXPECT_EQ(reader.GetBufferedBytes(), size_t(CRecordReader::MAX_READ - 3));
+    EXPECT_EQ(port.BytesWaiting(), 900 - CRecordReader::MAX_READ);
+    for (int i = 0; i < 10; ++i)
+    {
+        reader.Fill(port);
+        ASSERT_TRUE(reader.Next(r));
+        EXPECT_EQ(reader.GetBufferedBytes(), size_t(CRecordReader::MAX_READ - 3));
+    }
+    EXPECT_EQ(port.BytesWaiting(), 900 - CRecordReader::MAX_READ - 30);
+    EXPECT_EQ(Drain(reader).size(), size_t(CRecordReader::MAX_READ / 3 - 1));
+    EXPECT_EQ(reader.GetDroppedBytes(), 0);
 }
 
 TEST(RemoteRecord, DecodedDeviceAndKey)

@@ -55,6 +55,18 @@ struct FakeRunUi : CRunWindowUi
         if (onOpen)
             onOpen(s);
     }
+    // With `putOff`, what a host read asks to open waits in `putOffSteps`
+    // (the run window's put-off opener) and the host read is held meanwhile.
+    bool putOff = false;
+    std::vector<std::function<void()>> putOffSteps;
+    void AfterHostRead(std::function<void()> step) override
+    {
+        if (putOff)
+            putOffSteps.push_back(std::move(step));
+        else
+            step();
+    }
+    bool IsHostReadHeld() override { return !putOffSteps.empty(); }
     bool commandEnabled = true;
     void EnableCommandButton(bool e) override { commandEnabled = e; }
     void PostToPopup(int s, int m, int w) override

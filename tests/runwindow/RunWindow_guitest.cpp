@@ -1068,7 +1068,9 @@ INSTANTIATE_TEST_SUITE_P(
 // row is sent, and what the key does is checked. While the pop-up is open
 // the host is read: a remote logs in and is answered (MT620), a remote's
 // key is stored (MT310). A key the pop-up ignores does nothing either once
-// the mouse has closed it.
+// the mouse has closed it. On MT310 and MI150 hosts each key is sent once
+// more in one read with the keys that open the pop-up: it waits until the
+// pop-up is open and acts there, never in the window under it.
 class RemotePopupsTest : public AdHocRunTest
 {
 protected:
@@ -1097,6 +1099,9 @@ protected:
         std::function<void(CActivityRunDlg&)> byMouse;
         int button;
         std::vector<Key> keys;
+        // What the row checks while its pop-up is open (true) and once it
+        // has closed (false).
+        std::function<void(bool open)> sees = {};
     };
 
     bool Mt620() const { return GetParam().host == HOST_MT620; }
@@ -1192,11 +1197,9 @@ protected:
             dialog.EndModal(wxID_CANCEL);
     }
 
-    // In the row's pop-up: the host probed, then key `k` and its effect.
-    void Drive(CActivityRunDlg& run, wxDialog& dialog, const Row& row, const Key& k)
+    // Keeps what is posted to `dialog` from now on.
+    void WatchPosts(wxDialog& dialog)
     {
-        EXPECT_EQ(run.m_core.m_popupState, row.state) << "the remote's keys go elsewhere";
-        ProbeHost(run);
         m_posted.clear();
         dialog.Bind(wxEVT_APP_MESSAGE,
                     [this](CAppMessageEvent& e)
@@ -1204,7 +1207,20 @@ protected:
                         m_posted.push_back(e.GetMessage());
                         e.Skip();
                     });
-        m_sim->SendTeacherKey(k.key);
+    }
+
+    // In the row's pop-up: the host probed, then key `k`, unless it came in
+    // one read with the keys that opened the pop-up; then its effect.
+    void Drive(CActivityRunDlg& run, wxDialog& dialog, const Row& row, const Key& k, bool sent)
+    {
+        if (!sent)
+        {
+            EXPECT_EQ(run.m_core.m_popupState, row.state) << "the remote's keys go elsewhere";
+            if (row.sees)
+                row.sees(true);
+            ProbeHost(run);
+            m_sim->SendTeacherKey(k.key);
+        }
         switch (k.effect)
         {
         case Effect::Closes:
@@ -1230,10 +1246,15 @@ protected:
     }
 
     // Opens the row's pop-up by the remote or the mouse and sends key `k`;
-    // then nothing more may open or act.
-    void Exercise(CActivityRunDlg& run, const Row& row, bool byRemote, const Key& k)
+    // then nothing more may open or act. `burst`: the remote's keys that
+    // open it and `k` reach the program in one read.
+    void Exercise(CActivityRunDlg& run, const Row& row, bool byRemote, const Key& k,
+                  bool burst = false)
     {
-        SCOPED_TRACE(std::string(row.what) + (byRemote ? " by the remote" : " by the mouse") +
+        SCOPED_TRACE(std::string(row.what) +
+                     (burst      ? " by the remote in one read"
+                      : byRemote ? " by the remote"
+                                 : " by the mouse") +
                      ", key " + wxString::Format("%02X", k.key).utf8_string());
         const int slide = run.m_core.m_currentSlideIndex;
         std::vector<int> opened;
@@ -1247,8 +1268,20 @@ protected:
             if (state == row.state && !drove)
             {
                 drove = true;
-                d->CallAfter([&, d] { Drive(run, *d, row, k); });
+                WatchPosts(*d);
+                d->CallAfter([&, d] { Drive(run, *d, row, k, burst); });
             }
+            else if (!drove && burst)
+                d->CallAfter(
+                    [d]
+                    {
+                        // On the way: the next key of the read moves on.
+                        if (!PumpUntil([d] { return !d->IsModal(); }))
+                        {
+                            ADD_FAILURE() << "the next key of the read did not reach the pop-up";
+                            d->EndModal(wxID_CANCEL);
+                        }
+                    });
             else if (!drove)
                 d->CallAfter(
                     [&, d]
@@ -1272,13 +1305,19 @@ protected:
                 d->CallAfter([&, d] { CloseWithTheMouse(*d); });
             return d->ShowModal();
         };
-        if (byRemote)
+        if (burst)
         {
-            m_sim->SendTeacherKey(row.remoteKeys[0]);
-            EXPECT_TRUE(PumpUntil([&] { return drove; }, 20s)) << "the remote did not open it";
+            ByteVector read;
+            for (uint8_t key : row.remoteKeys)
+                read = Cat({read, CHostProtocol::BuildCommand(0x00, key)});
+            m_sim->SendRaw(Cat({read, CHostProtocol::BuildCommand(0x00, k.key)}));
         }
+        else if (byRemote)
+            m_sim->SendTeacherKey(row.remoteKeys[0]);
         else
             row.byMouse(run);
+        if (byRemote || burst)
+            EXPECT_TRUE(PumpUntil([&] { return drove; }, 20s)) << "the remote did not open it";
         EXPECT_TRUE(drove) << "not opened";
         if (k.effect == Effect::Ends)
         {
@@ -1287,7 +1326,6 @@ protected:
             return;
         }
         // Whatever the key did is done, and nothing acts after the close.
-        std::vector<int> expected;
         if (k.effect == Effect::GivesWay)
             EXPECT_TRUE(PumpUntil([&] { return opened.back() == k.detail; }))
                 << "pop-up " << k.detail << " did not open in its place";
@@ -1299,15 +1337,22 @@ protected:
         EXPECT_EQ(run.m_core.m_questionOpen, 0) << "a key started a question after the close";
         EXPECT_EQ(opened.back(), k.effect == Effect::GivesWay ? k.detail : row.state)
             << "a pop-up opened after the close";
+        if (row.sees)
+            row.sees(false);
         m_onPopup = nullptr;
     }
 
     void ExerciseRows(CActivityRunDlg& run, const std::vector<Row>& rows)
     {
         for (const Row& row : rows)
+        {
             for (bool byRemote : {true, false})
                 for (const Key& k : row.keys)
                     Exercise(run, row, byRemote, k);
+            if (!Mt620())
+                for (const Key& k : row.keys)
+                    Exercise(run, row, true, k, true);
+        }
     }
 
     // One question of `mode` over `deck`, asked and stopped from the menu
@@ -1599,17 +1644,34 @@ TEST_P(RemotePopupsTest, GroupingResultsAnswerTheRemote)
     RunFromPanel(
         [&](CActivityRunDlg& run)
         {
-            run.OnCommand(32822);
-            ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
-            // Stop once, from the remote; its results take the remote's key.
-            Exercise(run,
-                     {"Grouping Results by Stop",
-                      CActivityRunCore::POPUP_GROUPING_RESULT,
-                      {K310_STOP},
-                      Menu(32823),
-                      0,
-                      keys},
-                     true, keys[0]);
+            // The host takes keys until the teacher has closed the results.
+            auto stopFrameLast = [this](bool open)
+            {
+                if (open)
+                {
+                    PumpFor(150ms);
+                    EXPECT_TRUE(m_sim->IsAnsweringOpen())
+                        << "the stop frame went out with Grouping Results open";
+                }
+                else
+                    EXPECT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }))
+                        << "no stop frame once Grouping Results closed";
+            };
+            const Row byStop = {"Grouping Results by Stop",
+                                CActivityRunCore::POPUP_GROUPING_RESULT,
+                                {K310_STOP},
+                                Menu(32823),
+                                0,
+                                keys,
+                                stopFrameLast};
+            // A round for each Stop: from the remote, from the mouse, and from
+            // the remote in one read with the key its results take.
+            for (int way = 0; way < 3; ++way)
+            {
+                run.OnCommand(32822);
+                ASSERT_TRUE(PumpUntil([&] { return run.m_core.m_answeredCount == kStudents; }));
+                Exercise(run, byStop, way != 1, keys[way == 2 ? 1 : 0], way == 2);
+            }
             ExerciseRows(run, {{"Grouping Results by Result",
                                 CActivityRunCore::POPUP_GROUPING_RESULT,
                                 {K310_RESULT},
@@ -1619,6 +1681,82 @@ TEST_P(RemotePopupsTest, GroupingResultsAnswerTheRemote)
             run.OnCommand(32825);
         });
     Report("Quick Grouping");
+    ASSERT_EQ(m_saveDialogs, 1);
+}
+
+// Hand-raise (MT310 and MI150 hosts offer it): the teacher's keys read in
+// one go with the hand that opens "Mark" mark him there, and the key read
+// with Report closes the report; neither reaches the window under them.
+TEST_P(RemotePopupsTest, HandRaiseKeysReadWithTheirOpeningGoToThePopup)
+{
+    if (Mt620())
+        GTEST_SKIP() << "Hand-raise runs on MT310 and MI150 hosts";
+    StartFamilyHost();
+    PickMode(CActivityModes::kHandRaise);
+    LoadDeck({Ask("Why?", "A"), Ask("How?", "B")}, "HandBursts.pptx");
+    m_remotes->SetScript({});
+    m_remotes->SetPolicy([](const CSimulatedRemotes::Remote&, int, int, int) { return ""; });
+    m_onSave = SaveAs("");
+    std::vector<int> opened;
+    int selection = -1;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        opened.push_back(g_activityRunDlg ? g_activityRunDlg->m_core.m_popupState : -1);
+        dialog.CallAfter(
+            [d = &dialog]
+            {
+                if (!PumpUntil([d] { return !d->IsModal(); }))
+                {
+                    ADD_FAILURE() << "the keys read with its opening left it open";
+                    d->EndModal(wxID_CANCEL);
+                }
+            });
+        const int code = dialog.ShowModal();
+        if (auto* mark = dynamic_cast<CMarkDlg*>(&dialog))
+            selection = mark->m_selection;
+        return code;
+    };
+    auto teacher = [](std::initializer_list<uint8_t> keys)
+    {
+        ByteVector read;
+        for (uint8_t key : keys)
+            read = Cat({read, CHostProtocol::BuildCommand(0x00, key)});
+        return read;
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            run.OnCommand(32816);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            const int slide = run.m_core.m_currentSlideIndex;
+            // The hand, then Down twice and Exit: 6 points.
+            m_sim->SendRaw(
+                Cat({m_remotes->RaiseHand(4), teacher({K310_NEXT, K310_NEXT, K310_EXIT})}));
+            ASSERT_TRUE(PumpUntil([&] { return selection >= 0; }, 20s)) << "no Mark";
+            WaitRead();
+            EXPECT_EQ(selection, 2);
+            EXPECT_EQ(g_quizSession.m_points[5][1], 6);
+            EXPECT_EQ(run.m_core.m_currentSlideIndex, slide) << "Down turned the page under Mark";
+            EXPECT_EQ(opened, std::vector<int>{CActivityRunCore::POPUP_MARK});
+            // Report with Exit, and with F2: the report closes, nothing more.
+            for (uint8_t key : {K310_EXIT, K310_F2})
+            {
+                SCOPED_TRACE(key);
+                opened.clear();
+                ASSERT_TRUE(run.IsCommandEnabled(32818));
+                const int labels = run.m_core.m_deviceLabelMode;
+                m_sim->SendRaw(teacher({K310_REPORT, key}));
+                ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }, 20s)) << "no Report";
+                WaitRead();
+                PumpFor(200ms);
+                EXPECT_EQ(opened, std::vector<int>{CActivityRunCore::POPUP_REPORT});
+                EXPECT_EQ(run.m_core.m_popupState, CActivityRunCore::POPUP_NONE);
+                EXPECT_TRUE(run.IsActivityRunning());
+                EXPECT_EQ(run.m_core.m_deviceLabelMode, labels) << "F2 reached the strip";
+            }
+            m_onPopup = nullptr;
+            run.OnCommand(32821);
+        });
     ASSERT_EQ(m_saveDialogs, 1);
 }
 
@@ -1697,9 +1835,10 @@ TEST_P(RemotePopupsTest, SaveDialogsQuestionAnswersTheRemote)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothFamilies, RemotePopupsTest,
+    EveryHost, RemotePopupsTest,
     testing::Values(HostFamily{CHostSimulator::MT620, HOST_MT620, 27, "mt620", 10},
-                    HostFamily{CHostSimulator::MT310, HOST_MT310, 28, "mt310", 6}),
+                    HostFamily{CHostSimulator::MT310, HOST_MT310, 28, "mt310", 6},
+                    HostFamily{CHostSimulator::MI150, HOST_MI150, 29, "mi150", 6}),
     [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
 
 TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
