@@ -16,7 +16,8 @@
 
 namespace
 {
-constexpr COLORREF kStripeColor = 0xE4A390;
+// The header row, the number column and the even rows.
+constexpr COLORREF kShadedColor = 0xE4A390;
 
 // The weight editor: digits and a point, five characters at most.
 class WeightEditor : public wxGridCellTextEditor
@@ -63,6 +64,7 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
                               300));
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
     m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
+    m_grid->SetLabelBackgroundColour(ColorFromRef(kShadedColor));
     m_grid->DisableDragRowSize();
     auto* weights = new wxGridCellAttr;
     weights->SetEditor(new WeightEditor);
@@ -109,10 +111,10 @@ void CWeightedAverageDlg::ShowTests()
         m_grid->SetCellValue(r, kWeightColumn, wxString::FromUTF8(tests[r].weight));
         m_grid->SetReadOnly(r, 0);
         m_grid->SetReadOnly(r, 1);
-        // Even rows striped, as the numbers' column is.
+        // Even rows shaded, as the numbers' column is.
         if ((r + 1) % 2 == 0)
             for (int c = 0; c < 3; ++c)
-                m_grid->SetCellBackgroundColour(r, c, ColorFromRef(kStripeColor));
+                m_grid->SetCellBackgroundColour(r, c, ColorFromRef(kShadedColor));
     }
     m_export->Enable(m_model.CanExport());
     ShowHeader();
