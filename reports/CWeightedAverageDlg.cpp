@@ -8,6 +8,7 @@
 #include "ui/FillChoice.h"
 
 #include <algorithm>
+#include <wx/dc.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -31,6 +32,35 @@ public:
     }
     wxGridCellEditor* Clone() const override { return new WeightEditor; }
 };
+
+// A header cell filled with the shaded colour, under the usual lines.
+template <class Renderer> class ShadedHeader : public Renderer
+{
+public:
+    void DrawBorder(const wxGrid& grid, wxDC& dc, wxRect& rect) const override
+    {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(ColorFromRef(kShadedColor)));
+        dc.DrawRectangle(rect);
+        Renderer::DrawBorder(grid, dc, rect);
+    }
+};
+
+// The header row, the "No" column and their corner are shaded cell by cell,
+// so that below the last test and right of the last column the grid shows
+// the dialog's colour, as around its cells.
+class ShadedHeaders : public wxGridCellAttrProvider
+{
+public:
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int) override { return m_column; }
+    const wxGridRowHeaderRenderer& GetRowHeaderRenderer(int) override { return m_row; }
+    const wxGridCornerHeaderRenderer& GetCornerRenderer() override { return m_corner; }
+
+private:
+    ShadedHeader<wxGridColumnHeaderRendererDefault> m_column;
+    ShadedHeader<wxGridRowHeaderRendererDefault> m_row;
+    ShadedHeader<wxGridCornerHeaderRendererDefault> m_corner;
+};
 } // namespace
 
 CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
@@ -45,6 +75,7 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
 
     m_grid = new wxGrid(this, IDC_GRID);
     m_grid->CreateGrid(0, 3);
+    m_grid->GetTable()->SetAttrProvider(new ShadedHeaders);
     m_grid->SetRowLabelSize(40);
     m_grid->SetCornerLabelValue("No");
     m_grid->SetColLabelValue(0, "Activity Name");
@@ -64,7 +95,7 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
                               300));
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
     m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
-    m_grid->SetLabelBackgroundColour(ColorFromRef(kShadedColor));
+    m_grid->SetLabelBackgroundColour(ColorFromRef(kDialogBackColor));
     m_grid->DisableDragRowSize();
     auto* weights = new wxGridCellAttr;
     weights->SetEditor(new WeightEditor);

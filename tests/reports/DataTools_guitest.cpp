@@ -173,7 +173,6 @@ TEST_F(DataToolsTest, WeightGridColours)
     wxGrid* grid = dialog.m_grid;
     ASSERT_EQ(grid->GetNumberRows(), 2);
     const wxColour shaded(144, 163, 228);
-    EXPECT_EQ(grid->GetLabelBackgroundColour(), shaded);
     EXPECT_EQ(grid->GetCellBackgroundColour(1, 0), shaded);
     EXPECT_EQ(grid->GetCellBackgroundColour(0, 0), wxColour(192, 192, 255));
 
@@ -192,6 +191,10 @@ TEST_F(DataToolsTest, WeightGridColours)
         EXPECT_EQ(ShownAt(grid->GetGridWindow(), cell), row == 0 ? 0xC0C0FF : 0x90A3E4)
             << "row " << row + 1;
     }
+    // Below the last test the "No" column has ended.
+    const wxRect last = grid->CellToRect(1, 0);
+    const wxRect below(0, last.GetBottom() + 4, grid->GetRowLabelSize(), 8);
+    EXPECT_EQ(ShownAt(grid->GetGridRowLabelWindow(), below), 0xC0C0FF);
     dialog.Hide();
 }
 
