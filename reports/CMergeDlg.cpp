@@ -2,6 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "reports/CMergePreviewDlg.h"
+#include "ui/CDatePicker.h"
 #include "ui/CFormsButton.h"
 #include "ui/CRenameListCtrl.h"
 #include "ui/CUiService.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <wx/checklst.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
@@ -50,11 +50,11 @@ CMergeDlg::CMergeDlg(wxWindow* parent)
     auto* dates = new wxStaticBoxSizer(wxHORIZONTAL, this);
     dates->Add(new wxStaticText(dates->GetStaticBox(), wxID_ANY, "Activity Date:  From"), 0,
                wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_dateFrom = new wxDatePickerCtrl(dates->GetStaticBox(), IDC_FROM);
+    m_dateFrom = new CDatePicker(dates->GetStaticBox(), IDC_FROM);
     dates->Add(m_dateFrom, 0, wxRIGHT, 6);
     dates->Add(new wxStaticText(dates->GetStaticBox(), wxID_ANY, "To"), 0,
                wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_dateTo = new wxDatePickerCtrl(dates->GetStaticBox(), IDC_TO);
+    m_dateTo = new CDatePicker(dates->GetStaticBox(), IDC_TO);
     dates->Add(m_dateTo);
     m_export = new CFormsButton(this, IDC_EXPORT, "Export", wxDefaultPosition, wxSize(80, 26));
     top->Add(subject, 1, wxRIGHT, 6);
@@ -195,8 +195,8 @@ void CMergeDlg::ShowState()
 {
     m_showing = true;
     FillChoice(m_subjectCombo, m_model.m_subjects, m_model.m_subjectSel);
-    m_dateFrom->SetValue(ToDate(m_model.m_from));
-    m_dateTo->SetValue(ToDate(m_model.m_to));
+    m_dateFrom->SetDate(ToDate(m_model.m_from));
+    m_dateTo->SetDate(ToDate(m_model.m_to));
     m_dateFrom->Enable(m_model.m_datesEnabled);
     m_dateTo->Enable(m_model.m_datesEnabled);
     m_testGrid->BeginBatch();

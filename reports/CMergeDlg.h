@@ -3,11 +3,11 @@
 #include "reports/CMergeModel.h"
 #include "ui/CIconDialog.h"
 
+class CDatePicker;
 class CFormsButton;
 class CRenameListCtrl;
 class wxCheckListBox;
 class wxChoice;
-class wxDatePickerCtrl;
 class wxGrid;
 
 // "Merge": a test paper's runs by several classes within a date range,
@@ -40,8 +40,8 @@ public:
     void OnClickExport();
 
     wxChoice* m_subjectCombo = nullptr;
-    wxDatePickerCtrl* m_dateFrom = nullptr;
-    wxDatePickerCtrl* m_dateTo = nullptr;
+    CDatePicker* m_dateFrom = nullptr;
+    CDatePicker* m_dateTo = nullptr;
     wxGrid* m_testGrid = nullptr; // the tests, a header row over rows from 1
     wxCheckListBox* m_classList = nullptr;
     CRenameListCtrl* m_resultList = nullptr;

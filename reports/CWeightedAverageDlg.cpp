@@ -8,6 +8,7 @@
 #include "ui/FillChoice.h"
 
 #include <algorithm>
+#include <wx/dc.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -16,7 +17,8 @@
 
 namespace
 {
-constexpr COLORREF kStripeColor = 0xE4A390;
+// The header row, the number column and the even rows.
+constexpr COLORREF kShadedColor = 0xE4A390;
 
 // The weight editor: digits and a point, five characters at most.
 class WeightEditor : public wxGridCellTextEditor
@@ -29,6 +31,35 @@ public:
         SetValidator(validator);
     }
     wxGridCellEditor* Clone() const override { return new WeightEditor; }
+};
+
+// A header cell filled with the shaded colour, under the usual lines.
+template <class Renderer> class ShadedHeader : public Renderer
+{
+public:
+    void DrawBorder(const wxGrid& grid, wxDC& dc, wxRect& rect) const override
+    {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(ColorFromRef(kShadedColor)));
+        dc.DrawRectangle(rect);
+        Renderer::DrawBorder(grid, dc, rect);
+    }
+};
+
+// The header row, the "No" column and their corner are shaded cell by cell,
+// so that below the last test and right of the last column the grid shows
+// the dialog's colour, as around its cells.
+class ShadedHeaders : public wxGridCellAttrProvider
+{
+public:
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int) override { return m_column; }
+    const wxGridRowHeaderRenderer& GetRowHeaderRenderer(int) override { return m_row; }
+    const wxGridCornerHeaderRenderer& GetCornerRenderer() override { return m_corner; }
+
+private:
+    ShadedHeader<wxGridColumnHeaderRendererDefault> m_column;
+    ShadedHeader<wxGridRowHeaderRendererDefault> m_row;
+    ShadedHeader<wxGridCornerHeaderRendererDefault> m_corner;
 };
 } // namespace
 
@@ -44,6 +75,7 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
 
     m_grid = new wxGrid(this, IDC_GRID);
     m_grid->CreateGrid(0, 3);
+    m_grid->GetTable()->SetAttrProvider(new ShadedHeaders);
     m_grid->SetRowLabelSize(40);
     m_grid->SetCornerLabelValue("No");
     m_grid->SetColLabelValue(0, "Activity Name");
@@ -63,6 +95,7 @@ CWeightedAverageDlg::CWeightedAverageDlg(wxWindow* parent)
                               300));
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_TOP);
     m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
+    m_grid->SetLabelBackgroundColour(ColorFromRef(kDialogBackColor));
     m_grid->DisableDragRowSize();
     auto* weights = new wxGridCellAttr;
     weights->SetEditor(new WeightEditor);
@@ -109,10 +142,10 @@ void CWeightedAverageDlg::ShowTests()
         m_grid->SetCellValue(r, kWeightColumn, wxString::FromUTF8(tests[r].weight));
         m_grid->SetReadOnly(r, 0);
         m_grid->SetReadOnly(r, 1);
-        // Even rows striped, as the numbers' column is.
+        // Even rows shaded, as the numbers' column is.
         if ((r + 1) % 2 == 0)
             for (int c = 0; c < 3; ++c)
-                m_grid->SetCellBackgroundColour(r, c, ColorFromRef(kStripeColor));
+                m_grid->SetCellBackgroundColour(r, c, ColorFromRef(kShadedColor));
     }
     m_export->Enable(m_model.CanExport());
     ShowHeader();

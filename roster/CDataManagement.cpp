@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -95,9 +98,19 @@ bool CopyDatabase(const std::string& from, const std::string& to, std::string& e
     }
     std::error_code ec;
     fs::remove(to, ec);
+    // The copy holds the names and the password hashes: it is made for the
+    // user only before SQLite writes a byte to it, as the database is, and
+    // keeps that mode through the rename into place.
+    const int fd = ::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        error = "Cannot create " + to + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
     bool ok = false;
     {
-        CSqliteFile target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        CSqliteFile target(to, SQLITE_OPEN_READWRITE);
         if (!target.Ok())
         {
             error = target.Error();

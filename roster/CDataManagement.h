@@ -18,8 +18,8 @@ public:
     static std::string BackupFolder(const std::string& installDir);
 
     // Copies the database at `databasePath` to `target`. The copy is written
-    // beside the target and renamed into place, so a failure leaves an
-    // existing target as it was.
+    // beside the target, readable by the user only, and renamed into place,
+    // so a failure leaves an existing target as it was.
     static bool Backup(const std::string& databasePath, const std::string& target,
                        std::string& error);
 
@@ -31,8 +31,9 @@ public:
 
     // Replaces the database file of `db` by the backup at `backupPath` and
     // reopens `db` on it. Nothing is replaced unless the backup is a database
-    // of this schema; the old file stays until the new one is in place, and
-    // `db` is reopened on whichever file is there.
+    // of this schema; the old file stays until the new one is in place, the
+    // new one is the user's only, and `db` is reopened on whichever file is
+    // there.
     static bool Restore(CAdoDatabase& db, const std::string& backupPath, std::string& error);
 
     // The deletes of the two purges on `db`'s connection, without a

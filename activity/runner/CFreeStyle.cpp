@@ -336,6 +336,10 @@ void CFreeStyle::StopOral()
         c.SetTime(i, q, std::max(0, CActivityRunCore::AD_LIB_TIME - left));
         c.SetAnswer(i, q, "None");
     }
+    // The hand is let go before the teacher has set the answer that scores
+    // its holder.
+    if (c.IsMode(RunModes::RushQuiz) && c.m_rushHandPending && c.m_rushDevice > 0)
+        c.m_oral.NoteHandHolder(q, c.FindDeviceIndex(c.m_rushDevice));
     c.EndAnswering();
     c.SendShortStopFrame();
     ShowStatus();
@@ -377,11 +381,23 @@ void CFreeStyle::RecordAnswerMT620(int device, const std::string& keys)
 void CFreeStyle::RecordOralAnswer(int index, char key)
 {
     CActivityRunCore& c = m_core;
-    int q = c.m_session.m_currentQuestion;
-    if (index < 1 || index > c.m_strip.m_loginCount || q < 1 || !CQuizSession::IsQuestionIndex(q) ||
-        !c.m_questionOpen)
+    CQuizSession& s = c.m_session;
+    int q = s.m_currentQuestion;
+    if (index < 1 || index > c.m_strip.m_loginCount || q < 1 || !CQuizSession::IsQuestionIndex(q))
         return;
+    // A key is kept whenever it comes, also after Stop, as every mode keeps
+    // it; the question's points come only from the oral setting, so a key
+    // of its own scores nothing, and one after the scoring takes back what
+    // the scoring gave.
     c.SetAnswer(index, q, std::string(1, key));
+    const int scored = c.GetMark(index, q);
+    if (scored != 0)
+    {
+        c.SetMark(index, q, 0);
+        s.m_classTotalPoints -= scored;
+        if (c.m_group.IsGroupParticipation())
+            c.m_group.SumGroupTotals();
+    }
     uint32_t colour = c.m_strip.GetButtonColor(index);
     if (colour == Strip::COLOR_NONE)
     {

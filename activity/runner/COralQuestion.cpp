@@ -47,20 +47,25 @@ void COralQuestion::Score()
         return;
     const std::string set =
         q < static_cast<int>(m_oralAnswers.size()) ? m_oralAnswers[static_cast<size_t>(q)] : "";
-    const bool rush = c.IsMode(RunModes::RushQuiz);
     const bool elim = c.IsMode(RunModes::Elimination);
-    const int holder = rush && c.m_rushDevice > 0 ? c.FindDeviceIndex(c.m_rushDevice) : -1;
+    const std::set<int> none;
+    const std::set<int>& holders =
+        c.IsMode(RunModes::RushQuiz) && q < static_cast<int>(m_handHolders.size())
+            ? m_handHolders[static_cast<size_t>(q)]
+            : none;
     int classTotal = 0;
     const int rows = std::min(s.m_studentCount, c.m_strip.m_loginCount);
     for (int i = 1; i <= rows; ++i)
     {
-        // "None" sets no answer: nobody's answer matches it.
+        const bool held = holders.count(i) != 0;
+        // "None" sets no answer: nobody's answer matches it, and nobody
+        // answered it wrong.
         if (!set.empty() && c.GetAnswer(i, q) == set)
         {
             c.m_strip.SetButtonColor(i, Strip::COLOR_ANSWERED);
             c.SetMark(i, q, m_oralPoints);
         }
-        else if (i == holder)
+        else if (held && !set.empty())
         {
             c.m_strip.SetButtonColor(i, Strip::COLOR_WRONG);
             c.SetMark(i, q, -m_oralPoints);
@@ -69,7 +74,9 @@ void COralQuestion::Score()
         {
             c.SetMark(i, q, 0);
             uint32_t colour = c.m_strip.GetButtonColor(i);
-            if (elim && colour == Strip::COLOR_NONE)
+            if (held)
+                c.m_strip.SetButtonColor(i, Strip::COLOR_ANSWERED);
+            else if (elim && colour == Strip::COLOR_NONE)
                 c.m_strip.SetButtonColor(i, Strip::COLOR_ELIMINATED);
             else if (elim && colour != Strip::COLOR_OUT)
                 c.m_strip.SetButtonColor(i, Strip::COLOR_WRONG);
@@ -82,4 +89,13 @@ void COralQuestion::Score()
     if (c.m_group.IsGroupParticipation())
         c.m_group.SumGroupTotals();
     c.m_ui.RefreshDeviceStrip();
+}
+
+void COralQuestion::NoteHandHolder(int q, int index)
+{
+    if (!CQuizSession::IsQuestionIndex(q) || q < 1 || index < 1)
+        return;
+    if (static_cast<int>(m_handHolders.size()) <= q)
+        m_handHolders.resize(static_cast<size_t>(q) + 1);
+    m_handHolders[static_cast<size_t>(q)].insert(index);
 }

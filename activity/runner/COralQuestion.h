@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,18 @@ public:
     // "None"), followed by the scoring.
     void SetAnswer(const std::string& answer, int points);
     // Scores the current question: the set answer earns the points; a
-    // question without an answer scores nobody.
+    // question without an answer scores nobody. In Rush a student who held
+    // the hand on it and did not give the set answer loses the points.
     void Score();
 
-    std::vector<std::string> m_oralAnswers; // by question number
+    // Rush: roster index `index` held the hand when question q stopped. The
+    // question is scored later, once the teacher has set its answer, when
+    // the hand has long been let go; a question asked again keeps its
+    // earlier holders.
+    void NoteHandHolder(int q, int index);
+
+    std::vector<std::string> m_oralAnswers;   // by question number
+    std::vector<std::set<int>> m_handHolders; // roster indexes, by question number
     int m_oralPoints = DEFAULT_POINTS;
 
 private:

@@ -11,13 +11,16 @@
 #include "tests/reports/ReportReaders.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/WindowManager.h"
+#include "ui/CDatePicker.h"
 #include "ui/CFormsButton.h"
 #include "ui/CRenameListCtrl.h"
 
 #include <wx/app.h>
+#include <wx/calctrl.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/generic/calctrlg.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -91,19 +94,41 @@ protected:
         grid->HideCellEditControl();
     }
 
+    // Chooses class 7A in the weight dialog as the teacher does.
+    static void PickClass7A(CWeightedAverageDlg& dialog)
+    {
+        const int seven = dialog.m_classCombo->FindString("7A");
+        ASSERT_NE(seven, wxNOT_FOUND);
+        dialog.m_classCombo->SetSelection(seven);
+        wxCommandEvent pick(wxEVT_CHOICE, CWeightedAverageDlg::IDC_CLASS);
+        pick.SetInt(seven);
+        pick.SetEventObject(dialog.m_classCombo);
+        dialog.m_classCombo->ProcessWindowEvent(pick);
+    }
+    // Once `dialog` is on the screen with `grid` drawn afresh.
+    static bool Drawn(wxDialog& dialog, wxGrid* grid)
+    {
+        if (!testing_support::WaitUntilMapped(&dialog))
+            return false;
+        grid->Refresh();
+        grid->Update();
+        wxTheApp->ProcessIdle();
+        return true;
+    }
+    // The colour on the screen just inside `rect` of `window`.
+    static long ShownAt(wxWindow* window, const wxRect& rect)
+    {
+        return testing_support::ShownColourAt(
+            window->ClientToScreen(rect.GetPosition() + wxPoint(3, 3)));
+    }
+
     fs::path m_install;
 };
 
 TEST_F(DataToolsTest, WeightsAddUpAndTotalsAreExported)
 {
     CWeightedAverageDlg dialog;
-    const int seven = dialog.m_classCombo->FindString("7A");
-    ASSERT_NE(seven, wxNOT_FOUND);
-    dialog.m_classCombo->SetSelection(seven);
-    wxCommandEvent pick(wxEVT_CHOICE, CWeightedAverageDlg::IDC_CLASS);
-    pick.SetInt(seven);
-    pick.SetEventObject(dialog.m_classCombo);
-    dialog.m_classCombo->ProcessWindowEvent(pick);
+    PickClass7A(dialog);
     // The two quizzes; the vote is no test.
     ASSERT_EQ(dialog.m_grid->GetNumberRows(), 2);
     EXPECT_EQ(dialog.m_grid->GetCellValue(0, 0), "Quiz 1");
@@ -136,6 +161,41 @@ TEST_F(DataToolsTest, WeightsAddUpAndTotalsAreExported)
     m_ui->shown.clear();
     EXPECT_TRUE(dialog.OnClose());
     EXPECT_TRUE(m_ui->shown.empty());
+}
+
+// The weight grid as the screen shows it: the header, the "No" column and
+// the corner on 0xE4A390 (red 144, green 163, blue 228), the even rows
+// shaded with it, the odd ones on the dialog's colour.
+TEST_F(DataToolsTest, WeightGridColours)
+{
+    CWeightedAverageDlg dialog;
+    PickClass7A(dialog);
+    wxGrid* grid = dialog.m_grid;
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    const wxColour shaded(144, 163, 228);
+    EXPECT_EQ(grid->GetCellBackgroundColour(1, 0), shaded);
+    EXPECT_EQ(grid->GetCellBackgroundColour(0, 0), wxColour(192, 192, 255));
+
+    dialog.Show();
+    ASSERT_TRUE(Drawn(dialog, grid));
+    const wxRect nameCell = grid->CellToRect(0, 0);
+    const wxRect header(nameCell.x, 0, nameCell.width, grid->GetColLabelSize());
+    EXPECT_EQ(ShownAt(grid->GetGridColLabelWindow(), header), 0x90A3E4) << "a header cell";
+    EXPECT_EQ(ShownAt(grid->GetGridCornerLabelWindow(), wxRect(0, 0, 4, 4)), 0x90A3E4)
+        << "the \"No\" header";
+    for (int row = 0; row < 2; ++row)
+    {
+        const wxRect cell = grid->CellToRect(row, 0);
+        const wxRect number(0, cell.y, grid->GetRowLabelSize(), cell.height);
+        EXPECT_EQ(ShownAt(grid->GetGridRowLabelWindow(), number), 0x90A3E4) << "No " << row + 1;
+        EXPECT_EQ(ShownAt(grid->GetGridWindow(), cell), row == 0 ? 0xC0C0FF : 0x90A3E4)
+            << "row " << row + 1;
+    }
+    // Below the last test the "No" column has ended.
+    const wxRect last = grid->CellToRect(1, 0);
+    const wxRect below(0, last.GetBottom() + 4, grid->GetRowLabelSize(), 8);
+    EXPECT_EQ(ShownAt(grid->GetGridRowLabelWindow(), below), 0xC0C0FF);
+    dialog.Hide();
 }
 
 TEST_F(DataToolsTest, DecimalWeightsAndClosingUnexported)
@@ -269,22 +329,68 @@ TEST_F(DataToolsTest, MergeTestGridColours)
     // As the screen shows them: the header and a striped row.
     dialog.Show();
     ClickTest(dialog, 1);
-    ASSERT_TRUE(testing_support::WaitUntilMapped(&dialog));
-    grid->Refresh();
-    grid->Update();
-    wxTheApp->ProcessIdle();
-    auto shownAt = [](wxWindow* window, const wxRect& rect)
-    {
-        return testing_support::ShownColourAt(
-            window->ClientToScreen(rect.GetPosition() + wxPoint(3, 3)));
-    };
+    ASSERT_TRUE(Drawn(dialog, grid));
     wxWindow* cells = grid->GetGridWindow();
     const wxRect nameCell = grid->CellToRect(0, 1);
     const wxRect labelRect(nameCell.x, 0, nameCell.width, grid->GetColLabelSize());
-    EXPECT_EQ(shownAt(grid->GetGridColLabelWindow(), labelRect), 0x90A3E4);
-    EXPECT_EQ(shownAt(cells, grid->CellToRect(0, 1)), 0xFFFFFF);
-    EXPECT_EQ(shownAt(cells, grid->CellToRect(0, 0)), 0x90A3E4);
-    EXPECT_EQ(shownAt(cells, grid->CellToRect(1, 1)), 0x808080);
+    EXPECT_EQ(ShownAt(grid->GetGridColLabelWindow(), labelRect), 0x90A3E4);
+    EXPECT_EQ(ShownAt(cells, grid->CellToRect(0, 1)), 0xFFFFFF);
+    EXPECT_EQ(ShownAt(cells, grid->CellToRect(0, 0)), 0x90A3E4);
+    EXPECT_EQ(ShownAt(cells, grid->CellToRect(1, 1)), 0x808080);
+    dialog.Hide();
+}
+
+// The date pickers show month-day-year with dashes, whatever the locale,
+// and a day chosen in the calendar or stepped with the arrow keys narrows
+// the merge to it.
+TEST_F(DataToolsTest, MergeDatesShowMonthDayYear)
+{
+    CMergeDlg dialog;
+    CDatePicker* from = dialog.m_dateFrom;
+    CDatePicker* to = dialog.m_dateTo;
+    ASSERT_EQ(dialog.Model().m_from, "2013-05-06");
+    EXPECT_EQ(from->GetValue(), "05-06-2013");
+    const std::string last = dialog.Model().m_to; // "yyyy-MM-dd"
+    ASSERT_EQ(last.size(), 10u);
+    EXPECT_EQ(to->GetValue(),
+              last.substr(5, 2) + "-" + last.substr(8, 2) + "-" + last.substr(0, 4));
+    EXPECT_TRUE(from->IsEnabled());
+
+    // A click on the 7th in the drop-down calendar.
+    dialog.Show();
+    ASSERT_TRUE(testing_support::WaitUntilMapped(&dialog));
+    from->Popup();
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(from->IsPopupShown());
+    auto* calendar = dynamic_cast<wxGenericCalendarCtrl*>(from->GetPopupControl()->GetControl());
+    ASSERT_NE(calendar, nullptr);
+    calendar->SetDate(from->GetDate());
+    const wxDateTime seventh(7, wxDateTime::May, 2013);
+    wxPoint at(-1, -1);
+    const wxSize size = calendar->GetClientSize();
+    for (int y = 0; y < size.y && at.x < 0; y += 2)
+        for (int x = 0; x < size.x && at.x < 0; x += 2)
+        {
+            wxDateTime day;
+            if (calendar->HitTest(wxPoint(x, y), &day) == wxCAL_HITTEST_DAY && day == seventh)
+                at = wxPoint(x, y);
+        }
+    ASSERT_GE(at.x, 0) << "the 7th is on the calendar's page";
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(at);
+    click.SetEventObject(calendar);
+    calendar->ProcessWindowEvent(click);
+    EXPECT_EQ(from->GetValue(), "05-07-2013");
+    EXPECT_EQ(dialog.Model().m_from, "2013-05-07");
+    EXPECT_FALSE(from->IsPopupShown()) << "the choice closes the calendar";
+
+    // Down on the closed field: a day back.
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.SetEventObject(from);
+    from->ProcessWindowEvent(down);
+    EXPECT_EQ(from->GetValue(), "05-06-2013");
+    EXPECT_EQ(dialog.Model().m_from, "2013-05-06");
     dialog.Hide();
 }
 

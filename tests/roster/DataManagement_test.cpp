@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,40 @@ TEST_F(RosterTest, BackupOverwritesAnExistingFile)
     EXPECT_FALSE(CDataManagement::Backup((m_dir / "missing.db").string(), backup.string(), error));
     EXPECT_TRUE(CDataManagement::IsCompatibleDatabase(backup.string(), m_path.string(), error))
         << "a failed backup leaves the earlier file";
+}
+
+// A backup holds the names and the password hashes: whatever the umask, it
+// is the user's only, as the database is; also one written over an older
+// file that others could read, and the database a restore puts in place.
+TEST_F(RosterTest, BackupsAndRestoresAreTheUsersOnly)
+{
+    const mode_t umaskBefore = ::umask(022);
+    auto mode = [](const fs::path& path)
+    {
+        struct stat st
+        {
+        };
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    };
+    ASSERT_EQ(mode(m_path), 0600u);
+    std::string error;
+    const fs::path fresh = m_dir / "fresh.bak";
+    ASSERT_TRUE(CDataManagement::Backup(m_path.string(), fresh.string(), error)) << error;
+    EXPECT_EQ(mode(fresh), 0600u);
+
+    const fs::path older = m_dir / "older.bak";
+    std::ofstream(older) << "old";
+    fs::permissions(older, fs::perms(0644));
+    ASSERT_TRUE(CDataManagement::Backup(m_path.string(), older.string(), error)) << error;
+    EXPECT_EQ(mode(older), 0600u);
+
+    // A backup left readable by an earlier version is restored as the
+    // user's only.
+    fs::permissions(older, fs::perms(0644));
+    ASSERT_TRUE(CDataManagement::Restore(m_db, older.string(), error)) << error;
+    EXPECT_EQ(mode(m_path), 0600u);
+    ::umask(umaskBefore);
 }
 
 TEST_F(RosterTest, RestoreRefusesFilesOfAnotherKind)

@@ -731,6 +731,8 @@ TEST_F(AdHoc, OralScoringByTheActivitysMode)
         {RunModes::NormalQuiz, "A", {0, 20, 0}, {Strip::COLOR_ANSWERED, Strip::COLOR_ANSWERED, 0}},
         {RunModes::NormalQuiz, "", {0, 0, 0}, {Strip::COLOR_ANSWERED, Strip::COLOR_ANSWERED, 0}},
         {RunModes::RushQuiz, "B", {20, -20, 0}, {Strip::COLOR_ANSWERED, Strip::COLOR_WRONG, 0}},
+        // No answer set: the hand answered nothing wrong, and its colour goes.
+        {RunModes::RushQuiz, "", {0, 0, 0}, {Strip::COLOR_ANSWERED, Strip::COLOR_ANSWERED, 0}},
         {RunModes::Elimination,
          "A",
          {0, 20, 0},
@@ -750,8 +752,9 @@ TEST_F(AdHoc, OralScoringByTheActivitysMode)
         core.SetAnswer(3, 1, "None");
         core.SetMark(1, 1, 5); // an earlier scoring is replaced, not added to
         core.m_strip.SetButtonColor(1, Strip::COLOR_ANSWERED);
-        core.m_strip.SetButtonColor(2, Strip::COLOR_ANSWERED);
-        core.m_rushDevice = 12;
+        const bool rush = std::string(k.mode) == RunModes::RushQuiz;
+        core.m_strip.SetButtonColor(2, rush ? Strip::COLOR_RUSH_HAND : Strip::COLOR_ANSWERED);
+        core.m_oral.NoteHandHolder(1, 2); // read in Rush only
         core.m_oral.SetAnswer(k.set, 20);
         for (int i = 1; i <= 3; ++i)
         {

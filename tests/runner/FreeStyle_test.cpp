@@ -490,11 +490,27 @@ TEST_F(FreeStyle, Mt310QuestionAskedAloudIsScoredByTheOralSetting)
     EXPECT_EQ(session.m_itemCount, 1);
     EXPECT_EQ(ui.status, "Qu: 1(Done)");
 
-    // A key before the next question starts is not recorded.
+    // Keys after Stop are kept. The points come from the oral setting
+    // alone: a key after the scoring scores nothing, and takes back what
+    // the scoring gave.
+    Press(13, 'B');
+    EXPECT_EQ(core.GetAnswer(3, 1), "B");
+    EXPECT_EQ(core.GetMark(3, 1), 0);
+    EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_ANSWERED);
+    EXPECT_EQ(core.m_answeredCount, 3);
+    Press(11, 'B');
+    EXPECT_EQ(core.GetMark(1, 1), 0);
+    EXPECT_EQ(session.m_totalPoints[1], 0);
+    EXPECT_EQ(session.m_classTotalPoints, 0);
+    EXPECT_EQ(Opened(CActivityRunCore::POPUP_ORAL_SETTING), 1) << "nothing is scored again";
+
+    // A key before the next question starts is that question's.
     core.OnQuizNextPage();
     Press(13, 'A');
-    EXPECT_EQ(core.m_answeredCount, 0);
-    EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_NONE);
+    EXPECT_EQ(core.GetAnswer(3, 2), "A");
+    EXPECT_EQ(core.GetAnswer(3, 1), "B");
+    EXPECT_EQ(core.m_answeredCount, 1);
+    EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_ANSWERED);
 }
 
 // Rush on MT620: the raised hand's keys are scored as every free-style
@@ -600,6 +616,80 @@ TEST_F(FreeStyle, Mt310RushTakesOnlyTheHandsAnswer)
         EXPECT_EQ(core.GetAnswer(other, 1), "None") << other;
         EXPECT_EQ(core.GetMark(other, 1), 0) << other;
     }
+}
+
+// Rush on MT310 as the window runs it: the oral setting opens only once the
+// record that stopped the question has been handled, when the hand has been
+// let go. A holder who did not give the set answer loses the points, also
+// one whose time ran out; an earlier holder of the question keeps his loss
+// when a later hand answers it; with no answer set nobody loses.
+TEST_F(FreeStyle, Mt310RushHandThatAnswersWrongLosesThePoints)
+{
+    Begin(RunModes::RushQuiz, HOST_MT310);
+    ui.putOff = true;
+    std::string set = "B";
+    ui.onOpen = [&](int state)
+    {
+        ASSERT_EQ(state, CActivityRunCore::POPUP_ORAL_SETTING);
+        core.m_oral.SetAnswer(set, 20);
+    };
+    const int setting = CActivityRunCore::POPUP_ORAL_SETTING;
+    core.OnQuizStart();
+    Press(12, 'G');
+    Press(12, 'A');
+    EXPECT_EQ(Opened(setting), 0) << "not inside the record's handler";
+    EXPECT_EQ(core.m_rushDevice, 0) << "the hand is let go first";
+    ui.RunPutOff();
+    ASSERT_EQ(Opened(setting), 1);
+    EXPECT_EQ(core.GetAnswer(2, 1), "A");
+    EXPECT_EQ(core.GetMark(2, 1), -20);
+    EXPECT_EQ(session.m_totalPoints[2], -20);
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_WRONG);
+    EXPECT_EQ(session.m_classTotalPoints, -20);
+
+    // A second hand takes the question again and answers it right.
+    Press(13, 'G');
+    ASSERT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_RUSH_HAND);
+    Press(13, 'B');
+    ui.RunPutOff();
+    ASSERT_EQ(Opened(setting), 2);
+    EXPECT_EQ(core.GetMark(3, 1), 20);
+    EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_ANSWERED);
+    EXPECT_EQ(core.GetMark(2, 1), -20);
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_WRONG);
+    EXPECT_EQ(core.GetMark(1, 1), 0);
+    EXPECT_EQ(session.m_classTotalPoints, 0);
+
+    // Question 2: the hand's time runs out before he answers.
+    core.OnQuizNextPage();
+    core.OnQuizStart();
+    Press(11, 'G');
+    for (int second = 0; second < 100 && core.m_questionOpen; ++second)
+        core.m_rush.OnPromptTick();
+    ASSERT_EQ(core.m_questionOpen, 0);
+    ui.RunPutOff();
+    EXPECT_EQ(core.GetMark(1, 2), -20);
+    EXPECT_EQ(core.m_strip.GetButtonColor(1), Strip::COLOR_WRONG);
+
+    // Question 3, set with "None": the hand loses nothing, and its colour goes.
+    set.clear();
+    core.OnQuizNextPage();
+    core.OnQuizStart();
+    Press(12, 'G');
+    Press(12, 'C');
+    ui.RunPutOff();
+    EXPECT_EQ(core.GetMark(2, 3), 0);
+    EXPECT_EQ(core.m_strip.GetButtonColor(2), Strip::COLOR_ANSWERED);
+    EXPECT_EQ(session.m_totalPoints[2], -20);
+
+    // Stopped by the teacher without a hand: nobody loses.
+    set = "D";
+    core.OnQuizNextPage();
+    core.OnQuizStart();
+    core.OnQuizStop();
+    ui.RunPutOff();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(core.GetMark(i, 4), 0) << i;
 }
 
 // Elimination: a player out has no say on either family; the players still

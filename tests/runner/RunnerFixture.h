@@ -47,6 +47,24 @@ struct FakeRunUi : CRunWindowUi
     {
         open[s] = false, calls.push_back("close " + std::to_string(s));
     }
+    // The window opens a pop-up only once the host record that asked for it
+    // has been handled; with putOff set the steps wait for RunPutOff().
+    bool putOff = false;
+    std::vector<std::function<void()>> putOffSteps;
+    void AfterHostRead(std::function<void()> step) override
+    {
+        if (putOff)
+            putOffSteps.push_back(std::move(step));
+        else
+            step();
+    }
+    void RunPutOff()
+    {
+        auto steps = std::move(putOffSteps);
+        putOffSteps.clear();
+        for (auto& step : steps)
+            step();
+    }
     // What the teacher does in a modal pop-up while it is open.
     std::function<void(int state)> onOpen;
     void OpenPopup(int s) override
