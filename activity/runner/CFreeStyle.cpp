@@ -387,17 +387,8 @@ void CFreeStyle::RecordOralAnswer(int index, char key)
         return;
     // A key is kept whenever it comes, also after Stop, as every mode keeps
     // it; the question's points come only from the oral setting, so a key
-    // of its own scores nothing, and one after the scoring takes back what
-    // the scoring gave.
+    // after the scoring leaves the points it gave as they are.
     c.SetAnswer(index, q, std::string(1, key));
-    const int scored = c.GetMark(index, q);
-    if (scored != 0)
-    {
-        c.SetMark(index, q, 0);
-        s.m_classTotalPoints -= scored;
-        if (c.m_group.IsGroupParticipation())
-            c.m_group.SumGroupTotals();
-    }
     uint32_t colour = c.m_strip.GetButtonColor(index);
     if (colour == Strip::COLOR_NONE)
     {

@@ -491,17 +491,18 @@ TEST_F(FreeStyle, Mt310QuestionAskedAloudIsScoredByTheOralSetting)
     EXPECT_EQ(ui.status, "Qu: 1(Done)");
 
     // Keys after Stop are kept. The points come from the oral setting
-    // alone: a key after the scoring scores nothing, and takes back what
-    // the scoring gave.
+    // alone: a key after the scoring neither scores nor takes back what the
+    // scoring gave.
+    const int classTotal = session.m_classTotalPoints;
     Press(13, 'B');
     EXPECT_EQ(core.GetAnswer(3, 1), "B");
     EXPECT_EQ(core.GetMark(3, 1), 0);
     EXPECT_EQ(core.m_strip.GetButtonColor(3), Strip::COLOR_ANSWERED);
     EXPECT_EQ(core.m_answeredCount, 3);
-    Press(11, 'B');
-    EXPECT_EQ(core.GetMark(1, 1), 0);
-    EXPECT_EQ(session.m_totalPoints[1], 0);
-    EXPECT_EQ(session.m_classTotalPoints, 0);
+    Press(11, 'C');
+    EXPECT_EQ(core.GetAnswer(1, 1), "C");
+    EXPECT_EQ(core.GetMark(1, 1), 20);
+    EXPECT_EQ(session.m_classTotalPoints, classTotal);
     EXPECT_EQ(Opened(CActivityRunCore::POPUP_ORAL_SETTING), 1) << "nothing is scored again";
 
     // A key before the next question starts is that question's.
