@@ -302,7 +302,8 @@ TEST_P(AddinWindowEnd, ChannelIsReadWhileItsWindowIsOpenAndTheSessionEndEndsTheP
     ASSERT_TRUE(program.ready) << program.shownAtStart;
 
     const pid_t first = program.Send(command.code);
-    ASSERT_FALSE(WaitForWindow(program.pid, command.window).empty()) << "no window opened";
+    ASSERT_FALSE(WaitForWindow(program.pid, command.window).empty())
+        << "no window opened; shown: " << testing::PrintToString(Shown(program.pid));
     const auto before = Shown(program.pid);
     SendMeanwhile(program);
     EXPECT_FALSE(Ended(first)) << "the first sender was answered before its window closed";
@@ -313,12 +314,39 @@ TEST_P(AddinWindowEnd, ChannelIsReadWhileItsWindowIsOpenAndTheSessionEndEndsTheP
     ::kill(program.pid, SIGTERM);
     EXPECT_EQ(WaitExit(program.pid, 2000), 0) << "still running, or ended badly";
     EXPECT_LT(MsSince(ending), 2000);
+    RecordProperty("sessionEndMs", int(MsSince(ending)));
     // Its sender has heard, or found the program gone.
     EXPECT_NE(WaitExit(first, 2000), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowOpeningCommands, AddinWindowEnd,
-                         testing::Values(WindowCommand{28, "Question Setting"}),
+// The commands that open a window on the program just started, with the
+// administrator logged in and no presentation open, and a part of its title
+// ("Ravona Bunto": the program's message).
+const WindowCommand kWindowCommands[] = {
+    {5, "About"},
+    {11, "Class Settings"},
+    {12, "Load A Quiz File"},
+    {14, "Class Settings"}, // no class chosen yet
+    {15, "Ravona Bunto"},   // no quiz loaded
+    {20, "Ravona Bunto"},   // load a presentation first
+    {21, "Open"},
+    {24, "Ravona Bunto"},
+    {28, "Question Setting"},
+    {29, "Answer Sheet Setting"},
+    {31, "Open"},
+    {41, "System Audio Settings"},
+    {42, "Set Remote ID"},
+    {43, "Hardware Test"},
+    {44, "Data Management"},
+    {45, "System Info"},
+    {46, "Change Password"},
+    {51, "Weighted Average"},
+    {52, "Merge"},
+    {53, "Match An Answer Sheet"},
+    {55, "Reports"},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowOpeningCommands, AddinWindowEnd, testing::ValuesIn(kWindowCommands),
                          [](const testing::TestParamInfo<WindowCommand>& info)
                          { return "Code" + std::to_string(info.param.code); });
 
