@@ -12,8 +12,6 @@
 #include "app/db/CAdoDatabase.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CQuestionSettingModel.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptSlide.h"
 #include "ui/CFormsButton.h"
 #include "ui/CGradientTabCtrl.h"
 #include "ui/CUiService.h"
@@ -27,7 +25,6 @@
 #include <filesystem>
 #include <future>
 #include <map>
-#include <set>
 
 BUNTO_TESTS_UNDER_WINDOW_MANAGER();
 

@@ -99,14 +99,10 @@ int WaitExit(pid_t pid, long ms)
     return -1;
 }
 
-bool Ended(pid_t pid, int* status = nullptr)
+// Whether `pid` has ended (it is reaped then).
+bool Ended(pid_t pid)
 {
-    int raw = 0;
-    if (::waitpid(pid, &raw, WNOHANG) != pid)
-        return false;
-    if (status)
-        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return true;
+    return ::waitpid(pid, nullptr, WNOHANG) == pid;
 }
 
 std::string Xdotool(const std::vector<std::string>& args)
@@ -222,7 +218,7 @@ public:
     }
     ~ProgramWithHost()
     {
-        if (pid > 0 && !Ended(pid))
+        if (pid > 0)
             WaitExit(pid, 0);
         for (pid_t sender : m_senders)
             WaitExit(sender, 0);
@@ -239,6 +235,21 @@ public:
         pid_t sender = Spawn({(BinDir() / "bunto-ppa").string(), std::to_string(code)}, m_env);
         m_senders.push_back(sender);
         return sender;
+    }
+    // Waits up to `ms` for a sender to end: its exit status, or -1.
+    int WaitSender(pid_t sender, long ms)
+    {
+        std::erase(m_senders, sender);
+        return WaitExit(sender, ms);
+    }
+    // The desktop session ends (SIGTERM); waits up to `ms` for the program
+    // to end: its exit status, or -1.
+    int EndSession(long ms)
+    {
+        ::kill(pid, SIGTERM);
+        const int status = WaitExit(pid, ms);
+        pid = -1;
+        return status;
     }
 
     pid_t pid = -1;
@@ -284,7 +295,7 @@ void SendMeanwhile(ProgramWithHost& program)
         SCOPED_TRACE(code);
         const auto sent = Clock::now();
         const pid_t sender = program.Send(code);
-        EXPECT_EQ(WaitExit(sender, 5000), 0) << "not answered";
+        EXPECT_EQ(program.WaitSender(sender, 5000), 0) << "not answered";
         EXPECT_LT(MsSince(sent), 1000) << "answered late";
     }
 }
@@ -311,12 +322,11 @@ TEST_P(AddinWindowEnd, ChannelIsReadWhileItsWindowIsOpenAndTheSessionEndEndsTheP
     EXPECT_EQ(Shown(program.pid), before) << "a command sent meanwhile opened a window";
 
     const auto ending = Clock::now();
-    ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(WaitExit(program.pid, 2000), 0) << "still running, or ended badly";
+    EXPECT_EQ(program.EndSession(2000), 0) << "still running, or ended badly";
     EXPECT_LT(MsSince(ending), 2000);
     RecordProperty("sessionEndMs", int(MsSince(ending)));
     // Its sender has heard, or found the program gone.
-    EXPECT_NE(WaitExit(first, 2000), -1);
+    EXPECT_NE(program.WaitSender(first, 2000), -1);
 }
 
 // The commands that open a window on the program just started, with the
@@ -378,7 +388,7 @@ TEST(AddinEditorEnd, FirstSenderHearsAtExitAndNothingRunsAfter)
         }
     Xdotool({"mousemove", std::to_string(at["Absolute upper-left X"] + at["Width"] - 70),
              std::to_string(at["Absolute upper-left Y"] + at["Height"] - 30), "click", "1"});
-    EXPECT_EQ(WaitExit(first, 5000), 0) << "the first sender was not answered at Exit";
+    EXPECT_EQ(program.WaitSender(first, 5000), 0) << "the first sender was not answered at Exit";
     // A second editor, the answer sheet setting or anything else would be up
     // by now.
     const auto afterExit = Shown(program.pid);
@@ -388,6 +398,5 @@ TEST(AddinEditorEnd, FirstSenderHearsAtExitAndNothingRunsAfter)
     for (const auto& window : later)
         EXPECT_EQ(window.second.find(" Setting"), std::string::npos) << window.second;
 
-    ::kill(program.pid, SIGTERM);
-    EXPECT_EQ(WaitExit(program.pid, 2000), 0);
+    EXPECT_EQ(program.EndSession(2000), 0);
 }
