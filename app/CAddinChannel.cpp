@@ -194,39 +194,44 @@ int CAddinChannel::ProcessPending(int waitMs)
         clients.push_back(fd);
     }
     for (int fd : clients)
-    {
         if (HandleConnection(fd))
             ++delivered;
-        ::close(fd);
-    }
     return delivered;
 }
 
 bool CAddinChannel::HandleConnection(int fd)
 {
     if (!PeerIsSameUser(fd))
+    {
+        ::close(fd);
         return false;
+    }
     std::int32_t code = -1;
     if (!ReadExact(fd, &code, sizeof code, kReadTimeoutMs))
+    {
+        ::close(fd);
         return false;
+    }
 
-    bool delivered = false;
+    // The sender waits for this answer, whatever becomes of the code.
+    auto answer = std::make_shared<Answer>(fd);
     if (code == RAISE_WINDOW_CODE)
     {
-        if (m_onRaise)
-        {
-            m_onRaise();
-            delivered = true;
-        }
+        if (!m_onRaise)
+            return false;
+        m_onRaise();
+        return true;
     }
-    else if (code >= 0 && code <= MAX_COMMAND_CODE && m_onCommand)
-    {
-        m_onCommand(code);
-        delivered = true;
-    }
-    // The sender waits for this answer, whatever became of the code.
-    WriteAll(fd, &kReplyDone, sizeof kReplyDone);
-    return delivered;
+    if (code < 0 || code > MAX_COMMAND_CODE || !m_onCommand)
+        return false;
+    m_onCommand(code, std::move(answer));
+    return true;
+}
+
+CAddinChannel::Answer::~Answer()
+{
+    WriteAll(m_fd, &kReplyDone, sizeof kReplyDone);
+    ::close(m_fd);
 }
 
 bool CAddinChannel::Send(int code, const std::string& socketPath, int timeoutMs)

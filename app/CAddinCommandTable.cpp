@@ -99,13 +99,13 @@ std::vector<Entry> BuildEntries()
 }
 
 // Clears the busy mark however the command ends.
-class BusyMark
+class BusyEnd
 {
 public:
-    explicit BusyMark(CQuizSession& session) : m_session(session) { m_session.m_busy = 1; }
-    ~BusyMark() { m_session.m_busy = 0; }
-    BusyMark(const BusyMark&) = delete;
-    BusyMark& operator=(const BusyMark&) = delete;
+    explicit BusyEnd(CQuizSession& session) : m_session(session) {}
+    ~BusyEnd() { m_session.m_busy = 0; }
+    BusyEnd(const BusyEnd&) = delete;
+    BusyEnd& operator=(const BusyEnd&) = delete;
 
 private:
     CQuizSession& m_session;
@@ -127,14 +127,23 @@ const Entry* CAddinCommandTable::Find(int code)
     return it != entries.end() && it->code == code ? &*it : nullptr;
 }
 
-bool CAddinCommandTable::HandleCommand(int code, CQuizSession& session, CAddinCommandTarget& target)
+bool CAddinCommandTable::HandleCommand(int code, CQuizSession& session, CAddinCommandTarget& target,
+                                       const Runner& run)
 {
     // A command arriving while a tool's dialog is open, or while a command
-    // before it still runs, is dropped without a word.
+    // before it waits or runs, is dropped without a word.
     if (session.m_busy || session.m_activityRunning)
         return false;
-    BusyMark mark(session);
-    Execute(code, target);
+    session.m_busy = 1;
+    auto command = [code, &session, &target]
+    {
+        BusyEnd end(session);
+        Execute(code, target);
+    };
+    if (run)
+        run(command);
+    else
+        command();
     return true;
 }
 

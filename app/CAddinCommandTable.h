@@ -6,6 +6,7 @@
 // a tool command or an activity is running. No window is involved: the main
 // window carries the actions out through CAddinCommandTarget.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,18 @@ public:
     // The entry of `code`, or null for a code that does nothing.
     static const Entry* Find(int code);
 
+    // Runs a command now, or puts it off until the handler that read it has
+    // returned (the window it opens must not run inside that handler).
+    using Runner = std::function<void(std::function<void()> command)>;
+
     // The gate: drops the command while `session` is busy or an activity
-    // runs; otherwise marks the session busy, runs the command and clears the
-    // mark again. True when the command was let through.
-    static bool HandleCommand(int code, CQuizSession& session, CAddinCommandTarget& target);
+    // runs; otherwise marks the session busy and hands the command to `run`
+    // (none: runs it now). The mark stays from here until the command has
+    // run, so a command arriving while it waits for its turn or while its
+    // window is open is dropped, never run after it. True when the command
+    // was let through.
+    static bool HandleCommand(int code, CQuizSession& session, CAddinCommandTarget& target,
+                              const Runner& run = {});
     // Runs one command without the gate; false when nothing was done.
     static bool Execute(int code, CAddinCommandTarget& target);
 };

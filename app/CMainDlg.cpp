@@ -130,7 +130,12 @@ CMainDlg::CMainDlg(wxWindow* parent, const Startup& startup)
     Bind(wxEVT_ICONIZE, &CMainDlg::OnIconize, this);
     Bind(wxEVT_TIMER, &CMainDlg::OnPortTimer, this, m_portTimer.GetId());
 
-    theApp.GetAddinChannel().SetCommandHandler([this](int code) { OnPpaCommand(code); });
+    theApp.GetAddinChannel().SetCommandHandler(
+        [this](int code, CAddinChannel::AnswerPtr answer)
+        {
+            CPutOffOpener::HandlerScope handler(m_opener);
+            OnPpaCommand(code, std::move(answer));
+        });
 }
 
 CMainDlg::~CMainDlg()
@@ -670,9 +675,14 @@ void CMainDlg::OnClose(wxCloseEvent& event)
         Destroy();
 }
 
-void CMainDlg::OnPpaCommand(int code)
+void CMainDlg::OnPpaCommand(int code, CAddinChannel::AnswerPtr answer)
 {
-    CAddinCommandTable::HandleCommand(code, g_quizSession, *this);
+    // A dropped command's sender is answered as this returns; one let
+    // through keeps its answer until it has run.
+    CAddinCommandTable::HandleCommand(
+        code, g_quizSession, *this,
+        [this, answer](std::function<void()> command)
+        { m_opener.Run([command = std::move(command), answer] { command(); }); });
 }
 
 void CMainDlg::ShowTab(int tab)

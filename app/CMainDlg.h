@@ -6,6 +6,8 @@
 // being plugged in and pulled out, switches the host model, and carries out
 // the presentation add-in's commands.
 
+#include "activity/runner/CPutOffOpener.h"
+#include "app/CAddinChannel.h"
 #include "app/CAddinCommandTable.h"
 #include "ui/CIconDialog.h"
 
@@ -84,8 +86,10 @@ public:
     int LoadTabImages();
     void UpdateSetupButtons(wxWindow* page);
     void UpdateDataToolButtons(wxWindow* page);
-    // The add-in's command, through its gate.
-    void OnPpaCommand(int code);
+    // The add-in's command, through its gate. Read from the add-in's channel,
+    // it runs once the channel's handler has returned, and its sender is
+    // answered (`answer` released) when it has finished.
+    void OnPpaCommand(int code, CAddinChannel::AnswerPtr answer = {});
     // Window-menu commands (About, Help, the model switch).
     void OnSysCommand(int id);
     // Serial port plugged in or pulled out.
@@ -168,4 +172,7 @@ private:
     std::unique_ptr<CPortWatch> m_portWatch;
     wxTimer m_portTimer;
     bool m_inDeviceEvent = false;
+    // The add-in's commands open their windows only after the channel's
+    // handler (a timer, which also carries the session end) has returned.
+    CPutOffOpener m_opener{*this};
 };

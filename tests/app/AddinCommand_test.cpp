@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,43 @@ TEST(AddinCommand, GateDropsWhileBusyOrRunning)
     g_quizSession.m_activityRunning = 0;
 }
 
+// Read on the channel's timer, a command runs only after that handler has
+// returned. It holds the gate from the moment it is let through: commands
+// read while it waits or while its window is open are dropped, never run
+// after it.
+TEST(AddinCommand, PutOffCommandHoldsTheGateUntilItHasRun)
+{
+    g_quizSession.m_busy = 0;
+    g_quizSession.m_activityRunning = 0;
+    RecordingTarget target;
+    std::vector<std::function<void()>> later;
+    const CAddinCommandTable::Runner putOff = [&](std::function<void()> command)
+    { later.push_back(std::move(command)); };
+
+    EXPECT_TRUE(CAddinCommandTable::HandleCommand(PPA_EDITOR_QUESTION_SETUP, g_quizSession, target,
+                                                  putOff));
+    EXPECT_TRUE(target.done.empty()) << "ran inside the handler that read it";
+    EXPECT_EQ(g_quizSession.m_busy, 1);
+    for (int code : {PPA_EDITOR_QUESTION_SETUP, PPA_EDITOR_SHEET_SETUP, PPA_SHOW_REPORTS_TAB})
+        EXPECT_FALSE(CAddinCommandTable::HandleCommand(code, g_quizSession, target, putOff))
+            << code;
+    ASSERT_EQ(later.size(), 1u);
+
+    later.front()();
+    EXPECT_EQ(target.done, std::vector<std::string>{"button 28"});
+    EXPECT_EQ(target.busyWhileRunning, std::vector<int>{1});
+    EXPECT_EQ(g_quizSession.m_busy, 0);
+
+    // The gate opens again once it has run.
+    later.clear();
+    EXPECT_TRUE(
+        CAddinCommandTable::HandleCommand(PPA_SHOW_REPORTS_TAB, g_quizSession, target, putOff));
+    ASSERT_EQ(later.size(), 1u);
+    later.front()();
+    EXPECT_EQ(target.done, (std::vector<std::string>{"button 28", "tab 3"}));
+    EXPECT_EQ(g_quizSession.m_busy, 0);
+}
+
 TEST(AddinCommand, CodesArriveThroughTheSocket)
 {
     testing_support::TempDir dir;
@@ -178,7 +216,7 @@ TEST(AddinCommand, CodesArriveThroughTheSocket)
     g_quizSession.m_busy = 0;
     g_quizSession.m_activityRunning = 0;
     RecordingTarget target;
-    channel.SetCommandHandler([&](int code)
+    channel.SetCommandHandler([&](int code, CAddinChannel::AnswerPtr)
                               { CAddinCommandTable::HandleCommand(code, g_quizSession, target); });
 
     // The sender waits until the command has been handled.

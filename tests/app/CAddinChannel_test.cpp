@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -26,7 +27,8 @@ std::vector<int> DeliverThroughSocket(CAddinChannel& channel, const std::vector<
                                       int* raised = nullptr)
 {
     std::vector<int> received;
-    channel.SetCommandHandler([&](int code) { received.push_back(code); });
+    channel.SetCommandHandler([&](int code, CAddinChannel::AnswerPtr)
+                              { received.push_back(code); });
     channel.SetRaiseHandler(
         [&]
         {
@@ -81,7 +83,7 @@ TEST(AppAddinChannel, ShortOrSilentSendersDoNotStallTheProgram)
     CAddinChannel channel((dir / "ppa.sock").string());
     ASSERT_TRUE(channel.Listen());
     int calls = 0;
-    channel.SetCommandHandler([&](int) { ++calls; });
+    channel.SetCommandHandler([&](int, CAddinChannel::AnswerPtr) { ++calls; });
 
     // Two bytes of a four-byte code, then silence: dropped after a short wait.
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -99,6 +101,52 @@ TEST(AppAddinChannel, ShortOrSilentSendersDoNotStallTheProgram)
 
     // The channel still works afterwards.
     EXPECT_EQ(DeliverThroughSocket(channel, {3}), std::vector<int>{3});
+}
+
+// A command whose window is open keeps its sender waiting, while the channel
+// goes on answering the others at once.
+TEST(AppAddinChannel, AnAnswerKeptByItsCommandWaitsWhileOthersAreAnswered)
+{
+    TempDir dir;
+    CAddinChannel channel((dir / "ppa.sock").string());
+    ASSERT_TRUE(channel.Listen());
+    CAddinChannel::AnswerPtr kept;
+    std::vector<int> received;
+    channel.SetCommandHandler(
+        [&](int code, CAddinChannel::AnswerPtr answer)
+        {
+            received.push_back(code);
+            if (code == 28 && !kept)
+                kept = std::move(answer);
+        });
+    auto pump = [&](const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 250 && !done(); ++round)
+            channel.ProcessPending(20);
+        return done();
+    };
+
+    auto first = std::async(std::launch::async,
+                            [&] { return CAddinChannel::Send(28, channel.SocketPath(), 10000); });
+    ASSERT_TRUE(pump([&] { return kept != nullptr; }));
+    for (int code : {29, 3, 28})
+    {
+        SCOPED_TRACE(code);
+        const auto sent = std::chrono::steady_clock::now();
+        auto other = std::async(std::launch::async, [&]
+                                { return CAddinChannel::Send(code, channel.SocketPath(), 5000); });
+        ASSERT_TRUE(pump(
+            [&]
+            { return other.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+        EXPECT_TRUE(other.get());
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    }
+    // The first sender is still waiting, and hears once its command lets go.
+    EXPECT_EQ(first.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    kept.reset();
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(first.get());
+    EXPECT_EQ(received, (std::vector<int>{28, 29, 3, 28}));
 }
 
 TEST(AppAddinChannel, ListenReplacesOnlyAStaleSocket)
