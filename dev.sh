@@ -61,8 +61,10 @@ test)
     export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd "$build"
     # ctest starts the slowest tests first (tests/test_costs.txt), so that
-    # every core stays busy until the end.
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+    # every core stays busy until the end. The display tests run one after
+    # another, each its own program: an X server that resets when its last
+    # client leaves would drop a test that connects while it does (-noreset).
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)"
     ;;
 *)
     echo "usage: bash dev.sh run|test" >&2

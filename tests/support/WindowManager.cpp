@@ -1,5 +1,6 @@
 #include "tests/support/WindowManager.h"
 
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <wx/app.h>
@@ -20,7 +21,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -142,11 +142,26 @@ Window RootChild(Display* dpy, Window w)
     return None;
 }
 
+// A manager that was stopped may leave on the root window what it said of
+// itself. The display lives on from one test program to the next, so the next
+// would be told of a manager that is gone: a manager's own statements go with it.
+void ForgetStoppedManager()
+{
+    DisplayPtr dpy(OpenTestDisplay());
+    if (!dpy || !ManagerName(dpy.get()).empty())
+        return;
+    for (const char* name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST",
+                             "_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW"})
+        XDeleteProperty(dpy.get(), DefaultRootWindow(dpy.get()),
+                        XInternAtom(dpy.get(), name, False));
+    XSync(dpy.get(), False);
+}
+
 } // namespace
 
 wxWindow* TopLevelAt(const wxPoint& at)
 {
-    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    DisplayPtr dpy(OpenTestDisplay());
     if (!dpy)
         return nullptr;
     auto* old = XSetErrorHandler(IgnoreXError);
@@ -165,7 +180,7 @@ wxWindow* TopLevelAt(const wxPoint& at)
 
 wxRect PopupMenuRect()
 {
-    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    DisplayPtr dpy(OpenTestDisplay());
     if (!dpy)
         return {};
     auto* old = XSetErrorHandler(IgnoreXError);
@@ -206,7 +221,7 @@ bool IsOnTopAt(wxWindow* window, const wxPoint& at)
 
 wxImage ShownImage(const wxRect& area)
 {
-    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    DisplayPtr dpy(OpenTestDisplay());
     if (!dpy || area.IsEmpty())
         return {};
     auto* old = XSetErrorHandler(IgnoreXError);
@@ -257,7 +272,7 @@ long ShownColourAt(const wxPoint& at)
 
 bool WaitUntilMapped(wxWindow* window)
 {
-    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    DisplayPtr dpy(OpenTestDisplay());
     if (!dpy)
         return false;
     auto* old = XSetErrorHandler(IgnoreXError);
@@ -297,19 +312,16 @@ bool WindowManagerWanted()
 
 std::string RunningWindowManager()
 {
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return {};
-    std::string name = ManagerName(dpy);
-    XCloseDisplay(dpy);
-    return name;
+    DisplayPtr dpy(OpenTestDisplay());
+    return dpy ? ManagerName(dpy.get()) : std::string();
 }
 
 std::string StartWindowManager()
 {
-    std::unique_ptr<Display, int (*)(Display*)> dpy(XOpenDisplay(nullptr), XCloseDisplay);
+    std::string noDisplay;
+    DisplayPtr dpy(OpenTestDisplay(&noDisplay));
     if (!dpy)
-        return "no display to start a window manager on (DISPLAY is not set or not open)";
+        return "no display to start a window manager on: " + noDisplay;
     const char* chosen = getenv("BUNTO_TEST_WM");
     const std::string wm = chosen && *chosen ? chosen : "openbox";
     const std::string program = FindProgram(wm);
@@ -387,6 +399,7 @@ void StopWindowManager()
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     g_pid = 0;
+    ForgetStoppedManager();
 }
 
 } // namespace testing_support

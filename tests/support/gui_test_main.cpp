@@ -1,4 +1,5 @@
 // Test main for tests that need a real wxApp and a display (Xvfb in CI).
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
 
@@ -39,6 +40,16 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
     testing_support::UsePrivateConfig();
     wxSetAssertHandler(FailOnAssert);
+    // Held to the end: a server that resets when its last client leaves
+    // would drop the connections that follow while it does, the toolkit's and
+    // the window manager's among them.
+    std::string noDisplay;
+    testing_support::DisplayPtr held(testing_support::OpenTestDisplay(&noDisplay));
+    if (!held)
+    {
+        fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
     if (testing_support::WindowManagerWanted())
     {
         // Never run these tests without one: they would pass where a
@@ -53,7 +64,7 @@ int main(int argc, char** argv)
     }
     if (!wxEntryStart(argc, argv))
     {
-        fprintf(stderr, "cannot start wxWidgets (is there a display?)\n");
+        fprintf(stderr, "cannot start wxWidgets on the display \"%s\"\n", getenv("DISPLAY"));
         return 1;
     }
     if (!wxTheApp->CallOnInit())

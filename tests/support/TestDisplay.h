@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+typedef struct _XDisplay Display;
+
+// The X display the window tests run on ($DISPLAY). On a busy machine the
+// server may not take a connection at once, so a test tries again for a while
+// before it gives up, and then says which display it tried and why it failed.
+namespace testing_support
+{
+
+// Opens $DISPLAY, trying again until `patience` has passed. Null when it never
+// opened; `why` then names the display and the cause as far as it shows.
+Display* OpenTestDisplay(std::string* why = nullptr,
+                         std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+struct DisplayCloser
+{
+    void operator()(Display* dpy) const;
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+} // namespace testing_support
