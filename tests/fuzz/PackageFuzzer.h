@@ -296,9 +296,33 @@ public:
         case 15:
         {
             // Elements by the hundred thousand among a drawing's anchors,
-            // now and then under a root that binds a prefix to a namespace
-            // of its own: a save must write them back no larger than they
-            // came, as the engine reads them again.
+            // now and then under a root that declares a namespace of its
+            // own: a save must write them back no larger than they came, as
+            // the engine reads them again. A seed without a drawing gets one
+            // on its first sheet.
+            std::string drawing = part;
+            if (own.empty())
+            {
+                const std::string sheetRels = "xl/worksheets/_rels/sheet1.xml.rels";
+                std::string rels =
+                    package.HasPart(sheetRels)
+                        ? package.ReadPart(sheetRels)
+                        : "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                          "relationships\"></Relationships>";
+                const size_t end = rels.rfind("</Relationships>");
+                if (!package.HasPart("xl/worksheets/sheet1.xml") || end == std::string::npos)
+                {
+                    what += "no sheet to take a drawing";
+                    break;
+                }
+                rels.insert(end, "<Relationship Id=\"rIdFlood\" Type=\"http://schemas."
+                                 "openxmlformats.org/officeDocument/2006/relationships/drawing\" "
+                                 "Target=\"../drawings/flood.xml\"/>");
+                package.SetPart(sheetRels, rels);
+                drawing = "xl/drawings/flood.xml";
+                text = "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                       "spreadsheetDrawing\"></xdr:wsDr>";
+            }
             const size_t count = 50000 + m_random() % 250000;
             static const char* const units[] = {"<a/>", "<xdr:oneCellAnchor/>", "<zz:x/>"};
             const std::string unit = units[m_random() % std::size(units)];
@@ -310,8 +334,9 @@ public:
             text.insert(at, flood);
             if (at > 0 && m_random() % 2)
                 text.insert(at - 1, " xmlns:zz=\"urn:" + std::string(200, 'z') + "\"");
-            what += std::to_string(count) + " x " + unit;
-            break;
+            package.SetPart(drawing, text);
+            what = drawing + ": " + std::to_string(count) + " x " + unit;
+            return Zip(package);
         }
         case 16:
         {
