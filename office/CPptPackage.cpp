@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -20,6 +21,14 @@ std::string Folder(const std::string& part)
 {
     size_t slash = part.rfind('/');
     return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+// Memory ran out while `file` was read or written: the engine's error, as
+// for any file it cannot read or write.
+CPptError OutOfMemory(const std::filesystem::path& file)
+{
+    return CPptError(file.string() +
+                     ": there is not enough memory to read or write the presentation");
 }
 
 } // namespace
@@ -36,6 +45,10 @@ CPptPackage CPptPackage::Load(const std::filesystem::path& path)
     catch (const CZipPackage::CError& error)
     {
         throw CPptError(error.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw OutOfMemory(path);
     }
 }
 
@@ -412,5 +425,9 @@ void CPptPackage::Save(const std::filesystem::path& path) const
     catch (const CZipPackage::CError& error)
     {
         throw CPptError(error.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw OutOfMemory(path);
     }
 }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <set>
 
 namespace
@@ -308,7 +309,7 @@ RelationshipsOf(const CZipArchive& archive, const std::string& part)
 } // namespace
 
 CXlsxCellReader::CXlsxCellReader(const std::filesystem::path& path)
-    : m_styles(std::make_unique<CXlsxStyles>())
+try : m_styles(std::make_unique<CXlsxStyles>())
 {
     const std::string name = path.string();
     try
@@ -358,6 +359,10 @@ CXlsxCellReader::CXlsxCellReader(const std::filesystem::path& path)
     if (m_sheets.empty())
         throw CXlsxError(name + ": the workbook has no worksheet");
 }
+catch (const std::bad_alloc&)
+{
+    throw CXlsxError::OutOfMemory(path.string());
+}
 
 CXlsxCellReader::~CXlsxCellReader() = default;
 
@@ -372,5 +377,9 @@ void CXlsxCellReader::ReadCells(size_t index, const Visit& visit) const
     catch (const CZipPackage::CError& e)
     {
         throw CXlsxError(e.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CXlsxError::OutOfMemory(m_archive->Name());
     }
 }

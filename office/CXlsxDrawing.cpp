@@ -1,12 +1,35 @@
 #include "office/CXlsxDrawing.h"
 
+#include "office/CXlsxError.h"
 #include "office/CXlsxXml.h"
+#include "office/CZipPackage.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
+
+// The declarations on the root of every drawing the engine writes.
+const std::pair<const char*, const char*> kRootNamespaces[] = {
+    {"xmlns:xdr", "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"},
+    {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+};
+
+// Whether the written root may take the declaration `name` = `uri`: true
+// when it has it or can add it (and then adds it to `kept`), false when the
+// root binds the prefix to another namespace.
+bool TakeOnRoot(const std::string& name, const std::string& uri, CXlsxDrawing::Kept& kept)
+{
+    for (const auto& [rootName, rootUri] : kRootNamespaces)
+        if (name == rootName)
+            return uri == rootUri;
+    for (const auto& [keptName, keptUri] : kept.namespaces)
+        if (name == keptName)
+            return uri == keptUri;
+    kept.namespaces.emplace_back(name, uri);
+    return true;
+}
 
 const char* LocalName(const char* name)
 {
@@ -81,6 +104,12 @@ std::vector<CXlsxDrawing::Frame> CXlsxDrawing::Read(const std::string& xml, cons
     CXlsxXml::Parse(doc, xml, part);
     std::vector<Frame> frames;
     const pugi::xml_node root = doc.first_child();
+    // Declarations the written root cannot take go on each kept anchor.
+    std::vector<pugi::xml_attribute> own;
+    if (kept)
+        for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+            if (std::strncmp(a.name(), "xmlns", 5) == 0 && !TakeOnRoot(a.name(), a.value(), *kept))
+                own.push_back(a);
     for (pugi::xml_node anchor = root.first_child(); anchor; anchor = anchor.next_sibling())
     {
         if (anchor.type() != pugi::node_element)
@@ -92,13 +121,22 @@ std::vector<CXlsxDrawing::Frame> CXlsxDrawing::Read(const std::string& xml, cons
         {
             if (!kept)
                 continue;
-            // The anchor leaves its drawing, so it takes the declarations along.
-            pugi::xml_document copy;
-            pugi::xml_node own = copy.append_copy(anchor);
-            for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
-                if (std::strncmp(a.name(), "xmlns", 5) == 0 && !own.attribute(a.name()))
-                    own.append_attribute(a.name()) = a.value();
-            kept->anchors.push_back(CXlsxXml::NodeText(own));
+            if (own.empty())
+                kept->anchors += CXlsxXml::NodeText(anchor);
+            else
+            {
+                pugi::xml_document copy;
+                pugi::xml_node alone = copy.append_copy(anchor);
+                for (const pugi::xml_attribute& a : own)
+                    if (!alone.attribute(a.name()))
+                        alone.append_attribute(a.name()) = a.value();
+                kept->anchors += CXlsxXml::NodeText(alone);
+            }
+            ++kept->count;
+            // Copied declarations could make a drawing of a few megabytes
+            // one the engine refuses to open again.
+            if (kept->anchors.size() > CZipPackage::kMaxMarkupSize)
+                throw CXlsxError(CZipPackage::TooLarge(part, CZipPackage::kMaxMarkupSize));
             continue;
         }
         Frame frame;
@@ -119,18 +157,19 @@ std::string CXlsxDrawing::Write(const std::vector<const CXlsxChart*>& charts,
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("xdr:wsDr");
-    root.append_attribute("xmlns:xdr") =
-        "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
-    root.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
-    // Kept anchors first; chart frames take object ids above theirs.
-    int id = 2;
-    for (const std::string& xml : kept.anchors)
-    {
-        pugi::xml_document fragment;
-        if (!fragment.load_string(xml.c_str()))
-            continue;
-        id = std::max(id, MaxObjectId(root.append_copy(fragment.first_child())) + 1);
-    }
+    for (const auto& [name, uri] : kRootNamespaces)
+        root.append_attribute(name) = uri;
+    for (const auto& [name, uri] : kept.namespaces)
+        root.append_attribute(name.c_str()) = uri.c_str();
+    // Kept anchors first, read in one go; chart frames take object ids above
+    // theirs.
+    if (!kept.anchors.empty())
+        if (const pugi::xml_parse_result read = root.append_buffer(
+                kept.anchors.data(), kept.anchors.size(),
+                pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+            !read)
+            throw CXlsxError(std::string("the kept anchors of a drawing: ") + read.description());
+    int id = std::max(2, MaxObjectId(root) + 1);
     for (size_t i = 0; i < charts.size(); ++i)
     {
         const CXlsxChart* chart = charts[i];

@@ -24,16 +24,23 @@ public:
         std::string target; // package path ("xl/media/image1.png"), or as written when external
         bool external = false;
     };
-    // Anchors the engine does not edit, each as XML text carrying the
-    // namespace declarations of the drawing it came from.
+    // Anchors the engine does not edit, as XML text one after another, and
+    // the namespace declarations of the drawings they came from, which the
+    // written drawing's root takes once. An anchor carries a declaration
+    // itself only where its drawing bound a prefix to another namespace
+    // than the written root does.
     struct Kept
     {
-        std::vector<std::string> anchors;
+        std::string anchors;
+        size_t count = 0;
+        std::vector<std::pair<std::string, std::string>> namespaces; // "xmlns:p", URI
         std::vector<KeptRel> rels;
-        bool Empty() const { return anchors.empty(); }
+        bool Empty() const { return count == 0; }
     };
 
     // The chart frames of a drawing; every other anchor goes to `kept`.
+    // Throws CXlsxError when the kept anchors would make a drawing larger
+    // than the engine reads.
     static std::vector<Frame> Read(const std::string& xml, const std::string& part,
                                    Kept* kept = nullptr);
     // The drawing for `kept` and `charts`; chart i is linked through

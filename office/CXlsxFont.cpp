@@ -12,14 +12,10 @@ const std::initializer_list<const char*> kFontOrder = {
     "b",         "i",  "strike", "condense", "extend", "outline", "shadow", "u",
     "vertAlign", "sz", "color",  "name",     "family", "charset", "scheme"};
 
-pugi::xml_document FontOf(const CXlsxRange& range)
+const CXlsxStyles::FontLook& FontOf(const CXlsxRange& range)
 {
     const CXlsxWorksheet& sheet = range.Worksheet();
-    const std::string xml =
-        sheet.Parent().Styles().Get(sheet.StyleAt(range.Row(), range.Column())).font;
-    pugi::xml_document doc;
-    doc.load_string(xml.c_str());
-    return doc;
+    return sheet.Parent().Styles().FontOf(sheet.StyleAt(range.Row(), range.Column()));
 }
 
 // `same` names the edit for the styles to remember its results.
@@ -28,13 +24,6 @@ void EditFont(const CXlsxRange& range, const std::function<void(pugi::xml_node)>
 {
     CXlsxStyles& styles = range.Worksheet().Parent().Styles();
     range.EditFormat([&](int style) { return styles.Edit(style, "font", edit, same); });
-}
-
-// A flag element such as <b/>, which may carry val="0".
-bool Flag(const pugi::xml_node& font, const char* name)
-{
-    pugi::xml_node node = font.child(name);
-    return node && node.attribute("val").as_bool(true);
 }
 
 void SetFlag(const CXlsxRange& range, const char* name, bool on)
@@ -69,7 +58,7 @@ CXlsxFont::CXlsxFont(const CXlsxRange& range) : m_range(range) {}
 
 uint32_t CXlsxFont::Color() const
 {
-    return CXlsxStyles::ColorrefOf(FontOf(m_range).first_child().child("color"), 0);
+    return FontOf(m_range).color;
 }
 
 void CXlsxFont::SetColor(uint32_t colorref)
@@ -87,7 +76,7 @@ void CXlsxFont::SetColor(uint32_t colorref)
 
 bool CXlsxFont::Bold() const
 {
-    return Flag(FontOf(m_range).first_child(), "b");
+    return FontOf(m_range).bold;
 }
 
 void CXlsxFont::SetBold(bool bold)
@@ -97,7 +86,7 @@ void CXlsxFont::SetBold(bool bold)
 
 bool CXlsxFont::Italic() const
 {
-    return Flag(FontOf(m_range).first_child(), "i");
+    return FontOf(m_range).italic;
 }
 
 void CXlsxFont::SetItalic(bool italic)
@@ -107,8 +96,7 @@ void CXlsxFont::SetItalic(bool italic)
 
 bool CXlsxFont::Underline() const
 {
-    pugi::xml_node u = FontOf(m_range).first_child().child("u");
-    return u && std::string(u.attribute("val").as_string("single")) != "none";
+    return FontOf(m_range).underline;
 }
 
 void CXlsxFont::SetUnderline(bool underline)
@@ -118,7 +106,7 @@ void CXlsxFont::SetUnderline(bool underline)
 
 double CXlsxFont::Size() const
 {
-    return FontOf(m_range).first_child().child("sz").attribute("val").as_double(11);
+    return FontOf(m_range).Points();
 }
 
 void CXlsxFont::SetSize(double points)
@@ -128,7 +116,7 @@ void CXlsxFont::SetSize(double points)
 
 std::string CXlsxFont::Name() const
 {
-    return FontOf(m_range).first_child().child("name").attribute("val").value();
+    return FontOf(m_range).name;
 }
 
 void CXlsxFont::SetName(const std::string& name)

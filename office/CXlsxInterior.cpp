@@ -9,15 +9,7 @@ CXlsxInterior::CXlsxInterior(const CXlsxRange& range) : m_range(range) {}
 uint32_t CXlsxInterior::Color() const
 {
     const CXlsxWorksheet& sheet = m_range.Worksheet();
-    const std::string xml =
-        sheet.Parent().Styles().Get(sheet.StyleAt(m_range.Row(), m_range.Column())).fill;
-    pugi::xml_document doc;
-    doc.load_string(xml.c_str());
-    pugi::xml_node pattern = doc.child("fill").child("patternFill");
-    const std::string type = pattern.attribute("patternType").as_string("none");
-    if (!pattern || type == "none")
-        return kNoFill;
-    return CXlsxStyles::ColorrefOf(pattern.child("fgColor"), kNoFill);
+    return sheet.Parent().Styles().FillOf(sheet.StyleAt(m_range.Row(), m_range.Column())).color;
 }
 
 void CXlsxInterior::SetColor(uint32_t colorref)

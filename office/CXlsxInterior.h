@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "office/CXlsxRange.h"
+#include "office/CXlsxStyles.h"
 
 // The fill of a range: getters read the top-left cell, setters change every cell.
 class CXlsxInterior
 {
 public:
-    static constexpr uint32_t kNoFill = 0xFFFFFF;
+    static constexpr uint32_t kNoFill = CXlsxStyles::FillLook::kNone;
 
     explicit CXlsxInterior(const CXlsxRange& range);
 

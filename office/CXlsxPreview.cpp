@@ -97,11 +97,10 @@ CXlsxPreview::Picture CXlsxPreview::Render(CXlsxWorksheet& sheet, int width, int
             const int style = sheet.StyleAt(r, c);
             if (style)
             {
-                CXlsxRange cell = sheet.Cells(r, c);
-                const uint32_t fill = cell.Interior().Color();
-                if (fill != kWhite && styles.Get(style).fill.find("solid") != std::string::npos)
-                    canvas.Fill(x0, y0, x1, y1, fill);
-                if (styles.Get(style).border.find("style=") != std::string::npos)
+                const CXlsxStyles::FillLook& fill = styles.FillOf(style);
+                if (fill.color != kWhite && fill.solid)
+                    canvas.Fill(x0, y0, x1, y1, fill.color);
+                if (styles.HasLines(style))
                 {
                     canvas.HLine(x0, x1, y0, kBorder);
                     canvas.HLine(x0, x1, y1, kBorder);
@@ -116,11 +115,11 @@ CXlsxPreview::Picture CXlsxPreview::Render(CXlsxWorksheet& sheet, int width, int
             const CXlsxWorksheet::Cell* cell = sheet.FindCell(r, c);
             if (!cell || cell->IsEmpty())
                 continue;
-            CXlsxRange range = sheet.Cells(r, c);
-            const double textHeight = std::max(3.0, range.Font().Size() * 4.0 / 3.0 * 0.55 * scale);
+            CXlsxFont font = sheet.Cells(r, c).Font();
+            const double textHeight = std::max(3.0, font.Size() * 4.0 / 3.0 * 0.55 * scale);
             const double y = (top[r] * scale + top[r - 1] * scale) / 2 - textHeight / 2;
             canvas.Text(cell->Value().ToString(), left[c - 1] * scale + 2, y, textHeight,
-                        width - left[c - 1] * scale, range.Font().Color());
+                        width - left[c - 1] * scale, font.Color());
         }
     for (int i = 1; i <= sheet.ChartCount(); ++i)
     {

@@ -3,6 +3,7 @@
 #include "office/CXlsxError.h"
 #include "office/CXlsxXml.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -84,11 +85,18 @@ int IntAttr(const pugi::xml_node& node, const char* name)
     return node.attribute(name).as_int(0);
 }
 
-// Reads the children of a list element ("fonts") into a pool.
-void LoadPool(const pugi::xml_node& list, const char* item, std::vector<std::string>& out)
+// Whether an <alignment> element's text wraps its cell's text.
+bool Wraps(const std::string& alignment)
 {
-    for (pugi::xml_node n = list.child(item); n; n = n.next_sibling(item))
-        out.push_back(CXlsxXml::NodeText(n));
+    return alignment.find("wrapText=\"1\"") != std::string::npos ||
+           alignment.find("wrapText=\"true\"") != std::string::npos;
+}
+
+// A flag element such as <b/>, which may carry val="0".
+bool Flag(const pugi::xml_node& font, const char* name)
+{
+    pugi::xml_node node = font.child(name);
+    return node && node.attribute("val").as_bool(true);
 }
 
 // Writes a pool back as the children of its list element.
@@ -108,22 +116,80 @@ void SavePool(pugi::xml_node sheet, const char* list, const std::vector<std::str
 
 } // namespace
 
-int CXlsxStyles::Pool::Add(const std::string& xml)
+CXlsxStyles::FontLook CXlsxStyles::FontLook::Of(const pugi::xml_node& font)
+{
+    FontLook look;
+    look.bold = Flag(font, "b");
+    look.italic = Flag(font, "i");
+    const pugi::xml_node u = font.child("u");
+    look.underline = u && std::string(u.attribute("val").as_string("single")) != "none";
+    look.size = std::max(0.0, font.child("sz").attribute("val").as_double(0));
+    look.color = ColorrefOf(font.child("color"), 0);
+    look.name = font.child("name").attribute("val").value();
+    return look;
+}
+
+CXlsxStyles::FillLook CXlsxStyles::FillLook::Of(const pugi::xml_node& fill)
+{
+    FillLook look;
+    const pugi::xml_node pattern = fill.child("patternFill");
+    const std::string type = pattern.attribute("patternType").as_string("none");
+    if (pattern && type != "none")
+        look.color = ColorrefOf(pattern.child("fgColor"), kNone);
+    look.solid = type == "solid";
+    return look;
+}
+
+CXlsxStyles::BorderLook CXlsxStyles::BorderLook::Of(const pugi::xml_node& border)
+{
+    BorderLook look;
+    for (pugi::xml_node side = border.first_child(); side && !look.lines;
+         side = side.next_sibling())
+    {
+        const std::string style = side.attribute("style").value();
+        look.lines = !style.empty() && style != "none";
+    }
+    return look;
+}
+
+template <class Look>
+void CXlsxStyles::Pool<Look>::Load(const pugi::xml_node& list, const char* item)
+{
+    for (pugi::xml_node n = list.child(item); n; n = n.next_sibling(item))
+    {
+        items.push_back(CXlsxXml::NodeText(n));
+        looks.push_back(Look::Of(n));
+        index.emplace(items.back(), int(items.size() - 1));
+    }
+}
+
+template <class Look> int CXlsxStyles::Pool<Look>::Add(const std::string& xml)
 {
     auto it = index.find(xml);
     if (it != index.end())
         return it->second;
+    pugi::xml_document doc;
+    doc.load_string(xml.c_str());
     items.push_back(xml);
+    looks.push_back(Look::Of(doc.first_child()));
     index.emplace(xml, int(items.size() - 1));
     return int(items.size() - 1);
 }
 
-const std::string& CXlsxStyles::Pool::At(int i) const
+template <class Look> const std::string& CXlsxStyles::Pool<Look>::At(int i) const
 {
     static const std::string empty;
     if (i < 0 || size_t(i) >= items.size())
         return items.empty() ? empty : items[0];
     return items[size_t(i)];
+}
+
+template <class Look> const Look& CXlsxStyles::Pool<Look>::LookAt(int i) const
+{
+    static const Look none;
+    if (i < 0 || size_t(i) >= looks.size())
+        return looks.empty() ? none : looks[0];
+    return looks[size_t(i)];
 }
 
 CXlsxStyles::CXlsxStyles()
@@ -150,15 +216,9 @@ void CXlsxStyles::Load(const std::string& xml, const std::string& part)
 
     // Records are kept by position, duplicates included, so the indexes the
     // cells use keep their meaning.
-    auto loadPool = [&](const char* list, const char* item, Pool& pool)
-    {
-        LoadPool(sheet.child(list), item, pool.items);
-        for (size_t i = 0; i < pool.items.size(); ++i)
-            pool.index.emplace(pool.items[i], int(i));
-    };
-    loadPool("fonts", "font", m_fonts);
-    loadPool("fills", "fill", m_fills);
-    loadPool("borders", "border", m_borders);
+    m_fonts.Load(sheet.child("fonts"), "font");
+    m_fills.Load(sheet.child("fills"), "fill");
+    m_borders.Load(sheet.child("borders"), "border");
     if (m_fonts.items.empty())
         m_fonts.Add("<font><sz val=\"11\"/><name val=\"Calibri\"/></font>");
     // Fills 0 and 1 are reserved by readers whatever the file says.
@@ -182,6 +242,7 @@ void CXlsxStyles::Load(const std::string& xml, const std::string& part)
         xf.xfId = IntAttr(n, "xfId");
         if (pugi::xml_node a = n.child("alignment"))
             xf.alignment = CXlsxXml::NodeText(a);
+        xf.wraps = Wraps(xf.alignment);
         if (pugi::xml_node p = n.child("protection"))
             xf.protection = CXlsxXml::NodeText(p);
         m_xfIndex.emplace(XfKey(xf), int(m_xfs.size()));
@@ -251,15 +312,19 @@ std::string CXlsxStyles::Save()
     return CXlsxXml::Write(m_doc);
 }
 
+const CXlsxStyles::Xf& CXlsxStyles::XfAt(int index) const
+{
+    return m_xfs[index >= 0 && size_t(index) < m_xfs.size() ? size_t(index) : 0];
+}
+
 CXlsxStyles::Format CXlsxStyles::Get(int index) const
 {
-    const Xf& xf = m_xfs[index >= 0 && size_t(index) < m_xfs.size() ? size_t(index) : 0];
+    const Xf& xf = XfAt(index);
     Format format;
     format.font = m_fonts.At(xf.fontId);
     format.fill = m_fills.At(xf.fillId);
     format.border = m_borders.At(xf.borderId);
-    auto custom = m_numFmts.find(xf.numFmtId);
-    format.numFmt = custom != m_numFmts.end() ? custom->second : BuiltinCode(xf.numFmtId);
+    format.numFmt = NumberFormatCode(index);
     format.alignment = xf.alignment;
     format.protection = xf.protection;
     format.xfId = xf.xfId;
@@ -323,6 +388,7 @@ int CXlsxStyles::Intern(const Format& format)
     xf.xfId = format.xfId;
     xf.alignment = format.alignment;
     xf.protection = format.protection;
+    xf.wraps = Wraps(xf.alignment);
     const std::string key = XfKey(xf);
     auto it = m_xfIndex.find(key);
     if (it != m_xfIndex.end())
@@ -376,14 +442,36 @@ int CXlsxStyles::WithNumberFormat(int xf, const std::string& code)
     return Intern(format);
 }
 
-std::string CXlsxStyles::NumberFormatCode(int xf) const
+const CXlsxStyles::FontLook& CXlsxStyles::FontOf(int xf) const
 {
-    return Get(xf).numFmt;
+    return m_fonts.LookAt(XfAt(xf).fontId);
+}
+
+const CXlsxStyles::FillLook& CXlsxStyles::FillOf(int xf) const
+{
+    return m_fills.LookAt(XfAt(xf).fillId);
+}
+
+bool CXlsxStyles::HasLines(int xf) const
+{
+    return m_borders.LookAt(XfAt(xf).borderId).lines;
+}
+
+bool CXlsxStyles::WrapsText(int xf) const
+{
+    return XfAt(xf).wraps;
+}
+
+std::string CXlsxStyles::NumberFormatCode(int index) const
+{
+    const int id = XfAt(index).numFmtId;
+    auto custom = m_numFmts.find(id);
+    return custom != m_numFmts.end() ? custom->second : BuiltinCode(id);
 }
 
 bool CXlsxStyles::IsDateFormat(int index) const
 {
-    const Xf& xf = m_xfs[index >= 0 && size_t(index) < m_xfs.size() ? size_t(index) : 0];
+    const Xf& xf = XfAt(index);
     auto custom = m_numFmts.find(xf.numFmtId);
     if (custom != m_numFmts.end())
         return IsDateCode(custom->second);

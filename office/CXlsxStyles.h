@@ -39,6 +39,32 @@ public:
     size_t Count() const { return m_xfs.size(); }
     // The cell format at `xf` (index 0 for an index out of range).
     Format Get(int xf) const;
+
+    // What the object model reads of the font, the fill and the border of
+    // cell format `xf`. Each record is read once, when it is loaded or made,
+    // so a read costs the same however long the record's markup is.
+    struct FontLook
+    {
+        bool bold = false, italic = false, underline = false;
+        double size = 0;    // points; 0 when the font names no size
+        uint32_t color = 0; // COLORREF; black when the font names no colour
+        std::string name;
+        // The size, or `none` where the font names no size.
+        double Points(double none = 11) const { return size > 0 ? size : none; }
+        static FontLook Of(const pugi::xml_node& font);
+    };
+    struct FillLook
+    {
+        static constexpr uint32_t kNone = 0xFFFFFF;
+        uint32_t color = kNone; // COLORREF of the pattern; white when there is none
+        bool solid = false;
+        static FillLook Of(const pugi::xml_node& fill);
+    };
+    const FontLook& FontOf(int xf) const;
+    const FillLook& FillOf(int xf) const;
+    // Whether the border draws a line on any side.
+    bool HasLines(int xf) const;
+    bool WrapsText(int xf) const;
     // The index of a cell format equal to `format`, added when new.
     int Intern(const Format& format);
     // Format `xf` of another workbook's styles as a format of this one (its
@@ -78,21 +104,35 @@ private:
     {
         int numFmtId = 0, fontId = 0, fillId = 0, borderId = 0, xfId = 0;
         std::string alignment, protection;
+        bool wraps = false; // read from `alignment`
     };
-    // A list of records with a lookup from text to index.
-    struct Pool
+    struct BorderLook
+    {
+        bool lines = false;
+        static BorderLook Of(const pugi::xml_node& border);
+    };
+    // A list of records with a lookup from text to index, and what each
+    // record looks like (a FontLook, FillLook or BorderLook).
+    template <class Look> struct Pool
     {
         std::vector<std::string> items;
         std::unordered_map<std::string, int> index;
+        std::vector<Look> looks;
+        // The children `item` of `list`, duplicates kept by position.
+        void Load(const pugi::xml_node& list, const char* item);
         int Add(const std::string& xml);
         const std::string& At(int i) const;
+        const Look& LookAt(int i) const;
     };
 
     int NumFmtId(const std::string& code);
     static std::string XfKey(const Xf& xf);
+    const Xf& XfAt(int xf) const; // format 0 for an index out of range
 
     pugi::xml_document m_doc;
-    Pool m_fonts, m_fills, m_borders;
+    Pool<FontLook> m_fonts;
+    Pool<FillLook> m_fills;
+    Pool<BorderLook> m_borders;
     std::map<int, std::string> m_numFmts; // custom codes by id
     std::vector<Xf> m_xfs;
     std::unordered_map<std::string, int> m_xfIndex;

@@ -77,28 +77,13 @@ struct MeasureHash
     }
 };
 
-double SizeOf(const std::string& fontXml, double def)
-{
-    const size_t sz = fontXml.find("<sz ");
-    if (sz == std::string::npos)
-        return def;
-    const size_t val = fontXml.find("val=\"", sz);
-    if (val == std::string::npos)
-        return def;
-    const double points = std::atof(fontXml.c_str() + val + 5);
-    return points > 0 ? points : def;
-}
-
-CellFont FontOf(const CXlsxStyles::Format& format, double defaultPoints)
+CellFont FontOf(const CXlsxStyles& styles, int style, double defaultPoints)
 {
     CellFont font;
-    const std::string& a = format.alignment;
-    font.wrap = a.find("wrapText=\"1\"") != std::string::npos ||
-                a.find("wrapText=\"true\"") != std::string::npos;
-    font.points = SizeOf(format.font, defaultPoints);
-    font.bold = (format.font.find("<b/>") != std::string::npos ||
-                 format.font.find("<b val=\"1\"") != std::string::npos ||
-                 format.font.find("<b val=\"true\"") != std::string::npos);
+    font.wrap = styles.WrapsText(style);
+    const CXlsxStyles::FontLook& look = styles.FontOf(style);
+    font.points = look.Points(defaultPoints);
+    font.bold = look.bold;
     return font;
 }
 
@@ -184,13 +169,13 @@ double CXlsxTextFit::LinesHeight(int lines, double points)
 void CXlsxTextFit::GrowRows(CXlsxWorksheet& sheet)
 {
     CXlsxStyles& styles = sheet.Parent().Styles();
-    const double defaultPoints = SizeOf(styles.Get(0).font, 11);
+    const double defaultPoints = styles.FontOf(0).Points();
     std::unordered_map<int, CellFont> fonts;
     auto fontOf = [&](int style) -> const CellFont&
     {
         auto it = fonts.find(style);
         if (it == fonts.end())
-            it = fonts.emplace(style, FontOf(styles.Get(style), defaultPoints)).first;
+            it = fonts.emplace(style, FontOf(styles, style, defaultPoints)).first;
         return it->second;
     };
     // Merged areas by their top-left cell, and by the rows they cover: the

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
 
 namespace
@@ -184,16 +185,23 @@ std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Open(const std::filesystem::path& 
                                                    CXlsxApplication* application)
 {
     auto book = std::make_unique<CXlsxWorkbook>(application, 0);
-    CZipPackage package;
     try
     {
-        package = CZipPackage::Open(path);
+        CZipPackage package;
+        try
+        {
+            package = CZipPackage::Open(path);
+        }
+        catch (const CZipPackage::CError& e)
+        {
+            throw CXlsxError(e.what());
+        }
+        book->LoadPackage(std::move(package), path.string());
     }
-    catch (const CZipPackage::CError& e)
+    catch (const std::bad_alloc&)
     {
-        throw CXlsxError(e.what());
+        throw CXlsxError::OutOfMemory(path.string());
     }
-    book->LoadPackage(std::move(package), path.string());
     book->m_path = path;
     return book;
 }
@@ -289,7 +297,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
             dropped.push_back(drawing);
             dropped.push_back(RelsPartOf(drawing));
             CXlsxDrawing::Kept& kept = sheet->DrawingKept();
-            const size_t keptBefore = kept.anchors.size();
+            const size_t keptBefore = kept.count;
             std::set<std::string> chartIds;
             const auto drawingRelsById = RelsById(drawingRels.child("Relationships"));
             for (const CXlsxDrawing::Frame& frame :
@@ -313,7 +321,7 @@ void CXlsxWorkbook::LoadPackage(CZipPackage package, const std::string& name)
                 sheet->AddChart(std::move(chart)).SetName(frame.name);
             }
             // Pictures and shapes keep the pictures, links and the like they use.
-            if (kept.anchors.size() == keptBefore)
+            if (kept.count == keptBefore)
                 continue;
             for (pugi::xml_node rel = drawingRels.child("Relationships").first_child(); rel;
                  rel = rel.next_sibling())
@@ -767,6 +775,10 @@ void CXlsxWorkbook::SaveAs(const std::filesystem::path& path)
     catch (const CZipPackage::CError& e)
     {
         throw CXlsxError(e.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CXlsxError::OutOfMemory(path.string());
     }
     m_path = path;
 }

@@ -101,12 +101,7 @@ CZipArchive::~CZipArchive()
 void CZipArchive::Index(const ReadAt& read, uint64_t size)
 {
     CheckLayout(read, size);
-    uint64_t total = 0, markup = 0;
-    auto tooLarge = [this](const std::string& what, size_t cap)
-    {
-        return CZipPackage::CError(m_name + ": " + what + " would take more than " +
-                                   std::to_string(cap >> 20) + " MB when unpacked");
-    };
+    CZipPackage::SizeTally tally(m_name);
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i)
     {
@@ -120,15 +115,7 @@ void CZipArchive::Index(const ReadAt& read, uint64_t size)
         if (!(st.valid & ZIP_STAT_SIZE))
             throw CZipPackage::CError(m_name + ": " + partName + ": part of unknown size");
         // Declared sizes bound what is inflated: every read stops there.
-        const bool isMarkup = CZipPackage::IsMarkup(partName);
-        const size_t cap = isMarkup ? CZipPackage::kMaxMarkupSize : CZipPackage::kMaxPartSize;
-        if (st.size > cap)
-            throw tooLarge(partName, cap);
-        total += st.size;
-        if (total > CZipPackage::kMaxPackageSize)
-            throw tooLarge("the parts", CZipPackage::kMaxPackageSize);
-        if (isMarkup && (markup += st.size) > CZipPackage::kMaxMarkupTotal)
-            throw tooLarge("the markup parts", CZipPackage::kMaxMarkupTotal);
+        tally.Add(partName, st.size);
         if (m_entries.emplace(partName, Entry{zip_uint64_t(i), st.size}).second)
             m_order.push_back(partName);
     }

@@ -408,6 +408,25 @@ bool CZipPackage::IsMarkup(const std::string& name)
     return ext == "xml" || ext == "rels";
 }
 
+std::string CZipPackage::TooLarge(const std::string& what, size_t cap)
+{
+    return what + " would take more than " + std::to_string(cap >> 20) + " MB when unpacked";
+}
+
+void CZipPackage::SizeTally::Add(const std::string& part, uint64_t size)
+{
+    auto fail = [this](const std::string& what, size_t cap)
+    { throw CError(m_file + ": " + TooLarge(what, cap)); };
+    const bool isMarkup = IsMarkup(part);
+    const size_t cap = isMarkup ? kMaxMarkupSize : kMaxPartSize;
+    if (size > cap)
+        fail(part, cap);
+    if ((m_total += size) > kMaxPackageSize)
+        fail("the parts", kMaxPackageSize);
+    if (isMarkup && (m_markup += size) > kMaxMarkupTotal)
+        fail("the markup parts", kMaxMarkupTotal);
+}
+
 const std::string& CZipPackage::ReadPart(const std::string& name) const
 {
     auto it = m_parts.find(name);
@@ -437,19 +456,6 @@ void CZipPackage::Save(const std::filesystem::path& path) const
 void CZipPackage::Write(const std::filesystem::path& path,
                         const std::map<std::string, std::string>& parts, StreamedParts streamed)
 {
-    const std::filesystem::path temp = TempPathBeside(path);
-    int code = 0;
-    zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
-    if (!archive)
-        throw CError(path.string() + ": " + CZipArchive::ErrorText(code));
-
-    auto fail = [&](const std::string& text)
-    {
-        zip_discard(archive);
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw CError(path.string() + ": " + text);
-    };
     // Each streamed part's helpers finish; the rest of its text is its last piece.
     std::vector<DeflatedPart> deflated;
     deflated.reserve(parts.size() + streamed.size());
@@ -486,6 +492,24 @@ void CZipPackage::Write(const std::filesystem::path& path,
             order.push_back({&name, nullptr, deflated.size() - 1});
         }
     }
+    // Nothing is written that a reader would refuse.
+    SizeTally tally(path.string());
+    for (const Entry& entry : order)
+        tally.Add(*entry.name, entry.bytes ? entry.bytes->size() : deflated[entry.index].size);
+
+    const std::filesystem::path temp = TempPathBeside(path);
+    int code = 0;
+    zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!archive)
+        throw CError(path.string() + ": " + CZipArchive::ErrorText(code));
+
+    auto fail = [&](const std::string& text)
+    {
+        zip_discard(archive);
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw CError(path.string() + ": " + text);
+    };
     // Names in the order they go into the archive: "[Content_Types].xml" first.
     std::sort(order.begin(), order.end(),
               [](const Entry& a, const Entry& b)

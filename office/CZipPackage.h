@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,6 +35,22 @@ public:
     static constexpr size_t kMaxPackageSize = size_t(512) << 20; // all parts
     // Whether a part is markup the readers parse (by its name: ".xml", ".rels").
     static bool IsMarkup(const std::string& name);
+    // "<what> would take more than <cap> MB when unpacked".
+    static std::string TooLarge(const std::string& what, size_t cap);
+    // Adds up the sizes of a package's parts against the caps above, for
+    // the reader before it inflates and for the writer before it writes:
+    // a package the engines save, they open again. Add throws CError
+    // naming `file` and the part (or the parts) past a cap.
+    class SizeTally
+    {
+    public:
+        explicit SizeTally(std::string file) : m_file(std::move(file)) {}
+        void Add(const std::string& part, uint64_t size);
+
+    private:
+        std::string m_file;
+        uint64_t m_total = 0, m_markup = 0;
+    };
 
     CZipPackage() = default;
 
@@ -105,7 +122,7 @@ public:
     // written beside the target under a temporary name and renamed into
     // place, so a failure leaves any earlier file as it was.
     // "[Content_Types].xml" goes first, where package readers look for it.
-    // Throws CError.
+    // Throws CError, also for parts past the caps (see SizeTally).
     static void Write(const std::filesystem::path& path,
                       const std::map<std::string, std::string>& parts, StreamedParts streamed = {});
     // Parts are compressed in pieces of this size.

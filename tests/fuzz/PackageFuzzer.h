@@ -6,8 +6,10 @@
 // bad relationships, list entries repeated, part names that climb out of the
 // package or name a drive, floods of empty elements, attributes or texts in
 // any part, one relationship listed thousands of times, a list written twice,
-// or the zip itself: flipped bytes, entries sharing one stream, sizes that
-// add up past the package cap, an end record planted in the zip comment).
+// floods of elements among a drawing's anchors, a style record with a child
+// repeated hundreds of thousands of times, or the zip itself: flipped bytes,
+// entries sharing one stream, sizes that add up past the package cap, an end
+// record planted in the zip comment).
 // A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
 // count (CI runs the default, also under the sanitizers).
 
@@ -50,7 +52,7 @@ public:
     // The damaged bytes of a package file, and what was done to it.
     std::string Mutate(const std::string& zipBytes, std::string& what)
     {
-        const int kind = int(m_random() % 15);
+        const int kind = int(m_random() % 17);
         if (kind == 11)
         {
             const int zip = int(m_random() % 3);
@@ -75,7 +77,15 @@ public:
         }
         CZipPackage package = CZipPackage::OpenBytes(zipBytes);
         const std::vector<std::string>& names = package.PartNames();
-        const std::string part = names[m_random() % names.size()];
+        // Drawings and style sheets for their own kinds, where the seed has one.
+        std::vector<std::string> own;
+        for (const std::string& name : names)
+            if ((kind == 15 && name.find("drawings/drawing") != std::string::npos &&
+                 name.find("_rels") == std::string::npos) ||
+                (kind == 16 && name.find("styles.xml") != std::string::npos))
+                own.push_back(name);
+        const std::string part =
+            own.empty() ? names[m_random() % names.size()] : own[m_random() % own.size()];
         std::string text = package.ReadPart(part);
         what = part + ": ";
         switch (kind)
@@ -281,6 +291,88 @@ public:
                                      : m_random() % std::min<size_t>(lists.size(), 4)];
             text.insert(end, text.substr(open, end - open));
             what += text.substr(open, std::min<size_t>(30, end - open)) + " written twice";
+            break;
+        }
+        case 15:
+        {
+            // Elements by the hundred thousand among a drawing's anchors,
+            // now and then under a root that declares a namespace of its
+            // own: a save must write them back no larger than they came, as
+            // the engine reads them again. A seed without a drawing gets one
+            // on its first sheet.
+            std::string drawing = part;
+            if (own.empty())
+            {
+                const std::string sheetRels = "xl/worksheets/_rels/sheet1.xml.rels";
+                std::string rels =
+                    package.HasPart(sheetRels)
+                        ? package.ReadPart(sheetRels)
+                        : "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                          "relationships\"></Relationships>";
+                const size_t end = rels.rfind("</Relationships>");
+                if (!package.HasPart("xl/worksheets/sheet1.xml") || end == std::string::npos)
+                {
+                    what += "no sheet to take a drawing";
+                    break;
+                }
+                rels.insert(end, "<Relationship Id=\"rIdFlood\" Type=\"http://schemas."
+                                 "openxmlformats.org/officeDocument/2006/relationships/drawing\" "
+                                 "Target=\"../drawings/flood.xml\"/>");
+                package.SetPart(sheetRels, rels);
+                drawing = "xl/drawings/flood.xml";
+                text = "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                       "spreadsheetDrawing\"></xdr:wsDr>";
+            }
+            const size_t count = 50000 + m_random() % 250000;
+            static const char* const units[] = {"<a/>", "<xdr:oneCellAnchor/>", "<zz:x/>"};
+            const std::string unit = units[m_random() % std::size(units)];
+            std::string flood;
+            flood.reserve(count * unit.size());
+            for (size_t i = 0; i < count; ++i)
+                flood += unit;
+            const size_t at = RootContent(text);
+            text.insert(at, flood);
+            if (at > 0 && m_random() % 2)
+                text.insert(at - 1, " xmlns:zz=\"urn:" + std::string(200, 'z') + "\"");
+            package.SetPart(drawing, text);
+            what = drawing + ": " + std::to_string(count) + " x " + unit;
+            return Zip(package);
+        }
+        case 16:
+        {
+            // A child of a style record (a font's size, a fill's pattern, a
+            // border's side) repeated hundreds of thousands of times.
+            static const char* const records[] = {"<font>", "<fill>", "<border>",
+                                                  "<xf ",   "<dxf>",  "<cellStyle "};
+            const std::string record = records[m_random() % std::size(records)];
+            size_t open = text.find(record);
+            for (int skip = int(m_random() % 4); skip > 0 && open != std::string::npos; --skip)
+                if (const size_t next = text.find(record, open + 1); next != std::string::npos)
+                    open = next;
+            const size_t close = open == std::string::npos ? open : text.find('>', open);
+            if (close == std::string::npos || text[close - 1] == '/' || text[close + 1] != '<' ||
+                text[close + 2] == '/')
+            {
+                what += "no " + record + " record with children";
+                break;
+            }
+            const size_t end = ElementEnd(text, close + 1);
+            if (end == std::string::npos)
+            {
+                what += "no child to repeat";
+                break;
+            }
+            const std::string child = text.substr(close + 1, end - close - 1);
+            // Up to some 8 MB of markup: a font's 400,000 sizes, fewer fills.
+            const int times = int(
+                std::min<size_t>(20000 + m_random() % 380000, (size_t(8) << 20) / child.size()));
+            std::string repeated;
+            repeated.reserve(child.size() * size_t(times));
+            for (int i = 0; i < times; ++i)
+                repeated += child;
+            text.insert(close + 1, repeated);
+            what +=
+                child.substr(0, 40) + " repeated " + std::to_string(times) + " times in " + record;
             break;
         }
         default:

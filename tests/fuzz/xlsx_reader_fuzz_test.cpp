@@ -1,6 +1,8 @@
 // The workbook reader on damaged packages: every file either opens (with
 // what could be read) and saves, or ends in the engine's own error.
 #include "office/CXlsxError.h"
+#include "office/CXlsxFont.h"
+#include "office/CXlsxInterior.h"
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "reports/CWorkbookTemplates.h"
@@ -43,7 +45,17 @@ bool OpenReadSave(const std::string& bytes, const testing_support::TempDir& dir,
         for (int i = 1; i <= book->Count(); ++i)
         {
             CXlsxWorksheet& sheet = book->Worksheets(i);
-            sheet.UsedRange().Find("x");
+            CXlsxRange used = sheet.UsedRange();
+            used.Find("x");
+            // The styles of the first cells, as a report reads its template's.
+            for (int r = 1; r <= std::min(used.RowCount(), 40); ++r)
+                for (int c = 1; c <= std::min(used.ColumnCount(), 20); ++c)
+                {
+                    CXlsxRange cell = used.Item(r, c);
+                    cell.Font().Bold();
+                    cell.Font().Size();
+                    cell.Interior().Color();
+                }
             for (int c = 1; c <= sheet.ChartCount(); ++c)
                 sheet.ChartObjects(c).Chart().SeriesCount();
         }

@@ -362,6 +362,12 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
         // An end record in the zip comment claiming a directory of 496 MB.
         {"zip-false-end-record-in-comment-500MB-directory.xlsx", Reader::Workbook, ""},
         {"zip-false-end-record-in-comment-500MB-directory.xlsx", Reader::Values, ""},
+        // A drawing of a million empty elements saved as it came; a font of
+        // 400,000 sizes.
+        {"xlsx-drawing-250k-empty-elements-save-not-reopenable.xlsx", Reader::Workbook, ""},
+        {"xlsx-drawing-1M-empty-elements-memory.xlsx", Reader::Workbook, ""},
+        {"xlsx-font-400000-sz-children-over-10s.xlsx", Reader::Workbook, ""},
+        {"xlsx-font-400000-sz-children-over-10s.xlsx", Reader::Values, ""},
     };
     TempDir dir;
     for (const auto& c : cases)
@@ -464,6 +470,74 @@ TEST(HostileFiles, AWorkbookListingItsSheetsTwiceIsSavedAsItWasRead)
     EXPECT_EQ(again->SheetCount(), sheets);
     for (int i = 1; i <= sheets; ++i)
         EXPECT_EQ(again->SheetName(i), book->SheetName(i));
+}
+
+// Memory running out while a workbook is read or written ends in the
+// engine's error, like any file it cannot read: a child that leaves itself
+// a few megabytes opens, saves and streams a workbook of 200,000 cells.
+TEST(HostileFiles, MemoryRunningOutEndsInTheEnginesError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own reservations leave no room for an address-space cap";
+#endif
+    TempDir dir;
+    {
+        CXlsxWorkbook book(nullptr, 1);
+        CXlsxWorksheet& sheet = book.Worksheets(1);
+        for (int r = 1; r <= 20000; ++r)
+            for (int c = 1; c <= 10; ++c)
+                sheet.Cells(r, c).SetValue("text " + std::to_string(r * 10 + c));
+        book.SaveAs(dir / "large.xlsx");
+    }
+    // Leaves the child `spare` megabytes: its address space capped where it
+    // stands, every free block of its heap taken, and `spare` given back.
+    auto leave = [](size_t spare)
+    {
+        std::ifstream statm("/proc/self/statm");
+        size_t pages = 0;
+        statm >> pages;
+        const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        static void* blocks[1 << 16];
+        size_t taken = 0;
+        while (taken < std::size(blocks) && (blocks[taken] = malloc(64 << 10)))
+            ++taken;
+        for (size_t i = 0; i < spare * 16 && taken > 0; ++i)
+            free(blocks[--taken]);
+    };
+    const std::function<void(CXlsxWorkbook*)> steps[] = {
+        [&](CXlsxWorkbook*) { CXlsxWorkbook::Open(dir / "large.xlsx"); },
+        [&](CXlsxWorkbook* book) { book->SaveAs(dir / "out.xlsx"); },
+        [&](CXlsxWorkbook*)
+        {
+            const CXlsxCellReader cells(dir / "large.xlsx");
+            cells.ReadCells(0, [](int, int, const CXlsxVariant&) {});
+        },
+    };
+    for (size_t step = 0; step < std::size(steps); ++step)
+        EXPECT_TRUE(WithinMemory(4096,
+                                 [&]
+                                 {
+                                     auto book = step == 1 ? CXlsxWorkbook::Open(dir / "large.xlsx")
+                                                           : nullptr;
+                                     leave(4);
+                                     try
+                                     {
+                                         steps[step](book.get());
+                                     }
+                                     catch (const CXlsxError&)
+                                     {
+                                         return;
+                                     }
+                                     catch (const std::exception& e)
+                                     {
+                                         fprintf(stderr, "DEBUG %s\n", e.what());
+                                         throw;
+                                     }
+                                     throw std::logic_error("no error");
+                                 }))
+            << "step " << step;
 }
 
 namespace

@@ -1,3 +1,4 @@
+#include "office/CXlsxDrawing.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/CXlsxXml.h"
@@ -87,4 +88,60 @@ TEST(XlsxNamespaces, DeeplyNestedDrawingGivesTheEnginesErrorOrSaves)
     {
         // The engine's own error is as good as a save.
     }
+}
+
+// Anchors the engine keeps go back under one root that declares their
+// namespaces once: a drawing of many small anchors is saved no larger than
+// it came. Only a prefix that another drawing of the sheet bound to another
+// namespace is declared on the anchors that need it.
+TEST(XlsxNamespaces, KeptAnchorsShareTheRootsDeclarations)
+{
+    const std::string xdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+    const std::string a = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    const std::string r = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string picture =
+        "<xdr:oneCellAnchor><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"7\" name=\"Logo\"/>"
+        "</xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId1\"/></xdr:blipFill></xdr:pic>"
+        "<xdr:clientData/></xdr:oneCellAnchor>";
+    std::string flood;
+    for (int i = 0; i < 100000; ++i)
+        flood += "<a/>";
+    const std::string first = "<xdr:wsDr xmlns:xdr=\"" + xdr + "\" xmlns:a=\"" + a +
+                              "\" xmlns:r=\"" + r + "\" xmlns:x=\"urn:x\">" + picture +
+                              "<x:note x:v=\"1\"/>" + flood + "</xdr:wsDr>";
+    const std::string second =
+        "<xdr:wsDr xmlns:xdr=\"" + xdr + "\" xmlns:x=\"urn:other\"><x:note/></xdr:wsDr>";
+
+    CXlsxDrawing::Kept kept;
+    EXPECT_TRUE(CXlsxDrawing::Read(first, "xl/drawings/drawing1.xml", &kept).empty());
+    EXPECT_TRUE(CXlsxDrawing::Read(second, "xl/drawings/drawing2.xml", &kept).empty());
+    EXPECT_EQ(kept.count, 100003u);
+    const std::string written = CXlsxDrawing::Write({}, {}, kept);
+    EXPECT_LT(written.size(), first.size() + second.size());
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(written.c_str()));
+    const pugi::xml_node root = doc.document_element();
+    EXPECT_STREQ(root.attribute("xmlns:xdr").value(), xdr.c_str());
+    EXPECT_STREQ(root.attribute("xmlns:a").value(), a.c_str());
+    EXPECT_STREQ(root.attribute("xmlns:r").value(), r.c_str());
+    EXPECT_STREQ(root.attribute("xmlns:x").value(), "urn:x");
+    size_t declarations = 0;
+    for (size_t at = written.find("xmlns"); at != std::string::npos;
+         at = written.find("xmlns", at + 1))
+        ++declarations;
+    EXPECT_EQ(declarations, 5u);
+    EXPECT_STREQ(root.last_child().name(), "x:note");
+    EXPECT_STREQ(root.last_child().attribute("xmlns:x").value(), "urn:other");
+    EXPECT_STREQ(root.first_child()
+                     .child("xdr:pic")
+                     .child("xdr:blipFill")
+                     .child("a:blip")
+                     .attribute("r:embed")
+                     .value(),
+                 "rId1");
+    // The next object id is above the kept picture's.
+    CXlsxChart chart;
+    const std::string withChart = CXlsxDrawing::Write({&chart}, {"rId2"}, kept);
+    EXPECT_NE(withChart.find("<xdr:cNvPr id=\"8\""), std::string::npos);
 }

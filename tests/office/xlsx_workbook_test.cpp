@@ -153,6 +153,78 @@ TEST(XlsxStyles, ColoursAndDateFormats)
         EXPECT_EQ(styles.IsDateFormat(xf), dates[xf]) << xf;
 }
 
+// What the object model reads of a font, a fill and a border, from records
+// as producers write them, and from records with a child repeated hundreds
+// of thousands of times (the first counts), through the cell formats.
+TEST(XlsxStyles, LooksAreReadFromTheFirstOfEachChild)
+{
+    const std::string flood = []
+    {
+        std::string sizes;
+        for (int i = 0; i < 200000; ++i)
+            sizes += "<sz val=\"9\"/>";
+        return sizes;
+    }();
+    CXlsxStyles styles;
+    styles.Load("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                "<fonts><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+                "<font><b/><i val=\"0\"/><u/><sz val=\"14.5\"/><color rgb=\"FF0000FF\"/>"
+                "<name val=\"Arial\"/></font>"
+                "<font><b val=\"0\"/><u val=\"none\"/><sz val=\"abc\"/></font>"
+                "<font><sz val=\"16\"/>" +
+                    flood +
+                    "<b/><color rgb=\"FF00FF00\"/></font></fonts>"
+                    "<fills><fill><patternFill patternType=\"none\"/></fill>"
+                    "<fill><patternFill patternType=\"gray125\"/></fill>"
+                    "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFF0000\"/>"
+                    "</patternFill></fill></fills>"
+                    "<borders><border><left/><right/></border>"
+                    "<border><left style=\"none\"/><bottom style=\"thin\"/></border>"
+                    "</borders><cellXfs>"
+                    "<xf fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                    "<xf fontId=\"1\" fillId=\"2\" borderId=\"1\">"
+                    "<alignment wrapText=\"1\"/></xf>"
+                    "<xf fontId=\"2\" fillId=\"1\" borderId=\"0\"/>"
+                    "<xf fontId=\"3\" fillId=\"9\" borderId=\"9\"/></cellXfs></styleSheet>",
+                "xl/styles.xml");
+    const struct
+    {
+        bool bold, italic, underline;
+        double size;
+        uint32_t color;
+        std::string name;
+        uint32_t fill;
+        bool solid, lines, wraps;
+    } cases[] = {
+        {false, false, false, 11, 0, "Calibri", CXlsxStyles::FillLook::kNone, false, false, false},
+        {true, false, true, 14.5, 0xFF0000, "Arial", 0x0000FF, true, true, true},
+        {false, false, false, 0, 0, "", CXlsxStyles::FillLook::kNone, false, false, false},
+        // Indexes past the lists read the first record.
+        {true, false, false, 16, 0x00FF00, "", CXlsxStyles::FillLook::kNone, false, false, false},
+    };
+    for (int xf = 0; xf < int(std::size(cases)); ++xf)
+    {
+        SCOPED_TRACE(xf);
+        const auto& c = cases[xf];
+        const CXlsxStyles::FontLook& font = styles.FontOf(xf);
+        EXPECT_EQ(font.bold, c.bold);
+        EXPECT_EQ(font.italic, c.italic);
+        EXPECT_EQ(font.underline, c.underline);
+        EXPECT_EQ(font.size, c.size);
+        EXPECT_EQ(font.color, c.color);
+        EXPECT_EQ(font.name, c.name);
+        EXPECT_EQ(styles.FillOf(xf).color, c.fill);
+        EXPECT_EQ(styles.FillOf(xf).solid, c.solid);
+        EXPECT_EQ(styles.HasLines(xf), c.lines);
+        EXPECT_EQ(styles.WrapsText(xf), c.wraps);
+    }
+    // A record made by an edit is read as it is made.
+    const int edited = styles.Edit(3, "font", [](pugi::xml_node font) { font.remove_child("b"); });
+    EXPECT_FALSE(styles.FontOf(edited).bold);
+    EXPECT_EQ(styles.FontOf(edited).size, 16);
+    EXPECT_EQ(styles.FontOf(edited).color, 0x00FF00u);
+}
+
 TEST(XlsxWorkbook, NewWorkbookRoundTripsValuesFormatsAndLayout)
 {
     TempDir dir;

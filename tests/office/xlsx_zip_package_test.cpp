@@ -220,3 +220,41 @@ TEST(CZipPackage, RejectsFilesThatAreNoZip)
     EXPECT_THROW(CZipPackage::Open(dir / "missing.zip"), CZipPackage::CError);
     EXPECT_THROW(CZipPackage::OpenBytes("PK\x03\x04 truncated"), CZipPackage::CError);
 }
+
+// A package the readers would refuse is not written: the writer says what
+// the reader would, and the file written before stays.
+TEST(CZipPackage, WritesNothingTheReaderWouldRefuse)
+{
+    TempDir dir;
+    const auto path = dir / "book.xlsx";
+    CZipPackage::Write(path, {{"a.xml", "<a/>"}});
+    const struct
+    {
+        std::map<std::string, std::string> parts;
+        std::string error;
+    } cases[] = {
+        {{{"xl/big.xml", std::string(CZipPackage::kMaxMarkupSize + 1, ' ')}},
+         CZipPackage::TooLarge("xl/big.xml", CZipPackage::kMaxMarkupSize)},
+        {{{"a.xml", std::string(CZipPackage::kMaxMarkupSize, ' ')},
+          {"b.rels", std::string(CZipPackage::kMaxMarkupSize, ' ')},
+          {"c.xml", "<c/>"}},
+         CZipPackage::TooLarge("the markup parts", CZipPackage::kMaxMarkupTotal)},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            CZipPackage::Write(path, c.parts);
+            ADD_FAILURE() << c.error;
+        }
+        catch (const CZipPackage::CError& e)
+        {
+            EXPECT_EQ(e.what(), path.string() + ": " + c.error);
+        }
+        EXPECT_EQ(CZipPackage::Open(path).ReadPart("a.xml"), "<a/>");
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
