@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -392,8 +393,16 @@ std::string RunSideBySide(const char* path, const std::vector<Task>& tasks)
     const size_t threads =
         std::min<size_t>(tasks.size(), std::max(2u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work);
+    try
+    {
+        for (size_t t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // No room for another thread: the ones started, and this one, do
+        // every task all the same.
+    }
     work();
     for (std::thread& worker : workers)
         worker.join();
