@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -41,16 +40,16 @@ bool HasChildNodes(pugi::xml_node node)
 }
 
 // The text of a node: its own value for a run of text or a comment, else the
-// text of every run below it, in document order.
-std::string TextOf(pugi::xml_node node)
+// text of every run below it, in document order; its first `limit` bytes.
+std::string TextOf(pugi::xml_node node, size_t limit = std::string::npos)
 {
     if (node.type() != pugi::node_element && node.type() != pugi::node_document)
-        return node.value();
+        return std::string(node.value(), std::min(std::strlen(node.value()), limit));
     std::string text;
-    for (pugi::xml_node n = node.first_child(); n;)
+    for (pugi::xml_node n = node.first_child(); n && text.size() < limit;)
     {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            text += n.value();
+            text.append(n.value(), std::min(std::strlen(n.value()), limit - text.size()));
         if (n.type() == pugi::node_element && n.first_child())
         {
             n = n.first_child();
@@ -145,46 +144,85 @@ CExamViewImporter::~CExamViewImporter() = default;
 bool CExamViewImporter::Load(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return LoadBytes("");
+    const std::string name = std::filesystem::path(path).filename().string();
     std::error_code notAFile;
     const std::uintmax_t size = std::filesystem::file_size(path, notAFile);
-    if (!in || notAFile || size >= SIZE_MAX)
+    if (notAFile)
     {
-        std::ostringstream bytes;
-        if (!(in && bytes << in.rdbuf()))
-            return LoadBytes("");
-        return LoadBytes(bytes.str());
+        // Not a plain file (a pipe, a device): read up to the bound.
+        std::string bytes;
+        char chunk[1 << 16];
+        while (bytes.size() <= kMaxBankBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+            bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        return bytes.size() > kMaxBankBytes ? Refuse(TooLargeText(name)) : LoadBytes(bytes, name);
     }
+    // Refused before a byte is read: the whole file is held while its tree
+    // is built.
+    if (size > kMaxBankBytes)
+        return Refuse(TooLargeText(name));
     // A file is read straight into the buffer the tree is built in: a bank
     // is mostly picture data, and every copy of it is fresh memory.
     auto buffer =
         static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size) + 1));
     if (!buffer)
-        return LoadBytes("");
+        return Refuse(NoMemoryText(name));
     in.read(buffer, static_cast<std::streamsize>(size));
-    return ParseOwned(buffer, static_cast<size_t>(in.gcount()));
+    return ParseOwned(buffer, static_cast<size_t>(in.gcount()), name);
 }
 
-bool CExamViewImporter::LoadBytes(const std::string& bytes)
+bool CExamViewImporter::LoadBytes(const std::string& bytes, const std::string& name)
 {
+    if (bytes.size() > kMaxBankBytes)
+        return Refuse(TooLargeText(name));
     auto buffer = static_cast<char*>(pugi::get_memory_allocation_function()(bytes.size() + 1));
     if (!buffer)
-        return Parse(pugi::xml_parse_result());
+        return Refuse(NoMemoryText(name));
     std::memcpy(buffer, bytes.data(), bytes.size());
-    return ParseOwned(buffer, bytes.size());
+    return ParseOwned(buffer, bytes.size(), name);
 }
 
-bool CExamViewImporter::ParseOwned(char* buffer, size_t size)
+std::string CExamViewImporter::TooLargeText(const std::string& name)
 {
-    m_document = std::make_unique<pugi::xml_document>();
-    // A bank nested past the bound is no bank: it is refused before a tree
-    // is built, like every other part the program reads.
-    if (CXmlNesting::TooDeep(std::string_view(buffer, size)))
+    return name + " is larger than " + std::to_string(kMaxBankBytes >> 20) +
+           " MB, more than any question bank holds; it was not read.";
+}
+
+std::string CExamViewImporter::NoMemoryText(const std::string& name)
+{
+    return name + " could not be read: there is not enough memory for it.";
+}
+
+bool CExamViewImporter::Refuse(const std::string& why)
+{
+    m_document.reset();
+    m_root = pugi::xml_node();
+    m_rootChildren.clear();
+    m_questionIndexes.clear();
+    CUiService::MessageCaption(why, kCaption, wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+bool CExamViewImporter::ParseOwned(char* buffer, size_t size, const std::string& name)
+{
+    // A bank nested past the bound, or of more elements, attributes and
+    // texts than a tree of it could hold in reasonable memory, is no bank:
+    // it is refused before a tree is built, like every part the program
+    // reads.
+    const std::string refusal = CXmlNesting::Refusal(std::string_view(buffer, size), name);
+    if (!refusal.empty())
     {
         pugi::get_memory_deallocation_function()(buffer);
-        return Parse(pugi::xml_parse_result());
+        return Refuse(refusal);
     }
+    m_document = std::make_unique<pugi::xml_document>();
     // The document owns the buffer from here, parsed or not.
-    return Parse(m_document->load_buffer_inplace_own(buffer, size, kParseOptions));
+    const pugi::xml_parse_result result =
+        m_document->load_buffer_inplace_own(buffer, size, kParseOptions);
+    if (result.status == pugi::status_out_of_memory)
+        return Refuse(NoMemoryText(name));
+    return Parse(result);
 }
 
 bool CExamViewImporter::Parse(pugi::xml_parse_result result)
@@ -691,7 +729,8 @@ bool CExamViewImporter::ProcessTables(int n)
                         SaveTablePicture(cell, t, j, i);
                     }
                     else
-                        m_cellTexts[index] = HasChildNodes(cell) ? TextOf(cell) : std::string();
+                        m_cellTexts[index] =
+                            HasChildNodes(cell) ? TextOf(cell, kMaxCellTextBytes) : std::string();
                 }
                 m_rowCellCounts[t][j + 1] = i;
                 m_tableColumnCounts[t] = std::max(m_tableColumnCounts[t], i);
@@ -723,10 +762,11 @@ int CExamViewImporter::GetRowCellCount(int t, int r) const
     return t >= 1 && t <= m_tableCount && r >= 1 && r <= kMaxRows ? m_rowCellCounts[t][r] : 0;
 }
 
-std::string CExamViewImporter::GetCellText(int t, int r, int c) const
+const std::string& CExamViewImporter::GetCellText(int t, int r, int c) const
 {
+    static const std::string none;
     if (t < 1 || t > kMaxTables || r < 1 || r > kMaxRows || c < 1 || c > kMaxCells)
-        return {};
+        return none;
     return m_cellTexts[CellIndex(t, r, c)];
 }
 

@@ -40,6 +40,14 @@ public:
     // Spaces one embedded object may reserve in a text: more never fits on a
     // slide, and a bank's width must not make the text arbitrarily long.
     static constexpr int kMaxReservedSpaces = 1000;
+    // Bytes of a bank file: far more than any teacher's bank (mostly picture
+    // data), and the whole file is held while its tree is built.
+    static constexpr size_t kMaxBankBytes = size_t(256) << 20;
+    // Bytes of a table cell's text kept: one past the most a slide shows, so
+    // that the builder still sees a longer text, cuts it where a character
+    // ends and tells the teacher. The cells' texts then take little memory
+    // whatever the bank holds.
+    static constexpr size_t kMaxCellTextBytes = 64 * 1024 + 1;
 
     CExamViewImporter();
     virtual ~CExamViewImporter();
@@ -51,10 +59,17 @@ public:
     void SetOutputFolder(const std::string& folder) { m_outputFolder = folder; }
     const std::string& GetOutputFolder() const { return m_outputFolder; }
 
-    // True when the file parsed and its root is "examview" (any case).
+    // True when the file parsed and its root is "examview" (any case). A
+    // file larger than kMaxBankBytes, nested too deep or of too many nodes
+    // for a tree, or one there is no memory for, is refused with a message
+    // naming it.
     bool Load(const std::string& path);
-    // The same from bytes in memory.
-    bool LoadBytes(const std::string& bytes);
+    // The same from bytes in memory; `name` names them in a refusal.
+    bool LoadBytes(const std::string& bytes, const std::string& name = "The question bank");
+    // The refusals of a bank too large to read and of one there was no
+    // memory for, naming the file.
+    static std::string TooLargeText(const std::string& name);
+    static std::string NoMemoryText(const std::string& name);
 
     int GetQuestionCount() const;
     // Child index (among all the root's children) of question n; 0 when
@@ -101,7 +116,7 @@ public:
     int GetTableRowCount(int t) const;
     int GetTableColumnCount(int t) const;
     int GetRowCellCount(int t, int r) const;
-    std::string GetCellText(int t, int r, int c) const;
+    const std::string& GetCellText(int t, int r, int c) const;
     bool IsCellMerged(int t, int r, int c) const;
 
     // Read and written by the builder.
@@ -122,7 +137,9 @@ private:
 
     // Parses `size` bytes of a buffer from pugixml's allocator, which the
     // document then owns.
-    bool ParseOwned(char* buffer, size_t size);
+    bool ParseOwned(char* buffer, size_t size, const std::string& name);
+    // Shows `why` and leaves no bank loaded; false.
+    bool Refuse(const std::string& why);
     bool Parse(pugi::xml_parse_result result);
     pugi::xml_node QuestionNode(int n) const;
     pugi::xml_node RequiredChild(pugi::xml_node parent, const char* name) const;

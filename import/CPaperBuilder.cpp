@@ -327,6 +327,9 @@ void CPaperBuilder::CloseModelPresentation()
     m_modelPresentation.reset();
 }
 
+static_assert(CExamViewImporter::kMaxCellTextBytes == CPaperBuilder::kMaxSlideTextBytes + 1,
+              "a cell's text is kept one byte past what a slide shows");
+
 std::string CPaperBuilder::SlideText(std::string text)
 {
     if (text.size() > kMaxSlideTextBytes)
@@ -881,8 +884,9 @@ void CPaperBuilder::AddTable(int question, int optionCount, int slideNumber)
                     MergeCellWithAbove(r, c, name);
                     marks[r - 1][c] = marks[r][c] = 1;
                 }
-                std::string text = m_reader.GetCellText(t, r, c);
-                SetCellText(r, c, EqualNoCase(text, "PictData") ? std::string() : text, name);
+                const std::string& text = m_reader.GetCellText(t, r, c);
+                SetCellText(r, c, EqualNoCase(text, "PictData") ? std::string() : SlideText(text),
+                            name);
             }
             if (cells == 1 && columns > 1)
                 MergeRowCells(r, 1, columns, name);

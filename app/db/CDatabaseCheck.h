@@ -5,9 +5,9 @@
 
 class CSqliteFile;
 
-// Whether a database file is whole enough to work on: it opens, SQLite's own
-// quick check finds nothing wrong, and every table and the view of the
-// program's schema is there. The check only reads: a damaged file is left
+// Whether a database file is whole enough to work on: it opens, nothing that
+// SQLite's own integrity check finds is wrong with it, and every table and
+// the view of the program's schema is there. The check only reads: a damaged file is left
 // exactly as it was found, for a backup to replace.
 class CDatabaseCheck
 {
@@ -19,10 +19,12 @@ public:
     // when it is sound.
     static std::string Problem(const std::string& path);
 
-    // SQLite's quick check of the main database of an open connection: true
-    // when it reports "ok", else false with what it found (or why it could
-    // not look) in `problem`.
-    static bool QuickCheck(const CSqliteFile& file, std::string& problem);
+    // What SQLite's integrity check finds in the main database of an open
+    // connection: its pages, and every index against its table (a damaged
+    // index passes SQLite's quick check, and a lookup through it misses
+    // rows). True when sound, else false with what was found (or why it
+    // could not look) in `problem`. The file is only read.
+    static bool IntegrityCheck(const CSqliteFile& file, std::string& problem);
 
     // The message that refuses a damaged database file at start, naming it.
     static std::string RefusalText(const std::string& path, const std::string& problem);

@@ -2,6 +2,7 @@
 // or incomplete file is named with what is wrong, a sound one passes, and
 // looking never changes the file.
 #include "app/db/CDatabaseCheck.h"
+#include "tests/db/DatabasePages.h"
 #include "tests/db/DbFixture.h"
 
 #include <sqlite3.h>
@@ -49,6 +50,43 @@ protected:
     }
 };
 
+// A copy of the template at `path` with answers enough for an index of
+// several pages.
+void WithAnswers(const fs::path& path, const fs::path& from)
+{
+    fs::copy_file(from, path);
+    RunSql(path, "INSERT INTO ANSWER (ACT_NO, STUDENT_NO, QU_NO, ANS_RATE) WITH RECURSIVE n(i) AS "
+                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i / 50, i % 50, "
+                 "i % 30, 'A' FROM n");
+}
+
+// Makes a copy of `from` with answers whose index ANSWER_BY_QUESTION is
+// declared anew by `sql`, its entries left as they were.
+std::function<void(const fs::path&)> Redeclared(const fs::path& from, const std::string& sql)
+{
+    return [from, sql](const fs::path& p)
+    {
+        WithAnswers(p, from);
+        RunSql(p, ("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '" + sql +
+                   "' WHERE name = 'ANSWER_BY_QUESTION'")
+                      .c_str());
+    };
+}
+
+// The page SQLite numbers the root of index `name` (from 1).
+int RootPage(const fs::path& path, const char* name)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    const int root = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return root;
+}
+
 } // namespace
 
 TEST_F(DatabaseCheck, DamagedOrIncompleteFilesAreNamedAndLeftAsTheyWere)
@@ -91,6 +129,25 @@ TEST_F(DatabaseCheck, DamagedOrIncompleteFilesAreNamedAndLeftAsTheyWere)
              RunSql(p, "DROP TABLE ANSWER; DROP VIEW QRY470_STUDENTANDCLASS");
          },
          "missing ANSWER, QRY470_STUDENTANDCLASS"},
+        // Damage that SQLite's quick check does not see: an index that no
+        // longer holds its table's rows, so a lookup through it misses some.
+        {"two leaf pages of an index swapped",
+         [&](const fs::path& p)
+         {
+             WithAnswers(p, Template());
+             std::string bytes = ReadAll(p);
+             const auto leaves = db_pages::Children(bytes, RootPage(p, "ANSWER_BY_ACTIVITY") - 1);
+             ASSERT_GE(leaves.size(), 2u);
+             db_pages::Swap(bytes, leaves[0], leaves[1]);
+             WriteAll(p, bytes);
+         },
+         "index ANSWER_BY_ACTIVITY is out of order"},
+        {"an index declared over other columns than it holds",
+         Redeclared(Template(), "CREATE INDEX ANSWER_BY_QUESTION ON ANSWER (ACT_NO, STUDENT_NO)"),
+         "index ANSWER_BY_QUESTION does not match table ANSWER"},
+        {"a unique index holding a key twice",
+         Redeclared(Template(), "CREATE UNIQUE INDEX ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO)"),
+         "index ANSWER_BY_QUESTION holds one key twice"},
     };
     for (const Case& c : cases)
     {
@@ -124,6 +181,37 @@ TEST_F(DatabaseCheck, SoundFilesPassAsTheyAreAndNamesAreComparedInAnyCase)
     const fs::path renamed = Copy("renamed.db");
     RunSql(renamed, "ALTER TABLE GRADE RENAME TO grade_x; ALTER TABLE grade_x RENAME TO Grade");
     EXPECT_EQ(CDatabaseCheck::Problem(renamed.string()), "");
+
+    // Indexes of every order the check compares itself, and those it leaves
+    // to SQLite (of expressions, partial, a table without row ids), over
+    // values of every kind: a sound file is never taken for a damaged one.
+    const fs::path indexed = Copy("indexed.db");
+    RunSql(indexed,
+           "CREATE TABLE T (a, b TEXT COLLATE NOCASE, c TEXT COLLATE RTRIM, d REAL, e BLOB);"
+           "CREATE INDEX T_ALL ON T (a, b, c, d, e);"
+           "CREATE INDEX T_DOWN ON T (b DESC, a);"
+           "CREATE UNIQUE INDEX T_ONE ON T (e);"
+           "CREATE TABLE U (b TEXT COLLATE NOCASE, d REAL);"
+           "CREATE INDEX U_LOWER ON U (lower(b));"
+           "CREATE INDEX U_SOME ON U (d) WHERE d > 10;"
+           "CREATE TABLE W (k TEXT PRIMARY KEY, v) WITHOUT ROWID;"
+           "CREATE INDEX W_V ON W (v);"
+           "INSERT INTO T WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+           "WHERE i < 2000) SELECT CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i WHEN 2 THEN i / 7.0 "
+           "WHEN 3 THEN 'x' || i ELSE x'00ff' END, CASE i % 3 WHEN 0 THEN 'Abc' WHEN 1 THEN "
+           "'aBC' ELSE 'é' || i END, 'c' || substr('   ', 1, i % 4), i % 40, "
+           "CASE WHEN i % 2 THEN randomblob(8) END FROM n;"
+           "INSERT INTO U SELECT b, d FROM T;"
+           "INSERT INTO W SELECT 'k' || rowid, b FROM T;");
+    EXPECT_EQ(CDatabaseCheck::Problem(indexed.string()), "");
+    // The order of a descending column of case-blind texts is the order
+    // the check reads.
+    std::string bytes = ReadAll(indexed);
+    const auto leaves = db_pages::Children(bytes, RootPage(indexed, "T_DOWN") - 1);
+    ASSERT_GE(leaves.size(), 3u);
+    db_pages::Swap(bytes, leaves[1], leaves[2]);
+    WriteAll(indexed, bytes);
+    EXPECT_EQ(CDatabaseCheck::Problem(indexed.string()), "index T_DOWN is out of order");
 }
 
 TEST_F(DatabaseCheck, AWriteCutShortIsRolledBackAsEveryOpenDoes)

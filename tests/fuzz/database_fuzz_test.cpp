@@ -3,6 +3,7 @@
 // to their last row and column. The check never changes a file (run under
 // the sanitizers in CI).
 #include "app/db/CDatabaseCheck.h"
+#include "tests/db/DatabasePages.h"
 #include "tests/db/DbFixture.h"
 
 #include <sqlite3.h>
@@ -57,6 +58,22 @@ bool ReadsWhole(const fs::path& path, std::string& error)
     return whole;
 }
 
+// The first line of SQLite's full integrity check of the file.
+std::string IntegrityCheck(const fs::path& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    std::string first = "cannot run";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK)
+        first = sqlite3_step(stmt) == SQLITE_ROW
+                    ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                    : sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return first;
+}
+
 class DamagedDatabases : public DbTest
 {
 protected:
@@ -96,12 +113,23 @@ TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
 
     int refused = 0, read = 0;
     const fs::path file = m_dir / "damaged.db";
-    for (int round = 0; round < 300; ++round)
+    const std::vector<size_t> indexPages = db_pages::IndexPages(sound);
+    ASSERT_GT(indexPages.size(), 4u);
+    for (int round = 0; round < 350; ++round)
     {
         std::string bytes = sound, what;
         const size_t p = random() % pages, q = random() % pages;
-        switch (round % 6)
+        switch (round % 7)
         {
+        case 6: // two index pages swapped: SQLite's quick check reads past it
+        {
+            const size_t a = indexPages[random() % indexPages.size()],
+                         b = indexPages[random() % indexPages.size()];
+            db_pages::Swap(bytes, a, b);
+            what = "index pages " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                   " swapped";
+            break;
+        }
         case 0: // a page zeroed
             std::fill_n(bytes.begin() + p * page, page, '\0');
             what = "page " + std::to_string(p + 1) + " zeroed";
@@ -136,10 +164,18 @@ TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
         if (!problem.empty())
         {
             ++refused;
+            // Nothing sound is refused: only a missing table is found that
+            // SQLite's full check leaves.
+            if (IntegrityCheck(file) == "ok")
+                EXPECT_TRUE(problem.rfind("missing ", 0) == 0 || problem == "it holds no tables")
+                    << what << ": " << problem;
             continue;
         }
         ++read;
         EXPECT_TRUE(ReadsWhole(file, error)) << what << ": passed the check, then " << error;
+        // What passes the check passes SQLite's full one: every lookup
+        // through an index finds its rows.
+        EXPECT_EQ(IntegrityCheck(file), "ok") << what;
     }
     printf("  %d damaged files refused, %d read whole\n", refused, read);
     EXPECT_GT(refused, 0);

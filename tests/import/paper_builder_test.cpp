@@ -619,6 +619,19 @@ TEST_F(PaperBuilder, TextsTooLongForAnySlideAreCutAndTheTeacherTold)
               "A text of the bank was too long for a slide; only its beginning was kept.");
     pres->Close();
 
+    // A table cell's text is cut the same.
+    ui->shown.clear();
+    Question table{.text = "<table><row><cell>" + std::string(8 << 20, 'T') + "</cell><cell>" +
+                           normal + "</cell></row></table>"};
+    ASSERT_EQ(Build(QuestionXml(table)), 0);
+    CPptTable cells = Slide(1)->GetShapes().Find("Table1")->GetTable();
+    EXPECT_EQ(cells.GetCellText(1, 1), std::string(CPaperBuilder::kMaxSlideTextBytes, 'T'));
+    EXPECT_EQ(cells.GetCellText(1, 2), normal);
+    ASSERT_EQ(ui->shown.size(), 1u);
+    EXPECT_EQ(ui->shown[0].text,
+              "A text of the bank was too long for a slide; only its beginning was kept.");
+    pres->Close();
+
     // A cut never splits a character.
     ui->shown.clear();
     Question accented{.text = std::string(CPaperBuilder::kMaxSlideTextBytes - 1, 'a') + "\xC3\xA9"};

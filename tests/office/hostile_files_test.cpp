@@ -1,5 +1,9 @@
 // Files made to hurt the readers: each ends in a clear message or a clean
 // read, quickly and in little memory, whatever the engine.
+#include "app/db/CDatabaseCheck.h"
+#include "authoring/CShippedPresentations.h"
+#include "import/CExamViewImporter.h"
+#include "import/CPaperBuilder.h"
 #include "office/CPptApplication.h"
 #include "office/CPptError.h"
 #include "office/CPptPackage.h"
@@ -20,9 +24,11 @@
 #include "office/CXmlNesting.h"
 #include "office/CXmlStream.h"
 #include "office/CZipPackage.h"
+#include "tests/support/ScriptedUi.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <functional>
@@ -259,13 +265,54 @@ namespace
 // How a file is read: opened and saved by the workbook engine (the saved
 // file opened again), its values streamed as the answer-sheet and table
 // readers do, or opened, its texts walked, and saved by the presentation
-// engine.
+// engine; a question bank imported into a presentation, saved and opened
+// again; a database checked as the program's start checks it.
 enum class Reader
 {
     Workbook,
     Values,
-    Deck
+    Deck,
+    Bank,
+    Database
 };
+
+// Imports the bank `file` as the import command does; the first message
+// the import showed when it did not build, save and reopen a presentation.
+std::string ImportBank(const fs::path& file, const fs::path& folder)
+{
+    testing_support::ScriptedUi::Guard ui;
+    const fs::path templ = folder / "Morva_model2.potx";
+    CShippedPresentations::WriteOptionLayouts(templ);
+    CPptAppDriver app;
+    app.Connect();
+    CPaperBuilder builder;
+    builder.SetPresentation(app);
+    bool read = builder.LoadPaper(file.string()) &&
+                builder.BuildPresentation(folder.string(), templ.string()) == 0;
+    if (read)
+    {
+        auto pres = app->GetActivePresentation();
+        pres->SaveAs((folder / "bank.pptx").string());
+        pres->Close();
+        read = app->GetPresentations().Open((folder / "bank.pptx").string(), 0, 0, 0) != nullptr;
+    }
+    app->Quit();
+    return read ? "" : ui->shown.empty() ? "not read" : ui->shown.front().text;
+}
+
+// The bytes of a gzip file, written out beside the test's other files.
+fs::path Gunzip(const fs::path& file, const fs::path& folder)
+{
+    const fs::path out = folder / file.stem();
+    gzFile in = gzopen(file.c_str(), "rb");
+    std::ofstream bytes(out, std::ios::binary | std::ios::trunc);
+    char chunk[1 << 16];
+    for (int n; in && (n = gzread(in, chunk, sizeof chunk)) > 0;)
+        bytes.write(chunk, n);
+    if (in)
+        gzclose(in);
+    return out;
+}
 
 // The engine's message for `file`, or empty when it read cleanly.
 std::string ReadWith(Reader reader, const fs::path& file, const fs::path& folder)
@@ -284,6 +331,10 @@ std::string ReadWith(Reader reader, const fs::path& file, const fs::path& folder
             for (size_t i = 0; i < cells.Sheets().size(); ++i)
                 cells.ReadCells(i, [](int, int, const CXlsxVariant&) {});
         }
+        else if (reader == Reader::Bank)
+            return ImportBank(file, folder);
+        else if (reader == Reader::Database)
+            return CDatabaseCheck::Problem(file.string());
         else
         {
             auto app = CPptApplication::Connect();
@@ -334,7 +385,24 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
         const char* file;
         Reader reader;
         std::string error; // a part of the message; empty: a clean read
+        size_t megabytes = 300;
+        // Makes a file too large to keep with the tests in the temp folder.
+        std::function<void(const fs::path&)> make = {};
     } cases[] = {
+        // Index pages swapped: SQLite's quick check passes the file.
+        {"db-index-pages-swapped-passes-quick-check.db", Reader::Database,
+         "index STUDENT_BY_ID: database disk image is malformed", 1024},
+        // A bank's table cell of 42 MB, millions of table cells, a 1 GB bank.
+        {"bank-table-cell-42MB-spaces-memory.xml.gz", Reader::Bank, "", 1024},
+        {"bank-many-table-cells-memory-on-load.xml.gz", Reader::Bank,
+         CXmlNesting::NodesMessage("bank-many-table-cells-memory-on-load.xml"), 1024},
+        {"bank-1GB-file-memory.xml", Reader::Bank,
+         CExamViewImporter::TooLargeText("bank-1GB-file-memory.xml"), 1024,
+         [](const fs::path& file)
+         {
+             std::ofstream(file) << "<?xml version=\"1.0\"?>\n<examview>\n<question type=\"mc\">";
+             fs::resize_file(file, std::uintmax_t(1) << 30); // sparse: no disk taken
+         }},
         // Millions of empty elements in one part.
         {"xlsx-sheet-16M-empty-elements-memory.xlsx", Reader::Workbook,
          MarkupTooLarge("xl/worksheets/sheet2.xml")},
@@ -372,8 +440,12 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
     TempDir dir;
     for (const auto& c : cases)
     {
-        const fs::path file = Hostile(c.file);
-        EXPECT_TRUE(WithinMemory(300,
+        fs::path file = Hostile(c.file);
+        if (c.make)
+            c.make(file = dir / c.file);
+        else if (file.extension() == ".gz")
+            file = Gunzip(file, dir.Path());
+        EXPECT_TRUE(WithinMemory(c.megabytes,
                                  [&]
                                  {
                                      const std::string error = ReadWith(c.reader, file, dir.Path());
@@ -382,8 +454,11 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
                                          throw std::runtime_error(error);
                                  }))
             << c.file << " (reader " << int(c.reader) << ")";
-        // The message, seen outside the child.
-        if (!c.error.empty())
+        // The message, seen outside the child. An import and the database
+        // check are seen in their children alone: the heaps of their threads
+        // would stay in this process and count against the caps of the
+        // children that follow.
+        if (!c.error.empty() && c.reader != Reader::Database && c.reader != Reader::Bank)
             EXPECT_NE(ReadWith(c.reader, file, dir.Path()).find(c.error), std::string::npos)
                 << c.file;
     }

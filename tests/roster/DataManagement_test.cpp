@@ -125,6 +125,23 @@ TEST_F(RosterTest, RestoreRefusesFilesOfAnotherKind)
     m_ui->shown.clear();
 }
 
+TEST_F(RosterTest, RestoreRefusesABackupWhoseIndexNoLongerHoldsItsRows)
+{
+    // Two index pages swapped: SQLite's quick check passes the file, and a
+    // lookup of a student by ID misses half the class.
+    AddClass(1, "Kept", 0);
+    const fs::path damaged = m_dir / "damaged.bak";
+    fs::copy_file(testing_support::TestData() / "hostile" /
+                      "db-index-pages-swapped-passes-quick-check.db",
+                  damaged);
+    std::string error;
+    EXPECT_FALSE(CDataManagement::Restore(m_db, damaged.string(), error));
+    EXPECT_NE(error.find("index"), std::string::npos) << error;
+    ASSERT_TRUE(m_db.IsOpened());
+    EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NAME = 'Kept'"), 1);
+    m_ui->shown.clear();
+}
+
 class ShippedRosterTest : public RosterTest
 {
 protected:
