@@ -48,7 +48,8 @@ struct FakeRunUi : CRunWindowUi
         open[s] = false, calls.push_back("close " + std::to_string(s));
     }
     // The window opens a pop-up only once the host record that asked for it
-    // has been handled; with putOff set the steps wait for RunPutOff().
+    // has been handled; with putOff set the steps wait in putOffSteps for
+    // RunPutOff().
     bool putOff = false;
     std::vector<std::function<void()>> putOffSteps;
     void AfterHostRead(std::function<void()> step) override
@@ -73,17 +74,8 @@ struct FakeRunUi : CRunWindowUi
         if (onOpen)
             onOpen(s);
     }
-    // With `putOff`, what a host read asks to open waits in `putOffSteps`
-    // (the run window's put-off opener) and the host read is held meanwhile.
-    bool putOff = false;
-    std::vector<std::function<void()>> putOffSteps;
-    void AfterHostRead(std::function<void()> step) override
-    {
-        if (putOff)
-            putOffSteps.push_back(std::move(step));
-        else
-            step();
-    }
+    // The host read is held while a put-off step waits, as the run
+    // window's put-off opener holds it.
     bool IsHostReadHeld() override { return !putOffSteps.empty(); }
     bool commandEnabled = true;
     void EnableCommandButton(bool e) override { commandEnabled = e; }
