@@ -65,6 +65,7 @@ public:
     // Whether the border draws a line on any side.
     bool HasLines(int xf) const;
     bool WrapsText(int xf) const;
+
     // The index of a cell format equal to `format`, added when new.
     int Intern(const Format& format);
     // Format `xf` of another workbook's styles as a format of this one (its
