@@ -80,6 +80,14 @@ Display* OpenTestDisplay(std::string* why, std::chrono::milliseconds patience)
     }
 }
 
+void CentrePointer(Display* dpy)
+{
+    const int screen = DefaultScreen(dpy);
+    XWarpPointer(dpy, None, RootWindow(dpy, screen), 0, 0, 0, 0, DisplayWidth(dpy, screen) / 2,
+                 DisplayHeight(dpy, screen) / 2);
+    XSync(dpy, False);
+}
+
 void DisplayCloser::operator()(Display* dpy) const
 {
     XCloseDisplay(dpy);

@@ -17,6 +17,9 @@ namespace testing_support
 Display* OpenTestDisplay(std::string* why = nullptr,
                          std::chrono::milliseconds patience = std::chrono::seconds(10));
 
+// Moves the pointer to the middle of the screen.
+void CentrePointer(Display* dpy);
+
 struct DisplayCloser
 {
     void operator()(Display* dpy) const;

@@ -50,6 +50,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }
+    // The server lives on from one program to the next; each starts with the
+    // pointer where a fresh server has it, not where the last one left it.
+    testing_support::CentrePointer(held.get());
     if (testing_support::WindowManagerWanted())
     {
         // Never run these tests without one: they would pass where a
