@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <wx/defs.h>
+#include <wx/log.h>
 #include <wx/snglinst.h>
 
 CResponseApp theApp;
@@ -114,6 +115,14 @@ bool CResponseApp::InitInstance()
     return false;
 }
 
+// The process id a lock file names, or 0 while it names none.
+static long LockOwner(const std::filesystem::path& lock)
+{
+    std::ifstream in(lock);
+    long pid = 0;
+    return in >> pid ? pid : 0;
+}
+
 std::string CResponseApp::InstanceLockName()
 {
     return CStringTable::Load(IDS_INSTANCE_NAME) + "-" + std::to_string(::getuid()) + ".lock";
@@ -122,14 +131,33 @@ std::string CResponseApp::InstanceLockName()
 bool CResponseApp::HandOverToRunningInstance()
 {
     const std::string dir = CAddinChannel::RuntimeDir();
-    m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instanceChecker->Create(wxString::FromUTF8(InstanceLockName()), wxString::FromUTF8(dir)))
+    const std::filesystem::path lock = std::filesystem::path(dir) / InstanceLockName();
+    // A first start writes its process id into the lock a moment after it
+    // made the file. A second start in that moment finds no owner and would
+    // run beside it, so it asks again until the lock names an owner: another
+    // program, or this one.
+    const auto ownerDue = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;)
     {
+        m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
+        bool created;
+        {
+            wxLogNull quiet; // a lock still being written is no error to show
+            created = m_instanceChecker->Create(wxString::FromUTF8(InstanceLockName()),
+                                                wxString::FromUTF8(dir));
+        }
+        if (!created)
+        {
+            m_instanceChecker.reset();
+            return false;
+        }
+        if (m_instanceChecker->IsAnotherRunning())
+            break;
+        if (LockOwner(lock) == ::getpid() || std::chrono::steady_clock::now() >= ownerDue)
+            return false;
         m_instanceChecker.reset();
-        return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!m_instanceChecker->IsAnotherRunning())
-        return false;
     // The first instance may be busy in a dialog (a short wait is enough for
     // its timer to take the request), or still starting: it holds the lock
     // before its channel listens, so a refused connection is tried again.
