@@ -873,16 +873,39 @@ void CPaperBuilder::AddTable(int question, int optionCount, int slideNumber)
         const std::string name = "Table" + std::to_string(t);
         CreateTable(rows, columns, name);
         PlaceTable(optionCount, name, t);
+        // A cell merged with the one above merges the whole run once, at
+        // its last cell: merging pair by pair joins and sets the growing
+        // text of the run's first cell again for every cell below it. The
+        // run's last text is set after the merge, as a pairwise merge left it.
+        // Rows of one cell spread across the table, and widen the merges
+        // below them, so such tables merge pair by pair.
+        bool wideRow = false;
+        for (int r = 1; r <= rows; ++r)
+            wideRow = wideRow || (m_reader.GetRowCellCount(t, r) == 1 && columns > 1);
+        auto mergedBelow = [&](int r, int c) {
+            return r < rows && c <= m_reader.GetRowCellCount(t, r + 1) &&
+                   IsMergedAbove(t, r + 1, c);
+        };
+        std::vector<int> runStart(columns + 2, 0);
         for (int r = 1; r <= rows; ++r)
         {
             const int cells = m_reader.GetRowCellCount(t, r);
             for (int c = 1; c <= cells; ++c)
             {
                 SetCellSize(r, c, 300.0 / columns, 12, name);
-                if (m_reader.IsCellMerged(t, r, c) && r > 1)
+                const bool merged = IsMergedAbove(t, r, c);
+                if (merged)
                 {
-                    MergeCellWithAbove(r, c, name);
+                    if (wideRow)
+                        MergeCellWithAbove(r, c, name);
+                    else if (runStart[c] == 0)
+                        runStart[c] = r - 1;
                     marks[r - 1][c] = marks[r][c] = 1;
+                }
+                if (merged && !wideRow && !mergedBelow(r, c))
+                {
+                    MergeCells(runStart[c], c, r, name);
+                    runStart[c] = 0;
                 }
                 const std::string& text = m_reader.GetCellText(t, r, c);
                 SetCellText(r, c, EqualNoCase(text, "PictData") ? std::string() : SlideText(text),
@@ -1024,9 +1047,19 @@ void CPaperBuilder::SetCellText(int row, int column, const std::string& text,
 
 void CPaperBuilder::MergeCellWithAbove(int row, int column, const std::string& name)
 {
-    std::optional<CPptTable> table = TableWithCell(name, row, column);
-    if (table && row > 1)
-        table->Merge(row - 1, column, row, column);
+    MergeCells(row - 1, column, row, name);
+}
+
+void CPaperBuilder::MergeCells(int firstRow, int column, int lastRow, const std::string& name)
+{
+    std::optional<CPptTable> table = TableWithCell(name, lastRow, column);
+    if (table && firstRow >= 1 && firstRow < lastRow)
+        table->Merge(firstRow, column, lastRow, column);
+}
+
+bool CPaperBuilder::IsMergedAbove(int t, int r, int c) const
+{
+    return r > 1 && m_reader.IsCellMerged(t, r, c);
 }
 
 void CPaperBuilder::MergeRowCells(int row, int firstColumn, int lastColumn, const std::string& name)

@@ -88,6 +88,9 @@ public:
     void SetCellSize(int row, int column, double width, double height, const std::string& name);
     void SetCellText(int row, int column, const std::string& text, const std::string& name);
     void MergeCellWithAbove(int row, int column, const std::string& name);
+    // Merges the rows firstRow to lastRow of one column.
+    void MergeCells(int firstRow, int column, int lastRow, const std::string& name);
+    bool IsMergedAbove(int t, int r, int c) const;
     void MergeRowCells(int row, int firstColumn, int lastColumn, const std::string& name);
     void GetCellPosition(int row, int column, double& left, double& top, const std::string& name);
     void SetTableFontSize(double size, const std::string& name);

@@ -413,6 +413,35 @@ TEST_F(PaperBuilder, TablesKeepTheirRowsMergesAndPictures)
     EXPECT_DOUBLE_EQ(pictures[0]->GetTop(), t2.GetCellTop(1, 1) + 5);
 }
 
+TEST_F(PaperBuilder, CellsMergedWithTheOnesAboveJoinTheTextsOfTheirRun)
+{
+    // Runs of cells merged with the one above: the first cell holds the
+    // texts of the run but the last, which stays in its hidden cell.
+    std::string table = "<table><tr><td>a</td><td>p</td></tr>"
+                        "<tr><td n='1' merge='yes'>b</td><td>q</td></tr>"
+                        "<tr><td n='1' merge='yes'/><td n='1' merge='yes'>r</td></tr>"
+                        "<tr><td n='1' merge='yes'>d</td><td>s</td></tr>"
+                        "<tr><td>e</td><td n='1' merge='yes'>t</td></tr></table>";
+    Question q{.text = "<p>Runs</p>" + table, .choices = Letters(2)};
+    ASSERT_EQ(Build(QuestionXml(q)), 0);
+    CPptTable t = Slide(1)->GetShapes().Item("Table1")->GetTable();
+    ASSERT_EQ(t.GetRowCount(), 5);
+    const struct
+    {
+        int row, column;
+        const char* text;
+        int away;
+    } cells[] = {
+        {1, 1, "a\rb", 0}, {2, 1, "", -1}, {3, 1, "", -1},  {4, 1, "d", -1}, {5, 1, "e", 0},
+        {1, 2, "p", 0},    {2, 2, "q", 0}, {3, 2, "r", -1}, {4, 2, "s", 0},  {5, 2, "t", -1},
+    };
+    for (const auto& c : cells)
+    {
+        EXPECT_EQ(t.GetCellText(c.row, c.column), c.text) << c.row << "," << c.column;
+        EXPECT_EQ(t.IsMergedAway(c.row, c.column), c.away) << c.row << "," << c.column;
+    }
+}
+
 TEST_F(PaperBuilder, TablePicturesStayOnTheirCellsAfterTheWholeTableIsSized)
 {
     // Each picture cell narrows its column and sets its row; a later picture

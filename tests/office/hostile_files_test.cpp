@@ -392,10 +392,12 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
         // Index pages swapped: SQLite's quick check passes the file.
         {"db-index-pages-swapped-passes-quick-check.db", Reader::Database,
          "index STUDENT_BY_ID: database disk image is malformed", 1024},
-        // A bank's table cell of 42 MB, millions of table cells, a 1 GB bank.
+        // A bank's table cell of 42 MB, millions of table cells, tables of
+        // cells each merged with the one above, a 1 GB bank.
         {"bank-table-cell-42MB-spaces-memory.xml.gz", Reader::Bank, "", 1024},
         {"bank-many-table-cells-memory-on-load.xml.gz", Reader::Bank,
          CXmlNesting::NodesMessage("bank-many-table-cells-memory-on-load.xml"), 1024},
+        {"bank-many-table-cells-memory-on-save.xml.gz", Reader::Bank, "", 1024},
         {"bank-1GB-file-memory.xml", Reader::Bank,
          CExamViewImporter::TooLargeText("bank-1GB-file-memory.xml"), 1024,
          [](const fs::path& file)
