@@ -26,6 +26,17 @@ CIconDialog::CIconDialog(int templateId, wxWindow* parent, const wxString& title
     if (m_hIcon.IsOk())
         SetIcon(m_hIcon);
     Bind(wxEVT_CHAR_HOOK, &CIconDialog::OnCharHook, this);
+    // On a busy machine the toolkit can hear of the mapping only after the
+    // dialog was closed again (a remote's key closed it at once); it then
+    // marks the dialog shown, though the window manager takes it off the
+    // screen. A closed dialog stays closed.
+    Bind(wxEVT_SHOW,
+         [this](wxShowEvent& event)
+         {
+             event.Skip();
+             if (event.GetEventObject() == this && event.IsShown() && !m_wantShown)
+                 Hide();
+         });
 }
 
 void CIconDialog::SetTitle(const wxString& title)
@@ -48,6 +59,7 @@ bool CIconDialog::Destroy()
 bool CIconDialog::Show(bool show)
 {
     const bool opening = show && !IsShown();
+    m_wantShown = show;
     if (opening)
         CWorkArea::KeepInside(*this);
     const bool changed = wxDialog::Show(show);

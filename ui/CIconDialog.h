@@ -102,6 +102,8 @@ private:
     wxIcon m_hIcon;
     int m_keyFilter = FilterNone;
     bool m_destroyAfterModal = false;
+    // What the program last asked for, as against what the toolkit reports.
+    bool m_wantShown = false;
     bool m_lockOnly = false;
     std::vector<wxWeakRef<wxWindow>> m_lockedDuringModal;
     wxGUIEventLoop* m_ownLoop = nullptr;

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -205,6 +206,41 @@ TEST(RunPopups, ExitQuestionAndTheRemotesKeys)
         EXPECT_EQ(dialog.GetReturnCode(), c.code);
         EXPECT_EQ(dialog.IsShown(), c.code == 0);
     }
+}
+
+// On a busy machine the program hears late that its pop-up is on the
+// screen: the remote's key has closed it by then. It stays closed, as the
+// run that opens the next pop-up takes it to be, and the display does not
+// show it.
+TEST(RunPopups, APopupClosedBeforeTheProgramHeardItWasShownStaysClosed)
+{
+    {
+        // Once the toolkit knows a frame's size it asks at once to be shown.
+        CExitConfirmDlg first(nullptr);
+        first.Show();
+        ASSERT_TRUE(testing_support::WaitUntilMapped(&first));
+    }
+    CExitConfirmDlg dialog(nullptr);
+    dialog.CallAfter(
+        [&]
+        {
+            // Busy: on the screen before the program reads of it.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!testing_support::IsOnScreen(&dialog) &&
+                   std::chrono::steady_clock::now() < until)
+                wxMilliSleep(5);
+            SendAppMessage(&dialog, CExitConfirmDlg::WM_EXIT_CONFIRM_KEY, 2);
+        });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_FALSE(testing_support::IsOnScreen(&dialog));
 }
 
 class StripWindowTest : public ::testing::Test

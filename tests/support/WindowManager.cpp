@@ -123,6 +123,15 @@ Window NativeWindow(wxWindow* window)
     return gdk ? getXid(gdk) : None;
 }
 
+// Whether the server has `window` on the screen (errors ignored by the caller).
+bool Viewable(Display* dpy, wxWindow* window)
+{
+    XWindowAttributes attributes;
+    const Window w = NativeWindow(window);
+    return w != None && XGetWindowAttributes(dpy, w, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
 // The child of the root window that holds `w`: its frame under a manager.
 Window RootChild(Display* dpy, Window w)
 {
@@ -270,6 +279,17 @@ long ShownColourAt(const wxPoint& at)
     return shown.GetRed(0, 0) << 16 | shown.GetGreen(0, 0) << 8 | shown.GetBlue(0, 0);
 }
 
+bool IsOnScreen(wxWindow* window)
+{
+    DisplayPtr dpy(OpenTestDisplay());
+    if (!dpy)
+        return false;
+    auto* old = XSetErrorHandler(IgnoreXError);
+    const bool viewable = Viewable(dpy.get(), window);
+    XSetErrorHandler(old);
+    return viewable;
+}
+
 bool WaitUntilMapped(wxWindow* window)
 {
     DisplayPtr dpy(OpenTestDisplay());
@@ -282,10 +302,7 @@ bool WaitUntilMapped(wxWindow* window)
     {
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
-        XWindowAttributes attributes;
-        Window w = NativeWindow(window);
-        mapped = w != None && XGetWindowAttributes(dpy.get(), w, &attributes) &&
-                 attributes.map_state == IsViewable;
+        mapped = Viewable(dpy.get(), window);
         if (!mapped)
             wxMilliSleep(5);
     }

@@ -65,6 +65,9 @@ long ShownColourAt(const wxPoint& at);
 // Show() returns; positions and clicks mean nothing before. False after a
 // generous time-out.
 bool WaitUntilMapped(wxWindow* window);
+// Whether the X server has `window` on the screen now. Runs no events: the
+// program may not have heard of it yet.
+bool IsOnScreen(wxWindow* window);
 
 } // namespace testing_support
 
