@@ -1,6 +1,7 @@
 // The run window's pop-ups on their own: the answer timer's colours, the
 // exam clock's text, the exit question and the remote's keys for it, the
 // device strip's dragging and docking, and the presentation event sink.
+#include "tests/runwindow/RunWindowHelpers.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/WindowManager.h"
 
@@ -232,13 +233,8 @@ TEST(RunPopups, APopupClosedBeforeTheProgramHeardItWasShownStaysClosed)
             SendAppMessage(&dialog, CExitConfirmDlg::WM_EXIT_CONFIRM_KEY, 2);
         });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < until)
-    {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(10);
-    }
+    // The late news of the mapping is read now.
+    PumpUntil([] { return false; }, 1s);
     EXPECT_FALSE(dialog.IsShown());
     EXPECT_FALSE(testing_support::IsOnScreen(&dialog));
 }
