@@ -1,4 +1,5 @@
 # bunto_library(NAME FOLDER): a static library of every .cpp in FOLDER.
+# Pango and cairo are everyone's: slides and shaped texts are drawn with them.
 function(bunto_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -9,5 +10,6 @@ function(bunto_library name folder)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC bunto_wx SQLite::SQLite3 pugixml::pugixml
-                        PkgConfig::LIBZIP ZLIB::ZLIB PkgConfig::STB PkgConfig::SODIUM Threads::Threads)
+                        PkgConfig::LIBZIP ZLIB::ZLIB PkgConfig::STB PkgConfig::SODIUM Threads::Threads
+                        PkgConfig::PANGOCAIRO)
 endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "office/CShapeGeometry.h"
+
+#include <cairo.h>
+#include <pugixml.hpp>
+
+#include <vector>
+
+class CDrawingContext;
+
+// Lays out and draws the text of one text body as the file styles it:
+// runs (bold, italic, underline, strike, size, colour, typeface, baseline,
+// highlight), paragraphs (alignment, indents, spacing, line spacing,
+// bullets), the body (insets, vertical anchor, wrap, autofit) and fields.
+// Text is laid out with Pango in points, the same layout the engine's text
+// measuring uses, so lines break where they are drawn.
+class CDrawingText
+{
+public:
+    // What the text inherits, each list most specific first.
+    struct Inherited
+    {
+        // Nodes holding a:lvl1pPr .. a:lvl9pPr (and a:defPPr): the shape's
+        // a:lstStyle, its layout and master placeholders' a:lstStyle, the
+        // master's p:txStyles entry (title, body or other) and the
+        // presentation's p:defaultTextStyle.
+        std::vector<pugi::xml_node> listStyles;
+        // a:bodyPr of the shape, then of its layout and master placeholders.
+        std::vector<pugi::xml_node> bodyProperties;
+        // p:style's a:fontRef, when the shape has one.
+        pugi::xml_node fontRef;
+    };
+
+    // Draws `txBody` (p:txBody or a:txBody) in `box`, the geometry's text
+    // rectangle in the current user space (points), before the body's insets.
+    static void Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inherited,
+                     const CShapeGeometry::Rect& box, const CDrawingContext& context);
+    // The height the text takes laid out `width` points wide (insets
+    // included), for bodies that grow with their text (a:spAutoFit).
+    static double Height(pugi::xml_node txBody, const Inherited& inherited, double width,
+                         const CDrawingContext& context);
+};
