@@ -30,6 +30,9 @@ public:
         std::vector<pugi::xml_node> bodyProperties;
         // p:style's a:fontRef, when the shape has one.
         pugi::xml_node fontRef;
+        // A table cell's a:tcTxStyle from the table style in force (its
+        // b, i, font and colour apply where the runs say nothing).
+        pugi::xml_node tableText;
     };
 
     // Draws `txBody` (p:txBody or a:txBody) in `box`, the geometry's text
