@@ -20,8 +20,8 @@ constexpr double kEmuPerPoint = 12700;
 // A grid larger than any slide shows is cut, so a hostile file's table is
 // drawn in bounded time and memory.
 constexpr int kMaxColumns = 1000;
-constexpr int kMaxRows = 5000;
-constexpr long kMaxCells = 250000;
+constexpr int kMaxRows = 1000;
+constexpr long kMaxCells = 10000;
 // Widths, heights and margins beyond this many points are taken as this.
 constexpr double kMaxLength = 100000;
 
