@@ -79,6 +79,19 @@ struct Side
     }
 };
 
+// Whether two sides draw the same line, so that a rule runs on across them.
+bool SameLine(const Side* a, const Side* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->lines != b->lines || a->placeholder.has_value() != b->placeholder.has_value())
+        return false;
+    if (!a->placeholder)
+        return true;
+    const CDrawingRgba &p = *a->placeholder, &q = *b->placeholder;
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
 // The heavier of two sides meeting on one edge; the cell's own line wins
 // over a style's.
 const Side* Stronger(const Side* a, const Side* b)
@@ -513,7 +526,7 @@ void TableDrawer::DrawRules(cairo_t* cr) const
                 if (above != below)
                     chosen = Stronger(side(above, &Cell::bottom), side(below, &Cell::top));
             }
-            if (chosen == run)
+            if (SameLine(chosen, run))
                 continue;
             if (run)
                 StrokeLine(cr, *run, m_x[start], m_y[r], m_x[c], m_y[r]);
@@ -534,7 +547,7 @@ void TableDrawer::DrawRules(cairo_t* cr) const
                 if (before != after)
                     chosen = Stronger(side(before, &Cell::right), side(after, &Cell::left));
             }
-            if (chosen == run)
+            if (SameLine(chosen, run))
                 continue;
             if (run)
                 StrokeLine(cr, *run, m_x[c], m_y[start], m_x[c], m_y[r]);
