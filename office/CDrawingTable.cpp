@@ -141,6 +141,7 @@ private:
     void ApplyOwn(Cell& cell) const;
     void FitRows(cairo_t* cr);
     CDrawingText::Inherited InheritedOf(const Cell& cell);
+    pugi::xml_node LevelsOf(pugi::xml_node text);
     void PaintFill(cairo_t* cr, pugi::xml_node fill, const std::optional<CDrawingRgba>& ph,
                    const CShapeGeometry::Rect& rect) const;
     void StrokeLine(cairo_t* cr, const Side& side, double x0, double y0, double x1,
@@ -427,12 +428,56 @@ CDrawingText::Inherited TableDrawer::InheritedOf(const Cell& cell)
         if (cell.i)
             text.append_attribute("i") = cell.i.attribute("i").value();
         if (cell.font)
-            text.append_copy(cell.font);
+        {
+            // The part's own colour wins over the colour its font reference
+            // carries, so the reference goes in without one.
+            pugi::xml_node font = text.append_copy(cell.font);
+            if (cell.colour)
+                while (font.first_child())
+                    font.remove_child(font.first_child());
+        }
         if (cell.colour)
             text.append_copy(cell.colour);
         inherited.tableText = text;
+        inherited.listStyles.insert(inherited.listStyles.begin(), LevelsOf(text));
     }
     return inherited;
+}
+
+// The table style's text look as every level's default run, so that it
+// applies wherever the cell's runs and own list style say nothing.
+pugi::xml_node TableDrawer::LevelsOf(pugi::xml_node text)
+{
+    pugi::xml_node run = m_made.append_child("a:defRPr");
+    for (const char* a : {"b", "i"})
+        if (pugi::xml_attribute v = text.attribute(a))
+            run.append_attribute(a) = std::string_view(v.value()) == "on" ? "1" : "0";
+    for (pugi::xml_node c : text.children())
+    {
+        std::string_view name = c.name();
+        if (name == "a:fontRef")
+        {
+            std::string_view idx = c.attribute("idx").value();
+            if (idx == "major" || idx == "minor")
+                run.append_child("a:latin").append_attribute("typeface") =
+                    idx == "major" ? "+mj-lt" : "+mn-lt";
+        }
+        else if (name == "a:font")
+        {
+            for (pugi::xml_node face : c.children())
+                run.append_copy(face);
+        }
+        else
+            run.append_child("a:solidFill").append_copy(c);
+    }
+    // The schema's order: fill before the typefaces.
+    if (pugi::xml_node fill = run.child("a:solidFill"))
+        run.prepend_move(fill);
+    pugi::xml_node levels = m_made.append_child("a:lstStyle");
+    for (int level = 1; level <= 9; ++level)
+        levels.append_child(("a:lvl" + std::to_string(level) + "pPr").c_str()).append_copy(run);
+    m_made.remove_child(run);
+    return levels;
 }
 
 // Rows grow to hold their cells' text; a cell spanning rows makes its last
