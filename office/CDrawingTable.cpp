@@ -6,6 +6,7 @@
 #include "office/CDrawingText.h"
 #include "office/CDrawingTheme.h"
 #include "office/CPptPackage.h"
+#include "office/CPptXml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,6 +135,7 @@ public:
 
 private:
     pugi::xml_node Style() const;
+    std::string PresentationPart(const char* type, const char* usual) const;
     bool ReadGrid();
     void ApplyStyle(Cell& cell) const;
     void ApplyPart(Cell& cell, pugi::xml_node part, const Region& region) const;
@@ -168,6 +170,26 @@ private:
     std::vector<pugi::xml_node> m_listStyles;
 };
 
+// The presentation's part (`type` empty) or the part of `type` it relates
+// to, else the name such a part usually has; empty when the package has
+// neither.
+std::string TableDrawer::PresentationPart(const char* type, const char* usual) const
+{
+    CPptPackage* package = m_context.package;
+    if (!package)
+        return {};
+    auto main = package->RelsOfType("", CPptXml::kRelOfficeDocument);
+    std::string part = main.empty() ? std::string("ppt/presentation.xml") : main.front().second;
+    if (*type)
+    {
+        auto related = package->RelsOfType(part, type);
+        part = related.empty() ? std::string() : related.front().second;
+    }
+    if (part.empty() || !package->HasPart(part))
+        part = usual;
+    return package->HasPart(part) ? part : std::string();
+}
+
 pugi::xml_node TableDrawer::Style() const
 {
     if (pugi::xml_node inline_ = m_props.child("a:tableStyle"))
@@ -178,9 +200,12 @@ pugi::xml_node TableDrawer::Style() const
     id.erase(id.find_last_not_of(" \t\r\n") + 1);
     if (id.empty())
         return {};
-    if (m_context.package && m_context.package->HasPart("ppt/tableStyles.xml"))
+    const std::string styles = PresentationPart(
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tableStyles",
+        "ppt/tableStyles.xml");
+    if (!styles.empty())
     {
-        pugi::xml_node list = m_context.package->Doc("ppt/tableStyles.xml").child("a:tblStyleLst");
+        pugi::xml_node list = m_context.package->Doc(styles).child("a:tblStyleLst");
         for (pugi::xml_node style : list.children("a:tblStyle"))
             if (id == style.attribute("styleId").value())
                 return style;
@@ -613,10 +638,10 @@ void TableDrawer::Draw(cairo_t* cr, const CShapeGeometry::Rect& box)
     if (!ReadGrid())
         return;
     m_style = Style();
-    if (m_context.package && m_context.package->HasPart("ppt/presentation.xml"))
-        if (pugi::xml_node defaults = m_context.package->Doc("ppt/presentation.xml")
-                                          .child("p:presentation")
-                                          .child("p:defaultTextStyle"))
+    const std::string main = PresentationPart("", "ppt/presentation.xml");
+    if (!main.empty())
+        if (pugi::xml_node defaults =
+                m_context.package->Doc(main).child("p:presentation").child("p:defaultTextStyle"))
             m_listStyles.push_back(defaults);
 
     for (Cell& cell : m_cells)
