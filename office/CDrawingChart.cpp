@@ -503,7 +503,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
             y += lineHeight;
         }
         if (!overlay)
-            (pos == "r" ? area.right : area.left) = pos == "r" ? x - 8 : x + widest + 8;
+            (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
     }
     else
     {
@@ -982,6 +982,11 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     DrawLegend(chart.child("c:legend"), area);
     if (m_kind == Kind::Pie)
     {
+        // A pie has no axis labels to keep clear of its title, and keeps
+        // a little further from its legend.
+        if (area.top > box.top + 20)
+            area.top -= 4;
+        area.right -= 6;
         bool inner = false;
         DrawPie(ManualPlace(m_plot.child("c:layout"), box, inner).value_or(area));
     }
