@@ -47,6 +47,14 @@ bool Flag(pugi::xml_node node, bool fallback)
     return v == "1" || v == "true";
 }
 
+// A number the file gives, within [lo, hi]; `fallback` when it gives none
+// or no finite one.
+double Number(pugi::xml_attribute a, double fallback, double lo, double hi)
+{
+    double v = a.as_double(fallback);
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
 std::string Value(pugi::xml_node node, const char* fallback)
 {
     pugi::xml_attribute a = node.attribute("val");
@@ -98,7 +106,7 @@ void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
     if (!rPr)
         return;
     if (pugi::xml_attribute sz = rPr.attribute("sz"))
-        look.size = std::clamp(sz.as_double() / 100, 1.0, 400.0);
+        look.size = Number(sz, 1800, 100, 40000) / 100;
     if (pugi::xml_attribute b = rPr.attribute("b"))
         look.bold = b.as_bool();
     if (pugi::xml_attribute i = rPr.attribute("i"))
@@ -131,7 +139,10 @@ std::optional<CShapeGeometry::Rect> ManualPlace(pugi::xml_node layout,
         Value(manual.child("c:yMode"), "factor") != "edge")
         return std::nullopt;
     auto fraction = [&](const char* name)
-    { return std::clamp(manual.child(name).attribute("val").as_double(-1), -1.0, 2.0); };
+    {
+        double v = manual.child(name).attribute("val").as_double(-1);
+        return std::isfinite(v) ? std::clamp(v, -1.0, 2.0) : -1.0;
+    };
     const double x = fraction("c:x"), y = fraction("c:y"), w = fraction("c:w"), h = fraction("c:h");
     if (x < 0 || y < 0 || w <= 0 || h <= 0)
         return std::nullopt;
@@ -370,7 +381,7 @@ void ChartDrawer::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, do
         }
     }
     if (pugi::xml_attribute w = ln.attribute("w"))
-        width = std::clamp(w.as_double() / 12700, 0.0, 100.0);
+        width = Number(w, 9525, 0, 1270000) / 12700;
     cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
     cairo_set_line_width(m_cr, std::max(width, 1 / std::max(m_context.pixelsPerPoint, 0.01)));
     cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
@@ -592,7 +603,7 @@ void ChartDrawer::ReadRange(bool stacked, bool percent)
         low = fixedMin.attribute("val").as_double(low);
     if (fixedMax)
         high = fixedMax.attribute("val").as_double(high);
-    if (!std::isfinite(low) || !std::isfinite(high))
+    if (!std::isfinite(high - low))
         low = 0, high = 1;
     if (!(high > low))
         high = low + 1;
@@ -604,7 +615,7 @@ void ChartDrawer::ReadRange(bool stacked, bool percent)
     if (!fixedMin && low < 0 && !percent)
         low -= span / 20;
     double step = m_valAx.child("c:majorUnit").attribute("val").as_double(0);
-    if (!(step > 0) || (high - low) / step > 1000)
+    if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
     {
         double raw = (high - low) / 10;
         double power = std::pow(10, std::floor(std::log10(raw)));
@@ -620,7 +631,8 @@ void ChartDrawer::ReadRange(bool stacked, bool percent)
     m_low = low;
     m_high = high;
     m_step = step;
-    m_steps = static_cast<int>(std::min(1000.0, std::round((high - low) / step)));
+    const double steps = std::round((high - low) / step);
+    m_steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
 }
 
 double ChartDrawer::Along(double v) const
@@ -660,13 +672,9 @@ void ChartDrawer::Rule(double at, bool acrossValues)
 
 void ChartDrawer::DrawBars(bool stacked, bool percent)
 {
-    const double gap =
-        std::clamp(m_group.child("c:gapWidth").attribute("val").as_double(150), 0.0, 500.0) / 100;
+    const double gap = Number(m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
     const double overlap =
-        stacked
-            ? 1
-            : std::clamp(m_group.child("c:overlap").attribute("val").as_double(0), -100.0, 100.0) /
-                  100;
+        stacked ? 1 : Number(m_group.child("c:overlap").attribute("val"), 0, -100, 100) / 100;
     const int n = stacked ? 1 : std::max<int>(1, static_cast<int>(m_series.size()));
     const double width = m_slot / (n - (n - 1) * overlap + gap);
     std::vector<double> upTo(m_points, 0), downTo(m_points, 0);
@@ -753,8 +761,7 @@ void ChartDrawer::DrawLines()
         pugi::xml_node marker = s.ser.child("c:marker");
         if (!markers || Value(marker.child("c:symbol"), "auto") == "none")
             continue;
-        const double size =
-            std::clamp(marker.child("c:size").attribute("val").as_double(5), 2.0, 72.0);
+        const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
         pugi::xml_node fill = FillIn(marker.child("c:spPr"));
         for (auto [x, y] : at)
         {
@@ -896,15 +903,11 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
     const bool doughnut = std::string_view(m_group.name()) == "c:doughnutChart";
     const double hole =
-        doughnut ? radius *
-                       std::clamp(m_group.child("c:holeSize").attribute("val").as_double(10), 1.0,
-                                  90.0) /
-                       100
+        doughnut ? radius * Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
                  : 0;
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
     double angle =
-        std::fmod(m_group.child("c:firstSliceAng").attribute("val").as_double(0), 360) * kPi / 180 -
-        kPi / 2;
+        Number(m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) * kPi / 180 - kPi / 2;
     const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
     for (size_t p = 0; p < s.values.size(); ++p)
     {

@@ -32,7 +32,7 @@ double Emu(pugi::xml_node node, const char* name, double fallback)
     if (!a)
         return fallback;
     double v = a.as_double() / kEmuPerPoint;
-    return std::clamp(v, 0.0, kMaxLength);
+    return v > 0 ? std::min(v, kMaxLength) : 0; // NaN too
 }
 
 bool On(pugi::xml_node node, const char* name)

@@ -483,6 +483,12 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
               "</c:numLit></c:val></c:ser></c:barChart>",
               "<c:valAx><c:scaling><c:min val=\"5\"/><c:max val=\"5\"/></c:scaling>"
               "<c:majorUnit val=\"1e-300\"/></c:valAx>"),
+        // stacks whose sums overflow, and sizes that are no numbers
+        Chart("<c:barChart><c:grouping val=\"stacked\"/><c:gapWidth val=\"nan\"/>" +
+                  Series(0, {1e308, -1e308}, "FF0000") + Series(1, {1e308, -1e308}, "0000FF") +
+                  "</c:barChart>",
+              "<c:valAx><c:majorUnit val=\"inf\"/><c:txPr><a:p><a:pPr><a:defRPr sz=\"nan\"/>"
+              "</a:pPr></a:p></c:txPr></c:valAx>"),
         // a doughnut with a hole past its rim, and a kind not drawn
         Chart("<c:doughnutChart><c:holeSize val=\"400\"/>" + Series(0, {1, -1, 0}, "FF0000") +
               "</c:doughnutChart>"),
