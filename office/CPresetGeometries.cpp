@@ -157,9 +157,10 @@ const Entry kPresets[] = {
 {"can", "adj=25000", "maxAdj=*/ 50000 h ss;a=pin 0 adj maxAdj;y1=*/ ss a 200000;y2=+- y1 y1 0;y3=+- b 0 y1",
  "S0 M l y1 A wd2 y1 cd2 -10800000 L r y3 A wd2 y1 0 cd2 Z|S0 Fl M l y1 A wd2 y1 cd2 cd2 A wd2 y1 0 cd2 Z"
  "|F0 M r y1 A wd2 y1 0 cd2 A wd2 y1 cd2 cd2 L r y3 A wd2 y1 0 cd2 L l y1", "l y2 r y3"},
-{"chartPlus", "", "", "W10 H10 F0 M 5 0 L 5 10 M 0 5 L 10 5|W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z", ""},
-{"chartStar", "", "", "W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0 M 5 0 L 5 10|W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z", ""},
-{"chartX", "", "", "W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0|W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z", ""},
+// The chart marks fill their box first so their lines stay on top.
+{"chartPlus", "", "", "W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z|W10 H10 F0 M 5 0 L 5 10 M 0 5 L 10 5", ""},
+{"chartStar", "", "", "W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z|W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0 M 5 0 L 5 10", ""},
+{"chartX", "", "", "W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z|W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0", ""},
 {"chevron", "adj=50000", "maxAdj=*/ 100000 w ss;a=pin 0 adj maxAdj;x1=*/ ss a 100000;x2=+- r 0 x1;x3=*/ x2 1 2;dx=+- x2 0 x1;il=?: dx x1 l;ir=?: dx x2 r",
  "M l t L x2 t L r vc L x2 b L l b L x1 vc Z", "il t ir b"},
 {"chord", "adj1=2700000 adj2=16200000",
@@ -374,7 +375,7 @@ const Entry kPresets[] = {
  "M x1 y1 L hc t L x4 y1 L x3 y2 L x2 y2 Z", "x2 it x3 y2"},
 {"pie", "adj1=0 adj2=16200000",
  "stAng=pin 0 adj1 21599999;enAng=pin 0 adj2 21599999;sw1=+- enAng 0 stAng;sw2=+- sw1 21600000 0;swAng=?: sw1 sw1 sw2;wt1=sin wd2 stAng;ht1=cos hd2 stAng;dx1=cat2 wd2 ht1 wt1;dy1=sat2 hd2 ht1 wt1;x1=+- hc dx1 0;y1=+- vc dy1 0;" ELLIPSE_GUIDES,
- "M x1 y1 A wd2 hd2 stAng swAng L hc vc Z", "il ir it ib"},
+ "M x1 y1 A wd2 hd2 stAng swAng L hc vc Z", "il it ir ib"},
 {"pieWedge", "", "g1=cos w 13500000;g2=sin h 13500000;x1=+- r g1 0;y1=+- b g2 0", "M l b A w h cd2 cd4 L r b Z", "x1 y1 r b"},
 {"plaque", "adj=16667", "a=pin 0 adj 50000;x1=*/ ss a 100000;x2=+- r 0 x1;y2=+- b 0 x1;il=*/ x1 70711 100000;ir=+- r 0 il;ib=+- b 0 il",
  "M l x1 A x1 x1 cd4 -5400000 L x2 t A x1 x1 cd2 -5400000 L r y2 A x1 x1 3cd4 -5400000 L x1 b A x1 x1 0 -5400000 Z", "il il ir ib"},
