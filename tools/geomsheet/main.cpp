@@ -2,9 +2,10 @@
 // 120 by 80 point cell with its name, filled, stroked and with its text
 // rectangle dashed, so a developer can look at them all at once.
 // bunto-geomsheet --names: the presets' names, one a line.
-// bunto-geomsheet --slides FOLDER: the presets laid out as the deck of
-// --slides-deck lays them out (8 by 6 on a 720 by 540 point page, FOLDER/k.png
-// at 960 pixels wide), to compare with the office suite's drawing of it.
+// bunto-geomsheet --slides FOLDER [LIST]: the presets (or those LIST names,
+// one a line as "name adj1=v adj2=v") laid out 8 by 6 on a 720 by 540 point
+// page, 70 by 50 points each, as FOLDER/k.png at 960 pixels wide, to compare
+// with the office suite's drawing of a deck of the same shapes so laid out.
 #include "office/CPresetGeometries.h"
 #include "office/CShapeGeometry.h"
 
@@ -12,6 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,8 +57,14 @@ void DrawShape(cairo_t* cr, const CShapeGeometry& g, bool textRect)
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+struct Item
+{
+    std::string name;
+    std::map<std::string, double> adjust;
+};
+
 // The deck's layout: 48 shapes of 70 by 50 points to a slide.
-int Slides(const std::string& folder, const std::vector<std::string>& names)
+int Slides(const std::string& folder, const std::vector<Item>& names)
 {
     const int perSlide = 48;
     for (size_t first = 0; first < names.size(); first += perSlide)
@@ -70,7 +80,7 @@ int Slides(const std::string& folder, const std::vector<std::string>& names)
             const int k = int(i - first);
             cairo_save(cr);
             cairo_translate(cr, (k % 8) * 90 + 10, (k / 8) * 90 + 20);
-            DrawShape(cr, CShapeGeometry::Preset(names[i], {}, 70, 50), false);
+            DrawShape(cr, CShapeGeometry::Preset(names[i].name, names[i].adjust, 70, 50), false);
             cairo_restore(cr);
         }
         cairo_destroy(cr);
@@ -91,8 +101,30 @@ int main(int argc, char** argv)
             std::printf("%s\n", n.c_str());
         return 0;
     }
-    if (argc == 3 && std::string(argv[1]) == "--slides")
-        return Slides(argv[2], allNames);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--slides")
+    {
+        std::vector<Item> items;
+        if (argc == 3)
+            for (const auto& n : allNames)
+                items.push_back({n, {}});
+        else
+        {
+            std::ifstream list(argv[3]);
+            std::string line;
+            while (std::getline(list, line))
+            {
+                std::istringstream words(line);
+                Item item;
+                if (!(words >> item.name))
+                    continue;
+                for (std::string w; words >> w;)
+                    if (const size_t eq = w.find('='); eq != std::string::npos)
+                        item.adjust[w.substr(0, eq)] = std::atof(w.c_str() + eq + 1);
+                items.push_back(item);
+            }
+        }
+        return Slides(argv[2], items);
+    }
     if (argc < 2)
     {
         std::fprintf(stderr, "usage: bunto-geomsheet OUT.png [COLUMNS]\n");
