@@ -109,6 +109,7 @@ bool ReadCustom(pugi::xml_node geometry, CGeometryProgram::Source& source)
     }
     return true;
 }
+
 CShapeGeometry ReadGeometry(pugi::xml_node geometry, double width, double height)
 {
     const std::string_view kind = LocalName(geometry);
