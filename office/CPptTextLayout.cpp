@@ -1,104 +1,77 @@
 #include "office/CPptTextLayout.h"
 
+#include "office/CDrawingContext.h"
+#include "office/CPptXml.h"
+#include "office/CTextBodyLayout.h"
+
+#include <cstdio>
+
 namespace
 {
 
-bool IsWide(char32_t c)
+// A text body of plain runs, one per paragraph, as the drawing reads them.
+void BodyOf(const std::vector<CPptTextLayout::Paragraph>& paragraphs, bool wrap,
+            pugi::xml_document& doc)
 {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    pugi::xml_node body = doc.append_child("a:txBody");
+    body.append_child("a:bodyPr").append_attribute("wrap") = wrap ? "square" : "none";
+    for (const CPptTextLayout::Paragraph& paragraph : paragraphs)
+    {
+        pugi::xml_node p = body.append_child("a:p");
+        char size[32];
+        std::snprintf(size, sizeof size, "%.0f",
+                      paragraph.fontSize > 0 ? paragraph.fontSize * 100 : 1800);
+        auto props = [&](pugi::xml_node rPr)
+        {
+            rPr.append_attribute("sz") = size;
+            rPr.append_child("a:latin").append_attribute("typeface") = paragraph.typeface.c_str();
+        };
+        size_t from = 0;
+        const std::u32string& text = paragraph.text;
+        for (size_t i = 0; i <= text.size(); ++i)
+        {
+            if (i < text.size() && text[i] != U'\v')
+                continue;
+            if (i > from)
+            {
+                pugi::xml_node r = p.append_child("a:r");
+                props(r.append_child("a:rPr"));
+                r.append_child("a:t").text() =
+                    CPptXml::Encode(std::u32string_view(text).substr(from, i - from)).c_str();
+            }
+            if (i < text.size())
+                props(p.append_child("a:br").append_child("a:rPr"));
+            from = i + 1;
+        }
+        props(p.append_child("a:endParaRPr"));
+    }
 }
 
 } // namespace
 
-double CPptTextLayout::CharWidth(char32_t c, double fontSize)
-{
-    if (c == U'\r' || c == U'\v' || c == U'\n')
-        return 0;
-    return IsWide(c) ? fontSize : fontSize * 0.5;
-}
-
 std::vector<CPptTextLayout::Line> CPptTextLayout::Layout(const std::vector<Paragraph>& paragraphs,
                                                          double width, bool wrap)
 {
-    std::vector<Line> lines;
-    size_t offset = 0;
-    double top = 0;
-    for (size_t p = 0; p < paragraphs.size(); ++p)
-    {
-        const std::u32string& text = paragraphs[p].text;
-        double size = paragraphs[p].fontSize > 0 ? paragraphs[p].fontSize : 18;
-        Line line;
-        line.start = offset;
-        line.height = LineHeight(size);
-        double x = 0;
-        bool hasInk = false;
-        auto finish = [&](size_t nextStart)
-        {
-            line.top = top;
-            top += line.height;
-            lines.push_back(line);
-            line = Line();
-            line.start = nextStart;
-            line.height = LineHeight(size);
-            x = 0;
-            hasInk = false;
-        };
-        auto put = [&](char32_t c)
-        {
-            double w = CharWidth(c, size);
-            line.x.push_back(x);
-            line.w.push_back(w);
-            ++line.length;
-            x += w;
-        };
-        size_t i = 0;
-        while (i < text.size())
-        {
-            char32_t c = text[i];
-            if (c == U'\v')
-            {
-                put(c);
-                finish(offset + i + 1);
-                ++i;
-                continue;
-            }
-            if (c == U' ' || c == U'\t')
-            {
-                put(c); // blanks hang past the edge and never break a line
-                ++i;
-                continue;
-            }
-            // A word: letters up to the next blank; a wide character is a word
-            // of its own, since such text breaks between any two characters.
-            size_t end = i + 1;
-            if (!IsWide(c))
-                while (end < text.size() && text[end] != U' ' && text[end] != U'\t' &&
-                       text[end] != U'\v' && !IsWide(text[end]))
-                    ++end;
-            double wordWidth = 0;
-            for (size_t k = i; k < end; ++k)
-                wordWidth += CharWidth(text[k], size);
-            if (wrap && hasInk && x + wordWidth > width)
-                finish(offset + i);
-            for (size_t k = i; k < end; ++k)
-            {
-                double w = CharWidth(text[k], size);
-                if (wrap && x + w > width && line.length > 0 && hasInk)
-                    finish(offset + k);
-                put(text[k]);
-                hasInk = true;
-            }
-            i = end;
-        }
-        if (p + 1 < paragraphs.size())
-            put(U'\r');
-        line.top = top;
-        top += line.height;
-        lines.push_back(line);
-        offset += text.size() + 1;
-    }
-    return lines;
+    pugi::xml_document doc;
+    BodyOf(paragraphs, wrap, doc);
+    CTextBodyLayout::Settings settings;
+    settings.width = width;
+    settings.wrap = wrap;
+    settings.cachedFields = true;
+    CDrawingContext context;
+    return CTextBodyLayout::Of(doc.first_child(), {}, settings, context)->Lines();
+}
+
+double CPptTextLayout::CharWidth(char32_t c, double fontSize, const std::string& typeface)
+{
+    if (c == U'\r' || c == U'\v' || c == U'\n')
+        return 0;
+    std::vector<Line> lines = Layout({{std::u32string(1, c), fontSize, typeface}}, 0, false);
+    return lines.empty() || lines[0].w.empty() ? 0 : lines[0].w[0];
+}
+
+double CPptTextLayout::LineHeight(double fontSize, const std::string& typeface)
+{
+    std::vector<Line> lines = Layout({{U"", fontSize, typeface}}, 0, false);
+    return lines.empty() ? fontSize * 1.2 : lines[0].height;
 }

@@ -4,9 +4,8 @@
 #include <vector>
 
 // Where the characters of a text box fall: line breaks and character
-// positions. The measure is a fixed model (narrow characters half the font
-// size wide, wide characters the full size, lines 1.2 times the size), so
-// the same text always lays out the same way, in tests and on screen.
+// positions, measured with the same Pango layout the slides are drawn with,
+// so lines break where they are drawn.
 class CPptTextLayout
 {
 public:
@@ -14,6 +13,8 @@ public:
     {
         std::u32string text;  // without its paragraph mark
         double fontSize = 18; // points
+        // The program's own templates set their text in Arial.
+        std::string typeface = "Arial";
     };
     struct Line
     {
@@ -37,10 +38,11 @@ public:
         double left = 0, top = 0; // of the text area on the slide
     };
 
-    // Lays out paragraphs in a text area `width` points wide; `wrap` false
-    // keeps each paragraph on one line (breaks "\v" still apply).
+    // Lays out paragraphs of plain text in a text area `width` points wide;
+    // `wrap` false keeps each paragraph on one line (breaks "\v" still apply).
     static std::vector<Line> Layout(const std::vector<Paragraph>& paragraphs, double width,
                                     bool wrap);
-    static double CharWidth(char32_t c, double fontSize);
-    static double LineHeight(double fontSize) { return fontSize * 1.2; }
+    static double CharWidth(char32_t c, double fontSize, const std::string& typeface = "Arial");
+    // The height of one line of text in `typeface`.
+    static double LineHeight(double fontSize, const std::string& typeface = "Arial");
 };

@@ -1,11 +1,15 @@
 #include "office/CPptTextRange.h"
 
+#include "office/CDrawingContext.h"
+#include "office/CDrawingText.h"
+#include "office/CDrawingTheme.h"
 #include "office/CPptError.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
 #include "office/CPptTextLayout.h"
 #include "office/CPptXml.h"
+#include "office/CTextBodyLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -331,28 +335,102 @@ double ParagraphFontSize(pugi::xml_node p, const std::vector<pugi::xml_node>& st
     return 18;
 }
 
-// The lines of a text body, laid out once per change of the presentation.
+// The theme of the slide's master, for the theme fonts ("+mn-lt").
+pugi::xml_node ThemeOf(CPptPackage& package, const CPptSlide& slide)
+{
+    std::string layout = slide.LayoutPart();
+    if (layout.empty())
+        return {};
+    auto masters = package.RelsOfType(layout, CPptXml::kRelSlideMaster);
+    if (masters.empty())
+        return {};
+    auto themes = package.RelsOfType(
+        masters.front().second,
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme");
+    return themes.empty() ? pugi::xml_node() : package.Doc(themes.front().second).child("a:theme");
+}
+
+// A table cell's text area: its columns' width and its margins.
+struct CellArea
+{
+    double width = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+bool CellAreaOf(pugi::xml_node body, CellArea& area)
+{
+    pugi::xml_node tc = body.parent();
+    if (std::strcmp(tc.name(), "a:tc") != 0)
+        return false;
+    pugi::xml_node tr = tc.parent();
+    size_t column = 0;
+    for (pugi::xml_node c = tr.child("a:tc"); c && c != tc; c = c.next_sibling("a:tc"))
+        ++column;
+    int span = std::max(1, tc.attribute("gridSpan").as_int(1));
+    size_t k = 0;
+    for (pugi::xml_node col : tr.parent().child("a:tblGrid").children("a:gridCol"))
+    {
+        if (k >= column && k < column + static_cast<size_t>(span))
+            area.width += CPptXml::ToPoints(CPptXml::AttrEmu(col, "w"));
+        ++k;
+    }
+    pugi::xml_node tcPr = tc.child("a:tcPr");
+    area.left = CPptXml::ToPoints(CPptXml::AttrEmu(tcPr, "marL", 91440));
+    area.right = CPptXml::ToPoints(CPptXml::AttrEmu(tcPr, "marR", 91440));
+    area.top = CPptXml::ToPoints(CPptXml::AttrEmu(tcPr, "marT", 45720));
+    area.bottom = CPptXml::ToPoints(CPptXml::AttrEmu(tcPr, "marB", 45720));
+    return true;
+}
+
+// The lines of a text body, laid out once per change of the presentation
+// with the layout the slides are drawn with, and placed as they are drawn.
 std::shared_ptr<CPptTextLayout::Cache> LayoutOf(const CPptShape& shape, pugi::xml_node body)
 {
     std::shared_ptr<CPptTextLayout::Cache> out = CacheOf(shape, body);
     if (out->hasLines)
         return out;
-    std::vector<pugi::xml_node> styles = shape.InheritedListStyles();
-    std::vector<CPptTextLayout::Paragraph> paragraphs;
-    for (pugi::xml_node p : ParagraphNodes(body))
+    CDrawingText::Inherited inherited;
+    inherited.listStyles = shape.InheritedListStyles();
+    // The placeholders' bodies sit beside the list styles they hand down.
+    inherited.bodyProperties.push_back(body.child("a:bodyPr"));
+    for (pugi::xml_node style : inherited.listStyles)
+        if (style.parent() != body && std::strcmp(style.parent().name(), "p:txBody") == 0)
+            inherited.bodyProperties.push_back(style.parent().child("a:bodyPr"));
+    inherited.fontRef = shape.Node().child("p:style").child("a:fontRef");
+
+    std::shared_ptr<CPptSlide> slide = shape.Slide();
+    CPptPackage& package = slide->Presentation()->Package();
+    CDrawingTheme theme(ThemeOf(package, *slide));
+    CDrawingContext context;
+    context.package = &package;
+    context.part = slide->Part();
+    context.theme = &theme;
+
+    CTextBodyLayout::Body props = CTextBodyLayout::Body::Of(body, inherited);
+    double width = shape.GetWidth(), height = shape.GetHeight();
+    CellArea cell;
+    if (CellAreaOf(body, cell))
     {
-        CPptTextLayout::Paragraph& paragraph = paragraphs.emplace_back();
-        ParagraphText(p, paragraph.text);
-        paragraph.fontSize = ParagraphFontSize(p, styles);
+        width = cell.width;
+        props.left = cell.left, props.right = cell.right;
+        props.top = cell.top, props.bottom = cell.bottom;
+        props.anchor = 't';
+        height = 0;
     }
-    pugi::xml_node bodyPr = body.child("a:bodyPr");
-    double lIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "lIns", 91440));
-    double rIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "rIns", 91440));
-    double tIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "tIns", 45720));
-    bool wrap = std::string(bodyPr.attribute("wrap").value()) != "none";
-    out->lines = CPptTextLayout::Layout(paragraphs, shape.GetWidth() - lIns - rIns, wrap);
-    out->left = shape.GetLeft() + lIns;
-    out->top = shape.GetTop() + tIns;
+    double innerHeight = height - props.top - props.bottom;
+    auto layout = CTextBodyLayout::Fitted(body, inherited, props, width - props.left - props.right,
+                                          innerHeight, context, true);
+    out->lines = layout->Lines();
+    // Lines stand where they are drawn: a centred or bottom body moves them.
+    double shift = 0;
+    if (props.anchor == 'c')
+        shift = (innerHeight - layout->Height()) / 2;
+    else if (props.anchor == 'b')
+        shift = innerHeight - layout->Height();
+    if (props.vertical.empty())
+        for (CPptTextLayout::Line& line : out->lines)
+            line.top += shift;
+    out->left = shape.GetLeft() + props.left;
+    out->top = shape.GetTop() + props.top;
     out->hasLines = true;
     return out;
 }
