@@ -218,7 +218,16 @@ cairo_pattern_t* CircleGradient(pugi::xml_node gradFill, const Rect& r,
 void RectGradient(cairo_t* cr, pugi::xml_node gradFill, const Rect& r,
                   const std::vector<Stop>& stops)
 {
-    const Rect f = Focus(gradFill, r);
+    Rect f = Focus(gradFill, r);
+    // From the centre, the rings keep an even margin all round, as the
+    // reference suite draws them: the innermost is a line along the longer side.
+    const double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    if (std::fabs(f.left - cx) < 1e-6 && std::fabs(f.right - cx) < 1e-6 &&
+        std::fabs(f.top - cy) < 1e-6 && std::fabs(f.bottom - cy) < 1e-6)
+    {
+        const double margin = std::min(r.Width(), r.Height()) / 2;
+        f = {r.left + margin, r.top + margin, r.right - margin, r.bottom - margin};
+    }
     // Far enough out that the whole path lies inside the wedges.
     constexpr double kFar = 1000;
     auto outer = [&](double fx, double rx) { return fx + (rx - fx) * kFar; };

@@ -169,6 +169,12 @@ TEST(DrawingPaint, FillsPaintTheirTellingPixels)
           {50, 10, {51, 0, 204}},
           {25, 50, kMid},
           {75, 75, kMid}}},
+        {"wide rectangle: rings keep an even margin, the innermost a line",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:path path=\"rect\"><a:fillToRect l=\"50000\" t=\"50000\" r=\"50000\" "
+             "b=\"50000\"/></a:path></a:gradFill>",
+         {0, 0, 100, 50},
+         {{30, 25, kRed}, {69, 24, kRed}, {5, 25, {56, 0, 199}}, {50, 5, {56, 0, 199}}}},
         {"rectangle from the top left corner",
          std::string("<a:gradFill>") + kRedToBlue +
              "<a:path path=\"rect\"><a:fillToRect r=\"100000\" "
