@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the one-feature decks of the paint comparison (fills, patterns,
 lines, pictures): python3 make_paint_decks.py OUT_DIR."""
+import math
 import struct
 import sys
 import zipfile
@@ -29,9 +30,8 @@ def quarters(x, y, size=64):
     return [(220, 40, 40), (40, 160, 60), (40, 80, 220), (240, 200, 40)][right + 2 * low]
 
 
-def rings(x, y):
-    d = ((x - 63.5) ** 2 + (y - 47.5) ** 2) ** 0.5
-    v = int(127 + 120 * __import__('math').cos(d / 4))
+def waves(x, y):
+    v = int(127 + 120 * math.cos(x / 20) * math.cos(y / 15))
     return (v, 255 - v, 160)
 
 
@@ -125,50 +125,63 @@ def deck(path, shapes, media=()):
 
 
 def main(out):
+    # Frames on an 18 pt grid, which the office suite's hundredths of a
+    # millimetre hold exactly, so its drawing is not shifted by rounding.
     rb = [(0, 'E03030'), (100000, '3050E0')]
     tri = [(0, 'F0E020'), (50000, '20A040'), (100000, '203080')]
+    centre = '<a:fillToRect l="50000" t="50000" r="50000" b="50000"/>'
     deck(f'{out}/paint-gradients.pptx', [
-        shape(1, 30, 30, 200, 140, grad(rb, '<a:lin ang="0" scaled="0"/>')),
-        shape(2, 260, 30, 200, 140, grad(tri, '<a:lin ang="5400000" scaled="0"/>')),
-        shape(3, 490, 30, 200, 140, grad(rb, '<a:lin ang="2700000" scaled="0"/>')),
-        shape(4, 30, 200, 200, 140, grad(rb, '<a:path path="circle"><a:fillToRect l="50000" t="50000" r="50000" b="50000"/></a:path>')),
-        shape(5, 260, 200, 200, 140, grad(rb, '<a:path path="rect"><a:fillToRect l="50000" t="50000" r="50000" b="50000"/></a:path>')),
-        shape(6, 490, 200, 200, 140, grad(rb, '<a:lin ang="0" scaled="0"/>', rot='0'), extra=' rot="5400000"'),
-        shape(7, 30, 370, 660, 140, grad([(0, '303030'), (100000, 'F0F0F0')], '<a:lin ang="10800000" scaled="0"/>')),
+        shape(1, 36, 36, 198, 144, grad(rb, '<a:lin ang="0" scaled="0"/>')),
+        shape(2, 252, 36, 198, 144, grad(rb, '<a:lin ang="5400000" scaled="0"/>')),
+        shape(3, 486, 36, 198, 144, grad(rb, '<a:lin ang="2700000" scaled="0"/>')),
+        shape(4, 36, 216, 360, 126, grad([(0, '303030'), (100000, 'F0F0F0')], '<a:lin ang="10800000" scaled="0"/>')),
+        shape(5, 486, 198, 198, 144, grad(rb, '<a:lin ang="0" scaled="0"/>', rot='0'), extra=' rot="5400000"'),
+        shape(6, 36, 378, 648, 126, grad(rb, '<a:lin ang="0" scaled="0"/>')),
+    ])
+    deck(f'{out}/paint-gradient-stops.pptx', [
+        shape(1, 36, 36, 648, 288, grad(tri, '<a:lin ang="5400000" scaled="0"/>')),
+        shape(2, 36, 360, 648, 144, grad(rb, '<a:lin ang="0" scaled="0"/><a:tileRect r="50000"/>'))])
+    deck(f'{out}/paint-path-gradients.pptx', [
+        shape(1, 36, 36, 306, 216, grad(rb, f'<a:path path="circle">{centre}</a:path>')),
+        shape(2, 378, 36, 306, 216, grad(rb, f'<a:path path="rect">{centre}</a:path>')),
+        shape(3, 36, 288, 648, 216, grad(rb, f'<a:path path="rect">{centre}</a:path>')),
     ])
     patterns = ['pct5', 'pct20', 'pct50', 'pct80', 'horz', 'vert', 'smGrid', 'lgCheck',
                 'diagBrick', 'dnDiag', 'upDiag', 'diagCross']
     deck(f'{out}/paint-patterns.pptx', [
-        shape(i, 30 + (i % 4) * 170, 30 + (i // 4) * 165, 150, 145,
+        shape(i, 36 + (i % 4) * 162, 36 + (i // 4) * 162, 144, 144,
               f'<a:pattFill prst="{p}"><a:fgClr><a:srgbClr val="203080"/></a:fgClr>'
               f'<a:bgClr><a:srgbClr val="F0F0D0"/></a:bgClr></a:pattFill>')
         for i, p in enumerate(patterns)])
     lines = []
     dashes = ['solid', 'dot', 'dash', 'lgDash', 'dashDot', 'lgDashDot', 'sysDash', 'sysDot']
     for i, d in enumerate(dashes):
-        lines.append(shape(i, 40, 40 + i * 30, 300, 0, '',
+        lines.append(shape(i, 36, 36 + i * 36, 306, 0, '',
                            f'<a:ln w="{25400 * (1 + i % 3)}"><a:solidFill><a:srgbClr val="C03020"/></a:solidFill>'
                            f'<a:prstDash val="{d}"/></a:ln>', geom='line'))
     ends = ['triangle', 'stealth', 'diamond', 'oval', 'arrow']
     for i, e in enumerate(ends):
-        lines.append(shape(10 + i, 400, 40 + i * 55, 260, 20, '',
+        lines.append(shape(10 + i, 396, 36 + i * 54, 270, 18, '',
                            f'<a:ln w="{19050 * (1 + i % 2)}"><a:solidFill><a:srgbClr val="203080"/></a:solidFill>'
                            f'<a:headEnd type="{e}" w="sm" len="sm"/><a:tailEnd type="{e}" w="lg" len="lg"/></a:ln>', geom='line'))
-    lines.append(shape(20, 60, 330, 240, 150, '',
+    lines.append(shape(20, 54, 360, 252, 144, '',
                        '<a:ln w="127000" cap="rnd"><a:solidFill><a:srgbClr val="20A040"/></a:solidFill><a:round/></a:ln>'))
-    lines.append(shape(21, 400, 330, 260, 150, solid('F0E0A0'),
-                       '<a:ln w="63500" cap="flat"><a:solidFill><a:srgbClr val="303030"/></a:solidFill><a:prstDash val="dash"/><a:miter lim="800000"/></a:ln>'))
+    lines.append(shape(21, 396, 360, 270, 144, solid('F0E0A0'),
+                       '<a:ln w="63500" cmpd="dbl"><a:solidFill><a:srgbClr val="303030"/></a:solidFill><a:miter lim="800000"/></a:ln>'))
     deck(f'{out}/paint-lines.pptx', lines)
-    media = [('quarters.png', png(64, 64, quarters)), ('rings.png', png(128, 96, rings))]
+    deck(f'{out}/paint-dashed-outline.pptx', [
+        shape(1, 72, 72, 576, 396, solid('F0E0A0'),
+              '<a:ln w="63500" cap="flat"><a:solidFill><a:srgbClr val="303030"/></a:solidFill><a:prstDash val="dash"/><a:miter lim="800000"/></a:ln>')])
+    media = [('quarters.png', png(64, 64, quarters)), ('waves.png', png(128, 96, waves))]
     blip = '<a:blip r:embed="rId2"/>'
-    rings_blip = '<a:blip r:embed="rId3"/>'
+    waves_blip = '<a:blip r:embed="rId3"/>'
     deck(f'{out}/paint-pictures.pptx', [
-        picture(1, 30, 30, 200, 150, f'<p:blipFill>{rings_blip}<a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
-        picture(2, 260, 30, 200, 150, f'<p:blipFill>{rings_blip}<a:srcRect l="25000" t="10000" r="5000" b="30000"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
-        picture(3, 490, 30, 200, 150, f'<p:blipFill><a:blip r:embed="rId3"><a:alphaModFix amt="40000"/></a:blip><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
-        shape(4, 30, 210, 300, 150, f'<a:blipFill rotWithShape="1">{blip}<a:tile tx="0" ty="0" sx="50000" sy="50000" flip="none" algn="tl"/></a:blipFill>'),
-        shape(5, 360, 210, 330, 150, f'<a:blipFill rotWithShape="1">{blip}<a:stretch><a:fillRect/></a:stretch></a:blipFill>', geom='ellipse'),
-        picture(6, 30, 390, 660, 120, f'<p:blipFill>{blip}<a:srcRect t="-20000" b="-20000"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
+        picture(1, 36, 36, 198, 144, f'<p:blipFill>{waves_blip}<a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
+        picture(2, 252, 36, 198, 144, f'<p:blipFill>{waves_blip}<a:srcRect l="25000" t="10000" r="5000" b="30000"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
+        picture(3, 486, 36, 198, 144, f'<p:blipFill><a:blip r:embed="rId3"><a:alphaModFix amt="40000"/></a:blip><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
+        shape(4, 36, 216, 288, 144, f'<a:blipFill rotWithShape="1">{blip}<a:tile tx="0" ty="0" sx="75000" sy="75000" flip="none" algn="tl"/></a:blipFill>'),
+        shape(5, 360, 216, 324, 144, f'<a:blipFill rotWithShape="1">{blip}<a:stretch><a:fillRect/></a:stretch></a:blipFill>', geom='ellipse'),
+        picture(6, 36, 396, 648, 108, f'<p:blipFill>{blip}<a:srcRect t="-20000" b="-20000"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
     ], media)
 
 
