@@ -11,10 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
-
-std::string Family(const std::string& type)
+std::string CPptShape::Family(const std::string& type)
 {
     if (type == "title" || type == "ctrTitle")
         return "title";
@@ -23,7 +20,7 @@ std::string Family(const std::string& type)
     return type;
 }
 
-pugi::xml_node PlaceholderOf(pugi::xml_node shape)
+pugi::xml_node CPptShape::PlaceholderOf(pugi::xml_node shape)
 {
     for (pugi::xml_node nv : shape.children())
         if (std::strncmp(nv.name(), "p:nv", 4) == 0)
@@ -31,7 +28,30 @@ pugi::xml_node PlaceholderOf(pugi::xml_node shape)
     return {};
 }
 
-} // namespace
+pugi::xml_node CPptShape::MatchingPlaceholder(pugi::xml_node tree, pugi::xml_node ph, bool isMaster)
+{
+    std::string type = ph.attribute("type").value();
+    unsigned idx = ph.attribute("idx").as_uint();
+    if (idx != 0 && !isMaster)
+        for (pugi::xml_node sp : tree.children())
+        {
+            pugi::xml_node other = PlaceholderOf(sp);
+            if (other && other.attribute("idx").as_uint() == idx)
+                return sp;
+        }
+    for (pugi::xml_node sp : tree.children())
+    {
+        pugi::xml_node other = PlaceholderOf(sp);
+        if (!other)
+            continue;
+        std::string otherType = other.attribute("type").value();
+        if (isMaster ? Family(otherType) == Family(type)
+                     : otherType == type ||
+                           (Family(otherType) == Family(type) && Family(type) == "title"))
+            return sp;
+    }
+    return {};
+}
 
 void CPptShape::CheckAlive() const
 {
@@ -141,31 +161,10 @@ pugi::xml_node CPptShape::PlaceholderIn(const std::string& part) const
 {
     if (part.empty())
         return {};
-    pugi::xml_node mine = PlaceholderOf(m_node);
-    std::string type = mine.attribute("type").value();
-    unsigned idx = mine.attribute("idx").as_uint();
     CPptPackage& package = Slide()->Presentation()->Package();
     pugi::xml_node root = package.Doc(part).first_child();
-    pugi::xml_node tree = root.child("p:cSld").child("p:spTree");
-    bool isMaster = std::string(root.name()) == "p:sldMaster";
-    if (idx != 0 && !isMaster)
-        for (pugi::xml_node sp : tree.children())
-        {
-            pugi::xml_node ph = PlaceholderOf(sp);
-            if (ph && ph.attribute("idx").as_uint() == idx)
-                return sp;
-        }
-    for (pugi::xml_node sp : tree.children())
-    {
-        pugi::xml_node ph = PlaceholderOf(sp);
-        if (!ph)
-            continue;
-        std::string other = ph.attribute("type").value();
-        if (isMaster ? Family(other) == Family(type)
-                     : other == type || (Family(other) == Family(type) && Family(type) == "title"))
-            return sp;
-    }
-    return {};
+    return MatchingPlaceholder(root.child("p:cSld").child("p:spTree"), PlaceholderOf(m_node),
+                               std::string(root.name()) == "p:sldMaster");
 }
 
 pugi::xml_node CPptShape::EffectiveXfrm() const

@@ -77,6 +77,17 @@ public:
     // The laid-out text cache of this shape's text bodies.
     std::shared_ptr<CPptTextLayout::Cache>& LayoutCache() const { return m_layoutCache; }
 
+    // The p:ph of a shape node; null for a shape that is no placeholder.
+    static pugi::xml_node PlaceholderOf(pugi::xml_node shape);
+    // A placeholder type's family: "title" (title, ctrTitle), "body" (body,
+    // subTitle, obj and no type), else the type itself.
+    static std::string Family(const std::string& type);
+    // The placeholder of shape tree `tree` (a layout's or a master's) that a
+    // placeholder `ph` inherits from: on a layout by idx, else by type; on
+    // a master by type family.
+    static pugi::xml_node MatchingPlaceholder(pugi::xml_node tree, pugi::xml_node ph,
+                                              bool isMaster);
+
 private:
     pugi::xml_node NonVisual() const;
     pugi::xml_node OwnXfrm(bool create) const;

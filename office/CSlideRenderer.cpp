@@ -1,75 +1,499 @@
 #include "office/CSlideRenderer.h"
 
-#include "app/CResponseApp.h"
+#include "office/CDrawingChart.h"
+#include "office/CDrawingPaint.h"
+#include "office/CDrawingTable.h"
+#include "office/CDrawingText.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
-#include "office/CPptTextLayout.h"
 #include "office/CPptXml.h"
-#include "ui/ImageHandlers.h"
+#include "office/CShapeGeometry.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <set>
+#include <sstream>
 #include <string_view>
 
 namespace
 {
 
-// The colour a fill or line element names: a literal RGB value, or the
-// plain theme's colours by name.
-bool ColourOf(pugi::xml_node fill, wxColour& colour)
+const char* const kRelTheme =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+const char* const kUriTable = "http://schemas.openxmlformats.org/drawingml/2006/table";
+const char* const kUriChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+
+// Keeps cairo's state across a scope, also when a drawing throws out of it.
+class SavedState
 {
-    pugi::xml_node c = fill.first_child();
-    if (!c)
-        return false;
-    if (c.child("a:alpha") && c.child("a:alpha").attribute("val").as_int(100000) == 0)
-        return false;
-    std::string name = c.name();
-    std::string value = c.attribute("val").value();
-    if (name == "a:srgbClr" && value.size() == 6)
-    {
-        unsigned long rgb = std::stoul(value, nullptr, 16);
-        colour.Set((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-        return true;
-    }
-    if (name == "a:schemeClr")
-    {
-        if (value == "accent1")
-            colour.Set(0x2F, 0x6E, 0xBA);
-        else if (value == "bg1" || value == "lt1")
-            colour = *wxWHITE;
-        else
-            colour = *wxBLACK;
-        return true;
-    }
-    return false;
+public:
+    explicit SavedState(cairo_t* cr) : m_cr(cr) { cairo_save(cr); }
+    ~SavedState() { cairo_restore(m_cr); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    cairo_t* m_cr;
+};
+
+bool Is(pugi::xml_node node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
+
+// The non-visual properties (p:nvSpPr, p:nvPicPr, ...) of a shape node.
+pugi::xml_node NonVisual(pugi::xml_node shape)
+{
+    for (pugi::xml_node nv : shape.children())
+        if (std::strncmp(nv.name(), "p:nv", 4) == 0)
+            return nv;
+    return {};
+}
+
+pugi::xml_node Properties(pugi::xml_node shape)
+{
+    return Is(shape, "p:grpSp") ? shape.child("p:grpSpPr") : shape.child("p:spPr");
+}
+
+pugi::xml_node XfrmOf(pugi::xml_node shape)
+{
+    return Is(shape, "p:graphicFrame") ? shape.child("p:xfrm") : Properties(shape).child("a:xfrm");
+}
+
+bool IsFill(pugi::xml_node node)
+{
+    static const std::set<std::string_view> kFills = {"a:noFill",   "a:solidFill", "a:gradFill",
+                                                      "a:blipFill", "a:pattFill",  "a:grpFill"};
+    return kFills.count(node.name()) != 0;
+}
+
+pugi::xml_node FillOf(pugi::xml_node props)
+{
+    for (pugi::xml_node child : props.children())
+        if (IsFill(child))
+            return child;
+    return {};
+}
+
+// The namespaces whose markup the renderer reads: an mc:Choice that needs
+// any other is passed over for its fallback.
+bool Understood(std::string_view needed)
+{
+    static const std::set<std::string_view> kKnown = {"p", "a", "r", "c", "pic", "mc"};
+    std::istringstream words{std::string(needed)};
+    std::string prefix;
+    while (words >> prefix)
+        if (!kKnown.count(prefix))
+            return false;
+    return true;
+}
+
+// A rectangle of the slide in points, with the turn and mirroring of the
+// shape that stands on it.
+struct Frame
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    double rotation = 0; // degrees clockwise
+    bool flipH = false, flipV = false;
+};
+
+// How a group's child coordinates land on the slide (groups nest).
+struct ChildMap
+{
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+};
+
+Frame FrameOf(pugi::xml_node xfrm, const ChildMap& map)
+{
+    Frame f;
+    pugi::xml_node off = xfrm.child("a:off"), ext = xfrm.child("a:ext");
+    f.x = map.tx + map.sx * CPptXml::ToPoints(CPptXml::AttrEmu(off, "x"));
+    f.y = map.ty + map.sy * CPptXml::ToPoints(CPptXml::AttrEmu(off, "y"));
+    f.w = map.sx * CPptXml::ToPoints(CPptXml::AttrEmu(ext, "cx"));
+    f.h = map.sy * CPptXml::ToPoints(CPptXml::AttrEmu(ext, "cy"));
+    f.rotation = xfrm.attribute("rot").as_double() / 60000.0;
+    f.flipH = xfrm.attribute("flipH").as_bool();
+    f.flipV = xfrm.attribute("flipV").as_bool();
+    return f;
+}
+
+// Moves cairo into the shape's own frame: origin at its top-left corner,
+// turned about its centre, mirrored when `mirror` (text is never mirrored).
+void EnterFrame(cairo_t* cr, const Frame& f, bool mirror)
+{
+    cairo_translate(cr, f.x + f.w / 2, f.y + f.h / 2);
+    if (f.rotation != 0)
+        cairo_rotate(cr, f.rotation * M_PI / 180);
+    if (mirror && (f.flipH || f.flipV))
+        cairo_scale(cr, f.flipH ? -1 : 1, f.flipV ? -1 : 1);
+    cairo_translate(cr, -f.w / 2, -f.h / 2);
 }
 
 } // namespace
 
-wxBitmap CSlideRenderer::PictureOf(const std::shared_ptr<CPptSlide>& slide,
-                                   const std::string& relId)
+bool CSlideRenderer::s_throughImage = false;
+
+// One part drawn (master, layout or slide) and the context it is drawn in.
+struct ResolvedPart
 {
-    CPptPackage& package = slide->GetParent()->Package();
-    std::string part = package.RelTarget(slide->Part(), relId);
-    if (part.empty() || !package.HasPart(part))
-        return wxBitmap();
-    const std::pair<const CPptPresentation*, std::string> key(slide->GetParent().get(), part);
-    auto found = m_pictures.find(key);
-    if (found == m_pictures.end())
+    std::string name;
+    pugi::xml_node root;
+    CDrawingContext context;
+    pugi::xml_node Tree() const { return root.child("p:cSld").child("p:spTree"); }
+};
+
+struct CSlideRenderer::Resolved
+{
+    unsigned long long revision = 0;
+    CDrawingTheme theme;
+    ResolvedPart master, layout, slide;
+    pugi::xml_node background;
+    const ResolvedPart* backgroundPart = nullptr;
+    bool showMasterShapes = true, showLayoutShapes = true;
+    pugi::xml_node txStyles, defaultTextStyle;
+    double width = 0, height = 0;
+
+    // The layout's and master's placeholders a slide placeholder inherits
+    // from, found at the first drawing.
+    struct Chain
     {
-        // A picture no format takes is left out of the slide, with a line in
-        // the log: during a run the class is looking, and no message may
-        // cover the show. Remembered as empty, it is tried once.
-        const std::string bytes = package.GetBytes(part);
-        wxImage image;
-        if (!DecodePicture(bytes.data(), bytes.size(), image))
-            theApp.WriteLog(3, "picture cannot be shown, left out: " + part + " of " +
-                                   slide->GetParent()->GetFullName());
-        found = m_pictures.emplace(key, image).first;
+        pugi::xml_node layout, master;
+    };
+    std::map<const void*, Chain> chains;
+
+    Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
+    {
+        pugi::xml_node ph = CPptShape::PlaceholderOf(shape);
+        if (!ph)
+            return {};
+        auto found = chains.find(shape.internal_object());
+        if (found != chains.end())
+            return found->second;
+        Chain chain;
+        if (&part == &slide)
+        {
+            chain.layout = CPptShape::MatchingPlaceholder(layout.Tree(), ph, false);
+            pugi::xml_node layoutPh = CPptShape::PlaceholderOf(chain.layout);
+            chain.master =
+                CPptShape::MatchingPlaceholder(master.Tree(), layoutPh ? layoutPh : ph, true);
+        }
+        else if (&part == &layout)
+            chain.master = CPptShape::MatchingPlaceholder(master.Tree(), ph, true);
+        chains.emplace(shape.internal_object(), chain);
+        return chain;
     }
-    return found->second.IsOk() ? wxBitmap(found->second) : wxBitmap();
+};
+
+namespace
+{
+
+using Resolved = CSlideRenderer::Resolved;
+
+// Draws the nodes of one shape tree; `part` is where they stand.
+class TreeDrawer
+{
+public:
+    TreeDrawer(cairo_t* cr, Resolved& resolved, ResolvedPart& part)
+        : m_cr(cr), m_resolved(resolved), m_part(part), m_context(part.context)
+    {
+    }
+
+    void Children(pugi::xml_node tree, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        for (pugi::xml_node child : tree.children())
+            Node(child, map, groupFill, false);
+    }
+
+    // `skipPlaceholders`: a master's or layout's placeholders only lend
+    // their looks; the slide's own are drawn.
+    void Node(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill,
+              bool skipPlaceholders)
+    {
+        if (Is(node, "mc:AlternateContent"))
+        {
+            pugi::xml_node take = node.child("mc:Fallback");
+            for (pugi::xml_node choice : node.children("mc:Choice"))
+                if (Understood(choice.attribute("Requires").value()))
+                {
+                    take = choice;
+                    break;
+                }
+            for (pugi::xml_node child : take.children())
+                Node(child, map, groupFill, skipPlaceholders);
+            return;
+        }
+        pugi::xml_node nv = NonVisual(node);
+        if (!nv || nv.child("p:cNvPr").attribute("hidden").as_bool())
+            return;
+        if (skipPlaceholders && CPptShape::PlaceholderOf(node))
+            return;
+        SavedState saved(m_cr);
+        try
+        {
+            if (Is(node, "p:sp") || Is(node, "p:cxnSp"))
+                Shape(node, map, groupFill);
+            else if (Is(node, "p:pic"))
+                Picture(node, map);
+            else if (Is(node, "p:grpSp"))
+                Group(node, map, groupFill);
+            else if (Is(node, "p:graphicFrame"))
+                GraphicFrame(node, map);
+        }
+        catch (const std::exception&)
+        {
+            // A shape the file gets wrong is left out; the slide goes on.
+        }
+    }
+
+private:
+    // The shape's own node, then the layout's and master's placeholders it
+    // inherits from.
+    std::vector<pugi::xml_node> Chain(pugi::xml_node node)
+    {
+        Resolved::Chain chain = m_resolved.ChainOf(node, m_part);
+        std::vector<pugi::xml_node> nodes{node};
+        for (pugi::xml_node n : {chain.layout, chain.master})
+            if (n)
+                nodes.push_back(n);
+        return nodes;
+    }
+
+    Frame FrameFor(const std::vector<pugi::xml_node>& chain, const ChildMap& map)
+    {
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node xfrm = XfrmOf(n);
+            if (xfrm && xfrm.child("a:off"))
+            {
+                Frame f = FrameOf(xfrm, n == chain.front() ? map : ChildMap{});
+                if (n != chain.front())
+                {
+                    // A placeholder that sets only its turn or mirroring
+                    // keeps them over the inherited position.
+                    pugi::xml_node own = XfrmOf(chain.front());
+                    if (own.attribute("rot"))
+                        f.rotation = own.attribute("rot").as_double() / 60000.0;
+                    if (own.attribute("flipH"))
+                        f.flipH = own.attribute("flipH").as_bool();
+                    if (own.attribute("flipV"))
+                        f.flipV = own.attribute("flipV").as_bool();
+                }
+                return f;
+            }
+        }
+        return {};
+    }
+
+    pugi::xml_node Geometry(const std::vector<pugi::xml_node>& chain)
+    {
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node props = Properties(n);
+            if (pugi::xml_node g = props.child("a:prstGeom"))
+                return g;
+            if (pugi::xml_node g = props.child("a:custGeom"))
+                return g;
+        }
+        return {};
+    }
+
+    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain)
+    {
+        std::vector<pugi::xml_node> lines;
+        for (pugi::xml_node n : chain)
+            if (pugi::xml_node ln = Properties(n).child("a:ln"))
+                lines.push_back(ln);
+        pugi::xml_node lnRef = chain.front().child("p:style").child("a:lnRef");
+        SetPlaceholderColour(lnRef);
+        if (lnRef)
+            if (pugi::xml_node themed =
+                    m_resolved.theme.LineStyle(lnRef.attribute("idx").as_uint()))
+                lines.push_back(themed);
+        if (lines.empty())
+            return;
+        for (const CShapeGeometry::Path& path : geometry.paths)
+            if (path.stroke)
+            {
+                cairo_new_path(m_cr);
+                CDrawingPaint::Stroke(m_cr, lines, m_context, path);
+            }
+        cairo_new_path(m_cr);
+    }
+
+    void SetPlaceholderColour(pugi::xml_node reference)
+    {
+        CDrawingRgba colour;
+        if (reference && m_context.ColourIn(reference, colour))
+            m_context.placeholderColour = colour;
+        else
+            m_context.placeholderColour.reset();
+    }
+
+    void Shape(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        std::vector<pugi::xml_node> chain = Chain(node);
+        Frame f = FrameFor(chain, map);
+        CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+        const CShapeGeometry::Rect box{0, 0, f.w, f.h};
+
+        {
+            SavedState saved(m_cr);
+            EnterFrame(m_cr, f, true);
+            pugi::xml_node fill;
+            for (pugi::xml_node n : chain)
+                if ((fill = FillOf(Properties(n))))
+                    break;
+            pugi::xml_node fillRef = node.child("p:style").child("a:fillRef");
+            SetPlaceholderColour(fillRef);
+            if (!fill && fillRef)
+                fill = m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
+            if (Is(fill, "a:grpFill"))
+                fill = groupFill;
+            if (fill && !Is(fill, "a:noFill"))
+                for (const CShapeGeometry::Path& path : geometry.paths)
+                    if (path.fill)
+                    {
+                        cairo_new_path(m_cr);
+                        CShapeGeometry::Trace(m_cr, path);
+                        CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
+                    }
+            cairo_new_path(m_cr);
+            StrokePaths(geometry, chain);
+        }
+
+        pugi::xml_node txBody = node.child("p:txBody");
+        if (!txBody)
+            return;
+        CDrawingText::Inherited inherited;
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node body = n.child("p:txBody");
+            if (pugi::xml_node lst = body.child("a:lstStyle"))
+                inherited.listStyles.push_back(lst);
+            if (pugi::xml_node bodyPr = body.child("a:bodyPr"))
+                inherited.bodyProperties.push_back(bodyPr);
+        }
+        if (pugi::xml_node ph = CPptShape::PlaceholderOf(node))
+        {
+            std::string family = CPptShape::Family(ph.attribute("type").value());
+            inherited.listStyles.push_back(
+                m_resolved.txStyles.child(family == "title"  ? "p:titleStyle"
+                                          : family == "body" ? "p:bodyStyle"
+                                                             : "p:otherStyle"));
+        }
+        if (m_resolved.defaultTextStyle)
+            inherited.listStyles.push_back(m_resolved.defaultTextStyle);
+        inherited.fontRef = node.child("p:style").child("a:fontRef");
+        SetPlaceholderColour(inherited.fontRef);
+        EnterFrame(m_cr, f, false);
+        CDrawingText::Draw(m_cr, txBody, inherited, geometry.textRect, m_context);
+    }
+
+    void Picture(pugi::xml_node node, const ChildMap& map)
+    {
+        std::vector<pugi::xml_node> chain = Chain(node);
+        Frame f = FrameFor(chain, map);
+        CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+        EnterFrame(m_cr, f, true);
+        {
+            SavedState saved(m_cr);
+            cairo_new_path(m_cr);
+            for (const CShapeGeometry::Path& path : geometry.paths)
+                if (path.fill)
+                    CShapeGeometry::Trace(m_cr, path);
+            cairo_clip(m_cr);
+            CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
+        }
+        StrokePaths(geometry, chain);
+    }
+
+    void Group(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        pugi::xml_node xfrm = XfrmOf(node);
+        Frame f = FrameOf(xfrm, map);
+        // The group turns and mirrors its children about its centre; their
+        // own positions are mapped from the child space onto its frame.
+        cairo_translate(m_cr, f.x + f.w / 2, f.y + f.h / 2);
+        cairo_rotate(m_cr, f.rotation * M_PI / 180);
+        cairo_scale(m_cr, f.flipH ? -1 : 1, f.flipV ? -1 : 1);
+        cairo_translate(m_cr, -(f.x + f.w / 2), -(f.y + f.h / 2));
+        pugi::xml_node chOff = xfrm.child("a:chOff"), chExt = xfrm.child("a:chExt");
+        double cw = CPptXml::ToPoints(CPptXml::AttrEmu(chExt, "cx"));
+        double ch = CPptXml::ToPoints(CPptXml::AttrEmu(chExt, "cy"));
+        ChildMap inner;
+        inner.sx = cw > 0 ? f.w / cw : map.sx;
+        inner.sy = ch > 0 ? f.h / ch : map.sy;
+        inner.tx = f.x - inner.sx * CPptXml::ToPoints(CPptXml::AttrEmu(chOff, "x"));
+        inner.ty = f.y - inner.sy * CPptXml::ToPoints(CPptXml::AttrEmu(chOff, "y"));
+        pugi::xml_node own = FillOf(node.child("p:grpSpPr"));
+        Children(node, inner, own && !Is(own, "a:grpFill") ? own : groupFill);
+    }
+
+    void GraphicFrame(pugi::xml_node node, const ChildMap& map)
+    {
+        std::vector<pugi::xml_node> chain = Chain(node);
+        Frame f = FrameFor(chain, map);
+        EnterFrame(m_cr, f, false);
+        const CShapeGeometry::Rect box{0, 0, f.w, f.h};
+        pugi::xml_node data = node.child("a:graphic").child("a:graphicData");
+        std::string_view uri = data.attribute("uri").value();
+        if (uri == kUriTable)
+        {
+            CDrawingTable::Draw(m_cr, data.child("a:tbl"), box, m_context);
+            return;
+        }
+        if (uri == kUriChart)
+        {
+            std::string id = data.child("c:chart").attribute("r:id").value();
+            std::string chart = m_part.context.package->RelTarget(m_part.name, id);
+            if (!chart.empty() && m_part.context.package->HasPart(chart))
+                CDrawingChart::Draw(m_cr, chart, box, m_context);
+            return;
+        }
+        // Embedded objects and diagrams: the picture the file keeps of them.
+        if (pugi::xml_node pic = data.find_node([](pugi::xml_node n) { return Is(n, "p:pic"); }))
+            CDrawingPaint::Picture(m_cr, pic.child("p:blipFill"), m_context, box);
+    }
+
+    cairo_t* m_cr;
+    Resolved& m_resolved;
+    ResolvedPart& m_part;
+    CDrawingContext& m_context;
+};
+
+std::map<std::string, std::string> DefaultColourMap()
+{
+    std::map<std::string, std::string> map = {
+        {"bg1", "lt1"}, {"tx1", "dk1"}, {"bg2", "lt2"}, {"tx2", "dk2"}};
+    for (const char* name :
+         {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"})
+        map[name] = name;
+    return map;
+}
+
+void OverrideColourMap(std::map<std::string, std::string>& map, pugi::xml_node clrMap)
+{
+    for (pugi::xml_attribute a : clrMap.attributes())
+        map[a.name()] = a.value();
+}
+
+} // namespace
+
+CSlideRenderer::CSlideRenderer() = default;
+CSlideRenderer::~CSlideRenderer() = default;
+
+void CSlideRenderer::ClearPictures()
+{
+    m_pictures.Clear();
+    m_resolved.clear();
 }
 
 wxPoint CSlideRenderer::Placement::ToPixels(double left, double top) const
@@ -96,117 +520,196 @@ CSlideRenderer::Placement CSlideRenderer::Fit(const std::shared_ptr<CPptPresenta
     return at;
 }
 
-CSlideRenderer::Placement CSlideRenderer::Draw(wxDC& dc, const std::shared_ptr<CPptSlide>& slide,
+CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlide>& slide)
+{
+    std::shared_ptr<CPptPresentation> presentation = slide->Presentation();
+    auto& kept = m_resolved[{presentation.get(), slide->Part()}];
+    if (kept && kept->revision == presentation->Revision())
+        return *kept;
+    kept = std::make_unique<Resolved>();
+    Resolved& r = *kept;
+    r.revision = presentation->Revision();
+    r.width = presentation->GetSlideWidth();
+    r.height = presentation->GetSlideHeight();
+    CPptPackage& package = presentation->Package();
+    auto load = [&](ResolvedPart& part, const std::string& name)
+    {
+        part.name = name;
+        if (!name.empty() && package.HasPart(name))
+            part.root = package.Doc(name).document_element();
+    };
+    load(r.slide, slide->Part());
+    load(r.layout, slide->LayoutPart());
+    auto masters = package.RelsOfType(r.layout.name, CPptXml::kRelSlideMaster);
+    load(r.master, masters.empty() ? std::string() : masters.front().second);
+    pugi::xml_node theme;
+    if (r.master.root)
+    {
+        auto themes = package.RelsOfType(r.master.name, kRelTheme);
+        if (!themes.empty() && package.HasPart(themes.front().second))
+            theme = package.Doc(themes.front().second).child("a:theme");
+    }
+    r.theme = CDrawingTheme(theme);
+
+    // The slide's colour map holds for everything drawn on it.
+    std::map<std::string, std::string> colourMap = DefaultColourMap();
+    OverrideColourMap(colourMap, r.master.root.child("p:clrMap"));
+    OverrideColourMap(colourMap, r.layout.root.child("p:clrMapOvr").child("a:overrideClrMapping"));
+    OverrideColourMap(colourMap, r.slide.root.child("p:clrMapOvr").child("a:overrideClrMapping"));
+    const int number = slide->GetSlideIndex();
+    for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+    {
+        part->context.package = &package;
+        part->context.part = part->name;
+        part->context.theme = &r.theme;
+        part->context.colourMap = colourMap;
+        part->context.pictures = &m_pictures;
+        part->context.slideNumber = number;
+    }
+    for (ResolvedPart* part : {&r.slide, &r.layout, &r.master})
+        if (pugi::xml_node bg = part->root.child("p:cSld").child("p:bg"))
+        {
+            r.background = bg;
+            r.backgroundPart = part;
+            break;
+        }
+    r.showLayoutShapes = r.slide.root.attribute("showMasterSp").as_bool(true);
+    r.showMasterShapes =
+        r.showLayoutShapes && r.layout.root.attribute("showMasterSp").as_bool(true);
+    r.txStyles = r.master.root.child("p:txStyles");
+    r.defaultTextStyle =
+        package.Doc(presentation->MainPart()).child("p:presentation").child("p:defaultTextStyle");
+    return r;
+}
+
+void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
+                               double pixelsPerPoint)
+{
+    Resolved& r = Resolve(slide);
+    SavedState saved(cr);
+    cairo_rectangle(cr, 0, 0, r.width, r.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+        part->context.pixelsPerPoint = pixelsPerPoint;
+
+    if (r.background)
+    {
+        CDrawingContext& context = const_cast<ResolvedPart*>(r.backgroundPart)->context;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, r.width, r.height);
+        pugi::xml_node fill = FillOf(r.background.child("p:bgPr"));
+        context.placeholderColour.reset();
+        if (pugi::xml_node ref = r.background.child("p:bgRef"))
+        {
+            CDrawingRgba colour;
+            if (context.ColourIn(ref, colour))
+                context.placeholderColour = colour;
+            fill = r.theme.FillStyle(ref.attribute("idx").as_uint());
+        }
+        try
+        {
+            if (fill)
+                CDrawingPaint::Fill(cr, fill, context, {0, 0, r.width, r.height});
+        }
+        catch (const std::exception&)
+        {
+            // A background that cannot be painted leaves the white page.
+        }
+        cairo_new_path(cr);
+    }
+    if (r.showMasterShapes && r.master.root)
+    {
+        TreeDrawer drawer(cr, r, r.master);
+        for (pugi::xml_node node : r.master.Tree().children())
+            drawer.Node(node, {}, {}, true);
+    }
+    if (r.showLayoutShapes && r.layout.root)
+    {
+        TreeDrawer drawer(cr, r, r.layout);
+        for (pugi::xml_node node : r.layout.Tree().children())
+            drawer.Node(node, {}, {}, true);
+    }
+    TreeDrawer(cr, r, r.slide).Children(r.slide.Tree(), {}, {});
+}
+
+CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
                                                const wxSize& size)
 {
-    std::shared_ptr<CPptPresentation> presentation = slide->GetParent();
-    Placement at = Fit(presentation, size);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(
-        at.ToPixels(0, 0, presentation->GetSlideWidth(), presentation->GetSlideHeight()));
-    CPptShapes shapes = slide->GetShapes();
-    for (int k = 1; k <= shapes.GetCount(); ++k)
+    Placement at;
+    SavedState saved(cr);
+    try
     {
-        std::shared_ptr<CPptShape> shape = shapes.Item(k);
-        if (shape->GetVisible())
-            DrawShape(dc, shape, at);
+        if (!slide || slide->IsDeleted())
+            return at;
+        at = Fit(slide->Presentation(), size);
+        cairo_translate(cr, at.origin.x, at.origin.y);
+        cairo_scale(cr, at.scale, at.scale);
+        double dx = 1, dy = 0;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        DrawSlide(cr, slide, std::hypot(dx, dy));
+    }
+    catch (const std::exception&)
+    {
+        // Parts missing from a damaged file: what was drawn stays.
     }
     return at;
 }
 
-void CSlideRenderer::DrawShape(wxDC& dc, const std::shared_ptr<CPptShape>& shape,
-                               const Placement& at)
+CSlideRenderer::Placement CSlideRenderer::Draw(wxDC& dc, const std::shared_ptr<CPptSlide>& slide,
+                                               const wxSize& size)
 {
-    const double scale = at.scale;
-    auto X = [&](double points) { return at.origin.x + static_cast<int>(points * scale); };
-    auto Y = [&](double points) { return at.origin.y + static_cast<int>(points * scale); };
-    auto S = [&](double points) { return std::max(1, static_cast<int>(points * scale)); };
-    wxRect box(X(shape->GetLeft()), Y(shape->GetTop()), S(shape->GetWidth()),
-               S(shape->GetHeight()));
-    pugi::xml_node node = shape->Node();
+    wxGraphicsContext* gc = s_throughImage ? nullptr : dc.GetGraphicsContext();
+    if (cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr)
+        return Draw(cr, slide, size);
 
-    // A picture put into a placeholder is a picture too, though its type
-    // says placeholder.
-    if (std::string_view(node.name()) == "p:pic")
+    // No cairo context of its own: draw the slide's rectangle into an image
+    // and put that on the device.
+    if (!slide || slide->IsDeleted())
+        return {};
+    Placement at = Fit(slide->Presentation(), size);
+    wxRect page = at.ToPixels(0, 0, slide->Presentation()->GetSlideWidth(),
+                              slide->Presentation()->GetSlideHeight());
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.width, page.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -page.x, -page.y);
+    Draw(cr, slide, size);
+    cairo_destroy(cr);
+    Blit(dc, surface, page.GetPosition());
+    cairo_surface_destroy(surface);
+    return at;
+}
+
+void CSlideRenderer::Blit(wxDC& dc, cairo_surface_t* surface, const wxPoint& at)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    wxGraphicsContext* gc = s_throughImage ? nullptr : dc.GetGraphicsContext();
+    if (cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr)
     {
-        std::string id = node.child("p:blipFill").child("a:blip").attribute("r:embed").value();
-        wxBitmap bitmap = PictureOf(shape->GetParent(), id);
-        if (bitmap.IsOk())
+        cairo_save(cr);
+        cairo_set_source_surface(cr, surface, at.x, at.y);
+        cairo_rectangle(cr, at.x, at.y, width, height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    wxImage image(width, height, false);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x, out += 3)
         {
-            wxImage image = bitmap.ConvertToImage().Scale(box.width, box.height);
-            dc.DrawBitmap(wxBitmap(image), box.x, box.y);
+            out[0] = (row[x] >> 16) & 0xFF;
+            out[1] = (row[x] >> 8) & 0xFF;
+            out[2] = row[x] & 0xFF;
         }
-        return;
     }
-    if (shape->GetHasTable())
-    {
-        CPptTable table = shape->GetTable();
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        for (int r = 1; r <= table.GetRowCount(); ++r)
-            for (int c = 1; c <= table.GetColumnCount(); ++c)
-            {
-                if (table.IsMergedAway(r, c))
-                    continue;
-                wxRect cell(X(table.GetCellLeft(r, c)), Y(table.GetCellTop(r, c)),
-                            S(table.GetColumnWidth(c)), S(table.GetRowHeight(r)));
-                dc.DrawRectangle(cell);
-                CPptTextRange text = table.CellTextRange(r, c);
-                wxFont font(wxFontInfo(std::max(1.0, text.GetFontSize() * scale))
-                                .Family(wxFONTFAMILY_SWISS));
-                font.SetPixelSize(
-                    wxSize(0, std::max(1, static_cast<int>(text.GetFontSize() * scale))));
-                dc.SetFont(font);
-                dc.SetTextForeground(*wxBLACK);
-                dc.DrawText(wxString::FromUTF8(text.GetText()), cell.x + 3, cell.y + 1);
-            }
-        return;
-    }
-    pugi::xml_node props = node.child("p:spPr");
-    wxColour fill, line;
-    bool hasFill = ColourOf(props.child("a:solidFill"), fill);
-    bool hasLine = ColourOf(props.child("a:ln").child("a:solidFill"), line);
-    if (hasFill || hasLine)
-    {
-        dc.SetBrush(hasFill ? wxBrush(fill) : *wxTRANSPARENT_BRUSH);
-        dc.SetPen(hasLine ? wxPen(line) : *wxTRANSPARENT_PEN);
-        if (std::string(props.child("a:prstGeom").attribute("prst").value()) == "ellipse")
-            dc.DrawEllipse(box);
-        else
-            dc.DrawRectangle(box);
-    }
-    if (!shape->GetHasTextFrame())
-        return;
-    CPptTextRange text = shape->GetTextFrame().GetTextRange();
-    if (text.GetLength() == 0)
-        return;
-    // The engine's own layout places every line, so the screen shows the
-    // breaks the question-bank builder measured with.
-    pugi::xml_node bodyPr = node.child("p:txBody").child("a:bodyPr");
-    double tIns = CPptXml::ToPoints(CPptXml::AttrEmu(bodyPr, "tIns", 45720));
-    bool centred = std::string(bodyPr.attribute("anchor").value()) == "ctr";
-    wxColour ink = *wxBLACK;
-    if (pugi::xpath_node run = node.select_node(".//a:rPr/a:solidFill"))
-        ColourOf(run.node(), ink);
-    for (int l = 1; l <= text.CountLines(); ++l)
-    {
-        CPptTextRange line = text.Lines(l);
-        std::string content = line.GetText();
-        while (!content.empty() && (content.back() == '\r' || content.back() == '\v'))
-            content.pop_back();
-        double size = line.GetFontSize();
-        wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
-        font.SetPixelSize(wxSize(0, std::max(1, static_cast<int>(size * scale))));
-        dc.SetFont(font);
-        dc.SetTextForeground(ink);
-        double top = line.GetBoundTop();
-        if (centred)
-            top += (shape->GetHeight() - text.CountLines() * CPptTextLayout::LineHeight(size)) / 2 -
-                   tIns;
-        double left = line.GetBoundLeft();
-        if (centred)
-            left = shape->GetLeft() + (shape->GetWidth() - line.GetBoundWidth()) / 2;
-        dc.DrawText(wxString::FromUTF8(content), X(left), Y(top));
-    }
+    dc.DrawBitmap(wxBitmap(image), at.x, at.y);
 }

@@ -33,6 +33,7 @@ CSlideShowWindow::CSlideShowWindow(std::shared_ptr<CPptSlideShowWindow> show)
     Bind(wxEVT_PAINT, &CSlideShowWindow::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &CSlideShowWindow::OnKey, this);
     Bind(wxEVT_LEFT_UP, &CSlideShowWindow::OnClick, this);
+    Bind(wxEVT_IDLE, &CSlideShowWindow::OnIdle, this);
     m_show->SetDisplayWatcher([this] { ShowChanged(); });
     m_advanceTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &CSlideShowWindow::OnAdvanceTimer, this, m_advanceTimer.GetId());
@@ -71,6 +72,9 @@ CSlideShowWindow::~CSlideShowWindow()
 {
     m_advanceTimer.Stop();
     m_show->SetDisplayWatcher(nullptr);
+    for (Drawn& drawn : m_drawn)
+        if (drawn.surface)
+            cairo_surface_destroy(drawn.surface);
 }
 
 void CSlideShowWindow::Install()
@@ -167,10 +171,88 @@ void CSlideShowWindow::OnPaint(wxPaintEvent&)
     Render(dc, GetClientSize());
 }
 
+std::shared_ptr<CPptSlide> CSlideShowWindow::NextSlide() const
+{
+    std::shared_ptr<CPptSlideShowView> view = m_show->GetView();
+    if (view->GetState() != CPptSlideShowView::kRunning)
+        return nullptr;
+    const auto& slides = m_show->GetPresentation()->SlideList();
+    const CPptSlideShowWindow::Options& options = m_show->GetOptions();
+    const int last = std::min(options.last, static_cast<int>(slides.size()));
+    int next = view->GetCurrentShowPosition() + 1;
+    if (next > last)
+        next = options.loop ? options.first : 0;
+    if (next < 1 || next > static_cast<int>(slides.size()))
+        return nullptr;
+    return slides[next - 1];
+}
+
+cairo_surface_t* CSlideShowWindow::DrawnSlide(const std::shared_ptr<CPptSlide>& slide,
+                                              const wxSize& size, bool draw)
+{
+    const unsigned long long revision = slide->Presentation()->Revision();
+    for (Drawn& drawn : m_drawn)
+        if (drawn.surface && drawn.slide == slide.get() && drawn.revision == revision &&
+            drawn.size == size)
+        {
+            drawn.used = ++m_uses;
+            return drawn.surface;
+        }
+    if (!draw)
+        return nullptr;
+    // The slot used longest ago: the slide before the shown one, once the
+    // show has moved on.
+    Drawn* slot = &m_drawn[0];
+    for (Drawn& drawn : m_drawn)
+        if (drawn.used < slot->used)
+            slot = &drawn;
+    if (slot->surface)
+        cairo_surface_destroy(slot->surface);
+    slot->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, size.x), std::max(1, size.y));
+    cairo_t* cr = cairo_create(slot->surface);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    m_renderer.Draw(cr, slide, size);
+    cairo_destroy(cr);
+    cairo_surface_flush(slot->surface);
+    slot->slide = slide.get();
+    slot->revision = revision;
+    slot->size = size;
+    slot->used = ++m_uses;
+    return slot->surface;
+}
+
+bool CSlideShowWindow::NextIsReady() const
+{
+    std::shared_ptr<CPptSlide> next = NextSlide();
+    if (!next)
+        return false;
+    for (const Drawn& drawn : m_drawn)
+        if (drawn.surface && drawn.slide == next.get() &&
+            drawn.revision == next->Presentation()->Revision() && drawn.size == m_shownSize)
+            return true;
+    return false;
+}
+
+void CSlideShowWindow::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_closing || m_shownSize.x <= 0)
+        return;
+    try
+    {
+        if (std::shared_ptr<CPptSlide> next = NextSlide())
+            DrawnSlide(next, m_shownSize, true);
+    }
+    catch (const CPptError&)
+    {
+        // The presentation changed under the show: the next paint redraws.
+    }
+}
+
 void CSlideShowWindow::Render(wxDC& dc, const wxSize& size)
 {
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
     std::shared_ptr<CPptSlide> slide;
     try
     {
@@ -178,7 +260,11 @@ void CSlideShowWindow::Render(wxDC& dc, const wxSize& size)
     }
     catch (const CPptError&)
     {
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
         return;
     }
-    m_renderer.Draw(dc, slide, size);
+    cairo_surface_t* surface = DrawnSlide(slide, size, true);
+    m_shownSize = size;
+    CSlideRenderer::Blit(dc, surface, wxPoint(0, 0));
 }

@@ -1,0 +1,154 @@
+// The program draws every slide as LibreOffice draws it: LibreOffice's own
+// presentation templates, the shipped presentations and templates, and the
+// small decks of one drawing feature each in tests/data/slides. Each slide
+// is held against LibreOffice's drawing by compare-slides.sh; a slide listed
+// in departures.txt, where LibreOffice departs from what the file says, may
+// differ.
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+// "Deck slide N" of every slide that may stand apart, from departures.txt
+// ("Deck N: why", # comments).
+std::set<std::string> Departures()
+{
+    std::set<std::string> out;
+    std::ifstream in(SourceDir() / "tests/slides/departures.txt");
+    std::string line;
+    static const std::regex entry(R"(^(\S+) (\d+):)");
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_search(line, m, entry))
+            out.insert(m[1].str() + " slide " + m[2].str());
+    return out;
+}
+
+struct Verdict
+{
+    std::string lines; // the script's lines
+    std::vector<std::string> failed;
+    bool ran = false;
+};
+
+// Runs the comparison of one deck in a folder of its own.
+Verdict Compare(const fs::path& deck, const fs::path& work)
+{
+    Verdict v;
+    std::string out;
+    const int status =
+        RunProgram({"bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
+                    (BinDir() / "bunto-render").string(), deck.string(), work.string()},
+                   out);
+    v.lines = out;
+    v.ran = status == 0 || status == 1;
+    static const std::regex failure(R"(^(\S+ slide \d+):.*FAIL$)");
+    std::istringstream lines(out);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line))
+        if (std::regex_match(line, m, failure))
+            v.failed.push_back(m[1]);
+    if (status == 1 && v.failed.empty())
+        v.ran = false; // the script stopped before it compared
+    return v;
+}
+
+// Compares the decks four at a time and checks every failure is a listed
+// departure.
+void CompareAll(const std::vector<fs::path>& decks, const TempDir& dir)
+{
+    ASSERT_FALSE(decks.empty());
+    const std::set<std::string> departures = Departures();
+    std::vector<std::future<Verdict>> running;
+    std::vector<Verdict> verdicts;
+    for (size_t i = 0; i < decks.size(); ++i)
+    {
+        const fs::path work = dir / ("deck" + std::to_string(i));
+        running.push_back(std::async(std::launch::async, Compare, decks[i], work));
+        if (running.size() == 4 || i + 1 == decks.size())
+        {
+            for (auto& r : running)
+                verdicts.push_back(r.get());
+            running.clear();
+        }
+    }
+    for (size_t i = 0; i < decks.size(); ++i)
+    {
+        const Verdict& v = verdicts[i];
+        std::cout << v.lines;
+        EXPECT_TRUE(v.ran) << decks[i] << " was not compared:\n" << v.lines;
+        for (const std::string& slide : v.failed)
+            EXPECT_TRUE(departures.count(slide))
+                << slide << " is not drawn as LibreOffice draws it";
+    }
+}
+
+class SlidesCompareTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(HasLibreOffice()) << kNoLibreOffice; }
+    TempDir m_dir;
+};
+
+TEST_F(SlidesCompareTest, LibreOfficesOwnTemplatesAreDrawnAsLibreOfficeDrawsThem)
+{
+    const fs::path folder = "/usr/lib/libreoffice/share/template/common/presnt";
+    std::vector<fs::path> templates;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".otp")
+                templates.push_back(entry.path());
+    std::sort(templates.begin(), templates.end());
+    // Four conversions side by side, each its own LibreOffice.
+    std::vector<LibreOfficeConversion> conversions(4);
+    for (size_t i = 0; i < templates.size(); ++i)
+        conversions[i % 4].files.push_back(templates[i]);
+    for (auto& c : conversions)
+        c.format = "pptx";
+    std::vector<fs::path> decks;
+    for (const auto& converted : ConvertWithLibreOfficeSideBySide(conversions, m_dir))
+        for (const fs::path& deck : converted)
+            if (!deck.empty())
+                decks.push_back(deck);
+    EXPECT_EQ(decks.size(), templates.size());
+    CompareAll(decks, m_dir);
+}
+
+TEST_F(SlidesCompareTest, ShippedPresentationsAndTemplatesAreDrawnAsLibreOfficeDrawsThem)
+{
+    std::vector<fs::path> decks;
+    for (const char* folder : {"Systems/module", "Systems/paper_base"})
+        for (const auto& entry : fs::directory_iterator(BinDir() / folder))
+            if (entry.path().extension() == ".pptx" || entry.path().extension() == ".potx")
+                decks.push_back(entry.path());
+    std::sort(decks.begin(), decks.end());
+    CompareAll(decks, m_dir);
+}
+
+TEST_F(SlidesCompareTest, EachDrawingFeatureIsDrawnAsLibreOfficeDrawsIt)
+{
+    std::vector<fs::path> decks;
+    for (const auto& entry : fs::directory_iterator(TestData() / "slides"))
+        if (entry.path().extension() == ".pptx")
+            decks.push_back(entry.path());
+    std::sort(decks.begin(), decks.end());
+    CompareAll(decks, m_dir);
+}
+
+} // namespace

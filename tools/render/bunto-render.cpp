@@ -1,0 +1,100 @@
+// bunto-render DECK FOLDER [--width N]: writes slide k of DECK as FOLDER/k.png
+// (k from 1), N pixels wide (960 unless given) and as high as the slide's
+// proportions make it, drawn by the renderer the slide show uses.
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptPresentations.h"
+#include "office/CPptSlide.h"
+#include "office/CPptSlides.h"
+#include "office/CSlideRenderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+int Usage()
+{
+    std::cerr << "usage: bunto-render DECK FOLDER [--width N]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string deck, folder;
+    int width = 960;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        if (arg == "--width" && i + 1 < argc)
+        {
+            try
+            {
+                width = std::stoi(argv[++i]);
+            }
+            catch (const std::exception&)
+            {
+                return Usage();
+            }
+            if (width < 1 || width > 20000)
+                return Usage();
+        }
+        else if (deck.empty())
+            deck = arg;
+        else if (folder.empty())
+            folder = arg;
+        else
+            return Usage();
+    }
+    if (deck.empty() || folder.empty())
+        return Usage();
+
+    std::shared_ptr<CPptApplication> app = CPptApplication::Connect();
+    std::shared_ptr<CPptPresentation> presentation;
+    try
+    {
+        presentation =
+            app->GetPresentations().Open(std::filesystem::absolute(deck).string(), -1, 0, 0);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "bunto-render: cannot open " << deck << ": " << e.what() << "\n";
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const double slideWidth = presentation->GetSlideWidth();
+    const double slideHeight = presentation->GetSlideHeight();
+    const int height = std::max(1, static_cast<int>(std::lround(width * slideHeight / slideWidth)));
+    CSlideRenderer renderer;
+    CPptSlides slides = presentation->GetSlides();
+    int failed = 0;
+    for (int k = 1; k <= slides.GetCount(); ++k)
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        renderer.Draw(cr, slides.Item(k), wxSize(width, height));
+        cairo_destroy(cr);
+        const std::string out =
+            (std::filesystem::path(folder) / (std::to_string(k) + ".png")).string();
+        if (cairo_surface_write_to_png(surface, out.c_str()) != CAIRO_STATUS_SUCCESS)
+        {
+            std::cerr << "bunto-render: cannot write " << out << "\n";
+            ++failed;
+        }
+        cairo_surface_destroy(surface);
+    }
+    presentation->Close();
+    app->Quit();
+    return failed ? 1 : 0;
+}
