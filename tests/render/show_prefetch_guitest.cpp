@@ -1,0 +1,92 @@
+// The show window draws the next slide while idle, and never shows a
+// drawing the presentation has changed since.
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptPresentations.h"
+#include "office/CPptShape.h"
+#include "office/CPptShapes.h"
+#include "office/CPptSlide.h"
+#include "office/CPptSlideShowSettings.h"
+#include "office/CPptSlideShowView.h"
+#include "office/CPptSlideShowWindow.h"
+#include "office/CPptSlides.h"
+#include "office/CSlideShowWindow.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+
+namespace
+{
+
+CSlideShowWindow* OpenShowWindow()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* show = dynamic_cast<CSlideShowWindow*>(w); show && !show->IsBeingDeleted())
+            return show;
+    return nullptr;
+}
+
+void Paint(pugi::xml_node shape, const char* rgb)
+{
+    pugi::xml_node props = shape.child("p:spPr");
+    props.remove_child("a:solidFill");
+    props.remove_child("a:noFill");
+    props.insert_child_after("a:solidFill", props.child("a:prstGeom"))
+        .append_child("a:srgbClr")
+        .append_attribute("val") = rgb;
+}
+
+// The colour in the middle of the show, one pixel per point.
+wxColour Shown(CSlideShowWindow* window)
+{
+    wxBitmap bitmap(720, 540);
+    {
+        wxMemoryDC dc(bitmap);
+        window->Render(dc, wxSize(720, 540));
+    }
+    wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(360, 270), image.GetGreen(360, 270), image.GetBlue(360, 270));
+}
+
+} // namespace
+
+TEST(ShowPrefetch, TheNextSlideIsDrawnWhileIdleAndAChangeIsNeverShownStale)
+{
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    const char* colours[] = {"C03020", "20A040", "2040C0"};
+    std::vector<std::shared_ptr<CPptShape>> boxes;
+    for (int k = 1; k <= 3; ++k)
+    {
+        auto slide = pres->GetSlides().Add(k, 12);
+        boxes.push_back(slide->GetShapes().AddShape(1, 0, 0, 720, 540));
+        Paint(boxes.back()->Node(), colours[k - 1]);
+    }
+    CSlideShowWindow::Install();
+    auto show = pres->GetSlideShowSettings()->Run();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+
+    EXPECT_EQ(Shown(window), wxColour(0xC0, 0x30, 0x20));
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(window->NextIsReady());
+    ASSERT_TRUE(window->HandleKey(WXK_RIGHT));
+    EXPECT_EQ(Shown(window), wxColour(0x20, 0xA0, 0x40));
+    EXPECT_FALSE(window->NextIsReady()) << "slide 3 is not drawn before the idle time";
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(window->NextIsReady());
+
+    // The teacher's change to the next slide after it was drawn ahead.
+    Paint(boxes[2]->Node(), "E0C000");
+    pres->Touch();
+    EXPECT_FALSE(window->NextIsReady());
+    ASSERT_TRUE(window->HandleKey(WXK_RIGHT));
+    EXPECT_EQ(Shown(window), wxColour(0xE0, 0xC0, 0x00));
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(window->NextIsReady()) << "nothing after the last slide";
+
+    show->GetView()->Exit();
+    wxTheApp->ProcessIdle();
+    app->Quit();
+}

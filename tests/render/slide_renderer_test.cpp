@@ -1,0 +1,375 @@
+// The slide renderer: colours and theme lookups, and what a slide inherits
+// from its layout and master (backgrounds, their shapes, placeholders),
+// checked at a few telling pixels of a slide drawn into an image.
+#include "office/CDrawingContext.h"
+#include "office/CDrawingTheme.h"
+#include "office/CPptApplication.h"
+#include "office/CPptPresentation.h"
+#include "office/CPptPresentations.h"
+#include "office/CPptSlide.h"
+#include "office/CPptSlides.h"
+#include "office/CSlideRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+
+namespace
+{
+
+unsigned Rgb(const CDrawingRgba& c)
+{
+    auto byte = [](double v) { return static_cast<unsigned>(v * 255 + 0.5); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+std::string Hex(unsigned rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", rgb);
+    return text;
+}
+
+const char* const kNs = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+
+const char* const kTheme =
+    R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>
+<a:clrScheme name="t"><a:dk1><a:sysClr val="windowText" lastClr="111111"/></a:dk1>
+<a:lt1><a:sysClr val="window" lastClr="FEFEFE"/></a:lt1><a:dk2><a:srgbClr val="1F497D"/></a:dk2>
+<a:lt2><a:srgbClr val="EEECE1"/></a:lt2><a:accent1><a:srgbClr val="4F81BD"/></a:accent1>
+<a:accent2><a:srgbClr val="C0504D"/></a:accent2></a:clrScheme>
+<a:fontScheme name="t"><a:majorFont><a:latin typeface="Heading Face"/><a:ea typeface="Wide Face"/></a:majorFont>
+<a:minorFont><a:latin typeface="Body Face"/></a:minorFont></a:fontScheme>
+<a:fmtScheme><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:noFill/></a:fillStyleLst>
+<a:lnStyleLst><a:ln w="1"/></a:lnStyleLst><a:bgFillStyleLst><a:gradFill/><a:pattFill/></a:bgFillStyleLst></a:fmtScheme>
+</a:themeElements></a:theme>)";
+
+} // namespace
+
+// Each colour element with its transforms, against figures the office
+// programs show for the same markup (lumMod/lumOff: the "darker" and
+// "lighter" theme swatches; tint and shade in linear light).
+TEST(DrawingColours, ResolveAsTheOfficeSuiteDoes)
+{
+    pugi::xml_document themeDoc;
+    ASSERT_TRUE(themeDoc.load_string(kTheme));
+    CDrawingTheme theme(themeDoc.child("a:theme"));
+    CDrawingContext context;
+    context.theme = &theme;
+    context.colourMap = {{"bg1", "lt1"}, {"tx1", "dk1"}, {"tx2", "accent2"}};
+    context.placeholderColour = CDrawingRgba{1, 0, 0, 1};
+    struct Case
+    {
+        const char* xml;
+        const char* rgb;
+        double alpha;
+    } cases[] = {
+        {"<a:srgbClr val='3A7FC0'/>", "3A7FC0", 1},
+        {"<a:schemeClr val='accent1'/>", "4F81BD", 1},
+        {"<a:schemeClr val='bg1'/>", "FEFEFE", 1}, // through the colour map
+        {"<a:schemeClr val='tx2'/>", "C0504D", 1}, // a map that points elsewhere
+        {"<a:schemeClr val='dk1'/>", "111111", 1}, // sysClr's last colour
+        {"<a:schemeClr val='phClr'><a:alpha val='40000'/></a:schemeClr>", "FF0000", 0.4},
+        {"<a:schemeClr val='accent1'><a:lumMod val='75000'/></a:schemeClr>", "376092", 1},
+        {"<a:schemeClr val='accent1'><a:lumMod val='60000'/><a:lumOff val='40000'/></a:schemeClr>",
+         "95B3D7", 1},
+        {"<a:schemeClr val='accent2'><a:lumMod val='50000'/></a:schemeClr>", "632523", 1},
+        {"<a:srgbClr val='FF0000'><a:shade val='50000'/></a:srgbClr>", "BD0000", 1},
+        {"<a:srgbClr val='000000'><a:tint val='50000'/></a:srgbClr>", "BDBDBD", 1},
+        {"<a:srgbClr val='FF0000'><a:satMod val='0'/></a:srgbClr>", "808080", 1},
+        {"<a:srgbClr val='FF0000'><a:hueOff val='7200000'/></a:srgbClr>", "00FF00", 1},
+        {"<a:srgbClr val='FF0000'><a:comp/></a:srgbClr>", "00FFFF", 1},
+        {"<a:srgbClr val='FF8000'><a:inv/></a:srgbClr>", "007FFF", 1},
+        {"<a:srgbClr val='FFFFFF'><a:gray/></a:srgbClr>", "FFFFFF", 1},
+        {"<a:srgbClr val='FFFFFF'><a:alpha val='50000'/><a:alphaMod val='50000'/></a:srgbClr>",
+         "FFFFFF", 0.25},
+        {"<a:sysClr val='windowText'/>", "000000", 1},
+        {"<a:sysClr val='window' lastClr='ABCDEF'/>", "ABCDEF", 1},
+        {"<a:prstClr val='dkBlue'/>", "00008B", 1},
+        {"<a:prstClr val='medSeaGreen'/>", "3CB371", 1},
+        {"<a:prstClr val='teal'/>", "008080", 1},
+        {"<a:hslClr hue='14400000' sat='100000' lum='50000'/>", "0000FF", 1},
+        {"<a:scrgbClr r='100000' g='0' b='0'/>", "FF0000", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.xml);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string((std::string("<x ") + kNs + ">" + c.xml + "</x>").c_str()));
+        CDrawingRgba out;
+        ASSERT_TRUE(context.Colour(doc.first_child().first_child(), out));
+        EXPECT_EQ(Hex(Rgb(out)), c.rgb);
+        EXPECT_NEAR(out.a, c.alpha, 1e-6);
+    }
+    pugi::xml_document none;
+    none.load_string("<x><a:prstClr val='notAColour'/><a:schemeClr val='accent6'/><a:bogus/></x>");
+    CDrawingRgba out;
+    for (pugi::xml_node n : none.first_child().children())
+        EXPECT_FALSE(context.Colour(n, out)) << n.name();
+}
+
+TEST(DrawingTheme, FontsAndStylesByIndexWithADefaultForDecksWithout)
+{
+    pugi::xml_document themeDoc;
+    ASSERT_TRUE(themeDoc.load_string(kTheme));
+    CDrawingTheme theme(themeDoc.child("a:theme"));
+    CDrawingContext context;
+    context.theme = &theme;
+    EXPECT_EQ(context.Typeface("+mj-lt"), "Heading Face");
+    EXPECT_EQ(context.Typeface("+mn-lt"), "Body Face");
+    EXPECT_EQ(context.Typeface("+mj-ea"), "Wide Face");
+    EXPECT_EQ(context.Typeface("Arial"), "Arial");
+    EXPECT_EQ(context.Typeface(""), "");
+    EXPECT_STREQ(theme.FillStyle(1).name(), "a:solidFill");
+    EXPECT_STREQ(theme.FillStyle(2).name(), "a:noFill");
+    EXPECT_FALSE(theme.FillStyle(0));
+    EXPECT_FALSE(theme.FillStyle(3));
+    EXPECT_STREQ(theme.FillStyle(1001).name(), "a:gradFill");
+    EXPECT_STREQ(theme.FillStyle(1002).name(), "a:pattFill");
+    EXPECT_STREQ(theme.LineStyle(1).name(), "a:ln");
+    EXPECT_FALSE(theme.LineStyle(2));
+
+    CDrawingTheme fallback;
+    CDrawingRgba c;
+    ASSERT_TRUE(fallback.SchemeColour("accent1", c));
+    EXPECT_EQ(Hex(Rgb(c)), "4F81BD");
+    EXPECT_EQ(fallback.Font(true), "Calibri");
+    EXPECT_TRUE(fallback.FillStyle(1));
+    EXPECT_TRUE(fallback.FillStyle(1001));
+    CDrawingContext bare; // no theme at all
+    pugi::xml_document doc;
+    doc.load_string("<a:schemeClr val='accent2'/>");
+    ASSERT_TRUE(bare.Colour(doc.first_child(), c));
+    EXPECT_EQ(Hex(Rgb(c)), "C0504D");
+}
+
+namespace
+{
+
+// A new presentation (the engine's blank master and layouts) whose parts a
+// test edits, drawn one pixel per point (720 x 540).
+class SlideRendering : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app = CPptApplication::Connect();
+        m_pres = m_app->GetPresentations().Add(0);
+        m_slide = m_pres->GetSlides().Add(1, 12);
+    }
+    void TearDown() override
+    {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+        m_app->Quit();
+    }
+
+    pugi::xml_node Root(const std::string& part)
+    {
+        return m_pres->Package().Doc(part).document_element();
+    }
+    pugi::xml_node Slide() { return Root(m_slide->Part()); }
+    pugi::xml_node Layout() { return Root(m_slide->LayoutPart()); }
+    pugi::xml_node Master() { return Root("ppt/slideMasters/slideMaster1.xml"); }
+    // Appends markup (p: and a: prefixes) to `parent`.
+    static void Add(pugi::xml_node parent, const std::string& xml)
+    {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
+        for (pugi::xml_node n : doc.children())
+            parent.append_copy(n);
+    }
+    static void SetBackground(pugi::xml_node root, const std::string& bg)
+    {
+        pugi::xml_node cSld = root.child("p:cSld");
+        cSld.remove_child("p:bg");
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(bg.c_str()));
+        cSld.prepend_copy(doc.first_child());
+    }
+    static std::string Box(int id, int x, int y, int w, int h, const std::string& fill,
+                           const std::string& extra = "")
+    {
+        auto emu = [](int points) { return std::to_string(points * 12700); };
+        return "<p:sp><p:nvSpPr><p:cNvPr id='" + std::to_string(id) + "' name='b'" + extra +
+               "/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x='" + emu(x) + "' y='" +
+               emu(y) + "'/><a:ext cx='" + emu(w) + "' cy='" + emu(h) +
+               "'/></a:xfrm><a:prstGeom prst='rect'/>" + fill + "</p:spPr></p:sp>";
+    }
+    static std::string Solid(const std::string& rgb)
+    {
+        return "<a:solidFill><a:srgbClr val='" + rgb + "'/></a:solidFill>";
+    }
+    // The colour at (x, y) after drawing the slide afresh.
+    std::string At(int x, int y)
+    {
+        if (!m_surface)
+        {
+            m_pres->Touch();
+            m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 540);
+            cairo_t* cr = cairo_create(m_surface);
+            m_renderer.Draw(cr, m_slide, wxSize(720, 540));
+            cairo_destroy(cr);
+            cairo_surface_flush(m_surface);
+        }
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        return Hex(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+    }
+    void Redraw()
+    {
+        cairo_surface_destroy(m_surface);
+        m_surface = nullptr;
+    }
+
+    std::shared_ptr<CPptApplication> m_app;
+    std::shared_ptr<CPptPresentation> m_pres;
+    std::shared_ptr<CPptSlide> m_slide;
+    CSlideRenderer m_renderer;
+    cairo_surface_t* m_surface = nullptr;
+};
+
+} // namespace
+
+// The slide's background, else its layout's, else its master's; a theme
+// background (bgRef) takes its colour as phClr.
+TEST_F(SlideRendering, BackgroundComesFromTheNearestPartThatHasOne)
+{
+    EXPECT_EQ(At(5, 5), "FFFFFF"); // the master's bgRef of bg1
+    SetBackground(Master(),
+                  "<p:bg><p:bgRef idx='1001'><a:schemeClr val='accent1'/></p:bgRef></p:bg>");
+    Redraw();
+    EXPECT_EQ(At(5, 5), "2F6EBA");
+    SetBackground(Layout(), "<p:bg><p:bgPr>" + Solid("102030") + "</p:bgPr></p:bg>");
+    Redraw();
+    EXPECT_EQ(At(5, 5), "102030");
+    SetBackground(Slide(), "<p:bg><p:bgPr>" + Solid("405060") + "</p:bgPr></p:bg>");
+    Redraw();
+    EXPECT_EQ(At(5, 5), "405060");
+    EXPECT_EQ(At(715, 535), "405060");
+}
+
+// The master's and layout's own shapes lie beneath the slide's; their
+// placeholders are not drawn; showMasterSp="0" on the slide hides both,
+// on the layout the master's alone.
+TEST_F(SlideRendering, MasterAndLayoutShapesLieBeneathTheSlidesUnlessHidden)
+{
+    pugi::xml_node masterTree = Master().child("p:cSld").child("p:spTree");
+    Add(masterTree, Box(50, 0, 0, 100, 100, Solid("AA0000")));
+    // The master's title placeholder gets a fill: still not drawn.
+    Add(masterTree.find_child([](pugi::xml_node n) { return std::string(n.name()) == "p:sp"; })
+            .child("p:spPr"),
+        Solid("777777"));
+    Add(Layout().child("p:cSld").child("p:spTree"), Box(51, 50, 0, 100, 100, Solid("00AA00")));
+    Add(Slide().child("p:cSld").child("p:spTree"), Box(52, 100, 0, 100, 100, Solid("0000AA")));
+    EXPECT_EQ(At(25, 50), "AA0000");
+    EXPECT_EQ(At(75, 50), "00AA00");
+    EXPECT_EQ(At(125, 50), "0000AA");
+    EXPECT_EQ(At(175, 50), "0000AA");
+    EXPECT_EQ(At(360, 60), "FFFFFF") << "the master's title placeholder is not drawn";
+
+    Layout().append_attribute("showMasterSp") = "0";
+    Redraw();
+    EXPECT_EQ(At(25, 50), "FFFFFF");
+    EXPECT_EQ(At(75, 50), "00AA00");
+    Layout().remove_attribute("showMasterSp");
+    Slide().append_attribute("showMasterSp") = "0";
+    Redraw();
+    EXPECT_EQ(At(25, 50), "FFFFFF");
+    EXPECT_EQ(At(75, 50), "FFFFFF");
+    EXPECT_EQ(At(125, 50), "0000AA");
+}
+
+// A slide placeholder without a position or fill of its own takes its
+// layout's, and the master's where the layout says nothing.
+TEST_F(SlideRendering, PlaceholdersInheritPositionAndFillFromLayoutThenMaster)
+{
+    pugi::xml_node layoutTree = Layout().child("p:cSld").child("p:spTree");
+    Add(layoutTree,
+        "<p:sp><p:nvSpPr><p:cNvPr id='60' name='ph'/><p:cNvSpPr/><p:nvPr><p:ph type='body' "
+        "idx='7'/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x='1270000' y='1270000'/><a:ext "
+        "cx='1270000' cy='1270000'/></a:xfrm></p:spPr></p:sp>");
+    pugi::xml_node masterBody = Master()
+                                    .child("p:cSld")
+                                    .child("p:spTree")
+                                    .find_child(
+                                        [](pugi::xml_node n)
+                                        {
+                                            return std::string(n.child("p:nvSpPr")
+                                                                   .child("p:nvPr")
+                                                                   .child("p:ph")
+                                                                   .attribute("type")
+                                                                   .value()) == "body";
+                                        });
+    Add(masterBody.child("p:spPr"), Solid("123456"));
+    Add(Slide().child("p:cSld").child("p:spTree"),
+        "<p:sp><p:nvSpPr><p:cNvPr id='61' name='mine'/><p:cNvSpPr/><p:nvPr><p:ph type='body' "
+        "idx='7'/></p:nvPr></p:nvSpPr><p:spPr/></p:sp>");
+    EXPECT_EQ(At(150, 150), "123456");
+    EXPECT_EQ(At(95, 150), "FFFFFF");
+    EXPECT_EQ(At(205, 150), "FFFFFF");
+}
+
+// Groups map their children's space onto their frame (nested); a hidden
+// shape is left out; mc:AlternateContent draws the choice it understands,
+// else its fallback; a turned shape is drawn turned.
+TEST_F(SlideRendering, GroupsAlternateContentHiddenAndTurnedShapes)
+{
+    pugi::xml_node tree = Slide().child("p:cSld").child("p:spTree");
+    // Child space 0..1000 x 0..1000 shown on 100,100 .. 300,300.
+    Add(tree,
+        "<p:grpSp><p:nvGrpSpPr><p:cNvPr id='70' name='g'/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+        "<p:grpSpPr><a:xfrm><a:off x='1270000' y='1270000'/><a:ext cx='2540000' cy='2540000'/>"
+        "<a:chOff x='0' y='0'/><a:chExt cx='12700000' cy='12700000'/></a:xfrm></p:grpSpPr>" +
+            Box(71, 500, 500, 500, 500, Solid("AA00AA")) +
+            Box(72, 0, 0, 500, 500, Solid("000000"), " hidden='1'") + "</p:grpSp>");
+    Add(tree, "<mc:AlternateContent "
+              "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
+              "<mc:Choice Requires='p14'>" +
+                  Box(73, 400, 0, 50, 50, Solid("FF0000")) + "</mc:Choice><mc:Fallback>" +
+                  Box(74, 400, 0, 50, 50, Solid("00FF00")) +
+                  "</mc:Fallback></mc:AlternateContent>");
+    Add(tree, "<mc:AlternateContent "
+              "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
+              "<mc:Choice Requires='a'>" +
+                  Box(75, 500, 0, 50, 50, Solid("0000FF")) + "</mc:Choice><mc:Fallback>" +
+                  Box(76, 500, 0, 50, 50, Solid("00FF00")) +
+                  "</mc:Fallback></mc:AlternateContent>");
+    // 200 x 20 turned a quarter: stands 20 wide and 200 high about (600, 400).
+    std::string turned = Box(77, 500, 390, 200, 20, Solid("333333"));
+    turned.replace(turned.find("<a:xfrm>"), 8, "<a:xfrm rot='5400000'>");
+    Add(tree, turned);
+
+    EXPECT_EQ(At(250, 250), "AA00AA");
+    EXPECT_EQ(At(150, 250), "FFFFFF");
+    EXPECT_EQ(At(150, 150), "FFFFFF") << "hidden";
+    EXPECT_EQ(At(425, 25), "00FF00");
+    EXPECT_EQ(At(525, 25), "0000FF");
+    EXPECT_EQ(At(600, 320), "333333");
+    EXPECT_EQ(At(520, 400), "FFFFFF");
+}
+
+// A shape without a fill of its own takes its style's fill from the theme,
+// with the style's colour as phClr.
+TEST_F(SlideRendering, StyleReferencesFillFromTheTheme)
+{
+    std::string shape = Box(80, 10, 10, 100, 100, "");
+    shape.replace(shape.find("</p:sp>"), 7,
+                  "<p:style><a:lnRef idx='0'><a:schemeClr val='accent1'/></a:lnRef>"
+                  "<a:fillRef idx='1'><a:schemeClr val='accent2'/></a:fillRef>"
+                  "<a:effectRef idx='0'><a:schemeClr val='accent1'/></a:effectRef>"
+                  "<a:fontRef idx='minor'><a:schemeClr val='lt1'/></a:fontRef></p:style></p:sp>");
+    Add(Slide().child("p:cSld").child("p:spTree"), shape);
+    EXPECT_EQ(At(60, 60), "D9822B");
+}
+
+// A damaged deck never stops the drawing: a slide whose layout part is gone
+// is drawn with what is left.
+TEST_F(SlideRendering, AMissingLayoutPartLeavesTheSlideDrawn)
+{
+    Add(Slide().child("p:cSld").child("p:spTree"), Box(90, 10, 10, 100, 100, Solid("445566")));
+    m_pres->Package().RemovePart(m_slide->LayoutPart());
+    EXPECT_EQ(At(60, 60), "445566");
+}
