@@ -54,12 +54,20 @@ void Report(const char* name, const std::filesystem::path& path)
 {
     std::string problem = "?";
     const double check = BestSeconds([&] { problem = CDatabaseCheck::Problem(path.string()); });
+    // The part that uses each table and the view as the program does.
+    const double schema = BestSeconds(
+        [&]
+        {
+            CSqliteFile file(path.string(), SQLITE_OPEN_READONLY);
+            std::string found;
+            CDatabaseCheck::SchemaCheck(file, found);
+        });
     const double quick = BestSeconds([&] { Pragma(path, "PRAGMA quick_check"); });
     const double full = BestSeconds([&] { Pragma(path, "PRAGMA integrity_check"); });
-    std::printf("%s (%.1f MB): start-up check %.3f s (%s); SQLite's quick check %.3f s, "
-                "integrity check %.3f s\n",
+    std::printf("%s (%.1f MB): start-up check %.3f s (%s), of which its tables and view %.4f s; "
+                "SQLite's quick check %.3f s, integrity check %.3f s\n",
                 name, std::filesystem::file_size(path) / 1e6, check,
-                problem.empty() ? "sound" : problem.c_str(), quick, full);
+                problem.empty() ? "sound" : problem.c_str(), schema, quick, full);
 }
 
 } // namespace
