@@ -306,18 +306,15 @@ public:
             std::string drawing = part;
             if (own.empty())
             {
-                const std::string sheetRels = "xl/worksheets/_rels/sheet1.xml.rels";
-                std::string rels = PartOr(package, sheetRels, kEmptyRelationships);
-                const size_t end = rels.rfind("</Relationships>");
-                if (!package.HasPart("xl/worksheets/sheet1.xml") || end == std::string::npos)
+                if (!package.HasPart("xl/worksheets/sheet1.xml") ||
+                    !AddRelationship(package, "xl/worksheets/_rels/sheet1.xml.rels",
+                                     "<Relationship Id=\"rIdFlood\" Type=\"http://schemas."
+                                     "openxmlformats.org/officeDocument/2006/relationships/"
+                                     "drawing\" Target=\"../drawings/flood.xml\"/>"))
                 {
                     what += "no sheet to take a drawing";
                     break;
                 }
-                rels.insert(end, "<Relationship Id=\"rIdFlood\" Type=\"http://schemas."
-                                 "openxmlformats.org/officeDocument/2006/relationships/drawing\" "
-                                 "Target=\"../drawings/flood.xml\"/>");
-                package.SetPart(sheetRels, rels);
                 drawing = "xl/drawings/flood.xml";
                 text = "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
                        "spreadsheetDrawing\"></xdr:wsDr>";
@@ -410,20 +407,14 @@ public:
             while (longText.size() < bytes)
                 longText += unit;
             table.insert(end, "<si><t>" + longText + "</t></si>");
-            if (!package.HasPart(strings))
+            if (!package.HasPart(strings) &&
+                !AddRelationship(package, "xl/_rels/workbook.xml.rels",
+                                 "<Relationship Id=\"rIdLong\" Type=\"http://schemas."
+                                 "openxmlformats.org/officeDocument/2006/relationships/"
+                                 "sharedStrings\" Target=\"sharedStrings.xml\"/>"))
             {
-                const std::string rels = "xl/_rels/workbook.xml.rels";
-                std::string list = PartOr(package, rels, kEmptyRelationships);
-                const size_t last = list.rfind("</Relationships>");
-                if (last == std::string::npos)
-                {
-                    what += "no workbook relationships";
-                    break;
-                }
-                list.insert(last, "<Relationship Id=\"rIdLong\" Type=\"http://schemas."
-                                  "openxmlformats.org/officeDocument/2006/relationships/"
-                                  "sharedStrings\" Target=\"sharedStrings.xml\"/>");
-                package.SetPart(rels, list);
+                what += "no workbook relationships";
+                break;
             }
             package.SetPart(strings, table);
             // The first row stays (an answer sheet's column names); the rows
@@ -550,6 +541,20 @@ private:
                               const std::string& fallback)
     {
         return package.HasPart(name) ? package.ReadPart(name) : fallback;
+    }
+
+    // Adds `relationship` to the relationship part `rels` (made when there
+    // is none); false when that part has no end to add it before.
+    static bool AddRelationship(CZipPackage& package, const std::string& rels,
+                                const std::string& relationship)
+    {
+        std::string list = PartOr(package, rels, kEmptyRelationships);
+        const size_t end = list.rfind("</Relationships>");
+        if (end == std::string::npos)
+            return false;
+        list.insert(end, relationship);
+        package.SetPart(rels, list);
+        return true;
     }
 
     // The letters of column `index` (from 0): A, B, ..., CV.
