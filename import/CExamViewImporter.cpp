@@ -312,10 +312,9 @@ std::string CExamViewImporter::GetAnswer(int n) const
 
 std::string CExamViewImporter::GetInfoField(int n, const std::string& field) const
 {
-    pugi::xml_node question = QuestionNode(n);
-    if (!HasChildNodes(question))
-        return {};
-    return TextOf(RequiredChild(RequiredChild(question, "info"), field.c_str()));
+    // The objective only goes into a tag of the slide: a bank that gives
+    // none, or no info at all, builds with an empty one.
+    return TextOf(QuestionNode(n).child("info").child(field.c_str()));
 }
 
 std::string CExamViewImporter::GetPoints(int n) const

@@ -145,7 +145,7 @@ private:
 class CellsHandler : public CXmlStream::Handler
 {
 public:
-    CellsHandler(const std::string& part, const std::vector<std::string>& strings,
+    CellsHandler(const std::string& part, const std::vector<CXlsxVariant>& strings,
                  const CXlsxStyles& styles, const CXlsxCellReader::Visit& visit)
         : m_part(part), m_strings(strings), m_styles(styles), m_visit(visit)
     {
@@ -245,13 +245,16 @@ private:
     void EndCell()
     {
         m_inCell = m_inInline = m_inRun = false;
-        CXlsxVariant value;
         if (m_type == "s")
         {
             const long long index = std::max(0, IntOf(&m_value, 0));
-            value = size_t(index) < m_strings.size() ? m_strings[size_t(index)] : std::string();
+            static const CXlsxVariant none{std::string()};
+            m_visit(m_row, m_column,
+                    size_t(index) < m_strings.size() ? m_strings[size_t(index)] : none);
+            return;
         }
-        else if (m_type == "inlineStr")
+        CXlsxVariant value;
+        if (m_type == "inlineStr")
             value = m_inline;
         else if (m_type == "str")
             value = m_value;
@@ -275,7 +278,7 @@ private:
     }
 
     const std::string& m_part;
-    const std::vector<std::string>& m_strings;
+    const std::vector<CXlsxVariant>& m_strings;
     const CXlsxStyles& m_styles;
     const CXlsxCellReader::Visit& m_visit;
     size_t m_depth = 0;
@@ -335,8 +338,12 @@ try : m_styles(std::make_unique<CXlsxStyles>())
                 m_styles->Load(m_archive->Read(rel.second), rel.second);
             else if (rel.first == std::string(kRelsNs) + "sharedStrings")
             {
-                StringsHandler strings(m_strings);
+                std::vector<std::string> texts;
+                StringsHandler strings(texts);
                 Scan(*m_archive, rel.second, strings);
+                m_strings.reserve(m_strings.size() + texts.size());
+                for (std::string& text : texts)
+                    m_strings.emplace_back(std::move(text));
             }
         }
     pugi::xml_document doc;

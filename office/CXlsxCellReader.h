@@ -33,12 +33,15 @@ public:
     // The worksheets in tab order (chart sheets and the like are left out).
     const std::vector<Sheet>& Sheets() const { return m_sheets; }
     // Calls `visit` for every cell of sheet `index` that holds a value, in
-    // the order the sheet lists them.
+    // the order the sheet lists them. Cells that refer to one shared string
+    // are handed the same value: a reader copies what it keeps of it.
     void ReadCells(size_t index, const Visit& visit) const;
 
 private:
     std::unique_ptr<CZipArchive> m_archive;
     std::unique_ptr<CXlsxStyles> m_styles;
-    std::vector<std::string> m_strings;
+    // The shared strings as the values of the cells that refer to them:
+    // each such cell is handed the one value, never a copy of its text.
+    std::vector<CXlsxVariant> m_strings;
     std::vector<Sheet> m_sheets;
 };

@@ -1,5 +1,6 @@
 #include "office/CXlsxTableSource.h"
 
+#include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/CXlsxAddress.h"
 #include "office/CXlsxCellReader.h"
@@ -17,7 +18,8 @@
 namespace
 {
 
-CDbValue ToDb(const CXlsxVariant& v)
+// The value a table holds for a cell; a text is cut to `textBytes` (0: whole).
+CDbValue ToDb(const CXlsxVariant& v, size_t textBytes = 0)
 {
     int y, m, d;
     switch (v.GetKind())
@@ -25,7 +27,7 @@ CDbValue ToDb(const CXlsxVariant& v)
     case CXlsxVariant::Kind::Number:
         return CDbValue(v.Number());
     case CXlsxVariant::Kind::Text:
-        return CDbValue(v.Text());
+        return CDbValue(textBytes > 0 ? CutUtf8(v.Text(), textBytes) : v.Text());
     case CXlsxVariant::Kind::Bool:
         return CDbValue(int(v.Number()));
     case CXlsxVariant::Kind::Date:
@@ -103,7 +105,8 @@ struct SheetLayout
     }
 };
 
-SheetLayout LayoutOf(const CXlsxCellReader& reader, size_t sheet, bool header, bool withRows)
+SheetLayout LayoutOf(const CXlsxCellReader& reader, size_t sheet, bool header, bool withRows,
+                     const CWorkbookTableSource::Limits& limits = {})
 {
     SheetLayout layout;
     std::set<int> columns;
@@ -119,7 +122,9 @@ SheetLayout LayoutOf(const CXlsxCellReader& reader, size_t sheet, bool header, b
                              headerTexts.clear();
                          }
                          if (row == layout.headerRow)
-                             headerTexts[column] = value.ToString();
+                             headerTexts[column] = limits.textBytes > 0 && value.IsText()
+                                                       ? CutUtf8(value.Text(), limits.textBytes)
+                                                       : value.ToString();
                          if (withRows && row != lastRow)
                              layout.rows.push_back(row);
                          lastRow = row;
@@ -140,6 +145,28 @@ SheetLayout LayoutOf(const CXlsxCellReader& reader, size_t sheet, bool header, b
             name = "F" + std::to_string(column - layout.columns.front() + 1);
         used.insert(ToLowerAscii(name));
         layout.names.push_back(name);
+    }
+    if (!limits.columns.empty())
+    {
+        // Only the columns the reader asked for by name; a sheet that has
+        // none of them keeps its first, as an empty sheet does.
+        SheetLayout kept = layout;
+        kept.columns.clear();
+        kept.names.clear();
+        for (size_t i = 0; i < layout.columns.size(); ++i)
+            if (std::any_of(limits.columns.begin(), limits.columns.end(),
+                            [&](const std::string& wanted)
+                            { return EqualNoCase(wanted, layout.names[i]); }))
+            {
+                kept.columns.push_back(layout.columns[i]);
+                kept.names.push_back(layout.names[i]);
+            }
+        if (kept.columns.empty())
+        {
+            kept.columns.push_back(layout.columns.front());
+            kept.names.push_back(layout.names.front());
+        }
+        layout = std::move(kept);
     }
     std::sort(layout.rows.begin(), layout.rows.end());
     layout.rows.erase(std::unique(layout.rows.begin(), layout.rows.end()), layout.rows.end());
@@ -164,15 +191,18 @@ bool CXlsxTableSource::Load(CAdoDatabase& db, const Request& request, std::strin
         {
             // Two passes over the sheet's stream: the columns first, then the
             // rows straight into the table.
-            const SheetLayout layout = LayoutOf(reader, i, request.header, false);
+            const CWorkbookTableSource::Limits& limits = request.limits;
+            const SheetLayout layout = LayoutOf(reader, i, request.header, false, limits);
             const std::string& name = reader.Sheets()[i].name;
             auto fill = [&](const CAdoDatabase::AddSheetRow& add)
             {
                 std::vector<CDbValue> values(layout.columns.size());
                 int current = 0;
+                size_t rows = 0;
                 auto flush = [&]
                 {
-                    if (current != 0 && !(request.header && current == layout.headerRow))
+                    if (current != 0 && !(request.header && current == layout.headerRow) &&
+                        (limits.rows == 0 || rows++ < limits.rows))
                         add(current, values);
                     std::fill(values.begin(), values.end(), CDbValue());
                 };
@@ -185,7 +215,7 @@ bool CXlsxTableSource::Load(CAdoDatabase& db, const Request& request, std::strin
                                          current = row;
                                      }
                                      if (const int at = layout.IndexOf(column); at >= 0)
-                                         values[size_t(at)] = ToDb(value);
+                                         values[size_t(at)] = ToDb(value, limits.textBytes);
                                  });
                 flush();
             };
@@ -206,6 +236,11 @@ bool CXlsxTableSource::Load(CAdoDatabase& db, const Request& request, std::strin
 
 bool CXlsxTableSource::Save(CAdoDatabase& db, const Request& request, std::string& error)
 {
+    if (request.limits.Any())
+    {
+        error = request.path + ": the sheets were read in part and cannot be written back";
+        return false;
+    }
     try
     {
         // The layout the tables were loaded with, read again from the file

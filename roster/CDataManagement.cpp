@@ -60,7 +60,7 @@ bool ReadSchema(const std::string& path, SchemaMap& schema, std::string& error)
         return false;
     }
     // A damaged file must not replace a sound one.
-    if (!CDatabaseCheck::IntegrityCheck(conn, error))
+    if (!CDatabaseCheck::IntegrityCheck(conn, error) || !CDatabaseCheck::SchemaCheck(conn, error))
         return false;
     std::vector<std::string> names;
     if (!conn.EachText(

@@ -49,6 +49,25 @@ std::string ActivityModeOf(const std::string& text)
     return "";
 }
 
+// What a reading takes of the workbook: the columns it reads, the rows the
+// session holds, the texts it can use. A file of many cells that all refer
+// to one long text is read in as little memory as a short one.
+CWorkbookTableSource::Limits ReadingLimits()
+{
+    CWorkbookTableSource::Limits limits;
+    limits.columns = {"TestID",        "TestTitle",       "QuestionType",       "Title",
+                      "Point",         "TimeLimit",       "DifficultyLevel",    "Answer",
+                      "RushTimeLimit", "NumberOfOptions", "RushDeductionPoint", "ActivityMode"};
+    for (char letter = 'A'; letter < 'A' + CQuizSession::OPTION_COUNT; ++letter)
+    {
+        limits.columns.push_back(std::string("Option") + letter);
+        limits.columns.push_back(std::string("SurveyWeight") + letter);
+    }
+    limits.rows = CAnswerSheetReader::MAX_ROWS;
+    limits.textBytes = CAnswerSheetReader::kMaxCellBytes;
+    return limits;
+}
+
 // The answer as stored: letters of the options for the choice types,
 // anything for the cloze and short types, "nocorrect" for none.
 std::string AnswerOf(const std::string& cell, int type, int optionLimit, bool emptyIsNoCorrect)
@@ -92,6 +111,7 @@ CAnswerSheetReader::Result CAnswerSheetReader::Read(const std::string& path, Var
 
     CAdoDatabase sheet;
     sheet.SetDatabasePath(path + ";Extended Properties='Excel 8.0;HDR=Yes'");
+    sheet.SetWorkbookLimits(ReadingLimits());
     if (!sheet.Open())
         return result; // the database object has reported it
 

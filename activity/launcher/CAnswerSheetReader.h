@@ -2,6 +2,7 @@
 
 #include "app/CQuizSession.h"
 
+#include <cstddef>
 #include <string>
 
 class CAdoDatabase;
@@ -41,6 +42,10 @@ public:
     // Data rows beyond this are ignored: the session numbers its questions
     // from 1 within its slots.
     static constexpr int MAX_ROWS = CQuizSession::QUESTION_SLOTS - 1;
+    // The most of a cell's text a reading takes: the program keeps no more
+    // than 255 characters of any answer-sheet text (an option text as the
+    // results store it; a title 230, an answer 50), of up to four bytes.
+    static constexpr size_t kMaxCellBytes = 4 * 255;
 
     // The decimal digits of `text`, wherever they stand, at most four.
     static std::string TestNumberOf(const std::string& text);

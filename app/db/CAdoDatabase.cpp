@@ -292,6 +292,7 @@ CWorkbookTableSource::Request CAdoDatabase::WorkbookRequest() const
     request.header = Property(request.properties, "HDR") != "no";
     request.importMode = std::atoi(Property(request.properties, "IMEX").c_str());
     request.newFormat = m_provider == kWorkbookProvider;
+    request.limits = m_workbookLimits;
     return request;
 }
 

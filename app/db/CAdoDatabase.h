@@ -41,6 +41,11 @@ public:
     // Connection and data source.
     bool SetDatabasePath(const std::string& path);
     bool SetExcel12Path(const std::string& path);
+    // What the next Open of a workbook takes of its sheets (none: all).
+    void SetWorkbookLimits(const CWorkbookTableSource::Limits& limits)
+    {
+        m_workbookLimits = limits;
+    }
     std::string GetDatabasePath() const { return m_databasePath; }
     std::string GetProvider() const { return m_provider; }
     bool SetProvider(const std::string& provider);
@@ -171,4 +176,5 @@ private:
     // The workbook the open connection was loaded from; changed rows go back
     // there even when the data source text has been changed since.
     std::optional<CWorkbookTableSource::Request> m_loadedWorkbook;
+    CWorkbookTableSource::Limits m_workbookLimits;
 };

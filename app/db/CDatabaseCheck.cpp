@@ -1,6 +1,7 @@
 #include "app/db/CDatabaseCheck.h"
 
 #include "app/CommonUtils.h"
+#include "app/db/CProgramSchema.h"
 #include "app/db/CSqliteFile.h"
 #include "office/TextCase.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -412,16 +414,75 @@ std::string RunSideBySide(const char* path, const std::vector<Task>& tasks)
     return {};
 }
 
+// The file's tables and views by name in capitals: whether each is a view,
+// and its name as the file spells it.
+using Present = std::map<std::string, std::pair<bool, std::string>>;
+std::string ReadPresent(const CSqliteFile& file, Present& present)
+{
+    return EachRow(file, "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view')",
+                   [&](sqlite3_stmt* stmt)
+                   {
+                       const std::string name = Text(stmt, 1);
+                       present[ToUpperAscii(name)] = {Text(stmt, 0) == "view", name};
+                   });
+}
+
+// Prepares `sql` on `file`, running nothing: SQLite's reason when it does
+// not compile, else empty. The names of the columns it gives, in capitals,
+// go to `columns`.
+std::string Compile(const CSqliteFile& file, const std::string& sql,
+                    std::vector<std::string>* columns = nullptr)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(file.Get(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(file.Get());
+    for (int c = 0; columns && c < sqlite3_column_count(stmt); ++c)
+        columns->push_back(ToUpperAscii(sqlite3_column_name(stmt, c)));
+    sqlite3_finalize(stmt);
+    return {};
+}
+
+// What is wrong with the schema's table or view `object`, which the file
+// holds as `found`.
+std::string ObjectProblem(const CSqliteFile& file, const CProgramSchema::Object& object,
+                          const std::pair<bool, std::string>& found)
+{
+    const std::string what = (object.view ? "view " : "table ") + object.name;
+    if (found.first != object.view)
+        return what + " is a " + (found.first ? "view" : "table") + " in the file";
+    const std::string name = Quoted(found.second);
+    std::vector<std::string> columns;
+    std::string error = Compile(file, "SELECT * FROM " + name, &columns);
+    if (!error.empty())
+        return what + " cannot be read: " + error;
+    std::vector<std::string> expected;
+    for (const std::string& column : object.columns)
+        expected.push_back(ToUpperAscii(column));
+    if (object.view)
+        return columns == expected ? std::string() : what + " gives other columns";
+    // Columns of its own beside the schema's do no harm.
+    const std::set<std::string> has(columns.begin(), columns.end());
+    std::string set;
+    for (const std::string& column : expected)
+    {
+        if (!has.count(column))
+            return what + " has no column " + column;
+        set += (set.empty() ? "" : ", ") + Quoted(column) + " = " + Quoted(column);
+    }
+    for (const std::string& write : {"INSERT INTO " + name + " DEFAULT VALUES",
+                                     "UPDATE " + name + " SET " + set, "DELETE FROM " + name})
+        if (error = Compile(file, write); !error.empty())
+            return what + " cannot be written: " + error;
+    return {};
+}
+
 std::string CheckConnection(const CSqliteFile& file)
 {
     std::string problem;
     if (!CDatabaseCheck::IntegrityCheck(file, problem))
         return problem;
-    std::set<std::string> present;
-    std::string error;
-    if (!file.EachText(
-            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')",
-            [&](const std::string& name) { present.insert(ToUpperAscii(name)); }, error))
+    Present present;
+    if (std::string error = ReadPresent(file, present); !error.empty())
         return error;
     if (present.empty())
         return "it holds no tables";
@@ -429,36 +490,39 @@ std::string CheckConnection(const CSqliteFile& file)
     for (const std::string& name : CDatabaseCheck::RequiredNames())
         if (!present.count(name))
             missing += (missing.empty() ? "" : ", ") + name;
-    return missing.empty() ? std::string() : "missing " + missing;
+    if (!missing.empty())
+        return "missing " + missing;
+    CDatabaseCheck::SchemaCheck(file, problem);
+    return problem;
 }
 
 } // namespace
 
 const std::vector<std::string>& CDatabaseCheck::RequiredNames()
 {
-    static const std::vector<std::string> names = {"CLASS",
-                                                   "STUDENT",
-                                                   "CLASSSET_STUDENTANDCLASS",
-                                                   "TEACHER",
-                                                   "SUBJECT",
-                                                   "PASSWORD",
-                                                   "SYSTEM",
-                                                   "ACT_MODE",
-                                                   "TITLE_ID",
-                                                   "TEST",
-                                                   "QUESTION",
-                                                   "ACTION_TABLE",
-                                                   "ANSWER",
-                                                   "TEST_MARK",
-                                                   "STAT_CLASS_MARK",
-                                                   "STAT_QUS_DETAIL",
-                                                   "GROUPMARK",
-                                                   "ACTIVITY_GROUP_INFO",
-                                                   "GRADE",
-                                                   "CLASS_PRESENT",
-                                                   "STUDENT_PRESENT",
-                                                   "QRY470_STUDENTANDCLASS"};
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> made;
+        for (const CProgramSchema::Object& object : CProgramSchema::Objects())
+            made.push_back(ToUpperAscii(object.name));
+        return made;
+    }();
     return names;
+}
+
+bool CDatabaseCheck::SchemaCheck(const CSqliteFile& file, std::string& problem)
+{
+    problem.clear();
+    if (CProgramSchema::Objects().empty())
+        problem = "the program's schema cannot be read";
+    Present present;
+    if (problem.empty())
+        problem = ReadPresent(file, present);
+    for (const CProgramSchema::Object& object : CProgramSchema::Objects())
+        if (auto found = present.find(ToUpperAscii(object.name));
+            problem.empty() && found != present.end())
+            problem = CutUtf8(ObjectProblem(file, object, found->second), kMaxProblemText);
+    return problem.empty();
 }
 
 bool CDatabaseCheck::IntegrityCheck(const CSqliteFile& file, std::string& problem)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CAdoDatabase;
 
@@ -12,6 +14,18 @@ class CAdoDatabase;
 class CWorkbookTableSource
 {
 public:
+    // What a reader takes of each sheet, so that no file makes its tables
+    // larger than the reader can use; 0 and empty are no limit. Tables
+    // loaded so are read only: a write-back would cut the sheet's texts.
+    struct Limits
+    {
+        std::vector<std::string> columns; // only the columns of these names
+        size_t rows = 0;                  // the first data rows of a sheet
+        size_t textBytes = 0;             // of a text, cut at a character boundary
+
+        bool Any() const { return !columns.empty() || rows > 0 || textBytes > 0; }
+    };
+
     // What the data source text asks for.
     struct Request
     {
@@ -20,6 +34,7 @@ public:
         bool header = true;     // HDR=Yes: the first row names the columns
         int importMode = 0;     // IMEX=n
         bool newFormat = false; // opened through SetExcel12Path
+        Limits limits;          // CAdoDatabase::SetWorkbookLimits
     };
 
     virtual ~CWorkbookTableSource() = default;

@@ -3,8 +3,10 @@
 // 400 students with 200 saved quizzes of 30 questions, saved through the
 // results writer. SQLite's quick and full integrity checks are timed beside
 // it. Best of three runs; the first run reads the file from disk as a start
-// does after the file was copied in.
+// does after the file was copied in. Given database files, it times the
+// check on each of them alone.
 //     database_check_bench [students] [activities] [questions]
+//     database_check_bench FILE.db...
 #include "activity/runner/RunModes.h"
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseCheck.h"
@@ -52,18 +54,32 @@ void Report(const char* name, const std::filesystem::path& path)
 {
     std::string problem = "?";
     const double check = BestSeconds([&] { problem = CDatabaseCheck::Problem(path.string()); });
+    // The part that uses each table and the view as the program does.
+    const double schema = BestSeconds(
+        [&]
+        {
+            CSqliteFile file(path.string(), SQLITE_OPEN_READONLY);
+            std::string found;
+            CDatabaseCheck::SchemaCheck(file, found);
+        });
     const double quick = BestSeconds([&] { Pragma(path, "PRAGMA quick_check"); });
     const double full = BestSeconds([&] { Pragma(path, "PRAGMA integrity_check"); });
-    std::printf("%s (%.1f MB): start-up check %.3f s (%s); SQLite's quick check %.3f s, "
-                "integrity check %.3f s\n",
+    std::printf("%s (%.1f MB): start-up check %.3f s (%s), of which its tables and view %.4f s; "
+                "SQLite's quick check %.3f s, integrity check %.3f s\n",
                 name, std::filesystem::file_size(path) / 1e6, check,
-                problem.empty() ? "sound" : problem.c_str(), quick, full);
+                problem.empty() ? "sound" : problem.c_str(), schema, quick, full);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::filesystem::is_regular_file(argv[1]))
+    {
+        for (int i = 1; i < argc; ++i)
+            Report(argv[i], argv[i]);
+        return 0;
+    }
     const int students = argc > 1 ? std::atoi(argv[1]) : 400;
     const int activities = argc > 2 ? std::atoi(argv[2]) : 200;
     const int questions = argc > 3 ? std::atoi(argv[3]) : 30;

@@ -73,6 +73,23 @@ std::function<void(const fs::path&)> Redeclared(const fs::path& from, const std:
     };
 }
 
+// Makes a copy of `from` whose definition of `name` has `was` replaced by
+// `now`, as one damaged byte would leave it; `first` runs before.
+std::function<void(const fs::path&)> Edited(const fs::path& from, const std::string& name,
+                                            const std::string& was, const std::string& now,
+                                            const std::string& first = "")
+{
+    return [=](const fs::path& p)
+    {
+        fs::copy_file(from, p);
+        RunSql(p, (first +
+                   "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                   "replace(sql, '" +
+                   was + "', '" + now + "') WHERE name = '" + name + "'")
+                      .c_str());
+    };
+}
+
 // The page SQLite numbers the root of index `name` (from 1).
 int RootPage(const fs::path& path, const char* name)
 {
@@ -148,6 +165,30 @@ TEST_F(DatabaseCheck, DamagedOrIncompleteFilesAreNamedAndLeftAsTheyWere)
         {"a unique index holding a key twice",
          Redeclared(Template(), "CREATE UNIQUE INDEX ANSWER_BY_QUESTION ON ANSWER (ACT_NO, QU_NO)"),
          "index ANSWER_BY_QUESTION holds one key twice"},
+        // Definitions that SQLite's checks read past: they fail only when
+        // the program uses them.
+        {"the view naming a column no table has",
+         Edited(Template(), "QRY470_STUDENTANDCLASS", "STUDENT.STUDENT_NAME AS",
+                "STUDENT.STUDENT_NAMX AS"),
+         "view QRY470_STUDENTANDCLASS cannot be read: no such column: STUDENT.STUDENT_NAMX"},
+        {"the view giving other columns",
+         Edited(Template(), "QRY470_STUDENTANDCLASS", "AS CLASS_NAME", "AS CLASS_NAMX"),
+         "view QRY470_STUDENTANDCLASS gives other columns"},
+        {"a table with a column renamed",
+         Edited(Template(), "STUDENT", "NATIVE TEXT", "NATIVX TEXT"),
+         "table STUDENT has no column NATIVE"},
+        {"a trigger naming a column its table lacks",
+         Edited(Template(), "ANSWER_KEEPS_TEST", "NEW.QU_NO", "NEW.QU_NX",
+                "CREATE TRIGGER ANSWER_KEEPS_TEST AFTER INSERT ON ANSWER BEGIN UPDATE TEST SET "
+                "TEST_TITLE = NEW.QU_NO; END;"),
+         "table ANSWER cannot be written: no such column: NEW.QU_NX"},
+        {"a table in the view's place",
+         [&](const fs::path& p)
+         {
+             fs::copy_file(Template(), p);
+             RunSql(p, "DROP VIEW QRY470_STUDENTANDCLASS; CREATE TABLE QRY470_STUDENTANDCLASS (x)");
+         },
+         "view QRY470_STUDENTANDCLASS is a table in the file"},
     };
     for (const Case& c : cases)
     {
@@ -196,6 +237,10 @@ TEST_F(DatabaseCheck, SoundFilesPassAsTheyAreAndNamesAreComparedInAnyCase)
            "CREATE INDEX U_SOME ON U (d) WHERE d > 10;"
            "CREATE TABLE W (k TEXT PRIMARY KEY, v) WITHOUT ROWID;"
            "CREATE INDEX W_V ON W (v);"
+           // A trigger of its own on a table of the program's, and a column.
+           "CREATE TRIGGER ANSWER_COPIES AFTER INSERT ON ANSWER BEGIN INSERT INTO U (b) "
+           "VALUES (NEW.ANS_RATE); END;"
+           "ALTER TABLE STUDENT ADD COLUMN NICKNAME TEXT;"
            "INSERT INTO T WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
            "WHERE i < 2000) SELECT CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN i WHEN 2 THEN i / 7.0 "
            "WHEN 3 THEN 'x' || i ELSE x'00ff' END, CASE i % 3 WHEN 0 THEN 'Abc' WHEN 1 THEN "

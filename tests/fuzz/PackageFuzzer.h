@@ -7,7 +7,8 @@
 // package or name a drive, floods of empty elements, attributes or texts in
 // any part, one relationship listed thousands of times, a list written twice,
 // floods of elements among a drawing's anchors, a style record with a child
-// repeated hundreds of thousands of times, or the zip itself: flipped bytes,
+// repeated hundreds of thousands of times, thousands of cells that all refer
+// to one shared text of up to a megabyte, or the zip itself: flipped bytes,
 // entries sharing one stream, sizes that add up past the package cap, an end
 // record planted in the zip comment).
 // A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
@@ -52,7 +53,7 @@ public:
     // The damaged bytes of a package file, and what was done to it.
     std::string Mutate(const std::string& zipBytes, std::string& what)
     {
-        const int kind = int(m_random() % 17);
+        const int kind = int(m_random() % 18);
         if (kind == 11)
         {
             const int zip = int(m_random() % 3);
@@ -82,7 +83,9 @@ public:
         for (const std::string& name : names)
             if ((kind == 15 && name.find("drawings/drawing") != std::string::npos &&
                  name.find("_rels") == std::string::npos) ||
-                (kind == 16 && name.find("styles.xml") != std::string::npos))
+                (kind == 16 && name.find("styles.xml") != std::string::npos) ||
+                (kind == 17 && name.find("worksheets/sheet") != std::string::npos &&
+                 name.find("_rels") == std::string::npos))
                 own.push_back(name);
         const std::string part =
             own.empty() ? names[m_random() % names.size()] : own[m_random() % own.size()];
@@ -303,22 +306,15 @@ public:
             std::string drawing = part;
             if (own.empty())
             {
-                const std::string sheetRels = "xl/worksheets/_rels/sheet1.xml.rels";
-                std::string rels =
-                    package.HasPart(sheetRels)
-                        ? package.ReadPart(sheetRels)
-                        : "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                          "relationships\"></Relationships>";
-                const size_t end = rels.rfind("</Relationships>");
-                if (!package.HasPart("xl/worksheets/sheet1.xml") || end == std::string::npos)
+                if (!package.HasPart("xl/worksheets/sheet1.xml") ||
+                    !AddRelationship(package, "xl/worksheets/_rels/sheet1.xml.rels",
+                                     "<Relationship Id=\"rIdFlood\" Type=\"http://schemas."
+                                     "openxmlformats.org/officeDocument/2006/relationships/"
+                                     "drawing\" Target=\"../drawings/flood.xml\"/>"))
                 {
                     what += "no sheet to take a drawing";
                     break;
                 }
-                rels.insert(end, "<Relationship Id=\"rIdFlood\" Type=\"http://schemas."
-                                 "openxmlformats.org/officeDocument/2006/relationships/drawing\" "
-                                 "Target=\"../drawings/flood.xml\"/>");
-                package.SetPart(sheetRels, rels);
                 drawing = "xl/drawings/flood.xml";
                 text = "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
                        "spreadsheetDrawing\"></xdr:wsDr>";
@@ -373,6 +369,77 @@ public:
             text.insert(close + 1, repeated);
             what +=
                 child.substr(0, 40) + " repeated " + std::to_string(times) + " times in " + record;
+            break;
+        }
+        case 17:
+        {
+            // Thousands of cells after the sheet's first row, every one
+            // referring to one shared text of up to a megabyte: what reads
+            // them must not copy the text for each. A workbook without a
+            // shared-string table gets one.
+            const size_t open = text.find("<sheetData");
+            const size_t close = text.find("</sheetData>");
+            if (own.empty() || open == std::string::npos || close == std::string::npos)
+            {
+                what += "no worksheet with cells";
+                break;
+            }
+            const std::string strings = "xl/sharedStrings.xml";
+            std::string table = PartOr(
+                package, strings,
+                "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"></sst>");
+            const size_t end = table.rfind("</sst>");
+            if (end == std::string::npos)
+            {
+                what += "no shared-string table";
+                break;
+            }
+            size_t index = 0;
+            for (size_t at = table.find("<si"); at != std::string::npos && at < end;
+                 at = table.find("<si", at + 3))
+                index += table[at + 3] == '>' || table[at + 3] == ' ';
+            // Texts of many-byte characters now and then, so that a cut
+            // lands inside one.
+            const std::string unit = m_random() % 2 ? "word " : "\xC3\xA9\xE2\x82\xAC ";
+            const size_t bytes = (64 << 10) + m_random() % (960 << 10);
+            std::string longText;
+            longText.reserve(bytes + unit.size());
+            while (longText.size() < bytes)
+                longText += unit;
+            table.insert(end, "<si><t>" + longText + "</t></si>");
+            if (!package.HasPart(strings) &&
+                !AddRelationship(package, "xl/_rels/workbook.xml.rels",
+                                 "<Relationship Id=\"rIdLong\" Type=\"http://schemas."
+                                 "openxmlformats.org/officeDocument/2006/relationships/"
+                                 "sharedStrings\" Target=\"sharedStrings.xml\"/>"))
+            {
+                what += "no workbook relationships";
+                break;
+            }
+            package.SetPart(strings, table);
+            // The first row stays (an answer sheet's column names); the rows
+            // after it are the flood.
+            const size_t firstRowEnd = text.find("</row>", open);
+            const size_t keep = firstRowEnd != std::string::npos && firstRowEnd < close
+                                    ? firstRowEnd + 6
+                                    : text.find('>', open) + 1;
+            const size_t cells = 600 + m_random() % 19400;
+            const int columns = 1 + int(m_random() % 100);
+            const std::string value = "\" t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+            std::string rows;
+            rows.reserve(cells * 32);
+            for (size_t c = 0; c < cells; ++c)
+            {
+                const int row = 2 + int(c) / columns, column = int(c) % columns;
+                if (column == 0)
+                    rows += (c ? "</row>" : "") + std::string("<row r=\"") + std::to_string(row) +
+                            "\">";
+                rows += "<c r=\"" + ColumnName(column) + std::to_string(row) + value;
+            }
+            rows += "</row>";
+            text.replace(keep, close - keep, rows);
+            what += std::to_string(cells) + " cells in " + std::to_string(columns) +
+                    " columns refer to one text of " + std::to_string(longText.size()) + " bytes";
             break;
         }
         default:
@@ -465,6 +532,40 @@ public:
     }
 
 private:
+    static constexpr const char* kEmptyRelationships =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "</Relationships>";
+
+    // The part `name` of `package`, or `fallback` when it has none.
+    static std::string PartOr(const CZipPackage& package, const std::string& name,
+                              const std::string& fallback)
+    {
+        return package.HasPart(name) ? package.ReadPart(name) : fallback;
+    }
+
+    // Adds `relationship` to the relationship part `rels` (made when there
+    // is none); false when that part has no end to add it before.
+    static bool AddRelationship(CZipPackage& package, const std::string& rels,
+                                const std::string& relationship)
+    {
+        std::string list = PartOr(package, rels, kEmptyRelationships);
+        const size_t end = list.rfind("</Relationships>");
+        if (end == std::string::npos)
+            return false;
+        list.insert(end, relationship);
+        package.SetPart(rels, list);
+        return true;
+    }
+
+    // The letters of column `index` (from 0): A, B, ..., CV.
+    static std::string ColumnName(int index)
+    {
+        std::string name;
+        for (int n = index + 1; n > 0; n = (n - 1) / 26)
+            name.insert(name.begin(), char('A' + (n - 1) % 26));
+        return name;
+    }
+
     // `depth` empty elements, each inside the one before.
     static std::string Nested(int depth)
     {

@@ -1,8 +1,9 @@
 // Damaged database files: each is refused by the check the program makes
 // before it starts on its database, or reads whole, every table and the view
-// to their last row and column. The check never changes a file (run under
-// the sanitizers in CI).
+// to their last row and column, and takes the program's writes. The check
+// never changes a file (run under the sanitizers in CI).
 #include "app/db/CDatabaseCheck.h"
+#include "app/db/CProgramSchema.h"
 #include "tests/db/DatabasePages.h"
 #include "tests/db/DbFixture.h"
 
@@ -23,8 +24,9 @@ std::string ReadAll(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Reads every row and column of every table and the view; false, with
-// SQLite's reason, at the first read that fails.
+// Reads every row and column of every table and the view, and compiles an
+// insert into and a delete from each table (with the triggers they run);
+// false, with SQLite's reason, at the first that fails.
 bool ReadsWhole(const fs::path& path, std::string& error)
 {
     sqlite3* db = nullptr;
@@ -35,8 +37,9 @@ bool ReadsWhole(const fs::path& path, std::string& error)
         return false;
     }
     bool whole = true;
-    for (const std::string& name : CDatabaseCheck::RequiredNames())
+    for (const CProgramSchema::Object& object : CProgramSchema::Objects())
     {
+        const std::string& name = object.name;
         sqlite3_stmt* stmt = nullptr;
         const std::string sql = "SELECT * FROM " + name;
         int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
@@ -47,6 +50,15 @@ bool ReadsWhole(const fs::path& path, std::string& error)
             rc = SQLITE_OK;
         }
         sqlite3_finalize(stmt);
+        for (const std::string& write :
+             {"INSERT INTO " + name + " DEFAULT VALUES", "DELETE FROM " + name})
+            if (rc == SQLITE_DONE && !object.view)
+            {
+                rc = sqlite3_prepare_v2(db, write.c_str(), -1, &stmt, nullptr) == SQLITE_OK
+                         ? SQLITE_DONE
+                         : SQLITE_ERROR;
+                sqlite3_finalize(stmt);
+            }
         if (rc != SQLITE_DONE)
         {
             error = name + ": " + sqlite3_errmsg(db);
@@ -93,8 +105,33 @@ protected:
             "substr('ABCDEFGHIJ', 1 + i % 10, 1 + i % 4) FROM n"));
         EXPECT_TRUE(m_db.RunAction("INSERT INTO TEACHER (TEACHER_NAME) VALUES (?)",
                                    {CDbValue(std::string(9000, 'n'))}));
+        // A trigger such as a tool may have left, for damage to reach.
+        EXPECT_TRUE(
+            m_db.RunAction("CREATE TRIGGER STUDENT_GONE AFTER DELETE ON STUDENT BEGIN DELETE FROM "
+                           "CLASSSET_STUDENTANDCLASS WHERE STUDENT_NO = OLD.STUDENT_NO; END"));
         m_db.Close();
         return ReadAll(m_path);
+    }
+
+    // Where the definitions of the view and the trigger stand in the file,
+    // as [start, end) of their text.
+    std::vector<std::pair<size_t, size_t>> Definitions(const std::string& bytes)
+    {
+        std::vector<std::pair<size_t, size_t>> found;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type IN ('view', 'trigger')",
+                           -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+        {
+            const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (const size_t at = bytes.find(sql); at != std::string::npos)
+                found.emplace_back(at, at + sql.size());
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return found;
     }
 
     std::mt19937 random{20261215};
@@ -115,12 +152,31 @@ TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
     const fs::path file = m_dir / "damaged.db";
     const std::vector<size_t> indexPages = db_pages::IndexPages(sound);
     ASSERT_GT(indexPages.size(), 4u);
-    for (int round = 0; round < 350; ++round)
+    const auto definitions = Definitions(sound);
+    ASSERT_EQ(definitions.size(), 2u) << "the view and the trigger";
+    for (int round = 0; round < 400; ++round)
     {
         std::string bytes = sound, what;
         const size_t p = random() % pages, q = random() % pages;
-        switch (round % 7)
+        switch (round % 8)
         {
+        case 7: // a few bytes of a view's or a trigger's definition: no check
+                // of SQLite's looks at what they say
+        {
+            const auto [start, end] = definitions[random() % definitions.size()];
+            what = "definition at " + std::to_string(start) + " changed:";
+            for (int i = 0; i < 1 + int(random() % 3); ++i)
+            {
+                static const std::string letters = "ABCDENORSTU_ .,()=0";
+                const size_t at = start + random() % (end - start);
+                const int how = int(random() % 3);
+                bytes[at] = how == 0   ? '\0'
+                            : how == 1 ? letters[random() % letters.size()]
+                                       : char(random());
+                what += " " + std::to_string(at);
+            }
+            break;
+        }
         case 6: // two index pages swapped: SQLite's quick check reads past it
         {
             const size_t a = indexPages[random() % indexPages.size()],
@@ -164,10 +220,12 @@ TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
         if (!problem.empty())
         {
             ++refused;
-            // Nothing sound is refused: only a missing table is found that
-            // SQLite's full check leaves.
+            // Nothing sound is refused: only a missing table, or a table or
+            // the view the program cannot use, is found that SQLite's full
+            // check leaves.
             if (IntegrityCheck(file) == "ok")
-                EXPECT_TRUE(problem.rfind("missing ", 0) == 0 || problem == "it holds no tables")
+                EXPECT_TRUE(problem.rfind("missing ", 0) == 0 || problem == "it holds no tables" ||
+                            problem.rfind("table ", 0) == 0 || problem.rfind("view ", 0) == 0)
                     << what << ": " << problem;
             continue;
         }

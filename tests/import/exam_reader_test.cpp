@@ -133,10 +133,11 @@ TEST_F(ExamReader, MissingPartsOfAQuestionFailOrGiveTheirDefaults)
     EXPECT_EQ(reader.GetChoiceCount(1), 0);
     EXPECT_THROW(reader.GetPoints(1), CExamViewImporter::CError);
     // An answer given as a picture is empty; a comment counts as a choice;
-    // a missing choice or info field fails.
+    // a missing choice fails; a missing objective, or info, is empty.
     EXPECT_EQ(reader.GetAnswer(2), "");
     EXPECT_EQ(reader.GetPoints(2), "3");
-    EXPECT_THROW(reader.GetInfoField(2, "text-objective"), CExamViewImporter::CError);
+    EXPECT_EQ(reader.GetInfoField(2, "text-objective"), "");
+    EXPECT_EQ(reader.GetInfoField(3, "text-objective"), "");
     EXPECT_EQ(reader.GetChoiceCount(2), 3);
     EXPECT_EQ(reader.GetChoiceText(1, 2), " x");
     EXPECT_THROW(reader.GetChoiceText(3, 2), CExamViewImporter::CError);

@@ -517,6 +517,16 @@ TEST_F(PaperBuilder, FailuresEndTheBuildOrOnlyTheirStep)
     EXPECT_NE(result, 0);
     EXPECT_EQ(pres->GetSlides().GetCount(), 2);
     EXPECT_TRUE(ui->shown.empty());
+    // Its points are all a question needs of its info: without an objective
+    // and a difficulty it is built, and the build finished.
+    EXPECT_EQ(Build("<question type='mc'><info><points>4</points></info><text>x</text><answer>B"
+                    "</answer><choices><choice-a>p</choice-a><choice-b>q</choice-b></choices>"
+                    "</question>"),
+              0);
+    EXPECT_TRUE(ui->shown.empty());
+    ASSERT_EQ(pres->GetSlides().GetCount(), 1);
+    EXPECT_EQ(Box(1, "mark"), "4");
+    EXPECT_EQ(Tag(1, "question_Info"), "");
     // A picture folder that cannot be used: the questions come without
     // their pictures.
     EXPECT_EQ(Build(QuestionXml({.text = "<p>See</p>" + Picture(50, 50, 4)}), {}, dir / "none"), 0);

@@ -205,6 +205,25 @@ TEST_F(AnswerSheetTest, RowsBeyondTheSlotsAreIgnoredAndTheCountCapped)
     EXPECT_EQ(m_session->m_testTitle, "t");
 }
 
+TEST_F(AnswerSheetTest, TextsAreCutToWhatTheProgramKeepsAtACharacterBoundary)
+{
+    TempDir dir;
+    const std::string title(3000, 't');
+    std::string option = "x";
+    while (option.size() < 3000)
+        option += "\xC3\xA9"; // two bytes a character: byte 1020 ends none
+    Row row = Choice("A");
+    row["Title"] = CXlsxVariant(title);
+    row["OptionA"] = CXlsxVariant(option);
+    ASSERT_TRUE(Read(WriteSheet(dir, CXlsxVariant("7"), "t", {row, row})).read);
+    for (int q = 1; q <= 2; ++q)
+    {
+        EXPECT_EQ(m_session->m_questionTitles[q], title.substr(0, 1020) + "\n");
+        EXPECT_EQ(m_session->m_optionTexts[q][0], "A." + option.substr(0, 1019));
+    }
+    EXPECT_EQ(m_session->m_testId, "7");
+}
+
 TEST_F(AnswerSheetTest, AFailedReadingLeavesTheSessionAsItWas)
 {
     TempDir dir;

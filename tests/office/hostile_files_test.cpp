@@ -1,5 +1,7 @@
 // Files made to hurt the readers: each ends in a clear message or a clean
 // read, quickly and in little memory, whatever the engine.
+#include "activity/launcher/CAnswerSheetReader.h"
+#include "app/CQuizSession.h"
 #include "app/db/CDatabaseCheck.h"
 #include "authoring/CShippedPresentations.h"
 #include "import/CExamViewImporter.h"
@@ -18,6 +20,7 @@
 #include "office/CXlsxCellReader.h"
 #include "office/CXlsxError.h"
 #include "office/CXlsxRange.h"
+#include "office/CXlsxTableSource.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/CXlsxWorksheet.h"
 #include "office/CXlsxXml.h"
@@ -266,15 +269,30 @@ namespace
 // file opened again), its values streamed as the answer-sheet and table
 // readers do, or opened, its texts walked, and saved by the presentation
 // engine; a question bank imported into a presentation, saved and opened
-// again; a database checked as the program's start checks it.
+// again; a database checked as the program's start checks it; an answer
+// sheet loaded as the activity panel loads it.
 enum class Reader
 {
     Workbook,
     Values,
     Deck,
     Bank,
-    Database
+    Database,
+    AnswerSheet
 };
+
+// Loads the answer sheet `file` into a quiz; the first message shown, or
+// empty when it was read.
+std::string LoadAnswerSheet(const fs::path& file)
+{
+    testing_support::ScriptedUi::Guard ui;
+    CXlsxTableSource::Register();
+    CQuizSession session;
+    const bool read =
+        CAnswerSheetReader::Read(file.string(), CAnswerSheetReader::PanelLoad, 2, session, nullptr)
+            .read;
+    return !ui->shown.empty() ? ui->shown.front().text : read ? "" : "not read";
+}
 
 // Imports the bank `file` as the import command does; the first message
 // the import showed when it did not build, save and reopen a presentation.
@@ -335,6 +353,8 @@ std::string ReadWith(Reader reader, const fs::path& file, const fs::path& folder
             return ImportBank(file, folder);
         else if (reader == Reader::Database)
             return CDatabaseCheck::Problem(file.string());
+        else if (reader == Reader::AnswerSheet)
+            return LoadAnswerSheet(file);
         else
         {
             auto app = CPptApplication::Connect();
@@ -392,6 +412,16 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
         // Index pages swapped: SQLite's quick check passes the file.
         {"db-index-pages-swapped-passes-quick-check.db", Reader::Database,
          "index STUDENT_BY_ID: database disk image is malformed", 1024},
+        // One byte of the view's definition changed: SQLite's checks pass it.
+        {"db-view-QRY470-sql-one-nul-byte-opens-without-message.db", Reader::Database,
+         "view QRY470_STUDENTANDCLASS cannot be read: no such column: STUDENT.STUDENT_NO", 1024},
+        // Hundreds and thousands of cells that all refer to one shared text
+        // of 1 MB: each is handed the one text, and the reader keeps what an
+        // answer sheet can use of it.
+        {"sep-one-1MB-shared-string-in-600-cells-memory.sep", Reader::AnswerSheet, "", 1024},
+        {"sep-one-1MB-shared-string-in-20000-cells.sep", Reader::AnswerSheet, "", 1024},
+        {"sep-one-1MB-shared-string-in-20000-cells.sep", Reader::Values, "", 1024},
+        {"sep-one-1MB-shared-string-in-20000-cells.sep", Reader::Workbook, "", 1024},
         // A bank's table cell of 42 MB, millions of table cells, tables of
         // cells each merged with the one above, a 1 GB bank.
         {"bank-table-cell-42MB-spaces-memory.xml.gz", Reader::Bank, "", 1024},
@@ -460,7 +490,8 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
         // check are seen in their children alone: the heaps of their threads
         // would stay in this process and count against the caps of the
         // children that follow.
-        if (!c.error.empty() && c.reader != Reader::Database && c.reader != Reader::Bank)
+        if (!c.error.empty() && c.reader != Reader::Database && c.reader != Reader::Bank &&
+            c.reader != Reader::AnswerSheet)
             EXPECT_NE(ReadWith(c.reader, file, dir.Path()).find(c.error), std::string::npos)
                 << c.file;
     }

@@ -125,20 +125,32 @@ TEST_F(RosterTest, RestoreRefusesFilesOfAnotherKind)
     m_ui->shown.clear();
 }
 
-TEST_F(RosterTest, RestoreRefusesABackupWhoseIndexNoLongerHoldsItsRows)
+TEST_F(RosterTest, RestoreRefusesABackupThatPassesSQLitesQuickCheckButIsDamaged)
 {
-    // Two index pages swapped: SQLite's quick check passes the file, and a
-    // lookup of a student by ID misses half the class.
+    // Two index pages swapped: a lookup of a student by ID misses half the
+    // class. One byte of the view's definition changed: every query of the
+    // class list fails.
+    const struct
+    {
+        const char* file;
+        const char* found;
+    } cases[] = {
+        {"db-index-pages-swapped-passes-quick-check.db", "index"},
+        {"db-view-QRY470-sql-one-nul-byte-opens-without-message.db",
+         "view QRY470_STUDENTANDCLASS cannot be read"},
+    };
     AddClass(1, "Kept", 0);
-    const fs::path damaged = m_dir / "damaged.bak";
-    fs::copy_file(testing_support::TestData() / "hostile" /
-                      "db-index-pages-swapped-passes-quick-check.db",
-                  damaged);
-    std::string error;
-    EXPECT_FALSE(CDataManagement::Restore(m_db, damaged.string(), error));
-    EXPECT_NE(error.find("index"), std::string::npos) << error;
-    ASSERT_TRUE(m_db.IsOpened());
-    EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NAME = 'Kept'"), 1);
+    for (const auto& c : cases)
+    {
+        const fs::path damaged = m_dir / "damaged.bak";
+        fs::copy_file(testing_support::TestData() / "hostile" / c.file, damaged,
+                      fs::copy_options::overwrite_existing);
+        std::string error;
+        EXPECT_FALSE(CDataManagement::Restore(m_db, damaged.string(), error)) << c.file;
+        EXPECT_NE(error.find(c.found), std::string::npos) << error;
+        ASSERT_TRUE(m_db.IsOpened());
+        EXPECT_EQ(Count("SELECT * FROM CLASS WHERE CLASS_NAME = 'Kept'"), 1);
+    }
     m_ui->shown.clear();
 }
 
