@@ -120,6 +120,26 @@ void ReadTextProperties(pugi::xml_node txPr, TextLook& look, const CDrawingConte
     ReadRun(txPr.child("a:p").child("a:pPr").child("a:defRPr"), look, context);
 }
 
+// Where a c:layout places its element within the chart's frame `box`,
+// when it gives an edge-anchored place; `inner` tells whether the place
+// leaves out the axes' labels.
+std::optional<CShapeGeometry::Rect> ManualPlace(pugi::xml_node layout,
+                                                const CShapeGeometry::Rect& box, bool& inner)
+{
+    pugi::xml_node manual = layout.child("c:manualLayout");
+    if (!manual || Value(manual.child("c:xMode"), "factor") != "edge" ||
+        Value(manual.child("c:yMode"), "factor") != "edge")
+        return std::nullopt;
+    auto fraction = [&](const char* name)
+    { return std::clamp(manual.child(name).attribute("val").as_double(-1), -1.0, 2.0); };
+    const double x = fraction("c:x"), y = fraction("c:y"), w = fraction("c:w"), h = fraction("c:h");
+    if (x < 0 || y < 0 || w <= 0 || h <= 0)
+        return std::nullopt;
+    inner = Value(manual.child("c:layoutTarget"), "outer") == "inner";
+    return CShapeGeometry::Rect{box.left + x * box.Width(), box.top + y * box.Height(),
+                                box.left + (x + w) * box.Width(), box.top + (y + h) * box.Height()};
+}
+
 class ChartDrawer
 {
 public:
@@ -193,6 +213,7 @@ private:
     std::vector<std::string> m_categories;
     int m_points = 0;
     TextLook m_base;
+    CShapeGeometry::Rect m_box; // the chart's frame
     // The value axis and the plot of bars and lines.
     pugi::xml_node m_valAx;
     bool m_horizontal = false;
@@ -400,10 +421,10 @@ void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
         return;
     double h = 0;
     Measure(text, look, &h);
-    const double top = area.top + 8;
+    const double top = area.top + 10;
     Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
     if (!Flag(title.child("c:overlay"), false))
-        area.top = top + h + 12;
+        area.top = top + h + 20;
 }
 
 pugi::xml_node ChartDrawer::PointFill(const Series& s, int point) const
@@ -447,11 +468,13 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         }
     if (entries.empty())
         return;
-    const std::string pos = Value(legend.child("c:legendPos"), "r");
+    std::string pos = Value(legend.child("c:legendPos"), "r");
+    if (pos == "tr")
+        pos = "r";
     const bool overlay = Flag(legend.child("c:overlay"), false);
     double lineHeight = 0;
     Measure("Xg", look, &lineHeight);
-    const double key = look.size * 0.7, gap = look.size * 0.5;
+    const double key = look.size * 0.6, gap = look.size * 0.25;
     std::vector<double> widths;
     double widest = 0, total = 0;
     for (const Entry& e : entries)
@@ -470,27 +493,29 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     if (pos == "r" || pos == "l")
     {
         const double height = lineHeight * entries.size();
-        double x = pos == "r" ? area.right - widest - gap : area.left + gap;
-        double y = (area.top + area.bottom - height) / 2;
+        // Beside the plot, centred on the whole frame.
+        const double margin = 10;
+        double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
+        double y = (m_box.top + m_box.bottom - height) / 2;
         for (const Entry& e : entries)
         {
             entry(e, x, y);
             y += lineHeight;
         }
         if (!overlay)
-            (pos == "r" ? area.right : area.left) = x + (pos == "r" ? -gap : widest + gap);
+            (pos == "r" ? area.right : area.left) = pos == "r" ? x - 8 : x + widest + 8;
     }
     else
     {
         double x = (area.left + area.right - total) / 2 + gap;
-        double y = pos == "t" ? area.top + gap : area.bottom - lineHeight - gap;
+        double y = pos == "t" ? area.top : m_box.bottom - 7 - lineHeight;
         for (size_t k = 0; k < entries.size(); ++k)
         {
             entry(entries[k], x, y);
             x += widths[k] + 2 * gap;
         }
         if (!overlay)
-            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + gap : y - gap;
+            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 10;
     }
 }
 
@@ -792,21 +817,25 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
             catWidth = std::max(catWidth, Measure(m_categories[p], catLook));
     }
 
-    // The plot: what the labels leave of the area.
+    // The plot: what the labels leave of the area, or where the file put it.
     const double pad = 8;
-    m_plotRect = outer;
+    bool inner = false;
+    std::optional<CShapeGeometry::Rect> manual =
+        ManualPlace(m_plot.child("c:layout"), m_box, inner);
+    m_plotRect = manual ? *manual : outer;
     m_plotRect.left +=
         m_horizontal ? (catShown ? catWidth + pad : 0) : (valShown ? valWidth + pad : 0);
     m_plotRect.bottom -=
-        m_horizontal ? (valShown ? valHeight + pad / 2 : 0) : (catShown ? catHeight + pad / 2 : 0);
+        m_horizontal ? (valShown ? valHeight + pad : 0) : (catShown ? catHeight + pad : 0);
     m_plotRect.right -= pad;
-    m_plotRect.top += pad;
+    if (manual && inner)
+        m_plotRect = *manual;
     if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
         return;
     m_slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) / m_points;
     FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
 
-    const CDrawingRgba grey{0.7, 0.7, 0.7, 1};
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
     if (pugi::xml_node lines = m_valAx.child("c:majorGridlines"))
         for (int k = 0; k <= m_steps; ++k)
         {
@@ -834,7 +863,8 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
             if (m_horizontal)
                 Text(m_categories[p], catLook, m_plotRect.left - pad / 2, SlotMiddle(p), 1, 0.5);
             else
-                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + pad / 2, 0.5, 0);
+                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + pad * 0.75, 0.5,
+                     0);
     }
     if (valShown)
     {
@@ -844,7 +874,7 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         {
             double at = Along(m_low + k * m_step);
             if (m_horizontal)
-                Text(valLabels[k], valLook, at, m_plotRect.bottom + pad / 2, 0.5, 0);
+                Text(valLabels[k], valLook, at, m_plotRect.bottom + pad * 0.75, 0.5, 0);
             else
                 Text(valLabels[k], valLook, m_plotRect.left - pad / 2, at, 1, 0.5);
         }
@@ -863,7 +893,7 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     if (!(total > 0))
         return;
     const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-    const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2 - 6);
+    const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
     const bool doughnut = std::string_view(m_group.name()) == "c:doughnutChart";
     const double hole =
         doughnut ? radius *
@@ -926,6 +956,7 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         StrokePath(ln, {0, 0, 0, 0}, 0.75);
     }
 
+    m_box = box;
     m_plot = chart.child("c:plotArea");
     for (pugi::xml_node group : m_plot.children())
     {
@@ -944,13 +975,16 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     if (m_kind != Kind::Other)
         ReadSeries(m_group);
 
-    CShapeGeometry::Rect area{box.left + 8, box.top + 8, box.right - 8, box.bottom - 8};
+    CShapeGeometry::Rect area{box.left + 10, box.top + 7, box.right - 8, box.bottom - 7};
     DrawTitle(chart, area);
     if (m_kind == Kind::Other)
         return;
     DrawLegend(chart.child("c:legend"), area);
     if (m_kind == Kind::Pie)
-        DrawPie(area);
+    {
+        bool inner = false;
+        DrawPie(ManualPlace(m_plot.child("c:layout"), box, inner).value_or(area));
+    }
     else
         DrawAxesAndBars(area);
 }

@@ -6,6 +6,7 @@
 #include "office/CDrawingText.h"
 #include "office/CDrawingTheme.h"
 #include "office/CPptPackage.h"
+#include "office/CPptXml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,8 +21,8 @@ constexpr double kEmuPerPoint = 12700;
 // A grid larger than any slide shows is cut, so a hostile file's table is
 // drawn in bounded time and memory.
 constexpr int kMaxColumns = 1000;
-constexpr int kMaxRows = 5000;
-constexpr long kMaxCells = 250000;
+constexpr int kMaxRows = 1000;
+constexpr long kMaxCells = 10000;
 // Widths, heights and margins beyond this many points are taken as this.
 constexpr double kMaxLength = 100000;
 
@@ -79,6 +80,19 @@ struct Side
     }
 };
 
+// Whether two sides draw the same line, so that a rule runs on across them.
+bool SameLine(const Side* a, const Side* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->lines != b->lines || a->placeholder.has_value() != b->placeholder.has_value())
+        return false;
+    if (!a->placeholder)
+        return true;
+    const CDrawingRgba &p = *a->placeholder, &q = *b->placeholder;
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
 // The heavier of two sides meeting on one edge; the cell's own line wins
 // over a style's.
 const Side* Stronger(const Side* a, const Side* b)
@@ -121,6 +135,7 @@ public:
 
 private:
     pugi::xml_node Style() const;
+    std::string PresentationPart(const char* type, const char* usual) const;
     bool ReadGrid();
     void ApplyStyle(Cell& cell) const;
     void ApplyPart(Cell& cell, pugi::xml_node part, const Region& region) const;
@@ -128,6 +143,7 @@ private:
     void ApplyOwn(Cell& cell) const;
     void FitRows(cairo_t* cr);
     CDrawingText::Inherited InheritedOf(const Cell& cell);
+    pugi::xml_node LevelsOf(pugi::xml_node text);
     void PaintFill(cairo_t* cr, pugi::xml_node fill, const std::optional<CDrawingRgba>& ph,
                    const CShapeGeometry::Rect& rect) const;
     void StrokeLine(cairo_t* cr, const Side& side, double x0, double y0, double x1,
@@ -154,6 +170,26 @@ private:
     std::vector<pugi::xml_node> m_listStyles;
 };
 
+// The presentation's part (`type` empty) or the part of `type` it relates
+// to, else the name such a part usually has; empty when the package has
+// neither.
+std::string TableDrawer::PresentationPart(const char* type, const char* usual) const
+{
+    CPptPackage* package = m_context.package;
+    if (!package)
+        return {};
+    auto main = package->RelsOfType("", CPptXml::kRelOfficeDocument);
+    std::string part = main.empty() ? std::string("ppt/presentation.xml") : main.front().second;
+    if (*type)
+    {
+        auto related = package->RelsOfType(part, type);
+        part = related.empty() ? std::string() : related.front().second;
+    }
+    if (part.empty() || !package->HasPart(part))
+        part = usual;
+    return package->HasPart(part) ? part : std::string();
+}
+
 pugi::xml_node TableDrawer::Style() const
 {
     if (pugi::xml_node inline_ = m_props.child("a:tableStyle"))
@@ -164,9 +200,12 @@ pugi::xml_node TableDrawer::Style() const
     id.erase(id.find_last_not_of(" \t\r\n") + 1);
     if (id.empty())
         return {};
-    if (m_context.package && m_context.package->HasPart("ppt/tableStyles.xml"))
+    const std::string styles = PresentationPart(
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tableStyles",
+        "ppt/tableStyles.xml");
+    if (!styles.empty())
     {
-        pugi::xml_node list = m_context.package->Doc("ppt/tableStyles.xml").child("a:tblStyleLst");
+        pugi::xml_node list = m_context.package->Doc(styles).child("a:tblStyleLst");
         for (pugi::xml_node style : list.children("a:tblStyle"))
             if (id == style.attribute("styleId").value())
                 return style;
@@ -414,12 +453,56 @@ CDrawingText::Inherited TableDrawer::InheritedOf(const Cell& cell)
         if (cell.i)
             text.append_attribute("i") = cell.i.attribute("i").value();
         if (cell.font)
-            text.append_copy(cell.font);
+        {
+            // The part's own colour wins over the colour its font reference
+            // carries, so the reference goes in without one.
+            pugi::xml_node font = text.append_copy(cell.font);
+            if (cell.colour)
+                while (font.first_child())
+                    font.remove_child(font.first_child());
+        }
         if (cell.colour)
             text.append_copy(cell.colour);
         inherited.tableText = text;
+        inherited.listStyles.insert(inherited.listStyles.begin(), LevelsOf(text));
     }
     return inherited;
+}
+
+// The table style's text look as every level's default run, so that it
+// applies wherever the cell's runs and own list style say nothing.
+pugi::xml_node TableDrawer::LevelsOf(pugi::xml_node text)
+{
+    pugi::xml_node run = m_made.append_child("a:defRPr");
+    for (const char* a : {"b", "i"})
+        if (pugi::xml_attribute v = text.attribute(a))
+            run.append_attribute(a) = std::string_view(v.value()) == "on" ? "1" : "0";
+    for (pugi::xml_node c : text.children())
+    {
+        std::string_view name = c.name();
+        if (name == "a:fontRef")
+        {
+            std::string_view idx = c.attribute("idx").value();
+            if (idx == "major" || idx == "minor")
+                run.append_child("a:latin").append_attribute("typeface") =
+                    idx == "major" ? "+mj-lt" : "+mn-lt";
+        }
+        else if (name == "a:font")
+        {
+            for (pugi::xml_node face : c.children())
+                run.append_copy(face);
+        }
+        else
+            run.append_child("a:solidFill").append_copy(c);
+    }
+    // The schema's order: fill before the typefaces.
+    if (pugi::xml_node fill = run.child("a:solidFill"))
+        run.prepend_move(fill);
+    pugi::xml_node levels = m_made.append_child("a:lstStyle");
+    for (int level = 1; level <= 9; ++level)
+        levels.append_child(("a:lvl" + std::to_string(level) + "pPr").c_str()).append_copy(run);
+    m_made.remove_child(run);
+    return levels;
 }
 
 // Rows grow to hold their cells' text; a cell spanning rows makes its last
@@ -513,7 +596,7 @@ void TableDrawer::DrawRules(cairo_t* cr) const
                 if (above != below)
                     chosen = Stronger(side(above, &Cell::bottom), side(below, &Cell::top));
             }
-            if (chosen == run)
+            if (SameLine(chosen, run))
                 continue;
             if (run)
                 StrokeLine(cr, *run, m_x[start], m_y[r], m_x[c], m_y[r]);
@@ -534,7 +617,7 @@ void TableDrawer::DrawRules(cairo_t* cr) const
                 if (before != after)
                     chosen = Stronger(side(before, &Cell::right), side(after, &Cell::left));
             }
-            if (chosen == run)
+            if (SameLine(chosen, run))
                 continue;
             if (run)
                 StrokeLine(cr, *run, m_x[c], m_y[start], m_x[c], m_y[r]);
@@ -555,10 +638,10 @@ void TableDrawer::Draw(cairo_t* cr, const CShapeGeometry::Rect& box)
     if (!ReadGrid())
         return;
     m_style = Style();
-    if (m_context.package && m_context.package->HasPart("ppt/presentation.xml"))
-        if (pugi::xml_node defaults = m_context.package->Doc("ppt/presentation.xml")
-                                          .child("p:presentation")
-                                          .child("p:defaultTextStyle"))
+    const std::string main = PresentationPart("", "ppt/presentation.xml");
+    if (!main.empty())
+        if (pugi::xml_node defaults =
+                m_context.package->Doc(main).child("p:presentation").child("p:defaultTextStyle"))
             m_listStyles.push_back(defaults);
 
     for (Cell& cell : m_cells)

@@ -335,21 +335,6 @@ double ParagraphFontSize(pugi::xml_node p, const std::vector<pugi::xml_node>& st
     return 18;
 }
 
-// The theme of the slide's master, for the theme fonts ("+mn-lt").
-pugi::xml_node ThemeOf(CPptPackage& package, const CPptSlide& slide)
-{
-    std::string layout = slide.LayoutPart();
-    if (layout.empty())
-        return {};
-    auto masters = package.RelsOfType(layout, CPptXml::kRelSlideMaster);
-    if (masters.empty())
-        return {};
-    auto themes = package.RelsOfType(
-        masters.front().second,
-        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme");
-    return themes.empty() ? pugi::xml_node() : package.Doc(themes.front().second).child("a:theme");
-}
-
 // A table cell's text area: its columns' width and its margins.
 struct CellArea
 {
@@ -388,18 +373,10 @@ std::shared_ptr<CPptTextLayout::Cache> LayoutOf(const CPptShape& shape, pugi::xm
     std::shared_ptr<CPptTextLayout::Cache> out = CacheOf(shape, body);
     if (out->hasLines)
         return out;
-    CDrawingText::Inherited inherited;
-    inherited.listStyles = shape.InheritedListStyles();
-    // The placeholders' bodies sit beside the list styles they hand down.
-    inherited.bodyProperties.push_back(body.child("a:bodyPr"));
-    for (pugi::xml_node style : inherited.listStyles)
-        if (style.parent() != body && std::strcmp(style.parent().name(), "p:txBody") == 0)
-            inherited.bodyProperties.push_back(style.parent().child("a:bodyPr"));
-    inherited.fontRef = shape.Node().child("p:style").child("a:fontRef");
-
+    CDrawingText::Inherited inherited = CTextBodyLayout::InheritedBy(shape, body);
     std::shared_ptr<CPptSlide> slide = shape.Slide();
     CPptPackage& package = slide->Presentation()->Package();
-    CDrawingTheme theme(ThemeOf(package, *slide));
+    CDrawingTheme theme(CTextBodyLayout::ThemeOf(package, *slide));
     CDrawingContext context;
     context.package = &package;
     context.part = slide->Part();

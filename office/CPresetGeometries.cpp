@@ -63,6 +63,81 @@ struct Entry
     "yl=?: dz y1 t5;t6=?: dyPos t yPos;yt=?: dz t6 t;t7=?: dxPos yPos y1;yr=?: dz y1 t7;"         \
     "t8=?: dyPos yPos b;yb=?: dz t8 b"
 
+// The circular arrows: the band's radii, the head's reach and where the
+// head's sides cut the outer (O) and inner (I) edges.
+#define CIRC_RADII                                                                                \
+    "a5=pin 0 adj5 25000;maxAdj1=*/ a5 2 1;a1=pin 0 adj1 maxAdj1;enAng=pin 1 adj3 21599999;"      \
+    "stAng=pin 0 adj4 21599999;th=*/ ss a1 100000;thh=*/ ss a5 100000;th2=*/ th 1 2;"             \
+    "rw1=+- wd2 th2 thh;rh1=+- hd2 th2 thh;rw2=+- rw1 0 th;rh2=+- rh1 0 th;rw3=+- rw2 th2 0;"      \
+    "rh3=+- rh2 th2 0;wtH=sin rw3 enAng;htH=cos rh3 enAng;dxH=cat2 rw3 htH wtH;"                  \
+    "dyH=sat2 rh3 htH wtH;xH=+- hc dxH 0;yH=+- vc dyH 0;rI=min rw2 rh2;u1=*/ dxH dxH 1;"          \
+    "u2=*/ dyH dyH 1;u3=*/ rI rI 1;u4=+- u1 0 u3;u5=+- u2 0 u3;u6=*/ u4 u5 u1;u7=*/ u6 1 u2;"     \
+    "u8=+- 1 0 u7;u9=sqrt u8;u10=*/ u4 1 dxH;u11=*/ u10 1 dyH;u12=+/ 1 u9 u11;u13=at2 1 u12;"     \
+    "u14=+- u13 21600000 0;u15=?: u13 u13 u14;u16=+- u15 0 enAng;u17=+- u16 21600000 0;"          \
+    "u18=?: u16 u16 u17;u19=+- u18 0 cd2;u20=+- u18 0 21600000;u21=?: u19 u20 u18;"
+#define CIRC_TIP                                                                                  \
+    "ptAng=+- enAng aAng 0;wtA=sin rw3 ptAng;htA=cos rh3 ptAng;dxA=cat2 rw3 htA wtA;"             \
+    "dyA=sat2 rh3 htA wtA;xA=+- hc dxA 0;yA=+- vc dyA 0;"
+#define CIRC_END_E                                                                                \
+    "wtE=sin rw1 stAng;htE=cos rh1 stAng;dxE=cat2 rw1 htE wtE;dyE=sat2 rh1 htE wtE;"              \
+    "xE=+- hc dxE 0;yE=+- vc dyE 0;"
+#define CIRC_CUTS                                                                                 \
+    "dxG=cos thh ptAng;dyG=sin thh ptAng;xG=+- xH dxG 0;yG=+- yH dyG 0;dxB=cos thh ptAng;"        \
+    "dyB=sin thh ptAng;xB=+- xH 0 dxB;yB=+- yH 0 dyB;sx1=+- xB 0 hc;sy1=+- yB 0 vc;"              \
+    "sx2=+- xG 0 hc;sy2=+- yG 0 vc;rO=min rw1 rh1;x1O=*/ sx1 rO rw1;y1O=*/ sy1 rO rh1;"           \
+    "x2O=*/ sx2 rO rw1;y2O=*/ sy2 rO rh1;dxO=+- x2O 0 x1O;dyO=+- y2O 0 y1O;dO=mod dxO dyO 0;"     \
+    "q1=*/ x1O y2O 1;q2=*/ x2O y1O 1;DO=+- q1 0 q2;q3=*/ rO rO 1;q4=*/ dO dO 1;q5=*/ q3 q4 1;"    \
+    "q6=*/ DO DO 1;q7=+- q5 0 q6;q8=max q7 0;sdelO=sqrt q8;ndyO=*/ dyO -1 1;sdyO=?: ndyO -1 1;"  \
+    "q9=*/ sdyO dxO 1;q10=*/ q9 sdelO 1;q11=*/ DO dyO 1;dxF1=+/ q11 q10 q4;q12=+- q11 0 q10;"     \
+    "dxF2=*/ q12 1 q4;adyO=abs dyO;q13=*/ adyO sdelO 1;q14=*/ DO dxO -1;dyF1=+/ q14 q13 q4;"      \
+    "q15=+- q14 0 q13;dyF2=*/ q15 1 q4;q16=+- x2O 0 dxF1;q17=+- x2O 0 dxF2;q18=+- y2O 0 dyF1;"    \
+    "q19=+- y2O 0 dyF2;q20=mod q16 q18 0;q21=mod q17 q19 0;q22=+- q21 0 q20;dxF=?: q22 dxF1 dxF2;" \
+    "dyF=?: q22 dyF1 dyF2;sdxF=*/ dxF rw1 rO;sdyF=*/ dyF rh1 rO;xF=+- hc sdxF 0;yF=+- vc sdyF 0;"  \
+    "x1I=*/ sx1 rI rw2;y1I=*/ sy1 rI rh2;x2I=*/ sx2 rI rw2;y2I=*/ sy2 rI rh2;dxI=+- x2I 0 x1I;"    \
+    "dyI=+- y2I 0 y1I;dI=mod dxI dyI 0;v1=*/ x1I y2I 1;v2=*/ x2I y1I 1;DI=+- v1 0 v2;"           \
+    "v3=*/ rI rI 1;v4=*/ dI dI 1;v5=*/ v3 v4 1;v6=*/ DI DI 1;v7=+- v5 0 v6;v8=max v7 0;"         \
+    "sdelI=sqrt v8;v9=*/ sdyO dxI 1;v10=*/ v9 sdelI 1;v11=*/ DI dyI 1;dxC1=+/ v11 v10 v4;"        \
+    "v12=+- v11 0 v10;dxC2=*/ v12 1 v4;adyI=abs dyI;v13=*/ adyI sdelI 1;v14=*/ DI dxI -1;"        \
+    "dyC1=+/ v14 v13 v4;v15=+- v14 0 v13;dyC2=*/ v15 1 v4;v16=+- x1I 0 dxC1;v17=+- x1I 0 dxC2;"   \
+    "v18=+- y1I 0 dyC1;v19=+- y1I 0 dyC2;v20=mod v16 v18 0;v21=mod v17 v19 0;v22=+- v21 0 v20;"   \
+    "dxC=?: v22 dxC1 dxC2;dyC=?: v22 dyC1 dyC2;sdxC=*/ dxC rw2 rI;sdyC=*/ dyC rh2 rI;"            \
+    "xC=+- hc sdxC 0;yC=+- vc sdyC 0;"
+#define CIRC_HEAD_SIDES                                                                           \
+    "p1=+- xF 0 xC;p2=+- yF 0 yC;p3=mod p1 p2 0;p4=*/ p3 1 2;p5=+- p4 0 thh;xGp=?: p5 xF xG;"     \
+    "yGp=?: p5 yF yG;xBp=?: p5 xC xB;yBp=?: p5 yC yB;en0=at2 sdxF sdyF;en1=+- en0 21600000 0;"   \
+    "en2=?: en0 en0 en1;"
+#define CIRC_TEXT                                                                                 \
+    "idx=cos rw1 2700000;idy=sin rh1 2700000;il=+- hc 0 idx;ir=+- hc idx 0;it=+- vc 0 idy;"       \
+    "ib=+- vc idy 0"
+// Gears: a tooth's corners where the band meets it (A, D), its flanks (E, F)
+// and its top (B, C).
+#define GEAR_HEAD(max2)                                                                           \
+    "a1=pin 0 adj1 20000;a2=pin 0 adj2 " max2 ";th=*/ ss a1 100000;lFD=*/ ss a2 100000;"         \
+    "th2=*/ th 1 2;l2=*/ lFD 1 2;l3=+- th2 l2 0;rh=+- hd2 0 th;rw=+- wd2 0 th;dr=+- rw 0 rh;"    \
+    "maxr=?: dr rh rw;ha=at2 maxr l3;"
+#define GEAR_ANGLE(P, n, ang)                                                                     \
+    "a" #P #n "=+- " #ang " " GEAR_SIGN_##P ";t" GEAR_T_##P #n "1=cos rw a" #P #n ";"            \
+    "t" GEAR_T_##P #n "2=sin rh a" #P #n ";b" #P #n "=at2 t" GEAR_T_##P #n "1 t" GEAR_T_##P #n "2;"
+#define GEAR_SIGN_A "0 ha"
+#define GEAR_SIGN_D "ha 0"
+#define GEAR_T_A "a"
+#define GEAR_T_D "d"
+#define GEAR_POINT(P, p, n)                                                                       \
+    "ct" #p #n "=cos rh b" #P #n ";st" #p #n "=sin rw b" #P #n ";m" #p #n "=mod ct" #p #n " st" #p #n " 0;" \
+    "n" #p #n "=*/ rw rh m" #p #n ";dx" #p #n "=cos n" #p #n " b" #P #n ";dy" #p #n "=sin n" #p #n " b" #P #n ";" \
+    "x" #P #n "=+- hc dx" #p #n " 0;y" #P #n "=+- vc dy" #p #n " 0;"
+#define GEAR_TOOTH(n, ang)                                                                        \
+    GEAR_ANGLE(A, n, ang) GEAR_POINT(A, a, n) GEAR_ANGLE(D, n, ang) GEAR_POINT(D, d, n)           \
+    "xAD" #n "=+- xA" #n " 0 xD" #n ";yAD" #n "=+- yA" #n " 0 yD" #n ";a" #n "=at2 yAD" #n " xAD" #n ";" \
+    "dxF" #n "=sin lFD a" #n ";dyF" #n "=cos lFD a" #n ";xF" #n "=+- xD" #n " dxF" #n " 0;"       \
+    "yF" #n "=+- yD" #n " dyF" #n " 0;xE" #n "=+- xA" #n " 0 dxF" #n ";yE" #n "=+- yA" #n " 0 dyF" #n ";" \
+    "yC" #n "t=sin th a" #n ";xC" #n "t=cos th a" #n ";yC" #n "=+- yF" #n " yC" #n "t 0;"        \
+    "xC" #n "=+- xF" #n " 0 xC" #n "t;yB" #n "=+- yE" #n " yC" #n "t 0;xB" #n "=+- xE" #n " 0 xC" #n "t;"
+// The tooth at the top, square to the band.
+#define GEAR_TOP(n)                                                                               \
+    GEAR_ANGLE(D, n, 16200000) GEAR_POINT(D, d, n) "xA" #n "=+- hc 0 dxd" #n ";"                 \
+    "xF" #n "=+- xD" #n " 0 lFD;xE" #n "=+- xA" #n " lFD 0;yC" #n "=+- yD" #n " 0 th;"
+
 const Entry kPresets[] = {
 {"accentBorderCallout1", "adj1=18750 adj2=-8333 adj3=112500 adj4=-38333",
  "y1=*/ h adj1 100000;x1=*/ w adj2 100000;y2=*/ h adj3 100000;x2=*/ w adj4 100000",
@@ -157,23 +232,19 @@ const Entry kPresets[] = {
 {"can", "adj=25000", "maxAdj=*/ 50000 h ss;a=pin 0 adj maxAdj;y1=*/ ss a 200000;y2=+- y1 y1 0;y3=+- b 0 y1",
  "S0 M l y1 A wd2 y1 cd2 -10800000 L r y3 A wd2 y1 0 cd2 Z|S0 Fl M l y1 A wd2 y1 cd2 cd2 A wd2 y1 0 cd2 Z"
  "|F0 M r y1 A wd2 y1 0 cd2 A wd2 y1 cd2 cd2 L r y3 A wd2 y1 0 cd2 L l y1", "l y2 r y3"},
-{"chartPlus", "", "", "W10 H10 F0 M 5 0 L 5 10 M 0 5 L 10 5|W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z", ""},
-{"chartStar", "", "", "W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0 M 5 0 L 5 10|W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z", ""},
-{"chartX", "", "", "W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0|W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z", ""},
+// The chart marks fill their box first so their lines stay on top.
+{"chartPlus", "", "", "W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z|W10 H10 F0 M 5 0 L 5 10 M 0 5 L 10 5", ""},
+{"chartStar", "", "", "W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z|W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0 M 5 0 L 5 10", ""},
+{"chartX", "", "", "W10 H10 S0 M 0 0 L 0 10 L 10 10 L 10 0 Z|W10 H10 F0 M 0 0 L 10 10 M 0 10 L 10 0", ""},
 {"chevron", "adj=50000", "maxAdj=*/ 100000 w ss;a=pin 0 adj maxAdj;x1=*/ ss a 100000;x2=+- r 0 x1;x3=*/ x2 1 2;dx=+- x2 0 x1;il=?: dx x1 l;ir=?: dx x2 r",
  "M l t L x2 t L r vc L x2 b L l b L x1 vc Z", "il t ir b"},
 {"chord", "adj1=2700000 adj2=16200000",
  "stAng=pin 0 adj1 21599999;enAng=pin 0 adj2 21599999;sw1=+- enAng 0 stAng;sw2=+- sw1 21600000 0;swAng=?: sw1 sw1 sw2;wt1=sin wd2 stAng;ht1=cos hd2 stAng;dx1=cat2 wd2 ht1 wt1;dy1=sat2 hd2 ht1 wt1;wt2=sin wd2 enAng;ht2=cos hd2 enAng;dx2=cat2 wd2 ht2 wt2;dy2=sat2 hd2 ht2 wt2;x1=+- hc dx1 0;y1=+- vc dy1 0;x2=+- hc dx2 0;y2=+- vc dy2 0;idx=cos wd2 2700000;idy=sin hd2 2700000;il=+- hc 0 idx;ir=+- hc idx 0;it=+- vc 0 idy;ib=+- vc idy 0",
  "M x1 y1 A wd2 hd2 stAng swAng Z", "il it ir ib"},
 {"circularArrow", "adj1=12500 adj2=1142319 adj3=20457681 adj4=10800000 adj5=12500",
- "a5=pin 0 adj5 25000;maxAdj1=*/ a5 2 1;a1=pin 0 adj1 maxAdj1;enAng=pin 1 adj3 21599999;stAng=pin 0 adj4 21599999;th=*/ ss a1 100000;thh=*/ ss a5 100000;th2=*/ th 1 2;rw1=+- wd2 th2 thh;rh1=+- hd2 th2 thh;rw2=+- rw1 0 th;rh2=+- rh1 0 th;rw3=+- rw2 th2 0;rh3=+- rh2 th2 0;"
- "wtH=sin rw3 enAng;htH=cos rh3 enAng;dxH=cat2 rw3 htH wtH;dyH=sat2 rh3 htH wtH;xH=+- hc dxH 0;yH=+- vc dyH 0;rI=min rw2 rh2;u1=*/ dxH dxH 1;u2=*/ dyH dyH 1;u3=*/ rI rI 1;u4=+- u1 0 u3;u5=+- u2 0 u3;u6=*/ u4 u5 u1;u7=*/ u6 1 u2;u8=+- 1 0 u7;u9=sqrt u8;u10=*/ u4 1 dxH;u11=*/ u10 1 dyH;u12=+/ 1 u9 u11;u13=at2 1 u12;u14=+- u13 21600000 0;u15=?: u13 u13 u14;u16=+- u15 0 enAng;u17=+- u16 21600000 0;u18=?: u16 u16 u17;u19=+- u18 0 cd2;u20=+- u18 0 21600000;u21=?: u19 u20 u18;maxAng=abs u21;aAng=pin 0 adj2 maxAng;ptAng=+- enAng aAng 0;"
- "wtA=sin rw3 ptAng;htA=cos rh3 ptAng;dxA=cat2 rw3 htA wtA;dyA=sat2 rh3 htA wtA;xA=+- hc dxA 0;yA=+- vc dyA 0;wtE=sin rw1 stAng;htE=cos rh1 stAng;dxE=cat2 rw1 htE wtE;dyE=sat2 rh1 htE wtE;xE=+- hc dxE 0;yE=+- vc dyE 0;dxG=cos thh ptAng;dyG=sin thh ptAng;xG=+- xH dxG 0;yG=+- yH dyG 0;dxB=cos thh ptAng;dyB=sin thh ptAng;xB=+- xH 0 dxB;yB=+- yH 0 dyB;sx1=+- xB 0 hc;sy1=+- yB 0 vc;sx2=+- xG 0 hc;sy2=+- yG 0 vc;"
- "rO=min rw1 rh1;x1O=*/ sx1 rO rw1;y1O=*/ sy1 rO rh1;x2O=*/ sx2 rO rw1;y2O=*/ sy2 rO rh1;dxO=+- x2O 0 x1O;dyO=+- y2O 0 y1O;dO=mod dxO dyO 0;q1=*/ x1O y2O 1;q2=*/ x2O y1O 1;DO=+- q1 0 q2;q3=*/ rO rO 1;q4=*/ dO dO 1;q5=*/ q3 q4 1;q6=*/ DO DO 1;q7=+- q5 0 q6;q8=max q7 0;sdelO=sqrt q8;ndyO=*/ dyO -1 1;sdyO=?: ndyO -1 1;q9=*/ sdyO dxO 1;q10=*/ q9 sdelO 1;q11=*/ DO dyO 1;dxF1=+/ q11 q10 q4;q12=+- q11 0 q10;dxF2=*/ q12 1 q4;adyO=abs dyO;q13=*/ adyO sdelO 1;q14=*/ DO dxO -1;dyF1=+/ q14 q13 q4;q15=+- q14 0 q13;dyF2=*/ q15 1 q4;"
- "q16=+- x2O 0 dxF1;q17=+- x2O 0 dxF2;q18=+- y2O 0 dyF1;q19=+- y2O 0 dyF2;q20=mod q16 q18 0;q21=mod q17 q19 0;q22=+- q21 0 q20;dxF=?: q22 dxF1 dxF2;dyF=?: q22 dyF1 dyF2;sdxF=*/ dxF rw1 rO;sdyF=*/ dyF rh1 rO;xF=+- hc sdxF 0;yF=+- vc sdyF 0;"
- "x1I=*/ sx1 rI rw2;y1I=*/ sy1 rI rh2;x2I=*/ sx2 rI rw2;y2I=*/ sy2 rI rh2;dxI=+- x2I 0 x1I;dyI=+- y2I 0 y1I;dI=mod dxI dyI 0;v1=*/ x1I y2I 1;v2=*/ x2I y1I 1;DI=+- v1 0 v2;v3=*/ rI rI 1;v4=*/ dI dI 1;v5=*/ v3 v4 1;v6=*/ DI DI 1;v7=+- v5 0 v6;v8=max v7 0;sdelI=sqrt v8;v9=*/ sdyO dxI 1;v10=*/ v9 sdelI 1;v11=*/ DI dyI 1;dxC1=+/ v11 v10 v4;v12=+- v11 0 v10;dxC2=*/ v12 1 v4;adyI=abs dyI;v13=*/ adyI sdelI 1;v14=*/ DI dxI -1;dyC1=+/ v14 v13 v4;v15=+- v14 0 v13;dyC2=*/ v15 1 v4;"
- "v16=+- x1I 0 dxC1;v17=+- x1I 0 dxC2;v18=+- y1I 0 dyC1;v19=+- y1I 0 dyC2;v20=mod v16 v18 0;v21=mod v17 v19 0;v22=+- v21 0 v20;dxC=?: v22 dxC1 dxC2;dyC=?: v22 dyC1 dyC2;sdxC=*/ dxC rw2 rI;sdyC=*/ dyC rh2 rI;xC=+- hc sdxC 0;yC=+- vc sdyC 0;ist0=at2 sdxC sdyC;ist1=+- ist0 21600000 0;istAng=?: ist0 ist0 ist1;isw1=+- stAng 0 istAng;isw2=+- isw1 0 21600000;iswAng=?: isw1 isw2 isw1;"
- "p1=+- xF 0 xC;p2=+- yF 0 yC;p3=mod p1 p2 0;p4=*/ p3 1 2;p5=+- p4 0 thh;xGp=?: p5 xF xG;yGp=?: p5 yF yG;xBp=?: p5 xC xB;yBp=?: p5 yC yB;en0=at2 sdxF sdyF;en1=+- en0 21600000 0;en2=?: en0 en0 en1;sw0=+- en2 0 stAng;sw1=+- sw0 21600000 0;swAng=?: sw0 sw0 sw1;idx=cos rw1 2700000;idy=sin rh1 2700000;il=+- hc 0 idx;ir=+- hc idx 0;it=+- vc 0 idy;ib=+- vc idy 0",
+ CIRC_RADII "maxAng=abs u21;aAng=pin 0 adj2 maxAng;" CIRC_TIP CIRC_END_E CIRC_CUTS
+ "ist0=at2 sdxC sdyC;ist1=+- ist0 21600000 0;istAng=?: ist0 ist0 ist1;isw1=+- stAng 0 istAng;isw2=+- isw1 0 21600000;iswAng=?: isw1 isw2 isw1;"
+ CIRC_HEAD_SIDES "sw0=+- en2 0 stAng;sw1=+- sw0 21600000 0;swAng=?: sw0 sw0 sw1;" CIRC_TEXT,
  "M xE yE A rw1 rh1 stAng swAng L xGp yGp L xA yA L xBp yBp L xC yC A rw2 rh2 istAng iswAng Z", "il it ir ib"},
 {"cloud", "", CLOUD_GUIDES, "W43200 H43200 " CLOUD_OUTLINE "|W43200 H43200 F0 " CLOUD_CREASES, "il it ir ib"},
 {"cloudCallout", "adj1=-20833 adj2=62500",
@@ -281,6 +352,21 @@ const Entry kPresets[] = {
  BOX " M x1 x1 L x1 y4 L x4 y4 L x4 x1 Z", "x1 x1 x4 y4"},
 {"funnel", "", "d=*/ ss 1 20;rw2=+- wd2 0 d;rh2=+- hd4 0 d;t1=cos wd2 480000;t2=sin hd4 480000;da=at2 t1 t2;2da=*/ da 2 1;stAng1=+- cd2 0 da;swAng1=+- cd2 2da 0;swAng3=+- cd2 0 2da;rw3=*/ wd2 1 4;rh3=*/ hd4 1 4;ct1=cos hd4 stAng1;st1=sin wd2 stAng1;m1=mod ct1 st1 0;n1=*/ wd2 hd4 m1;dx1=cos n1 stAng1;dy1=sin n1 stAng1;x1=+- hc dx1 0;y1=+- hd4 dy1 0;ct3=cos rh3 da;st3=sin rw3 da;m3=mod ct3 st3 0;n3=*/ rw3 rh3 m3;dx3=cos n3 da;dy3=sin n3 da;x3=+- hc dx3 0;vc3=+- b 0 rh3;y2=+- vc3 dy3 0;x2=+- wd2 0 rw2",
  "M x1 y1 A wd2 hd4 stAng1 swAng1 L x3 y2 A rw3 rh3 da swAng3 Z M x2 hd4 A rw2 rh2 cd2 -21600000 Z", ""},
+{"gear6", "adj1=15000 adj2=3526",
+ GEAR_HEAD("5358") GEAR_TOOTH(1, 19800000) GEAR_TOP(6) "swAng1=+- bA1 0 bD6;" GEAR_ANGLE(A, 2, 1800000) GEAR_ANGLE(D, 2, 1800000)
+ "yA2=+- h 0 yD1;yD2=+- h 0 yA1;yC2=+- h 0 yB1;yB2=+- h 0 yC1;swAng2=+- bA2 0 bD1;" GEAR_ANGLE(D, 3, 5400000)
+ "yD3=+- h 0 yD6;yB3=+- h 0 yC6;" GEAR_ANGLE(D, 4, 9000000) "xD4=+- w 0 xD1;xC4=+- w 0 xC1;xB4=+- w 0 xB1;" GEAR_ANGLE(D, 5, 12600000)
+ "xD5=+- w 0 xA1;xC5=+- w 0 xB1;xB5=+- w 0 xC1",
+ "M xA1 yA1 L xB1 yB1 L xC1 yC1 L xD1 yD1 A rw rh bD1 swAng2 L xC1 yB2 L xB1 yC2 L xA1 yD2 A rw rh bD2 swAng1 L xF6 yB3 L xE6 yB3 L xA6 yD3 A rw rh bD3 swAng1 "
+ "L xB4 yC2 L xC4 yB2 L xD4 yA2 A rw rh bD4 swAng2 L xB5 yC1 L xC5 yB1 L xD5 yA1 A rw rh bD5 swAng1 L xE6 yC6 L xF6 yC6 L xD6 yD6 A rw rh bD6 swAng1 Z", "xD5 yA1 xA1 yD2"},
+{"gear9", "adj1=10000 adj2=1763",
+ GEAR_HEAD("2679") GEAR_TOOTH(1, 18600000) GEAR_TOOTH(2, 21000000) "swAng1=+- bA2 0 bD1;" GEAR_TOOTH(3, 1800000) "swAng2=+- bA3 0 bD2;"
+ GEAR_TOOTH(4, 4200000) "swAng3=+- bA4 0 bD3;" GEAR_ANGLE(A, 5, 6600000) GEAR_ANGLE(D, 5, 6600000) "xD5=+- w 0 xA4;xC5=+- w 0 xB4;xB5=+- w 0 xC4;swAng4=+- bA5 0 bD4;"
+ GEAR_ANGLE(D, 6, 9000000) "xD6=+- w 0 xA3;xC6=+- w 0 xB3;xB6=+- w 0 xC3;" GEAR_ANGLE(D, 7, 11400000) "xD7=+- w 0 xA2;xC7=+- w 0 xB2;xB7=+- w 0 xC2;"
+ GEAR_ANGLE(D, 8, 13800000) "xA8=+- w 0 xD1;xD8=+- w 0 xA1;xC8=+- w 0 xB1;xB8=+- w 0 xC1;" GEAR_TOP(9) GEAR_ANGLE(A, 9, 16200000) "swAng5=+- bA9 0 bD8",
+ "M xA1 yA1 L xB1 yB1 L xC1 yC1 L xD1 yD1 A rw rh bD1 swAng1 L xB2 yB2 L xC2 yC2 L xD2 yD2 A rw rh bD2 swAng2 L xB3 yB3 L xC3 yC3 L xD3 yD3 A rw rh bD3 swAng3 "
+ "L xB4 yB4 L xC4 yC4 L xD4 yD4 A rw rh bD4 swAng4 L xB5 yC4 L xC5 yB4 L xD5 yA4 A rw rh bD5 swAng3 L xB6 yC3 L xC6 yB3 L xD6 yA3 A rw rh bD6 swAng2 "
+ "L xB7 yC2 L xC7 yB2 L xD7 yA2 A rw rh bD7 swAng1 L xB8 yC1 L xC8 yB1 L xD8 yA1 A rw rh bD8 swAng5 L xE9 yC9 L xF9 yC9 L xD9 yD9 A rw rh bD9 swAng5 Z", "xA8 yD1 xD1 yD3"},
 {"halfFrame", "adj1=33333 adj2=33333",
  "maxAdj2=*/ 100000 w ss;a2=pin 0 adj2 maxAdj2;x1=*/ ss a2 100000;g1=*/ h x1 w;g2=+- h 0 g1;maxAdj1=*/ 100000 g2 ss;a1=pin 0 adj1 maxAdj1;y1=*/ ss a1 100000;dx2=*/ y1 w h;x2=+- r 0 dx2;dy2=*/ x1 h w;y2=+- b 0 dy2",
  "M l t L r t L x2 y1 L x1 y1 L x1 y2 L l b Z", ""},
@@ -314,12 +400,27 @@ const Entry kPresets[] = {
 {"leftBracket", "adj=8333",
  "maxAdj=*/ 50000 h ss;a=pin 0 adj maxAdj;y1=*/ ss a 100000;y2=+- b 0 y1;dx1=cos w 2700000;dy1=sin y1 2700000;il=+- r 0 dx1;it=+- y1 0 dy1;ib=+- b dy1 y1",
  "S0 M r b A w y1 cd4 cd4 L l y1 A w y1 cd2 cd4 Z|F0 M r b A w y1 cd4 cd4 L l y1 A w y1 cd2 cd4", "il it r ib"},
+{"leftCircularArrow", "adj1=12500 adj2=-1142319 adj3=1142319 adj4=10800000 adj5=12500",
+ CIRC_RADII "u22=abs u21;minAng=*/ u22 -1 1;u23=abs adj2;a2=*/ u23 -1 1;aAng=pin minAng a2 0;" CIRC_TIP CIRC_END_E
+ "wtD=sin rw2 stAng;htD=cos rh2 stAng;dxD=cat2 rw2 htD wtD;dyD=sat2 rh2 htD wtD;xD=+- hc dxD 0;yD=+- vc dyD 0;" CIRC_CUTS
+ "ist0=at2 sdxC sdyC;ist1=+- ist0 21600000 0;istAng0=?: ist0 ist0 ist1;isw1=+- stAng 0 istAng0;isw2=+- isw1 21600000 0;iswAng0=?: isw1 isw1 isw2;istAng=+- istAng0 iswAng0 0;iswAng=+- 0 0 iswAng0;"
+ CIRC_HEAD_SIDES "sw0=+- en2 0 stAng;sw1=+- sw0 0 21600000;swAng=?: sw0 sw1 sw0;stAng0=+- stAng swAng 0;swAng0=+- 0 0 swAng;" CIRC_TEXT,
+ "M xE yE L xD yD A rw2 rh2 istAng iswAng L xBp yBp L xA yA L xGp yGp L xF yF A rw1 rh1 stAng0 swAng0 Z", "il it ir ib"},
 {"leftRightArrow", "adj1=50000 adj2=50000",
  "maxAdj2=*/ 50000 w ss;a1=pin 0 adj1 100000;a2=pin 0 adj2 maxAdj2;x2=*/ ss a2 100000;x3=+- r 0 x2;dy=*/ h a1 200000;y1=+- vc 0 dy;y2=+- vc dy 0;dx1=*/ y1 x2 hd2;x1=+- x2 0 dx1;x4=+- x3 dx1 0",
  "M l vc L x2 t L x2 y1 L x3 y1 L x3 t L r vc L x3 b L x3 y2 L x2 y2 L x2 b Z", "x1 y1 x4 y2"},
 {"leftRightArrowCallout", "adj1=25000 adj2=25000 adj3=25000 adj4=48123",
  "maxAdj2=*/ 50000 h ss;a2=pin 0 adj2 maxAdj2;maxAdj1=*/ a2 2 1;a1=pin 0 adj1 maxAdj1;maxAdj3=*/ 50000 w ss;a3=pin 0 adj3 maxAdj3;q2=*/ a3 ss wd2;maxAdj4=+- 100000 0 q2;a4=pin 0 adj4 maxAdj4;dy1=*/ ss a2 100000;dy2=*/ ss a1 200000;y1=+- vc 0 dy1;y2=+- vc 0 dy2;y3=+- vc dy2 0;y4=+- vc dy1 0;x1=*/ ss a3 100000;x4=+- r 0 x1;dx2=*/ w a4 200000;x2=+- hc 0 dx2;x3=+- hc dx2 0",
  "M l vc L x1 y1 L x1 y2 L x2 y2 L x2 t L x3 t L x3 y2 L x4 y2 L x4 y1 L r vc L x4 y4 L x4 y3 L x3 y3 L x3 b L x2 b L x2 y3 L x1 y3 L x1 y4 Z", "x2 t x3 b"},
+{"leftRightCircularArrow", "adj1=12500 adj2=1142319 adj3=20457681 adj4=11942319 adj5=12500",
+ CIRC_RADII "maxAng=abs u21;aAng=pin 0 adj2 maxAng;" CIRC_TIP CIRC_CUTS
+ "wtI=sin rw3 stAng;htI=cos rh3 stAng;dxI=cat2 rw3 htI wtI;dyI=sat2 rh3 htI wtI;xI=+- hc dxI 0;yI=+- vc dyI 0;lptAng=+- stAng 0 aAng;"
+ "wtL=sin rw3 lptAng;htL=cos rh3 lptAng;dxL=cat2 rw3 htL wtL;dyL=sat2 rh3 htL wtL;xL=+- hc dxL 0;yL=+- vc dyL 0;dxK=cos thh lptAng;dyK=sin thh lptAng;xK=+- xI dxK 0;yK=+- yI dyK 0;dxJ=cos thh lptAng;dyJ=sin thh lptAng;xJ=+- xI 0 dxJ;yJ=+- yI 0 dyJ;"
+ CIRC_HEAD_SIDES "od0=+- en2 0 enAng;od1=+- od0 21600000 0;od2=?: od0 od0 od1;st0=+- stAng 0 od2;st1=+- st0 21600000 0;st2=?: st0 st0 st1;sw0=+- en2 0 st2;sw1=+- sw0 21600000 0;swAng=?: sw0 sw0 sw1;"
+ "ist0=at2 sdxC sdyC;ist1=+- ist0 21600000 0;istAng=?: ist0 ist0 ist1;id0=+- istAng 0 enAng;id1=+- id0 0 21600000;id2=?: id0 id1 id0;ien0=+- stAng 0 id2;ien1=+- ien0 0 21600000;ien2=?: ien1 ien1 ien0;isw1=+- ien2 0 istAng;isw2=+- isw1 0 21600000;iswAng=?: isw1 isw2 isw1;"
+ "wtE=sin rw1 st2;htE=cos rh1 st2;dxE=cat2 rw1 htE wtE;dyE=sat2 rh1 htE wtE;xE=+- hc dxE 0;yE=+- vc dyE 0;wtD=sin rw2 ien2;htD=cos rh2 ien2;dxD=cat2 rw2 htD wtD;dyD=sat2 rh2 htD wtD;xD=+- hc dxD 0;yD=+- vc dyD 0;"
+ "xKp=?: p5 xE xK;yKp=?: p5 yE yK;xJp=?: p5 xD xJ;yJp=?: p5 yD yJ;" CIRC_TEXT,
+ "M xL yL L xKp yKp L xE yE A rw1 rh1 st2 swAng L xGp yGp L xA yA L xBp yBp L xC yC A rw2 rh2 istAng iswAng L xJp yJp Z", "il it ir ib"},
 {"leftRightRibbon", "adj1=50000 adj2=50000 adj3=16667",
  "a3=pin 0 adj3 33333;maxAdj1=+- 100000 0 a3;a1=pin 0 adj1 maxAdj1;w1=+- wd2 0 wd32;maxAdj2=*/ 100000 w1 ss;a2=pin 0 adj2 maxAdj2;x1=*/ ss a2 100000;x4=+- r 0 x1;dy1=*/ h a1 200000;dy2=*/ h a3 -200000;ly1=+- vc dy2 dy1;ry4=+- vc dy1 dy2;ly2=+- ly1 dy1 0;ry3=+- b 0 ly2;ly4=*/ ly2 2 1;ry1=+- b 0 ly4;ly3=+- ly4 0 ly1;ry2=+- b 0 ly3;hR=*/ a3 ss 400000;x2=+- hc 0 wd32;x3=+- hc wd32 0;y1=+- ly1 hR 0;y2=+- ry2 0 hR",
  "S0 M l ly2 L x1 t L x1 ly1 L hc ly1 A wd32 hR 3cd4 cd2 A wd32 hR 3cd4 -10800000 L x4 ry2 L x4 ry1 L r ry3 L x4 b L x4 ry4 L hc ry4 A wd32 hR cd4 cd4 L x2 ly3 L x1 ly3 L x1 ly4 Z"
@@ -374,7 +475,7 @@ const Entry kPresets[] = {
  "M x1 y1 L hc t L x4 y1 L x3 y2 L x2 y2 Z", "x2 it x3 y2"},
 {"pie", "adj1=0 adj2=16200000",
  "stAng=pin 0 adj1 21599999;enAng=pin 0 adj2 21599999;sw1=+- enAng 0 stAng;sw2=+- sw1 21600000 0;swAng=?: sw1 sw1 sw2;wt1=sin wd2 stAng;ht1=cos hd2 stAng;dx1=cat2 wd2 ht1 wt1;dy1=sat2 hd2 ht1 wt1;x1=+- hc dx1 0;y1=+- vc dy1 0;" ELLIPSE_GUIDES,
- "M x1 y1 A wd2 hd2 stAng swAng L hc vc Z", "il ir it ib"},
+ "M x1 y1 A wd2 hd2 stAng swAng L hc vc Z", "il it ir ib"},
 {"pieWedge", "", "g1=cos w 13500000;g2=sin h 13500000;x1=+- r g1 0;y1=+- b g2 0", "M l b A w h cd2 cd4 L r b Z", "x1 y1 r b"},
 {"plaque", "adj=16667", "a=pin 0 adj 50000;x1=*/ ss a 100000;x2=+- r 0 x1;y2=+- b 0 x1;il=*/ x1 70711 100000;ir=+- r 0 il;ib=+- b 0 il",
  "M l x1 A x1 x1 cd4 -5400000 L x2 t A x1 x1 cd2 -5400000 L r y2 A x1 x1 3cd4 -5400000 L x1 b A x1 x1 0 -5400000 Z", "il il ir ib"},

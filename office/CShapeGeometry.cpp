@@ -41,7 +41,8 @@ CShapeGeometry Rectangle(double width, double height)
 void ReadGuides(pugi::xml_node list, std::vector<std::pair<std::string, std::string>>& to)
 {
     for (pugi::xml_node gd : list.children())
-        if (LocalName(gd) == "gd")
+        // Past the limit the geometry is refused: stop copying it.
+        if (LocalName(gd) == "gd" && to.size() <= CGeometryProgram::kMaxGuides)
             to.emplace_back(gd.attribute("name").value(), gd.attribute("fmla").value());
 }
 
@@ -49,6 +50,8 @@ bool ReadCustom(pugi::xml_node geometry, CGeometryProgram::Source& source)
 {
     ReadGuides(Child(geometry, "avLst"), source.adjust);
     ReadGuides(Child(geometry, "gdLst"), source.guides);
+    if (source.adjust.size() + source.guides.size() > CGeometryProgram::kMaxGuides)
+        return false;
     if (pugi::xml_node rect = Child(geometry, "rect"))
     {
         const char* sides[] = {"l", "t", "r", "b"};
@@ -106,6 +109,7 @@ bool ReadCustom(pugi::xml_node geometry, CGeometryProgram::Source& source)
     }
     return true;
 }
+
 CShapeGeometry ReadGeometry(pugi::xml_node geometry, double width, double height)
 {
     const std::string_view kind = LocalName(geometry);

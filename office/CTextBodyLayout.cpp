@@ -4,6 +4,8 @@
 #include "office/CDrawingTheme.h"
 #include "office/CPictureCache.h"
 #include "office/CPptPackage.h"
+#include "office/CPptShape.h"
+#include "office/CPptSlide.h"
 #include "office/CPptXml.h"
 
 #include <algorithm>
@@ -738,6 +740,32 @@ CTextBodyLayout::~CTextBodyLayout()
         Unref(p.layout);
         Unref(p.bullet.text);
     }
+}
+
+CDrawingText::Inherited CTextBodyLayout::InheritedBy(const CPptShape& shape, pugi::xml_node txBody)
+{
+    CDrawingText::Inherited inherited;
+    inherited.listStyles = shape.InheritedListStyles();
+    inherited.bodyProperties.push_back(txBody.child("a:bodyPr"));
+    for (pugi::xml_node style : inherited.listStyles)
+        if (style.parent() != txBody && Is(style.parent(), "p:txBody"))
+            inherited.bodyProperties.push_back(style.parent().child("a:bodyPr"));
+    inherited.fontRef = shape.Node().child("p:style").child("a:fontRef");
+    return inherited;
+}
+
+pugi::xml_node CTextBodyLayout::ThemeOf(CPptPackage& package, const CPptSlide& slide)
+{
+    std::string layout = slide.LayoutPart();
+    if (layout.empty())
+        return {};
+    auto masters = package.RelsOfType(layout, CPptXml::kRelSlideMaster);
+    if (masters.empty())
+        return {};
+    auto themes = package.RelsOfType(
+        masters.front().second,
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme");
+    return themes.empty() ? pugi::xml_node() : package.Doc(themes.front().second).child("a:theme");
 }
 
 PangoContext* CTextBodyLayout::Context()

@@ -13,6 +13,9 @@
 #include <vector>
 
 class CDrawingContext;
+class CPptPackage;
+class CPptShape;
+class CPptSlide;
 
 // The paragraphs of one text body laid out with Pango in points, `width`
 // points wide: what CDrawingText draws and what the engine's measuring
@@ -72,6 +75,12 @@ public:
     static std::shared_ptr<const CTextBodyLayout>
     Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& inherited, const Body& body,
            double width, double height, const CDrawingContext& context, bool cachedFields = false);
+    // What a shape of the engine's presentations hands its text body down:
+    // its list styles, the bodies of the placeholders it follows (they sit
+    // beside the list styles they give), and its font reference.
+    static CDrawingText::Inherited InheritedBy(const CPptShape& shape, pugi::xml_node txBody);
+    // The a:theme of the slide's master; null when there is none.
+    static pugi::xml_node ThemeOf(CPptPackage& package, const CPptSlide& slide);
     // The thread's Pango context: points, no hinting, positions not rounded,
     // so a text breaks alike at every zoom.
     static PangoContext* Context();

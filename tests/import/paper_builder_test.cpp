@@ -366,7 +366,9 @@ TEST_F(PaperBuilder, PicturesArePlacedAndSized)
     ASSERT_EQ(pictures.size(), 1u);
     auto title = Slide(4)->GetShapes().Item("Qu_Title");
     CPptTextRange before = title->GetTextFrame().GetTextRange().Characters(1, 9);
-    EXPECT_DOUBLE_EQ(pictures[0]->GetLeft(), before.GetBoundLeft() + before.GetBoundWidth() + 2);
+    // Shapes stand on whole EMU (1/12700 point).
+    EXPECT_NEAR(pictures[0]->GetLeft(), before.GetBoundLeft() + before.GetBoundWidth() + 2,
+                1 / 12700.0);
     EXPECT_GT(pictures[0]->GetTop(), title->GetTop());
     EXPECT_LT(pictures[0]->GetTop(), title->GetTop() + 40);
 }

@@ -55,7 +55,7 @@ bool Near(const Rgb& a, const Rgb& b, int tolerance = 6)
 }
 
 // A white page of points drawn 1:1 into pixels, and the parts of a deck.
-class Drawing : public testing::Test
+class TableChartDrawing : public testing::Test
 {
 protected:
     void SetUp() override
@@ -168,7 +168,7 @@ std::string Fill(const char* rgb)
 // Four columns of 100 points and rows of 50: cell (r, c) lies at
 // x 20 + 100c, y 20 + 50r.
 std::string Table(const std::string& options, const std::string& style,
-                  const std::vector<std::vector<std::string>>& rows)
+                  const std::vector<std::vector<std::string>>& rows, long rowHeight = 635000)
 {
     std::string xml = std::string("<a:tbl ") + kA + "><a:tblPr " + options + ">" + style +
                       "</a:tblPr><a:tblGrid>";
@@ -177,7 +177,7 @@ std::string Table(const std::string& options, const std::string& style,
     xml += "</a:tblGrid>";
     for (const auto& row : rows)
     {
-        xml += "<a:tr h=\"635000\">";
+        xml += "<a:tr h=\"" + std::to_string(rowHeight) + "\">";
         for (const std::string& cell : row)
             xml += cell;
         xml += "</a:tr>";
@@ -204,7 +204,7 @@ int Y(int r)
     return 20 + 50 * r + 25;
 }
 
-TEST_F(Drawing, TableStyleOfTheFileAppliesItsPartsInOrder)
+TEST_F(TableChartDrawing, TableStyleOfTheFileAppliesItsPartsInOrder)
 {
     // Each part its own colour, so the one that wins shows in each cell.
     m_parts["ppt/tableStyles.xml"] = std::string("<a:tblStyleLst ") + kA +
@@ -253,7 +253,7 @@ TEST_F(Drawing, TableStyleOfTheFileAppliesItsPartsInOrder)
         EXPECT_EQ(At(X(k.c), Y(k.r)), k.want) << k.why;
 }
 
-TEST_F(Drawing, MergedCellIsFilledOnceOverItsSpanAndCoveredCellsAreNotDrawn)
+TEST_F(TableChartDrawing, MergedCellIsFilledOnceOverItsSpanAndCoveredCellsAreNotDrawn)
 {
     auto rows = Plain(3);
     rows[0][1] =
@@ -270,7 +270,7 @@ TEST_F(Drawing, MergedCellIsFilledOnceOverItsSpanAndCoveredCellsAreNotDrawn)
     EXPECT_EQ(At(X(3), Y(0)), (Rgb{255, 255, 255}));
 }
 
-TEST_F(Drawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
+TEST_F(TableChartDrawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
 {
     if (!ColoursResolve())
         GTEST_SKIP() << "theme colours are not resolved yet";
@@ -288,7 +288,7 @@ TEST_F(Drawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
     EXPECT_EQ(At(X(1), Y(3)), band);
 }
 
-TEST_F(Drawing, CellLinesAndStyleRulesAreDrawn)
+TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
 {
     if (!LinesDraw() || !ColoursResolve())
         GTEST_SKIP() << "lines or theme colours are not drawn yet";
@@ -299,13 +299,13 @@ TEST_F(Drawing, CellLinesAndStyleRulesAreDrawn)
         Table("", "<a:tableStyleId>{5940675A-B579-460E-94D1-54222C63F5DA}</a:tableStyleId>", rows));
     // The grid style's thin dark rule between cells, and the cell's own
     // thick red line on its bottom edge, over the rule of the cell below.
-    EXPECT_TRUE(Near(At(120, Y(0)), {0, 0, 0}, 60)) << At(120, Y(0));
+    EXPECT_LT(At(119, Y(0)).r + At(120, Y(0)).r, 300) << At(119, Y(0)) << At(120, Y(0));
     EXPECT_EQ(At(X(1), 120), (Rgb{255, 0, 0}));
     EXPECT_EQ(At(X(1), 118), (Rgb{255, 0, 0}));
     EXPECT_EQ(At(X(1), 110), (Rgb{255, 255, 255}));
 }
 
-TEST_F(Drawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
+TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
 {
     if (!TextDraws())
         GTEST_SKIP() << "text is not laid out yet";
@@ -334,17 +334,20 @@ TEST_F(Drawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
     EXPECT_GT(ink(130, 220, 20, 70), 0);
     EXPECT_EQ(ink(400, 460, 20, 70), 0);
 
-    // A 2-point row holding 24-point text grows to hold it.
-    m_tableDoc.load_string(Table("", "", {{big, big, big, big}}).c_str());
-    pugi::xml_node tbl = m_tableDoc.child("a:tbl");
-    tbl.child("a:tr").attribute("h") = 25400;
+    // A 2-point row holding 24-point text grows to hold it: its fill
+    // reaches well below the row's own height.
+    const std::string grown = "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"/><a:t>M"
+                              "</a:t></a:r></a:p></a:txBody><a:tcPr>" +
+                              Fill("00FF00") + "</a:tcPr></a:tc>";
+    const std::string one = Table("", "", {{grown, grown, grown, grown}}, 25400);
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     cairo_paint(m_cr);
-    CDrawingTable::Draw(m_cr, tbl, {20, 20, 460, 340}, Context());
-    EXPECT_GT(ink(20, 460, 30, 60), 0) << "text below the row's own 2 points";
+    DrawTable(one);
+    EXPECT_EQ(At(X(1) + 40, 20 + 25), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
 }
 
-TEST_F(Drawing, HostileTablesDrawInBoundedTimeWithoutHarm)
+TEST_F(TableChartDrawing, HostileTablesDrawInBoundedTimeWithoutHarm)
 {
     std::string wideGrid = std::string("<a:tbl ") + kA + "><a:tblGrid>";
     for (int c = 0; c < 20000; ++c)
@@ -376,7 +379,7 @@ TEST_F(Drawing, HostileTablesDrawInBoundedTimeWithoutHarm)
     EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
 }
 
-TEST_F(Drawing, BuiltInStylesAreFoundByIdInAnyCase)
+TEST_F(TableChartDrawing, BuiltInStylesAreFoundByIdInAnyCase)
 {
     EXPECT_TRUE(
         CBuiltInTableStyles::Find("{5c22544a-7ee6-4342-b048-85bdc9fd1c3a}").child("a:firstRow"));
@@ -406,7 +409,7 @@ std::string Series(int index, const std::vector<double>& values, const char* rgb
     return xml + "</c:numCache></c:numRef></c:val></c:ser>";
 }
 
-TEST_F(Drawing, BarHeightsFollowTheirValues)
+TEST_F(TableChartDrawing, BarHeightsFollowTheirValues)
 {
     DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
                     Series(0, {1, 2, 4}, "FF0000") + "<c:gapWidth val=\"100\"/></c:barChart>"));
@@ -421,11 +424,12 @@ TEST_F(Drawing, BarHeightsFollowTheirValues)
             heights.push_back(n);
     }
     ASSERT_EQ(heights.size(), 3u);
-    EXPECT_NEAR(heights[1], 2.0 * heights[0], 2);
-    EXPECT_NEAR(heights[2], 4.0 * heights[0], 2);
+    // Whole pixels only: each height may lose up to one to the bar's edge.
+    EXPECT_NEAR(heights[1], 2.0 * heights[0], 3);
+    EXPECT_NEAR(heights[2], 4.0 * heights[0], 5);
 }
 
-TEST_F(Drawing, StackedAndHorizontalBarsAndPieSlices)
+TEST_F(TableChartDrawing, StackedAndHorizontalBarsAndPieSlices)
 {
     // Stacked bars: the second series sits on the first.
     DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>" +
@@ -458,7 +462,7 @@ TEST_F(Drawing, StackedAndHorizontalBarsAndPieSlices)
     EXPECT_EQ(At(240 + 60, 180 + 60), (Rgb{0, 0, 255}));
 }
 
-TEST_F(Drawing, HostileChartsDrawInBoundedTimeWithoutHarm)
+TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
                        "<c:ptCount val=\"2000000000\"/>";

@@ -3,16 +3,19 @@
 // drawing does.
 #include "office/CDrawingContext.h"
 #include "office/CDrawingText.h"
+#include "office/CDrawingTheme.h"
 #include "office/CPptApplication.h"
 #include "office/CPptPresentation.h"
 #include "office/CPptShape.h"
 #include "office/CPptSlide.h"
 #include "office/CPptTextLayout.h"
+#include "office/CTextBodyLayout.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,20 +30,16 @@ class Drawn
 public:
     explicit Drawn(const std::string& body, int slideNumber = 1, double width = 300,
                    double height = 100)
-        : m_width(static_cast<int>(width * 2)), m_height(static_cast<int>(height * 2))
     {
         m_doc.load_string(("<a:txBody>" + body + "</a:txBody>").c_str());
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height);
-        cairo_t* cr = cairo_create(m_surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, 2, 2);
         CDrawingContext context;
         context.slideNumber = slideNumber;
-        context.pixelsPerPoint = 2;
-        CDrawingText::Draw(cr, m_doc.first_child(), {}, {0, 0, width, height}, context);
-        cairo_destroy(cr);
-        cairo_surface_flush(m_surface);
+        Draw(m_doc.first_child(), {}, width, height, context);
+    }
+    Drawn(pugi::xml_node body, const CDrawingText::Inherited& inherited, double width,
+          double height, const CDrawingContext& context)
+    {
+        Draw(body, inherited, width, height, context);
     }
     ~Drawn() { cairo_surface_destroy(m_surface); }
 
@@ -58,10 +57,11 @@ public:
         int Width() const { return right - left + 1; }
         int Height() const { return bottom - top + 1; }
     };
-    Box Ink(const std::function<bool(int r, int g, int b)>& match = Dark) const
+    Box Ink(const std::function<bool(int r, int g, int b)>& match = Dark, int fromRow = 0,
+            int toRow = 1 << 30) const
     {
         Box box;
-        for (int y = 0; y < m_height; ++y)
+        for (int y = fromRow; y < std::min(m_height, toRow + 1); ++y)
             for (int x = 0; x < m_width; ++x)
             {
                 uint32_t p = Pixel(x, y);
@@ -98,9 +98,24 @@ public:
     static bool Red(int r, int g, int b) { return r > 150 && g < 100 && b < 100; }
 
 private:
+    void Draw(pugi::xml_node body, const CDrawingText::Inherited& inherited, double width,
+              double height, CDrawingContext context)
+    {
+        m_width = static_cast<int>(width * 2), m_height = static_cast<int>(height * 2);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height);
+        cairo_t* cr = cairo_create(m_surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, 2, 2);
+        context.pixelsPerPoint = 2;
+        CDrawingText::Draw(cr, body, inherited, {0, 0, width, height}, context);
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+
     pugi::xml_document m_doc;
-    int m_width, m_height;
-    cairo_surface_t* m_surface;
+    int m_width = 0, m_height = 0;
+    cairo_surface_t* m_surface = nullptr;
 };
 
 std::string Para(const std::string& runs, const std::string& pPr = "")
@@ -108,8 +123,8 @@ std::string Para(const std::string& runs, const std::string& pPr = "")
     return "<a:p>" + pPr + runs + "</a:p>";
 }
 
-std::string Run(const std::string& text, const std::string& attributes = "",
-                const std::string& children = "")
+std::string TextRun(const std::string& text, const std::string& attributes = "",
+                    const std::string& children = "")
 {
     return "<a:r><a:rPr lang=\"en-US\" sz=\"2000\" " + attributes + ">" + children +
            "<a:latin typeface=\"Arial\"/></a:rPr><a:t>" + text + "</a:t></a:r>";
@@ -122,35 +137,36 @@ const std::string kRed = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>
 TEST(DrawingText, RunsKeepTheirOwnLook)
 {
     // Only the red word is red, and it stands between the black ones.
-    Drawn mixed(Para(Run("black ") + Run("red", "", kRed) + Run(" black")));
+    Drawn mixed(Para(TextRun("black ") + TextRun("red", "", kRed) + TextRun(" black")));
     Drawn::Box red = mixed.Ink(Drawn::Red), all = mixed.Ink();
     ASSERT_FALSE(red.Empty());
     EXPECT_GT(red.left, all.left + 20);
     EXPECT_LT(red.right, all.right - 20);
-    EXPECT_TRUE(Drawn(Para(Run("black"))).Ink(Drawn::Red).Empty());
+    EXPECT_TRUE(Drawn(Para(TextRun("black"))).Ink(Drawn::Red).Empty());
 
     // Bold, a bigger size, letter spacing and capitals take more room.
-    int regular = Drawn(Para(Run("Some words"))).Ink().Width();
+    int regular = Drawn(Para(TextRun("Some words"))).Ink().Width();
     for (const char* wider : {"b=\"1\"", "sz=\"3000\"", "spc=\"300\"", "cap=\"all\""})
     {
         std::string attributes = wider;
         std::string run = attributes.rfind("sz", 0) == 0
                               ? "<a:r><a:rPr sz=\"3000\"/><a:t>Some words</a:t></a:r>"
-                              : Run("Some words", attributes);
+                              : TextRun("Some words", attributes);
         EXPECT_GT(Drawn(Para(run)).Ink().Width(), regular + 4) << wider;
     }
     // Underline and strike-through draw below and through the letters.
-    Drawn::Box plain = Drawn(Para(Run("xxxx"))).Ink();
-    Drawn::Box under = Drawn(Para(Run("xxxx", "u=\"sng\""))).Ink();
+    Drawn::Box plain = Drawn(Para(TextRun("xxxx"))).Ink();
+    Drawn::Box under = Drawn(Para(TextRun("xxxx", "u=\"sng\""))).Ink();
     EXPECT_GT(under.bottom, plain.bottom + 1);
-    Drawn::Box wavy = Drawn(Para(Run("xxxx", "u=\"wavy\""))).Ink();
+    Drawn::Box wavy = Drawn(Para(TextRun("xxxx", "u=\"wavy\""))).Ink();
     EXPECT_GT(wavy.bottom, plain.bottom + 1);
     // A superscript rides above the line's letters.
     Drawn::Box raised =
-        Drawn(Para(Run("x") + Run("2", "baseline=\"30000\"", kRed))).Ink(Drawn::Red);
+        Drawn(Para(TextRun("x") + TextRun("2", "baseline=\"30000\"", kRed))).Ink(Drawn::Red);
     EXPECT_LT(raised.top, plain.top - 2);
     // A highlight paints behind its run.
-    Drawn marked(Para(Run("mark", "", "<a:highlight><a:srgbClr val=\"FFFF00\"/></a:highlight>")));
+    Drawn marked(
+        Para(TextRun("mark", "", "<a:highlight><a:srgbClr val=\"FFFF00\"/></a:highlight>")));
     EXPECT_FALSE(
         marked.Ink([](int r, int g, int b) { return r > 200 && g > 200 && b < 60; }).Empty());
     // A field shows this slide's number.
@@ -162,30 +178,31 @@ TEST(DrawingText, RunsKeepTheirOwnLook)
 TEST(DrawingText, ParagraphsAlignIndentAndBullet)
 {
     auto inkOf = [](const std::string& pPr)
-    { return Drawn(Para(Run("Short"), pPr), 1, 300, 40).Ink(); };
+    { return Drawn(Para(TextRun("Short"), pPr), 1, 300, 40).Ink(); };
     Drawn::Box left = inkOf("<a:pPr algn=\"l\"/>");
     Drawn::Box centre = inkOf("<a:pPr algn=\"ctr\"/>");
     Drawn::Box right = inkOf("<a:pPr algn=\"r\"/>");
     EXPECT_LT(left.left, 20);
     EXPECT_NEAR((centre.left + centre.right) / 2.0, 300, 4);
     EXPECT_NEAR(right.right, 600 - 14, 6); // the right inset, 7.2 points
-    // A left margin moves the text; a bullet hangs in the indent before it.
-    Drawn::Box margin = inkOf("<a:pPr marL=\"508000\" indent=\"-254000\"/>");
-    EXPECT_NEAR(margin.left, 2 * (7.2 + 40), 4);
+    // Without a bullet the first line starts at the margin plus its indent;
+    // a bullet takes that place and its text moves on to the margin.
+    Drawn::Box hanging = inkOf("<a:pPr marL=\"508000\" indent=\"-254000\"/>");
+    EXPECT_NEAR(hanging.left, 2 * (7.2 + 20), 4);
     Drawn::Box bullet =
         inkOf("<a:pPr marL=\"508000\" indent=\"-254000\"><a:buChar char=\"&#8226;\"/></a:pPr>");
     EXPECT_NEAR(bullet.left, 2 * (7.2 + 20), 6);
-    EXPECT_EQ(bullet.right, margin.right);
+    EXPECT_NEAR(bullet.right, hanging.right + 2 * 20, 2);
     // Numbers count the paragraphs of one level.
     std::string numbered =
         "<a:pPr marL=\"508000\" indent=\"-254000\"><a:buAutoNum type=\"arabicPeriod\" "
         "startAt=\"7\"/></a:pPr>";
-    Drawn list(Para(Run("a"), numbered) + Para(Run("a"), numbered), 1, 300, 100);
+    Drawn list(Para(TextRun("a"), numbered) + Para(TextRun("a"), numbered), 1, 300, 100);
     ASSERT_EQ(list.Bands().size(), 2u);
     EXPECT_NEAR(list.Ink().left, 2 * (7.2 + 20), 6);
     // Spacing before a paragraph and a doubled line spacing push it down.
     auto secondTop = [](const std::string& pPr)
-    { return Drawn(Para(Run("A")) + Para(Run("A"), pPr)).Bands().at(1).first; };
+    { return Drawn(Para(TextRun("A")) + Para(TextRun("A"), pPr)).Bands().at(1).first; };
     int plainTop = secondTop("");
     EXPECT_NEAR(secondTop("<a:pPr><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef></a:pPr>"),
                 plainTop + 24, 2);
@@ -195,7 +212,7 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
 
 TEST(DrawingText, TheBodyPlacesAndFitsItsText)
 {
-    std::string text = Para(Run("Words"));
+    std::string text = Para(TextRun("Words"));
     Drawn::Box top = Drawn("<a:bodyPr/>" + text).Ink();
     Drawn::Box bottom = Drawn("<a:bodyPr anchor=\"b\"/>" + text).Ink();
     Drawn::Box middle = Drawn("<a:bodyPr anchor=\"ctr\"/>" + text).Ink();
@@ -211,7 +228,7 @@ TEST(DrawingText, TheBodyPlacesAndFitsItsText)
         Drawn("<a:bodyPr><a:normAutofit fontScale=\"50000\"/></a:bodyPr>" + text).Ink();
     EXPECT_NEAR(scaled.Width(), top.Width() / 2.0, 4);
     // Unwrapped text stays on one line; wrapped text breaks inside the width.
-    std::string longer = Para(Run("one two three four five six seven eight nine ten eleven"));
+    std::string longer = Para(TextRun("one two three four five six seven eight nine ten eleven"));
     EXPECT_EQ(Drawn("<a:bodyPr wrap=\"none\"/>" + longer, 1, 100, 100).Bands().size(), 1u);
     Drawn wrapped("<a:bodyPr/>" + longer, 1, 100, 100);
     EXPECT_GT(wrapped.Bands().size(), 3u);
@@ -239,7 +256,7 @@ TEST(DrawingText, BadTextDrawsWhatItCan)
     // No paragraphs, odd values and unknown bullets stop nothing.
     Drawn("<a:bodyPr numCol=\"-3\" lIns=\"-5\" anchor=\"q\"/>");
     Drawn drawn("<a:bodyPr/>" +
-                Para(Run("ok", "sz=\"-100\" baseline=\"x\"") + "<a:br/>",
+                Para(TextRun("ok", "sz=\"-100\" baseline=\"x\"") + "<a:br/>",
                      "<a:pPr lvl=\"99\"><a:buBlip><a:blip r:embed=\"rId9\"/></a:buBlip></a:pPr>"));
     EXPECT_FALSE(drawn.Ink().Empty());
 }
@@ -264,34 +281,12 @@ TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)
         EXPECT_GT(lines, 2);
 
         // Drawn as the renderer draws the same body: top left at 0, 0.
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 600);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, 2, 2);
-        CDrawingText::Inherited inherited;
-        inherited.listStyles = box->InheritedListStyles();
+        pugi::xml_node body = box->Node().child("p:txBody");
+        CDrawingTheme theme(CTextBodyLayout::ThemeOf(pres->Package(), *slide));
         CDrawingContext context;
-        CDrawingText::Draw(cr, box->Node().child("p:txBody"), inherited, {0, 0, 200, 300}, context);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        std::vector<int> inkRows;
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        std::vector<std::pair<int, int>> bands;
-        bool in = false;
-        for (int y = 0; y < 600; ++y)
-        {
-            bool ink = false;
-            for (int x = 0; x < 400 && !ink; ++x)
-                ink = (data[y * stride + x * 4 + 1]) < 100;
-            if (ink && !in)
-                bands.push_back({y, y});
-            if (ink)
-                bands.back().second = y;
-            in = ink;
-        }
-        cairo_surface_destroy(surface);
+        context.theme = &theme;
+        Drawn drawn(body, CTextBodyLayout::InheritedBy(*box, body), 200, 300, context);
+        std::vector<std::pair<int, int>> bands = drawn.Bands();
         ASSERT_EQ(static_cast<int>(bands.size()), lines);
         for (int l = 1; l <= lines; ++l)
         {
@@ -299,8 +294,13 @@ TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)
             double top = 2 * line.GetBoundTop(), bottom = top + 2 * line.GetBoundHeight();
             EXPECT_GE(bands[static_cast<size_t>(l - 1)].first, top - 1) << l;
             EXPECT_LE(bands[static_cast<size_t>(l - 1)].second, bottom + 1) << l;
-            // The line's last character ends where its ink ends, near enough.
-            EXPECT_LE(2 * (line.GetBoundLeft() + line.GetBoundWidth()), 2 * 200.0) << l;
+            // The line's characters stand where its ink is, give or take the
+            // letters' side bearings.
+            Drawn::Box ink = drawn.Ink(Drawn::Dark, bands[static_cast<size_t>(l - 1)].first,
+                                       bands[static_cast<size_t>(l - 1)].second);
+            EXPECT_NEAR(ink.left, 2 * line.GetBoundLeft(), 0.3 * size) << l;
+            EXPECT_NEAR(ink.right, 2 * (line.GetBoundLeft() + line.GetBoundWidth()), 0.3 * size)
+                << l;
         }
     }
     app->Quit();

@@ -112,17 +112,33 @@ TEST_F(PptText, LinesBreakAtBlanksAndCountTheirMarks)
     struct Case
     {
         const char* text;
-        std::vector<std::string> lines;
+        std::vector<std::string> lines; // empty: only cut somewhere inside
     } cases[] = {
-        {"aaa bbb ccc", {"aaa bbb ", "ccc"}},   // the blank stays on the first line
-        {"abcdefghijkl", {"abcdefgh", "ijkl"}}, // a word longer than the line is cut
-        {"ab\rcd", {"ab\r", "cd"}},             // the paragraph mark ends its line
-        {"\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94",
-         {"\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B", "\xE4\xBA\x94"}}, // wide characters
+        {"aaa bbb ccc", {"aaa bbb ", "ccc"}}, // the blank stays on the first line
+        {"ab\rcd", {"ab\r", "cd"}},           // the paragraph mark ends its line
+        {"abcdefghijklmnop", {}},             // a word longer than the line is cut
+        {"\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD\xE4\xB8\x83"
+         "\xE5\x85\xAB\xE4\xB9\x9D\xE5\x8D\x81",
+         {}}, // wide characters break between any two
     };
     for (const Case& c : cases)
     {
         CPptTextRange range = Box(c.text)->GetTextFrame().GetTextRange();
+        if (c.lines.empty())
+        {
+            // Cut into lines that each fit and together are the text.
+            ASSERT_GE(range.CountLines(), 2) << c.text;
+            std::string joined;
+            for (int i = 1; i <= range.CountLines(); ++i)
+            {
+                CPptTextRange line = range.Lines(i);
+                EXPECT_FALSE(line.GetText().empty()) << c.text;
+                EXPECT_LE(line.GetBoundWidth(), 85.6 + 1e-9) << c.text;
+                joined += line.GetText();
+            }
+            EXPECT_EQ(joined, c.text);
+            continue;
+        }
         ASSERT_EQ(range.CountLines(), static_cast<int>(c.lines.size())) << c.text;
         for (size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(range.Lines(static_cast<int>(i) + 1).GetText(), c.lines[i]) << c.text;
@@ -133,19 +149,22 @@ TEST_F(PptText, CharacterBoundsFollowTheLayout)
 {
     auto box = Box("aaa bbb ccc");
     CPptTextRange range = box->GetTextFrame().GetTextRange();
+    range.SetFontName("Arial");
     CPptTextRange first = range.Lines(2).Characters(1, 2);
     EXPECT_EQ(first.GetText(), "cc");
     EXPECT_DOUBLE_EQ(first.GetBoundLeft(), 100 + 7.2);
-    EXPECT_DOUBLE_EQ(first.GetBoundWidth(), 20);
+    EXPECT_NEAR(first.GetBoundWidth(), 2 * CPptTextLayout::CharWidth(U'c', 20, "Arial"), 1e-9);
+    // Lines are 1.2 times their font's size apart.
     EXPECT_DOUBLE_EQ(first.GetBoundTop(), 200 + 3.6 + 24);
     EXPECT_DOUBLE_EQ(first.GetBoundHeight(), 24);
     CPptTextRange mid = range.Characters(5, 3);
     EXPECT_EQ(mid.GetText(), "bbb");
-    EXPECT_DOUBLE_EQ(mid.GetBoundLeft(), 100 + 7.2 + 40);
+    EXPECT_NEAR(mid.GetBoundLeft(), 100 + 7.2 + range.Characters(1, 4).GetBoundWidth(), 1e-9);
     // A bigger font takes more room.
+    double small = range.Characters(1, 1).GetBoundWidth();
     range.SetFontSize(40);
     EXPECT_EQ(range.CountLines(), 3);
-    EXPECT_DOUBLE_EQ(range.Characters(1, 1).GetBoundWidth(), 20);
+    EXPECT_NEAR(range.Characters(1, 1).GetBoundWidth(), 2 * small, 1e-9);
     EXPECT_DOUBLE_EQ(CPptTextLayout::LineHeight(40), 48);
 }
 
