@@ -199,11 +199,9 @@ cairo_pattern_t* CircleGradient(pugi::xml_node gradFill, const Rect& r,
 {
     const Rect f = Focus(gradFill, r);
     const double cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
-    // To the farthest corner, so the last stop is reached inside the box.
-    double radius = 0;
-    for (double x : {r.left, r.right})
-        for (double y : {r.top, r.bottom})
-            radius = std::max(radius, std::hypot(x - cx, y - cy));
+    // Half the box's diagonal wherever the centre lies, as the reference
+    // suite draws it: from the centre of the box it reaches the corners.
+    const double radius = std::hypot(r.Width(), r.Height()) / 2;
     cairo_pattern_t* pattern =
         cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(radius, 1e-6));
     AddStops(pattern, stops);
