@@ -63,6 +63,15 @@ CSlideRenderer::Placement CSlideCanvas::Placement() const
     return at;
 }
 
+wxRect CSlideCanvas::SlideRect() const
+{
+    if (!m_slide)
+        return wxRect();
+    const std::shared_ptr<CPptPresentation> presentation = m_slide->GetParent();
+    return Placement().ToPixels(0, 0, presentation->GetSlideWidth(),
+                                presentation->GetSlideHeight());
+}
+
 wxRect CSlideCanvas::ShapeRect(const std::shared_ptr<CPptShape>& shape) const
 {
     if (!m_slide)

@@ -36,6 +36,8 @@ public:
     std::shared_ptr<CPptShape> HitTest(const wxPoint& point) const;
     // Where a shape is on the canvas.
     wxRect ShapeRect(const std::shared_ptr<CPptShape>& shape) const;
+    // Where the slide itself is on the canvas; empty without a slide.
+    wxRect SlideRect() const;
     std::vector<std::shared_ptr<CPptShape>> SelectedShapes() const;
 
     // In-place typing. Begin is refused for a shape that holds no text.
