@@ -1007,9 +1007,11 @@ std::vector<double> DashOf(std::string_view kind)
     return {};
 }
 
-void Wave(cairo_t* cr, double x0, double x1, double y, double amplitude)
+// A wave of half-periods `step` long, drawn as office suites draw wavy
+// underlines: a fine line swinging gently.
+void Wave(cairo_t* cr, double x0, double x1, double y, double amplitude, double step)
 {
-    double step = std::max(amplitude * 2, 0.5);
+    step = std::max(step, 0.5);
     cairo_move_to(cr, x0, y);
     bool up = true;
     for (double x = x0; x < x1; x += step, up = !up)
@@ -1041,6 +1043,9 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     double under = -pango_font_metrics_get_underline_position(metrics) / kPango;
     double strike = pango_font_metrics_get_strikethrough_position(metrics) / kPango;
     double strikeThickness = pango_font_metrics_get_strikethrough_thickness(metrics) / kPango;
+    // Near enough the font's size, for the waves' shape.
+    double em = (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
+                kPango / 1.17;
     pango_font_metrics_unref(metrics);
     cairo_set_source_rgba(cr, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
     if (!d.underline.empty())
@@ -1057,9 +1062,11 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         if (kind.find("wavy") == 0)
         {
-            Wave(cr, x0, x1, y + width, width);
+            cairo_set_line_width(cr, em * 0.02);
+            double wave = y + thickness;
+            Wave(cr, x0, x1, wave, em * 0.028, em * 0.19);
             if (kind == "wavyDbl")
-                Wave(cr, x0, x1, y + width * 4, width);
+                Wave(cr, x0, x1, wave + em * 0.07, em * 0.028, em * 0.19);
         }
         else
         {
