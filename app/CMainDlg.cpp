@@ -108,8 +108,12 @@ CMainDlg::CMainDlg(wxWindow* parent, const Startup& startup)
     // menu button at the end of the tab row.
     m_menuButton = new CMenuButton(this, IDC_SYSTEM_MENU, "");
     m_menuButton->SetMenu([this] { return BuildSystemMenu(); });
-    m_menuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&)
-                       { PopupMenu(BuildSystemMenu().get(), m_menuButton->GetPosition()); });
+    m_menuButton->Bind(wxEVT_BUTTON,
+                       [this](wxCommandEvent&)
+                       {
+                           const wxPoint at = m_menuButton->GetPosition();
+                           CUiService::PopupMenu(*this, *BuildSystemMenu(), at.x, at.y);
+                       });
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_tabs, 1, wxEXPAND);

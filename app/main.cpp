@@ -3,6 +3,7 @@
 // program then ends; OnRun never enters a main loop, so the exit code is 0
 // (a failed OnInit would end with -1, which a second start must not do).
 #include "app/CMainDlg.h"
+#include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "app/HeapPolicy.h"
 #include "office/CSlideShowWindow.h"
@@ -36,6 +37,15 @@ void OnEndSignal(int)
     return true;
 }();
 
+// A slide show is on the screen.
+bool ShowIsUp()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<CSlideShowWindow*>(window) && window->IsShown())
+            return true;
+    return false;
+}
+
 class CBuntoApp : public wxApp
 {
 public:
@@ -43,8 +53,11 @@ public:
     {
         KeepFreedMemoryForReuse();
         // The add-in's codes are read on this thread, between events. A
-        // session ending (SIGTERM) ends the program, whatever window is up.
-        std::signal(SIGTERM, OnEndSignal);
+        // session ending (SIGTERM), Ctrl+C in the terminal that started the
+        // program (SIGINT) and that terminal closing (SIGHUP) end the
+        // program the same way, whatever window is up.
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, OnEndSignal);
         m_addinTimer.Bind(wxEVT_TIMER,
                           [](wxTimerEvent&)
                           {
@@ -64,6 +77,9 @@ public:
 
         theApp.m_raiseMainWindow = []
         {
+            // The class watches the show: a second start leaves it on top.
+            if (g_quizSession.m_activityRunning || ShowIsUp())
+                return;
             if (auto* window = dynamic_cast<wxTopLevelWindow*>(theApp.m_pMainWnd))
             {
                 window->Iconize(false);

@@ -1715,7 +1715,8 @@ void CQuestionSettingDlg::OnButton(wxCommandEvent& event)
         menu.AppendSeparator();
         menu.Append(ID_FILE_EXIT, "E&xit");
         wxWindow* button = Item(ID_FILE_MENU);
-        PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+        const wxPoint at = button->GetPosition() + wxPoint(0, button->GetSize().y);
+        CUiService::PopupMenu(*this, menu, at.x, at.y);
         break;
     }
     case M::kPrev:

@@ -12,6 +12,7 @@
 #include "office/CPptSlide.h"
 #include "office/TextCase.h"
 #include "ui/CFormsButton.h"
+#include "ui/CModalRuns.h"
 #include "ui/CUiService.h"
 #include "ui/CWorkArea.h"
 #include "ui/ImageHandlers.h"
@@ -682,15 +683,28 @@ void CSlideWindow::OnTimer(wxTimerEvent&)
     CheckExternalChange();
 }
 
+bool CSlideWindow::Destroy()
+{
+    return CModalRuns::PutOffDestroy(*this) || wxFrame::Destroy();
+}
+
 void CSlideWindow::OnClose(wxCloseEvent& event)
 {
+    // Asked again while the question is up: the one question answers both.
+    if (m_askingToClose && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
     if (m_canvas->IsEditingText())
         m_canvas->CommitTextEdit();
     // The presentation stays open in the engine; only unsaved work is asked about.
     if (m_presentation && !m_presentation->IsClosed() && !m_presentation->GetSaved() &&
         event.CanVeto())
     {
+        m_askingToClose = true;
         int answer = CUiService::MessageId(57358, wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        m_askingToClose = false;
         if (answer == wxCANCEL || (answer == wxYES && !Save()))
         {
             event.Veto();

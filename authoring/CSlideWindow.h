@@ -79,6 +79,10 @@ public:
 
     ~CSlideWindow() override;
 
+    // A question this window asks returns to its code: closed meanwhile, it
+    // goes once the question has been answered.
+    bool Destroy() override;
+
     void ShowPresentation(std::shared_ptr<CPptPresentation> presentation);
     std::shared_ptr<CPptPresentation> GetPresentation() const { return m_presentation; }
     std::shared_ptr<CPptSlide> CurrentSlide() const;
@@ -134,5 +138,6 @@ private:
     CSlideCanvas* m_canvas = nullptr;
     wxTimer m_fileTimer;
     std::filesystem::file_time_type m_fileTime{};
-    bool m_following = false; // inside a selection change made here
+    bool m_following = false;     // inside a selection change made here
+    bool m_askingToClose = false; // the unsaved-work question is up
 };

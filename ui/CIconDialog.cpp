@@ -1,6 +1,7 @@
 #include "ui/CIconDialog.h"
 
 #include "ui/CFormsButton.h"
+#include "ui/CModalRuns.h"
 #include "ui/CNativeWindowWatch.h"
 #include "ui/CResBitmaps.h"
 #include "ui/CSessionEnd.h"
@@ -48,6 +49,10 @@ void CIconDialog::SetTitle(const wxString& title)
 
 bool CIconDialog::Destroy()
 {
+    // A message or dialog opened over this one returns to code of this
+    // dialog: it goes after that.
+    if (CModalRuns::PutOffDestroy(*this))
+        return true;
     if (!IsModal())
         return wxDialog::Destroy();
     // The window goes once its loop has returned, not under it.

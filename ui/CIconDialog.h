@@ -48,7 +48,8 @@ public:
     // A dialog is at least as wide as its title, also after a new title.
     void SetTitle(const wxString& title) override;
     // A modal run ends when the dialog is destroyed by anyone, so no caller
-    // stays waiting in a loop whose window is gone.
+    // stays waiting in a loop whose window is gone; a dialog beneath a run
+    // goes once that run has ended.
     bool Destroy() override;
     // A dialog opens wholly inside its display's work area.
     bool Show(bool show = true) override;

@@ -1,5 +1,7 @@
 #include "ui/CMenuButton.h"
 
+#include "ui/CUiService.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -256,7 +258,7 @@ void CMenuButton::ShowMenu()
                      MenuHeight(*menu), screen);
     at = owner->ScreenToClient(at);
     m_bMenuShown = true;
-    owner->PopupMenu(menu.get(), at);
+    CUiService::PopupMenu(*owner, *menu, at.x, at.y);
     m_bMenuShown = false;
     SetState(StateNormal);
 }

@@ -1,5 +1,7 @@
 #include "ui/CRenameListCtrl.h"
 
+#include "ui/CUiService.h"
+
 #include <wx/menu.h>
 
 CRenameListCtrl::CRenameListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -49,5 +51,5 @@ void CRenameListCtrl::RenameSelectedRow()
 void CRenameListCtrl::OnContextMenu(wxContextMenuEvent&)
 {
     std::unique_ptr<wxMenu> menu = BuildContextMenu();
-    PopupMenu(menu.get());
+    CUiService::PopupMenu(*this, *menu);
 }

@@ -2,6 +2,9 @@
 
 #include "ui/CSessionEnd.h"
 
+#include "app/CQuizSession.h"
+#include "ui/CSystemSetupRules.h"
+
 #include "office/TextCase.h"
 #include "res/StringTable.h"
 #include "ui/FitTitle.h"
@@ -9,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 // After msgdlg.h, which declares its base.
@@ -211,6 +215,12 @@ bool CUiService::ConfirmReplace(const std::string& path, wxWindow* parent)
 int CUiService::RunModal(wxDialog& dialog)
 {
     return GetHandler().ShowModal(dialog);
+}
+
+void CUiService::PopupMenu(wxWindow& window, wxMenu& menu, int x, int y)
+{
+    CSystemSetupRules::BusyScope busy(g_quizSession);
+    window.PopupMenu(&menu, x, y);
 }
 
 std::unique_ptr<CUiService::Handler> CUiService::SetHandler(std::unique_ptr<Handler> handler)

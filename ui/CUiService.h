@@ -10,6 +10,7 @@
 
 class wxWindow;
 class wxDialog;
+class wxMenu;
 
 class CUiService
 {
@@ -60,6 +61,10 @@ public:
     // True when `path` does not exist or the user agrees to replace it.
     static bool ConfirmReplace(const std::string& path, wxWindow* parent = nullptr);
     static int RunModal(wxDialog& dialog);
+    // Pops `menu` up in `window` at (x, y) of its client area (-1, -1: at the
+    // pointer). The menu runs a loop of its own as a modal run does, and
+    // marks the session busy the same way until it closes.
+    static void PopupMenu(wxWindow& window, wxMenu& menu, int x = -1, int y = -1);
 
     // Installs a handler (tests); returns the previous one. A null handler
     // restores the real dialogs.

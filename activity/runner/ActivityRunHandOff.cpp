@@ -59,6 +59,9 @@ int ShowActivityRunWindow(wxWindow* parent)
     g_quizSession.m_programState = CQuizSession::STATE_ACTIVITY;
     g_quizSession.m_activityRunning = 1;
     int code = CUiService::RunModal(dialog);
+    // The activity has ended: the add-in is heard again (what the panel
+    // asks after the run, such as saving it, marks the session busy itself).
+    g_quizSession.m_activityRunning = 0;
     g_quizSession.m_programState = CQuizSession::STATE_IDLE;
     CActivityRunDlg::RestoreMainWindow();
     return code;

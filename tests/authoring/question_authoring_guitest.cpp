@@ -28,13 +28,16 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 using M = CQuestionSettingModel;
 using testing_support::ScriptedUi;
@@ -636,4 +639,75 @@ TEST_F(Authoring, ReloadAfterAnOutsideSaveAsksWhileTextIsBeingTyped)
     ASSERT_EQ(ui->shown.size(), 1u) << "the typed text counts as a change made here";
     EXPECT_EQ(window->GetPresentation(), pres);
     EXPECT_EQ(box->GetTextFrame().GetTextRange().GetText(), "Typed, not yet left");
+}
+
+// The slide window asks about unsaved work; meanwhile it is asked to close
+// again, then closed by force (its presentation closed elsewhere, as the
+// template page's Close does): one question only, and the window stays
+// until it has been answered, then goes.
+TEST_F(Authoring, SlideWindowClosedWhileItAsksGoesOnceAnswered)
+{
+    // Questions run a loop of their own, as the real ones do.
+    class AskedInALoop : public CUiService::Handler
+    {
+    public:
+        explicit AskedInALoop(std::function<void()> inside) : m_inside(std::move(inside)) {}
+        int MessageBox(const std::string& text, const std::string&, long, wxWindow* parent) override
+        {
+            ++asked;
+            wxDialog question(parent, wxID_ANY, wxString::FromUTF8(text));
+            question.CallAfter(
+                [this, &question]
+                {
+                    if (asked == 1)
+                        m_inside();
+                    if (question.IsModal())
+                        question.EndModal(wxID_NO);
+                });
+            question.ShowModal();
+            return wxNO;
+        }
+        CUiService::FileChoice FileDialog(const CUiService::FileRequest&, wxWindow*) override
+        {
+            return {};
+        }
+        int ShowModal(wxDialog&) override { return wxID_CANCEL; }
+        int asked = 0;
+
+    private:
+        std::function<void()> m_inside;
+    };
+
+    auto pres = app->GetPresentations().Add(-1);
+    pres->GetSlides().Add(1, 12);
+    wxWeakRef<CSlideWindow> window(CSlideWindow::Open(nullptr, pres));
+    wxTheApp->ProcessIdle();
+    window->NewSlide();
+    ASSERT_FALSE(pres->GetSaved());
+
+    bool closedAgain = true, aliveInside = false;
+    auto handler = std::make_unique<AskedInALoop>(
+        [&]
+        {
+            closedAgain = window->Close();
+            window->Close(true);
+            wxTheApp->ProcessIdle();
+            aliveInside = window;
+        });
+    AskedInALoop& questions = *handler;
+    auto previous = CUiService::SetHandler(std::move(handler));
+    window->Close();
+    const bool aliveAfter = window;
+    for (int i = 0; i < 100 && window; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+    }
+    EXPECT_EQ(questions.asked, 1);
+    CUiService::SetHandler(std::move(previous));
+    EXPECT_FALSE(closedAgain);
+    EXPECT_TRUE(aliveInside) << "destroyed under its own question";
+    EXPECT_TRUE(aliveAfter);
+    EXPECT_FALSE(window) << "still open after No";
+    EXPECT_EQ(CSlideWindow::Get(), nullptr);
 }

@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -31,6 +29,7 @@ namespace
 {
 
 using testing_support::BinDir;
+using testing_support::CloseByManager;
 using testing_support::ShownWindow;
 using testing_support::ShownWindowNames;
 using testing_support::StartBuiltProgram;
@@ -60,26 +59,6 @@ std::string StateOf(const std::filesystem::path& path)
     if (!std::filesystem::exists(path, ec))
         return "missing";
     return "file:" + ReadAll(path);
-}
-
-// Asks the window manager to close `window`, as a click on its close box does.
-bool CloseByManager(unsigned long window)
-{
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2; // from a pager or a user's action
-    const bool sent = XSendEvent(dpy, DefaultRootWindow(dpy), False,
-                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
-    XFlush(dpy);
-    XCloseDisplay(dpy);
-    return sent;
 }
 
 bool Shell(const std::string& command)

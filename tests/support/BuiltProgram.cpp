@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <X11/Xlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -87,6 +88,25 @@ unsigned long ShownWindow(pid_t pid, const std::string& name)
             return std::stoul(id);
     }
     return 0;
+}
+
+bool CloseByManager(unsigned long window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // from a pager or a user's action
+    const bool sent = XSendEvent(dpy, DefaultRootWindow(dpy), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    XFlush(dpy);
+    XCloseDisplay(dpy);
+    return sent;
 }
 
 } // namespace testing_support

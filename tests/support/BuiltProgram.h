@@ -22,5 +22,7 @@ int WaitForExit(pid_t pid, int seconds);
 std::string ShownWindowNames(pid_t pid);
 // The X id of a window `pid` shows with the title `name`, 0 when none.
 unsigned long ShownWindow(pid_t pid, const std::string& name);
+// Asks the window manager to close `window`, as a click on its close box does.
+bool CloseByManager(unsigned long window);
 
 } // namespace testing_support
