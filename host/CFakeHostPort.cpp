@@ -6,10 +6,11 @@ int CFakeHostPort::Read(uint8_t* buffer, int count)
 {
     if (!m_open || count <= 0)
         return 0;
-    int n = std::min<int>(count, static_cast<int>(m_input.size()));
-    std::copy_n(m_input.begin(), n, buffer);
+    const int handedBack = ReadHandedBack(buffer, count);
+    int n = std::min<int>(count - handedBack, static_cast<int>(m_input.size()));
+    std::copy_n(m_input.begin(), n, buffer + handedBack);
     m_input.erase(m_input.begin(), m_input.begin() + n);
-    return n;
+    return handedBack + n;
 }
 
 int CFakeHostPort::Write(const uint8_t* buffer, int count)
@@ -21,12 +22,13 @@ int CFakeHostPort::Write(const uint8_t* buffer, int count)
 
 int CFakeHostPort::BytesWaiting()
 {
-    return m_open ? static_cast<int>(m_input.size()) : 0;
+    return m_open ? HandedBack() + static_cast<int>(m_input.size()) : 0;
 }
 
 int CFakeHostPort::PurgeInput()
 {
     m_input.clear();
+    DropHandedBack();
     return 1;
 }
 

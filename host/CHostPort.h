@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The one link to the host receiver as every caller sees it. Callers poll it
 // from the user-interface thread; it never reads on its own.
@@ -40,8 +42,34 @@ public:
     void SetPortNumber(int port) { m_portNumber = port; }
     void SetBaudRate(int baud) { m_baudRate = baud; }
 
+    // Bytes a reader took off the port and leaves unhandled, because the
+    // window it read for has ended: they go back in front of what waits, so
+    // the reader that follows reads them first, in their order, as though
+    // they had never left the port. A close and reopen of the line keeps
+    // them; a purge drops them with the rest, and so does a search that
+    // opens other ports.
+    void HandBack(const uint8_t* bytes, int count)
+    {
+        if (count > 0)
+            m_handedBack.insert(m_handedBack.begin(), bytes, bytes + count);
+    }
+
 protected:
+    // What the ports' Read, BytesWaiting and PurgeInput serve first.
+    int HandedBack() const { return static_cast<int>(m_handedBack.size()); }
+    int ReadHandedBack(uint8_t* buffer, int count)
+    {
+        const int n = std::clamp(HandedBack(), 0, std::max(count, 0));
+        std::copy_n(m_handedBack.begin(), n, buffer);
+        m_handedBack.erase(m_handedBack.begin(), m_handedBack.begin() + n);
+        return n;
+    }
+    void DropHandedBack() { m_handedBack.clear(); }
+
     int m_portNumber = 0;
     int m_baudRate = 0;
     int m_open = 0;
+
+private:
+    std::vector<uint8_t> m_handedBack;
 };

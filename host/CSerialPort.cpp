@@ -36,6 +36,10 @@ int CSerialPort::Open(int port, int baud)
 {
     if (m_open)
         return 1;
+    // Bytes handed back belong to the line they came from: a search opening
+    // other ports drops them, a reopen of the same port keeps them.
+    if (port != m_portNumber)
+        DropHandedBack();
     std::string path = CComPortMap::DevicePath(port);
     if (path.empty())
         return 0;
@@ -124,20 +128,25 @@ int CSerialPort::BytesWaiting()
     if (!m_open || m_fd < 0)
         return 0;
     TakeIn();
-    return Buffered();
+    return HandedBack() + Buffered();
 }
 
 int CSerialPort::Read(uint8_t* buffer, int count)
 {
     if (!m_open || m_fd < 0 || count <= 0)
         return 0;
+    const int handedBack = ReadHandedBack(buffer, count);
+    buffer += handedBack;
+    count -= handedBack;
+    if (count == 0)
+        return handedBack;
     if (Buffered() < count)
         TakeIn();
     const int n = std::min(count, Buffered());
     if (n > 0)
         std::memcpy(buffer, m_in.data() + m_inStart, static_cast<size_t>(n));
     m_inStart += n;
-    return n;
+    return handedBack + n;
 }
 
 int CSerialPort::Write(const uint8_t* buffer, int count)
@@ -173,6 +182,7 @@ int CSerialPort::PurgeInput()
     if (m_open && m_fd >= 0)
         tcflush(m_fd, TCIFLUSH);
     DropInput();
+    DropHandedBack();
     return 1;
 }
 

@@ -17,7 +17,7 @@ public:
     int Read(uint8_t* buffer, int count) override;
     int Write(const uint8_t* buffer, int count) override;
     int BytesWaiting() override;
-    int BytesTakenIn() override { return Buffered(); }
+    int BytesTakenIn() override { return m_open ? HandedBack() + Buffered() : 0; }
     int PurgeInput() override;
     int Close() override;
     int Open(int port, int baud) override;

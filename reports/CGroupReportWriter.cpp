@@ -4,6 +4,7 @@
 #include "office/CXlsxRange.h"
 #include "office/CXlsxWorkbook.h"
 #include "office/TextCase.h"
+#include "reports/AnswerLetters.h"
 #include "reports/CReportQueries.h"
 #include "reports/ShownAnswer.h"
 
@@ -14,13 +15,6 @@ using namespace ReportCells;
 
 namespace
 {
-
-std::string SortedUpper(std::string letters)
-{
-    letters = ToUpperAscii(letters);
-    std::sort(letters.begin(), letters.end());
-    return letters;
-}
 
 // The verdict of a true/false question's answer: "T" and "F" stand for the
 // option of the true and the false word.
@@ -115,13 +109,13 @@ int CGroupReportWriter::WriteAnswer(int row, size_t q, const std::string& answer
         const bool freeStyle = m_ctx.queries.m_isFreeStyle >= 1;
         Set(*m_out, "D", row,
             freeStyle ? answer : ShownAnswer::OptionTexts(answer, m_options[q], true));
-        const std::string sortedRight = SortedUpper(right);
+        const std::string sortedRight = AnswerLetters::AsSet(right);
         if (!hasRight)
             verdict = 0;
         else if (!mt310 && (trueFalse == 1 || trueFalse == 2))
             verdict = TrueFalseVerdict(answer, sortedRight, trueFalse, int(m_options[q].size()));
         else
-            verdict = SortedUpper(answer) == sortedRight;
+            verdict = AnswerLetters::AsSet(answer) == sortedRight;
     }
     Fill(*m_out, cell, m_colours[verdict == 1 ? 0 : 1]);
     return verdict;

@@ -3,6 +3,7 @@
 #include "activity/launcher/CQuestionReader.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/TextCase.h"
+#include "reports/AnswerLetters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -734,12 +735,7 @@ int CReportQueries::Mark(const std::string& answer, const MarkKey& key, MarkRule
     if (rule == MarkRule::ByStudentName && EqualNoCase(a, "__N"))
         return -1;
     if (key.type == 1)
-    {
-        std::string r = ToUpperAscii(right), x = ToUpperAscii(a);
-        std::sort(r.begin(), r.end());
-        std::sort(x.begin(), x.end());
-        return r == x ? 1 : 0;
-    }
+        return AnswerLetters::AsSet(right) == AnswerLetters::AsSet(a) ? 1 : 0;
     if (key.trueFalseCode != 0)
     {
         if (a.size() != 1)

@@ -278,7 +278,8 @@ void CFormsButton::OnLeftDown(wxMouseEvent&)
 {
     if (!IsEnabled())
         return;
-    SetFocus();
+    if (m_takesFocus)
+        SetFocus();
     m_tracking = true;
     m_pressed = true;
     if (!HasCapture())
@@ -327,7 +328,15 @@ void CFormsButton::EndPress()
 
 void CFormsButton::OnKeyDown(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_SPACE && IsEnabled())
+    const int key = event.GetKeyCode();
+    // Return presses at once, as the desktop's buttons take it.
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && IsEnabled() &&
+        event.GetModifiers() == wxMOD_NONE)
+    {
+        Click();
+        return;
+    }
+    if (key == WXK_SPACE && IsEnabled())
     {
         m_keyDown = true;
         m_pressed = true;

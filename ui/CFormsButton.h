@@ -4,7 +4,8 @@
 // colour, an optional picture, and a click. It draws itself, because the
 // dialogs show state by a button's back colour (green for a loaded quiz or a
 // chosen class) and desktop themes ignore the colours of native buttons.
-// A click sends wxEVT_BUTTON with the button's id, like a wxButton.
+// A click sends wxEVT_BUTTON with the button's id, like a wxButton; with the
+// focus, Space and Return press it, as they press the desktop's buttons.
 
 #include "ui/CCaptionLayout.h"
 #include "ui/ColorRef.h"
@@ -47,7 +48,14 @@ public:
 
     bool SetFont(const wxFont& font) override;
 
-    bool AcceptsFocus() const override { return IsEnabled(); }
+    // A button that only shows a text (a prompt drawn as a button) never
+    // takes the focus, so Return goes to the button that acts.
+    void SetTakesFocus(bool takes)
+    {
+        m_takesFocus = takes;
+        SetCanFocus(takes); // the toolkit's own focus chain too
+    }
+    bool AcceptsFocus() const override { return IsEnabled() && m_takesFocus; }
     bool HasTransparentBackground() override { return false; }
     wxVisualAttributes GetDefaultAttributes() const override;
 
@@ -88,7 +96,8 @@ private:
     bool m_tracking = false; // the mouse went down on the button
     bool m_keyDown = false;  // space held down
     bool m_autoSize = false; // made without a size
-    wxSize m_givenSize;      // the size it was made with
+    bool m_takesFocus = true;
+    wxSize m_givenSize; // the size it was made with
     // Kept until the caption, font or picture change (FitContent drops
     // them): measuring the caption costs more than drawing the button.
     mutable wxSize m_lineSize = wxDefaultSize; // LineSize(), once measured

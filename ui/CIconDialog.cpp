@@ -254,14 +254,20 @@ void CIconDialog::EndOnEnter(int code)
 void CIconDialog::OnEnter(std::function<void()> action)
 {
     Bind(wxEVT_CHAR_HOOK,
-         [action = std::move(action)](wxKeyEvent& event)
+         [this, action = std::move(action)](wxKeyEvent& event)
          {
              const int key = event.GetKeyCode();
-             if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+             if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !FocusedButton())
                  action();
              else
                  event.Skip();
          });
+}
+
+CFormsButton* CIconDialog::FocusedButton() const
+{
+    auto* button = dynamic_cast<CFormsButton*>(FindFocus());
+    return button && button->IsEnabled() && wxGetTopLevelParent(button) == this ? button : nullptr;
 }
 
 void CIconDialog::ShowLimitMessage(int limit)
@@ -286,8 +292,27 @@ bool CIconDialog::SwallowsKey(int keyCode) const
 void CIconDialog::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    // The focused button takes Return in its own key handler.
+    if (enter && FocusedButton())
+    {
+        event.Skip();
+        return;
+    }
     if (SwallowsKey(key))
         return;
+    if (enter && m_defaultId != wxID_NONE && event.GetModifiers() == wxMOD_NONE)
+    {
+        if (auto* button = dynamic_cast<CFormsButton*>(FindWindow(m_defaultId)))
+            button->Click();
+        else
+        {
+            wxCommandEvent press(wxEVT_BUTTON, m_defaultId);
+            press.SetEventObject(this);
+            ProcessWindowEvent(press);
+        }
+        return;
+    }
     // wx lets Esc close a dialog only through a wxButton with the cancel id;
     // our dialogs use drawn buttons, so Esc cancels here, through the cancel
     // command a dialog may bind to.

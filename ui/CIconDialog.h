@@ -39,7 +39,9 @@ public:
     int GetTemplateId() const { return m_templateId; }
 
     // Esc, unless filtered, sends the wxID_CANCEL command, which ends the
-    // dialog with wxID_CANCEL unless the dialog binds it itself.
+    // dialog with wxID_CANCEL unless the dialog binds it itself. A filtered
+    // Return still presses a focused button: the filter keeps Return from
+    // closing the dialog, not from pressing what the teacher chose.
     void SetKeyFilter(int filter) { m_keyFilter = filter; }
     int GetKeyFilter() const { return m_keyFilter; }
     // True when a press of `keyCode`, with the current focus, is swallowed.
@@ -73,6 +75,14 @@ public:
     void EndOnEnter(int code);
     // Enter runs `action` instead, for a dialog whose OK does more than end.
     void OnEnter(std::function<void()> action);
+    // The dialog's default button: Return presses it wherever the focus is,
+    // except on another button, which Return presses itself (as Space does),
+    // and where the dialog swallows Return. `id` is a drawn button's, or the
+    // command of a hidden default button (wxID_OK ends the dialog).
+    void SetDefaultButton(int id) { m_defaultId = id; }
+    int GetDefaultButton() const { return m_defaultId; }
+    // The enabled drawn button of this dialog that has the focus, if any.
+    CFormsButton* FocusedButton() const;
 
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.
@@ -102,6 +112,7 @@ private:
     int m_placeChecks = 0;
     wxIcon m_hIcon;
     int m_keyFilter = FilterNone;
+    int m_defaultId = wxID_NONE;
     bool m_destroyAfterModal = false;
     // What the program last asked for, as against what the toolkit reports.
     bool m_wantShown = false;

@@ -10,6 +10,7 @@
 #include "ui/FitTitle.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -27,6 +28,19 @@ namespace
 {
 
 constexpr unsigned IDS_REPLACE_FILE = 57413;
+
+// The button of a message box that the style names its default; the first
+// one when it names none, as the desktop's own boxes do.
+int DefaultButton(long style)
+{
+    if ((style & wxCANCEL_DEFAULT) && (style & wxCANCEL))
+        return wxID_CANCEL;
+    if ((style & wxNO_DEFAULT) && (style & wxYES_NO))
+        return wxID_NO;
+    if (style & wxOK)
+        return wxID_OK;
+    return (style & wxYES_NO) ? wxID_YES : wxID_CANCEL;
+}
 
 class RealHandler : public CUiService::Handler
 {
@@ -47,11 +61,20 @@ public:
         // is as wide as its caption.
         wxGenericMessageDialog dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption),
                                       style);
+        // The named default takes Return and holds the focus when the box
+        // opens: the toolkit's box honours only wxNO_DEFAULT, and leaves OK
+        // focused where Cancel is the default of a destructive question.
+        const int defaultId = DefaultButton(style);
         dialog.Bind(wxEVT_INIT_DIALOG,
-                    [&dialog](wxInitDialogEvent& event)
+                    [&dialog, defaultId](wxInitDialogEvent& event)
                     {
                         FitTitle(dialog);
                         event.Skip();
+                        if (auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(defaultId)))
+                        {
+                            button->SetDefault();
+                            button->SetFocus();
+                        }
                     });
         switch (dialog.ShowModal())
         {

@@ -18,7 +18,10 @@ CLoadPromptDlg::CLoadPromptDlg(wxWindow* parent)
     m_promptButton = new CFormsButton(this, IDC_PROMPT,
                                       wxString::FromUTF8(PromptFor(g_quizSession.m_activityMode)),
                                       wxDefaultPosition, Dlu(130, 48));
+    // The prompt only shows the text: the focus and Return go to OK.
+    m_promptButton->SetTakesFocus(false);
     auto* ok = new CFormsButton(this, IDC_OK, "OK");
+    SetDefaultButton(IDC_OK);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_promptButton, 0, wxALL, Dlu(7, 0).x);
     sizer->Add(ok, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, Dlu(7, 0).x);

@@ -53,6 +53,8 @@ CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput&
     sizer->Add(bottom, 0, wxEXPAND | wxALL, gap);
     FinishLayout(sizer);
     CentreOnScreen();
+    // The template's hidden default OK: Return away from a button closes it.
+    SetDefaultButton(wxID_OK);
 
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(

@@ -14,6 +14,7 @@
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
 #include "office/TextCase.h"
+#include "reports/AnswerLetters.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -24,12 +25,6 @@ namespace
 {
 
 using Strip = CDeviceStripModel;
-
-std::string Sorted(std::string text)
-{
-    std::sort(text.begin(), text.end());
-    return text;
-}
 
 std::string Format(const char* format, int value)
 {
@@ -77,6 +72,16 @@ const std::string& CActivityRunCore::SlideBox(const char* name) const
         if (EqualNoCase(s.name, name))
             return s.text;
     return none;
+}
+
+bool CActivityRunCore::GivesSlideAnswer(const std::string& keys) const
+{
+    const std::string& mode = SlideBox("mode");
+    if (EqualNoCase(mode, "Colze Test"))
+        return !keys.empty() && keys == m_slideAnswer;
+    if (EqualNoCase(mode, "Multiple Answer"))
+        return AnswerLetters::SameSet(keys, m_slideAnswer);
+    return !keys.empty() && EqualNoCase(keys, m_slideAnswer);
 }
 
 // ---------------------------------------------------------------------------
@@ -1475,29 +1480,16 @@ void CActivityRunCore::ScoreAnswerMT620(int device, const std::string& keys)
     };
     if (m_adLibQuestion)
     {
-        std::string answer = m_slideAnswer;
-        std::string given = ToUpperAscii(keys);
-        answer = ToUpperAscii(answer);
-        if (m_adLibType == 1)
-            given = Sorted(given), answer = Sorted(answer);
         // A key count other than the answer's is wrong too, so that a
         // changed answer never keeps the points of an earlier one.
-        SetMark(device, q, given.size() == answer.size() && given == answer ? 5 : 0);
+        const bool right = m_adLibType == 1
+                               ? AnswerLetters::AsSet(keys) == AnswerLetters::AsSet(m_slideAnswer)
+                               : EqualNoCase(keys, m_slideAnswer);
+        SetMark(device, q, right ? 5 : 0);
     }
-    else if (EqualNoCase(SlideBox("mode"), "Colze Test"))
+    else if (!m_isTrueFalse || EqualNoCase(SlideBox("mode"), "Colze Test"))
     {
-        if (!keys.empty() && keys == m_slideAnswer)
-            SetMark(device, q, m_slideMark);
-        else
-            wrong();
-    }
-    else if (!m_isTrueFalse)
-    {
-        std::string given = ToUpperAscii(keys);
-        std::string answer = ToUpperAscii(m_slideAnswer);
-        if (EqualNoCase(SlideBox("mode"), "Multiple Answer"))
-            given = Sorted(given), answer = Sorted(answer);
-        if (!given.empty() && given == answer)
+        if (GivesSlideAnswer(keys))
             SetMark(device, q, m_slideMark);
         else
             wrong();

@@ -232,6 +232,10 @@ public:
     // The mode a question of `slide` (or group question) runs in Multiple Mode.
     std::string OwnMode(int slideOrQuestion) const;
     const std::string& SlideBox(const char* name) const;
+    // Whether the keys of a remote give the current slide's answer, as every
+    // mode that scores it judges them: the letters of a multiple-answer
+    // slide in any order, a fill-in text as typed, a letter in any case.
+    bool GivesSlideAnswer(const std::string& keys) const;
 
     // Collaborators.
     CHostPort& m_port;

@@ -1175,6 +1175,8 @@ void CActivityRunDlg::RegisterPopup(int state, wxWindow* window)
                      auto it = m_popups.find(state);
                      if (it != m_popups.end() && it->second == window)
                          m_popups.erase(it);
+                     if (m_popupKeyWaiting == window)
+                         m_popupKeyWaiting = nullptr;
                      e.Skip();
                  });
 }
@@ -1214,8 +1216,18 @@ void CActivityRunDlg::ClosePopups()
 void CActivityRunDlg::PostToPopup(int state, int message, int wParam)
 {
     auto it = m_popups.find(state);
-    if (it != m_popups.end())
-        PostAppMessage(it->second, message, wParam);
+    if (it == m_popups.end())
+        return;
+    wxWindow* popup = it->second;
+    PostAppMessage(popup, message, wParam);
+    // The keys read after it wait until the pop-up has taken it (or is gone).
+    m_popupKeyWaiting = popup;
+    popup->CallAfter(
+        [this, popup]
+        {
+            if (m_popupKeyWaiting == popup)
+                m_popupKeyWaiting = nullptr;
+        });
 }
 
 void CActivityRunDlg::OpenPopup(int state)
@@ -1450,6 +1462,9 @@ void CActivityRunDlg::Finish()
     for (auto& [id, timer] : m_timers)
         timer->Stop();
     LastResults() = Results();
+    m_popupKeyWaiting = nullptr;
+    if (m_core.m_hostFamily == CActivityRunCore::HOSTFAM_MT310)
+        m_traffic310.HandOnUnread();
     m_session.m_programState = CQuizSession::STATE_IDLE;
     for (int state : {1, 3, 6, 12, 14})
         ClosePopup(state);

@@ -140,7 +140,8 @@ public:
     void RefreshDeviceStrip() override;
     void DockDeviceStrip(int labelMode) override;
     void AfterHostRead(std::function<void()> step) override;
-    bool IsHostReadHeld() override { return m_opener.Waiting(); }
+    // Also while a remote's key posted to a pop-up waits for it.
+    bool IsHostReadHeld() override { return m_opener.Waiting() || m_popupKeyWaiting; }
     void ShowAnswerTimer(bool show) override;
     void RefreshAnswerTimer() override;
     void ShowTimedInfo(const std::string& text) override;
@@ -280,6 +281,8 @@ private:
     CQuestionNoWnd* m_questionNoWnd = nullptr;
     wxWindow* m_mediaPlayer = nullptr;
     std::map<int, wxWindow*> m_popups; // open pop-ups by their state number
+    // The pop-up a remote's key was posted to and has not reached yet.
+    wxWindow* m_popupKeyWaiting = nullptr;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
     int m_menuId = 0;
     bool m_running = false;

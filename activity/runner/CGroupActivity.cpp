@@ -9,6 +9,7 @@
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
 #include "office/TextCase.h"
+#include "reports/AnswerLetters.h"
 #include "reports/DbRows.h"
 #include "res/StringTable.h"
 
@@ -21,10 +22,7 @@ constexpr unsigned STR_NO_RECORD_SET = 105;
 
 std::string SortedUpper(const std::string& text, bool sort)
 {
-    std::string s = ToUpperAscii(text);
-    if (sort)
-        std::sort(s.begin(), s.end());
-    return s;
+    return sort ? AnswerLetters::AsSet(text) : ToUpperAscii(text);
 }
 } // namespace
 

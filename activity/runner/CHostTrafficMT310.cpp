@@ -5,6 +5,7 @@
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
+#include "host/CHostPort.h"
 #include "host/CHostProtocol.h"
 
 CHostTrafficMT310::CHostTrafficMT310(CActivityRunCore& core) : m_core(core) {}
@@ -15,7 +16,19 @@ void CHostTrafficMT310::OnHostRecords()
     CRecordReader::Record r;
     for (int handled = 0;
          handled < RECORDS_PER_POLL && !m_core.m_ui.IsHostReadHeld() && m_reader.Next(r); ++handled)
+    {
+        const bool popupKey = m_core.m_popupState != CActivityRunCore::POPUP_NONE &&
+                              CHostProtocol::DecodeRecord(r.data()).kind == CRemoteRecord::Teacher;
         ProcessRemoteRecord(r);
+        if (popupKey)
+            break;
+    }
+}
+
+void CHostTrafficMT310::HandOnUnread()
+{
+    const std::vector<uint8_t> rest = m_reader.TakeUnread();
+    m_core.m_port.HandBack(rest.data(), static_cast<int>(rest.size()));
 }
 
 void CHostTrafficMT310::ProcessRemoteRecord(const CRecordReader::Record& record)

@@ -21,8 +21,13 @@ public:
     void Reset() { m_reader.Reset(); }
     // WM_HOST_RECORD_POLL (10 ms). The records after one that asked for a
     // window stay in the reader while the window waits to open (the host
-    // read is held): they reach that window, not the one under it.
+    // read is held): they reach that window, not the one under it. So do
+    // the records after a teacher's key that a pop-up takes: they wait for
+    // the next poll, when the key has closed the pop-up or reached it.
     void OnHostRecords();
+    // The run window ends: the records read and not handled go back to the
+    // port, for the reader that follows (the save dialog's, the idle poll).
+    void HandOnUnread();
     void ProcessRemoteRecord(const CRecordReader::Record& record);
     void OnTeacherRecord(uint8_t key);
     void OnStudentRecord(int device, char letter);

@@ -9,6 +9,7 @@
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
 #include "office/TextCase.h"
+#include "reports/AnswerLetters.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -315,9 +316,9 @@ void CHostTrafficMT620::OnAnswerFrame()
                 c.m_strip.ToggleAnswered(device);
             int q = c.m_session.m_currentQuestion;
             c.SetAnswer(device, q, keys);
-            // A letter in the slide's answer box scores the vote as a quiz answer;
-            // every vote sets the mark, so a changed vote loses the points.
-            c.SetMark(device, q, EqualNoCase(keys, c.m_slideAnswer) ? c.m_slideMark : 0);
+            // The slide's answer box scores the vote as a quiz answer; every
+            // vote sets the mark, so a changed vote loses the points.
+            c.SetMark(device, q, c.GivesSlideAnswer(keys) ? c.m_slideMark : 0);
             c.m_ui.RefreshDeviceStrip();
         }
         return;
@@ -435,8 +436,9 @@ void CHostTrafficMT620::OnAnswerList()
         auto qi = static_cast<size_t>(q);
         if (!grade)
         {
-            if (s.m_questionTypes[qi] == 1)
-                std::sort(answer.begin(), answer.end());
+            const bool letterSet = s.m_questionTypes[qi] == 1;
+            if (letterSet)
+                answer = AnswerLetters::AsSet(answer);
             // A question the student left empty in his list: he gave no answer.
             c.SetAnswer(device, q, answer.empty() ? std::string("None") : answer);
             c.SetMark(device, q, 0);
@@ -457,7 +459,8 @@ void CHostTrafficMT620::OnAnswerList()
                 std::string key = s.m_loadedAnswers[qi];
                 if (!key.empty() && static_cast<uint8_t>(key.back()) == FRAME_TEXT_END)
                     key.pop_back();
-                right = !answer.empty() && answer == key;
+                right = letterSet ? AnswerLetters::SameSet(answer, key)
+                                  : !answer.empty() && answer == key;
             }
             else if (answer.size() == 1 && pair.size() == 2 && answer[0] >= 'A')
                 right = answer[0] <= 'B' ? answer[0] == pair[0] : answer[0] == pair[1];
@@ -862,7 +865,7 @@ void CHostTrafficMT620::SendRushStatistics(int slide, int q)
     std::string name = hand < static_cast<int>(m_slotNames.size())
                            ? m_slotNames[static_cast<size_t>(hand)]
                            : std::string();
-    ByteVector p = {3, static_cast<uint8_t>(EqualNoCase(answer, right) ? 'T' : 'F'), 0,
+    ByteVector p = {3, static_cast<uint8_t>(c.GivesSlideAnswer(answer) ? 'T' : 'F'), 0,
                     Low(c.m_deviceCount), High(c.m_deviceCount)};
     for (const std::string& text :
          {CHostProtocol::CutText(name, CHostProtocol::NAME_LIMIT), answer, right})

@@ -23,6 +23,13 @@ void CRecordReader::Fill(CHostPort& port)
         m_buffer.insert(m_buffer.end(), bytes, bytes + got);
 }
 
+std::vector<uint8_t> CRecordReader::TakeUnread()
+{
+    std::vector<uint8_t> rest(m_buffer.begin() + static_cast<long>(m_at), m_buffer.end());
+    Reset();
+    return rest;
+}
+
 bool CRecordReader::Next(Record& record)
 {
     while (m_buffer.size() - m_at >= 3)

@@ -35,6 +35,9 @@ public:
         m_buffer.clear();
         m_at = 0;
     }
+    // The bytes held and not yet handed out, in their order; the reader is
+    // empty afterwards.
+    std::vector<uint8_t> TakeUnread();
 
 private:
     // Lets go of the bytes already handed out or dropped.

@@ -10,6 +10,7 @@
 
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CActivityPanelDlg.h"
+#include "activity/launcher/CLoadPromptDlg.h"
 #include "app/CAddinCommandTable.h"
 #include "app/CAppConfig.h"
 #include "app/CMainDlg.h"
@@ -25,7 +26,10 @@
 #include "office/CPptPresentation.h"
 #include "office/CPptSlide.h"
 #include "office/CXlsxTableSource.h"
+#include "reports/CWeightedAverageDlg.h"
 #include "roster/CClassSettingsDlg.h"
+#include "roster/CDataManagementDlg.h"
+#include "roster/CStudentProfiles.h"
 #include "ui/CFormsButton.h"
 #include "ui/CGradientTabCtrl.h"
 #include "ui/ColorRef.h"
@@ -34,6 +38,10 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -323,6 +331,216 @@ TEST_F(PanelWindows, ThePaperDocumentClosesInTheOtherProgramAfterTheRun)
     EXPECT_EQ(WindowsTitled("paper.pdf"), 0);
     EXPECT_EQ(WindowsTitled("notes.pdf"), 1);
     EXPECT_EQ(::waitpid(other.pid, nullptr, WNOHANG), 0) << "the other document's window went too";
+}
+
+// The keyboard: once the display shows `dialog` with the keyboard focus in
+// it, `key` is pressed as the teacher presses it. Returns the window that
+// had the focus just before.
+wxWindow* PressWhenFocused(wxDialog& dialog, int key)
+{
+    EXPECT_TRUE(testing_support::WaitUntilMapped(&dialog));
+    // The teacher's click that opened it made it the active window; here the
+    // manager is asked to, as a click would.
+    dialog.Raise();
+    // The display's keyboard, not only the toolkit's idea of the focus.
+    auto inside = [&dialog]
+    {
+        wxWindow* focus = wxWindow::FindFocus();
+        return dialog.IsActive() && focus && wxGetTopLevelParent(focus) == &dialog;
+    };
+    if (!PumpUntil(inside))
+    {
+        ADD_FAILURE() << "the dialog never had the keyboard";
+        return nullptr;
+    }
+    wxWindow* focused = wxWindow::FindFocus();
+    wxUIActionSimulator keyboard;
+    keyboard.Char(key);
+    return focused;
+}
+
+// The program's own message boxes for the question asked of a row, shown
+// and answered with Return once they have the keyboard; every other message
+// is answered No (or Cancel) unseen, and file dialogs are cancelled.
+class ReturnOnTheQuestion : public CUiService::Handler, public wxModalDialogHook
+{
+public:
+    ReturnOnTheQuestion()
+    {
+        m_previous = CUiService::SetHandler(nullptr);
+        auto self = std::unique_ptr<CUiService::Handler>(this);
+        m_real = CUiService::SetHandler(std::move(self));
+        Register();
+    }
+    void Restore()
+    {
+        Unregister();
+        // Hands this handler back to the service, which deletes it.
+        CUiService::SetHandler(std::move(m_previous));
+    }
+
+    int MessageBox(const std::string& text, const std::string& caption, long style,
+                   wxWindow* parent) override
+    {
+        if (text != question)
+            return (style & wxYES_NO) ? wxNO : wxCANCEL;
+        ++asked;
+        return m_real->MessageBox(text, caption, style, parent);
+    }
+    CUiService::FileChoice FileDialog(const CUiService::FileRequest&, wxWindow*) override
+    {
+        return {};
+    }
+    int ShowModal(wxDialog& dialog) override { return dialog.ShowModal(); }
+
+    std::string question;
+    int asked = 0;
+    int focusedId = wxID_NONE; // the button that had the focus when it opened
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // The box's own ShowModal and its base's both announce it.
+        if (dynamic_cast<wxGenericMessageDialog*>(dialog) && dialog != m_pressing)
+        {
+            m_pressing = dialog;
+            dialog->CallAfter(
+                [this, dialog]
+                {
+                    wxWindow* focused = PressWhenFocused(*dialog, WXK_RETURN);
+                    focusedId = focused ? focused->GetId() : wxID_NONE;
+                    // A box the key did not end fails the row, not the run.
+                    if (!PumpUntil([dialog] { return !dialog->IsModal(); }, 5))
+                        dialog->EndModal(wxID_ABORT);
+                });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_pressing)
+            m_pressing = nullptr;
+    }
+    wxDialog* m_pressing = nullptr;
+
+private:
+    std::unique_ptr<CUiService::Handler> m_previous;
+    std::unique_ptr<CUiService::Handler> m_real;
+};
+
+// Each question that names its default button opens with that button
+// focused, and Return takes it: a destructive question keeps what it would
+// destroy.
+TEST_F(PanelWindows, QuestionsWithANamedDefaultTakeItOnReturn)
+{
+    Exec("INSERT INTO TEST (TEST_NO, TEST_TITLE) VALUES (1, 'Quiz')");
+    theApp.m_installDir = m_dir.Path().string() + "/";
+    CStudentProfiles profiles(m_db, 3);
+    profiles.FillStudentList();
+    // The dialogs the questions are asked over are on the screen, as they are for the teacher.
+    CDataManagementDlg data;
+    data.m_processPauseMs = 0;
+    data.Show();
+    CWeightedAverageDlg weights;
+    weights.Show();
+    weights.Model().m_tests = {{1, "Quiz", "2026-12-01", "40"}};
+    weights.Model().m_needsExport = true;
+    bool weightsClosed = false;
+    // The row `sql` finds is still there.
+    auto still = [this](const std::string& sql) { return [this, sql] { return Count(sql) == 1; }; };
+    struct Row
+    {
+        const char* question;
+        std::function<void()> ask;
+        int focused; // the button focused when it opened, which Return took
+        std::function<bool()> kept;
+    } rows[] = {
+        {"Are you sure to delete the student : Form 3-002.",
+         [&]
+         {
+             profiles.ClickList("Form 3-002");
+             profiles.ClickCancel();
+             profiles.ClickDelete();
+         },
+         wxID_CANCEL, still("SELECT * FROM STUDENT WHERE STUDENT_ID = 'Form 3-002'")},
+        {"Are you sure to purge all activity records?", [&] { data.OnClickPurgeActivityRecords(); },
+         wxID_NO, still("SELECT * FROM TEST")},
+        {"Are you sure to purge all records?", [&] { data.OnClickPurgeAllRecords(); }, wxID_NO,
+         still("SELECT * FROM CLASS WHERE CLASS_NO = 3")},
+        // No goes on to the export, and the dialog stays.
+        {"Are you sure to exit Weight without exporting result?",
+         [&] { weightsClosed = weights.OnClose(); }, wxID_NO, [&] { return !weightsClosed; }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.question);
+        auto* boxes = new ReturnOnTheQuestion;
+        boxes->question = row.question;
+        row.ask();
+        EXPECT_EQ(boxes->asked, 1);
+        EXPECT_EQ(boxes->focusedId, row.focused);
+        boxes->Restore();
+        EXPECT_TRUE(row.kept()) << "Return took the destructive button";
+    }
+}
+
+// The program's drawn buttons take Return as the desktop's buttons do: the
+// focused one is pressed, Space still presses it, and "Please load a quiz
+// file" opens with its OK focused, so Return closes it.
+TEST_F(PanelWindows, ReturnPressesTheFocusedDrawnButton)
+{
+    struct Step
+    {
+        const char* what;
+        int key;
+        int focusId; // the button given the focus first; 0: as it opened
+        int focused; // the button that had the focus when the key came
+        int code;    // how the dialog ended
+    };
+    std::vector<Step> steps;
+    size_t at = 0;
+    m_ui->onModal = [&](wxDialog& shown) -> int
+    {
+        const Step& step = steps[at];
+        Watchdog watchdog(shown);
+        shown.CallAfter(
+            [&, d = &shown]
+            {
+                if (step.focusId)
+                {
+                    EXPECT_TRUE(testing_support::WaitUntilMapped(d));
+                    d->FindWindow(step.focusId)->SetFocus();
+                    PumpUntil([&] { return wxWindow::FindFocus() == d->FindWindow(step.focusId); });
+                }
+                wxWindow* focused = PressWhenFocused(*d, step.key);
+                EXPECT_EQ(focused ? focused->GetId() : 0, step.focused);
+            });
+        const int code = shown.ShowModal();
+        EXPECT_FALSE(watchdog.fired) << "the key pressed nothing";
+        return code;
+    };
+    steps = {
+        {"the load prompt, Return", WXK_RETURN, 0, CLoadPromptDlg::IDC_OK, wxID_OK},
+        {"the load prompt, Space", WXK_SPACE, 0, CLoadPromptDlg::IDC_OK, wxID_OK},
+    };
+    for (at = 0; at < steps.size(); ++at)
+    {
+        SCOPED_TRACE(steps[at].what);
+        m_panel->OnClickTitle();
+    }
+    // Class Settings swallows Return elsewhere, but a focused button takes it.
+    steps = {
+        {"Class Settings, Return on Cancel", WXK_RETURN, CClassSettingsDlg::IDC_CANCEL,
+         CClassSettingsDlg::IDC_CANCEL, wxID_CANCEL},
+        {"Class Settings, Space on Cancel", WXK_SPACE, CClassSettingsDlg::IDC_CANCEL,
+         CClassSettingsDlg::IDC_CANCEL, wxID_CANCEL},
+    };
+    for (at = 0; at < steps.size(); ++at)
+    {
+        SCOPED_TRACE(steps[at].what);
+        m_panel->OnClickClass();
+        EXPECT_EQ(g_quizSession.m_busy, 0);
+    }
 }
 
 // The exam editor's page of the real main window, on the screen.

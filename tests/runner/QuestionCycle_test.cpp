@@ -427,6 +427,9 @@ TEST_F(Mt310Cycle, KeysReadWithOneThatOpensAPopupGoToThatPopup)
     EXPECT_EQ(state, CActivityRunCore::POPUP_HISTOGRAM);
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"open 3", "close 3"}));
     EXPECT_EQ(core.m_currentSlideIndex, slide) << "Next turned the page under the histogram";
+    // The student's key read after Next waits until Next has closed it.
+    records.OnHostRecords();
+    EXPECT_EQ(core.m_currentSlideIndex, slide);
     EXPECT_EQ(core.GetAnswer(1, 1), "D");
 }
 

@@ -104,6 +104,40 @@ TEST(RemoteRecord, DecodedDeviceAndKey)
     EXPECT_EQ(CHostProtocol::DecodeRecord(g).letter, 'G');
 }
 
+// MT310/MI150: a teacher's key that a pop-up takes acts on it before the
+// records read with it are handled, and the records still unread when the
+// run window ends go back to the port: the next reader gets them first, in
+// their order, once, and then what the line sends.
+class RecordsAfterAPopupKey : public RunnerTest
+{
+};
+
+TEST_F(RecordsAfterAPopupKey, WaitForThePopupAndOutliveTheRun)
+{
+    SetUpSession(3, RunModes::NormalQuiz);
+    session.Reset(HOST_MT310);
+    show.AddQuestion("Single Answer", "A", 10, 30);
+    LoadQuestions({0}, {4});
+    core.BeginActivity(HOST_MT310, 0, false);
+    core.m_popupState = CActivityRunCore::POPUP_EXIT_CONFIRM;
+    ui.open[CActivityRunCore::POPUP_EXIT_CONFIRM] = true;
+    ui.calls.clear();
+    const ByteVector f1 = CHostProtocol::BuildCommand(0x00, 0x88);
+    // Its OK, the save dialog's OK, and the first byte of one more record.
+    port.Feed(Cat({f1, f1, Bytes({0x00})}));
+    records.OnHostRecords();
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"post 14 1239 1"}) << "one key per pop-up";
+    records.HandOnUnread();
+    port.Feed(Bytes({0x89, 0x89}));
+    uint8_t read[16] = {};
+    ASSERT_EQ(port.Read(read, sizeof read), 6);
+    EXPECT_EQ(ByteVector(read, read + 6), Cat({f1, CHostProtocol::BuildCommand(0x00, 0x89)}));
+    EXPECT_EQ(port.BytesWaiting(), 0) << "handed on once";
+    // The next run starts with nothing of this one.
+    records.OnHostRecords();
+    EXPECT_EQ(ui.calls.size(), 1u);
+}
+
 // Random and truncated streams through both readers and everything they
 // call: nothing may read or write outside its tables (the sanitizer build
 // runs this too), and the state stays within its bounds.

@@ -1841,6 +1841,66 @@ INSTANTIATE_TEST_SUITE_P(
                     HostFamily{CHostSimulator::MI150, HOST_MI150, 29, "mi150", 6}),
     [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
 
+// The teacher leaves with the remote's last keys in one read: EXIT, the
+// exit question's OK and the save dialog's OK. The keys read with the exit
+// reach the windows that follow it, in their order, once: the run ends and
+// the activity is saved, with no other key.
+class LastKeysTest : public AdHocRunTest
+{
+};
+
+TEST_P(LastKeysTest, ExitAndBothOksInOneReadEndTheRunAndSaveIt)
+{
+    StartFamilyHost();
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A")}, "last.pptx");
+    int asked = 0;
+    m_onExitQuestion = [&](CExitConfirmDlg& dialog)
+    {
+        ++asked;
+        return dialog.ShowModal();
+    };
+    int saveCode = wxID_NONE;
+    m_onSave = [&](CSaveActivityDlg& save)
+    {
+        // Only the remote's OK ends it; a failing test ends it here.
+        wxTimer watchdog;
+        watchdog.Bind(wxEVT_TIMER,
+                      [&save](wxTimerEvent&)
+                      {
+                          if (save.IsModal())
+                              save.EndModal(wxID_ABORT);
+                      });
+        watchdog.StartOnce(20000);
+        saveCode = save.ShowModal();
+        return saveCode;
+    };
+    bool ran = false;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ran = true;
+            AskQuestion(run, *m_sim, kStudents, false);
+            m_sim->SendRaw(Cat({CHostProtocol::BuildCommand(0x00, 0x82),
+                                CHostProtocol::BuildCommand(0x00, 0x88),
+                                CHostProtocol::BuildCommand(0x00, 0x88)}));
+            EXPECT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }, 20s))
+                << "the exit question's OK did not end the run";
+        });
+    ASSERT_TRUE(ran) << (m_ui->shown.empty() ? "" : m_ui->shown[0].text);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(m_saveDialogs, 1);
+    EXPECT_EQ(saveCode, wxID_OK) << "the save dialog's OK was lost";
+    EXPECT_EQ(SqliteRows(m_path, "SELECT count(*) FROM ACTION_TABLE"),
+              std::vector<std::string>{"1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordHosts, LastKeysTest,
+    testing::Values(HostFamily{CHostSimulator::MT310, HOST_MT310, 22, "mt310", 6},
+                    HostFamily{CHostSimulator::MI150, HOST_MI150, 23, "mi150", 6}),
+    [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });
+
 TEST_F(RunWindowTest, QuickGroupingOnAnMT310ClassRegroupsTheClass)
 {
     StartHost(CHostSimulator::MT310, HOST_MT310, 25);
