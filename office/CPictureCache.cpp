@@ -191,7 +191,8 @@ cairo_surface_t* CPictureCache::SurfaceLocked(CPptPackage& package, const std::s
     // During a run the class is looking: no message may cover the show, and
     // a picture that failed once is not tried again.
     if (!surface)
-        theApp.WriteLog(3, "picture cannot be shown, left out: " + part + " " + why);
+        theApp.WriteLog(3,
+                        "picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
     m_surfaces.emplace(key, surface);
     return surface;
 }
@@ -223,7 +224,7 @@ cairo_surface_t* CPictureCache::Blip(CPptPackage& package, const std::string& pa
             return surface;
         }
     }
-    theApp.WriteLog(3, "picture cannot be shown, left out: " + target +
+    theApp.WriteLog(3, "picture cannot be shown, left out: " + target + OfFile(package) +
                            " is a vector picture (SVG, EMF or WMF) without a PNG beside it");
     m_surfaces.emplace(key, nullptr);
     return nullptr;
@@ -289,4 +290,16 @@ void CPictureCache::Clear()
         if (surface)
             cairo_surface_destroy(surface);
     m_surfaces.clear();
+}
+
+void CPictureCache::NameFile(const CPptPackage& package, const std::string& fileName)
+{
+    std::lock_guard lock(m_lock);
+    m_fileNames[&package] = fileName;
+}
+
+std::string CPictureCache::OfFile(const CPptPackage& package) const
+{
+    auto found = m_fileNames.find(&package);
+    return found == m_fileNames.end() || found->second.empty() ? "" : " of " + found->second;
 }

@@ -48,12 +48,19 @@ public:
     static void SizeInPoints(cairo_surface_t* picture, double& width, double& height);
     // Forgets every picture (a presentation was closed or reloaded).
     void Clear();
+    // The file a package was read from, named by the log lines of its
+    // pictures that cannot be shown.
+    void NameFile(const CPptPackage& package, const std::string& fileName);
 
 private:
+    // " of FILE" for the log, or nothing when the file is not known.
+    std::string OfFile(const CPptPackage& package) const;
+
     cairo_surface_t* SurfaceLocked(CPptPackage& package, const std::string& part);
 
     std::map<std::pair<const CPptPackage*, std::string>, cairo_surface_t*> m_surfaces;
     std::map<std::pair<cairo_surface_t*, std::string>, cairo_surface_t*> m_derived;
+    std::map<const CPptPackage*, std::string> m_fileNames;
     // The show may draw the next slide while the current one is drawn.
     std::recursive_mutex m_lock;
 };

@@ -557,6 +557,7 @@ CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlid
     OverrideColourMap(colourMap, r.layout.root.child("p:clrMapOvr").child("a:overrideClrMapping"));
     OverrideColourMap(colourMap, r.slide.root.child("p:clrMapOvr").child("a:overrideClrMapping"));
     const int number = slide->GetSlideIndex();
+    m_pictures.NameFile(package, slide->GetParent()->GetFullName());
     for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
     {
         part->context.package = &package;

@@ -47,6 +47,10 @@ pdftoppm -png -scale-to-x 960 -scale-to-y -1 "$work/$name.pdf" "$work/lo/p"
 # pdftoppm pads the page number to the page count's width.
 mapfile -t pages < <(ls "$work/lo" | sort -V)
 count=$(ls "$work/ours" | wc -l)
+if [ "$count" -eq 0 ]; then
+    echo "$name: no slides" # LibreOffice draws an empty page for it
+    exit 0
+fi
 if [ "${#pages[@]}" -ne "$count" ]; then
     echo "$name: LibreOffice drew ${#pages[@]} slides, the program $count" >&2
     exit 1

@@ -52,7 +52,7 @@ Verdict Compare(const fs::path& deck, const fs::path& work)
     Verdict v;
     std::string out;
     const int status =
-        RunProgram({"bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
+        RunProgram({"/bin/bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
                     (BinDir() / "bunto-render").string(), deck.string(), work.string()},
                    out);
     v.lines = out;

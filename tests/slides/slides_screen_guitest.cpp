@@ -44,7 +44,7 @@ protected:
         ASSERT_FALSE(pdfs.at(0).empty());
         std::string out;
         const std::string page = std::to_string(kSlide);
-        ASSERT_EQ(RunProgram({"pdftoppm", "-f", page, "-l", page, "-singlefile", "-png",
+        ASSERT_EQ(RunProgram({"/usr/bin/pdftoppm", "-f", page, "-l", page, "-singlefile", "-png",
                               "-scale-to-x", "960", "-scale-to-y", "-1", pdfs[0].string(),
                               (m_dir / "libreoffice").string()},
                              out),
@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(shown.SaveFile(ours.string(), wxBITMAP_TYPE_PNG));
         std::string out;
         const int status =
-            RunProgram({"bash", (SourceDir() / "tests/slides/compare-slides.sh").string(), "--pair",
-                        (m_dir / "libreoffice.png").string(), ours.string(), where,
+            RunProgram({"/bin/bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
+                        "--pair", (m_dir / "libreoffice.png").string(), ours.string(), where,
                         (m_dir / "compare").string()},
                        out);
         EXPECT_EQ(status, 0) << out;
