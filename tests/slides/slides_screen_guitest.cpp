@@ -1,7 +1,7 @@
-// What the class sees: a designed slide (one of LibreOffice's own templates,
-// a picture background under white and coloured text) on the screen, in the
-// running show and in the slide window, under a window manager, held against
-// LibreOffice's drawing of the same slide.
+// What the class sees: a designed slide (one of LibreOffice's own templates:
+// turned shapes, white text on coloured circles, lines with round ends) on
+// the screen, in the running show and in the slide window, under a window
+// manager, held against LibreOffice's drawing of the same slide.
 #include "authoring/CSlideCanvas.h"
 #include "authoring/CSlideWindow.h"
 #include "office/CPptApplication.h"
@@ -29,7 +29,7 @@ BUNTO_TESTS_UNDER_WINDOW_MANAGER();
 
 // The designed deck and the slide of it that the tests show.
 constexpr const char* kTemplate = "/usr/lib/libreoffice/share/template/common/presnt/Candy.otp";
-constexpr int kSlide = 1;
+constexpr int kSlide = 2;
 
 class SlidesOnScreen : public ::testing::Test
 {
