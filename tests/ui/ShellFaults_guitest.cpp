@@ -101,12 +101,22 @@ public:
     }
 };
 
+// As the toolkit delivers a key: the dialog's hook first, then, when the
+// hook lets it pass, the focused window (a focused button takes Return).
 void PressKey(wxWindow& window, int key)
 {
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.m_keyCode = key;
-    event.SetEventObject(&window);
-    window.ProcessWindowEvent(event);
+    wxKeyEvent hook(wxEVT_CHAR_HOOK);
+    hook.m_keyCode = key;
+    hook.SetEventObject(&window);
+    if (window.ProcessWindowEvent(hook) && !hook.GetSkipped())
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || wxGetTopLevelParent(focus) != &window)
+        return;
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.SetEventObject(focus);
+    focus->ProcessWindowEvent(down);
 }
 
 } // namespace
