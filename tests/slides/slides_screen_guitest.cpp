@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/image.h>
 
 namespace
 {
@@ -61,6 +62,8 @@ protected:
     void ExpectDrawnAsLibreOffice(const wxImage& shown, const std::string& where)
     {
         ASSERT_TRUE(shown.IsOk());
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
         const fs::path ours = m_dir / (where + ".png");
         ASSERT_TRUE(shown.SaveFile(ours.string(), wxBITMAP_TYPE_PNG));
         std::string out;
