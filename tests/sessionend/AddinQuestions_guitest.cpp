@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -44,18 +42,8 @@ void CloseFromTheAddinMeanwhile(ProgramWithHost& program)
 // from its top (or `up` from its bottom), as the X server places the window.
 std::pair<int, int> PointOf(const std::string& window, int right, int down, int up)
 {
-    std::string info;
-    RunProgram({"/usr/bin/xwininfo", "-id", window}, info);
-    std::map<std::string, int> at;
-    std::istringstream lines(info);
-    for (std::string line; std::getline(lines, line);)
-        if (auto colon = line.find(':'); colon != std::string::npos)
-        {
-            const auto name = line.find_first_not_of(' ');
-            at[line.substr(name, colon - name)] = std::atoi(line.c_str() + colon + 1);
-        }
-    return {at["Absolute upper-left X"] + right,
-            at["Absolute upper-left Y"] + (up ? at["Height"] - up : down)};
+    const auto at = GeometryOf(window);
+    return {at.x + right, at.y + (up ? at.height - up : down)};
 }
 
 std::pair<int, int> TopLeftOf(const std::string& window, int right, int down)

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -123,18 +121,9 @@ TEST(AddinEditorEnd, FirstSenderHearsAtExitAndNothingRunsAfter)
 
     // Exit sits in the editor's bottom right corner. The window manager's
     // frame moves the window: the X server says where it is on the screen.
-    std::string info;
-    testing_support::RunProgram({"/usr/bin/xwininfo", "-id", editor}, info);
-    std::map<std::string, int> at;
-    std::istringstream lines(info);
-    for (std::string line; std::getline(lines, line);)
-        if (auto colon = line.find(':'); colon != std::string::npos)
-        {
-            const auto name = line.find_first_not_of(' ');
-            at[line.substr(name, colon - name)] = std::atoi(line.c_str() + colon + 1);
-        }
-    Xdotool({"mousemove", std::to_string(at["Absolute upper-left X"] + at["Width"] - 70),
-             std::to_string(at["Absolute upper-left Y"] + at["Height"] - 30), "click", "1"});
+    const auto at = testing_support::GeometryOf(editor);
+    Xdotool({"mousemove", std::to_string(at.x + at.width - 70),
+             std::to_string(at.y + at.height - 30), "click", "1"});
     EXPECT_EQ(program.WaitSender(first, 5000), 0) << "the first sender was not answered at Exit";
     // A second editor, the answer sheet setting or anything else would be up
     // by now.

@@ -12,8 +12,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -67,27 +65,6 @@ void EndsCleanly(ProgramWithHost& program, int signal)
     EXPECT_NE(heard.find(kClosingFrame), std::string::npos) << heard;
 }
 
-// Window geometry as the X server has it (the client area on the screen).
-struct Geometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-Geometry GeometryOf(const std::string& window)
-{
-    std::string info;
-    RunProgram({"/usr/bin/xwininfo", "-id", window}, info);
-    std::map<std::string, int> at;
-    std::istringstream lines(info);
-    for (std::string line; std::getline(lines, line);)
-        if (auto colon = line.find(':'); colon != std::string::npos)
-        {
-            const auto name = line.find_first_not_of(' ');
-            at[line.substr(name, colon - name)] = std::atoi(line.c_str() + colon + 1);
-        }
-    return {at["Absolute upper-left X"], at["Absolute upper-left Y"], at["Width"], at["Height"]};
-}
-
 bool OnlyMainWindowShown(pid_t pid)
 {
     const auto shown = Shown(pid);
@@ -103,7 +80,7 @@ bool StartRollCall(ProgramWithHost& program)
     const std::string settings = WaitForWindow(program.pid, "Class Settings");
     if (settings.empty())
         return false;
-    const Geometry at = GeometryOf(settings);
+    const auto at = GeometryOf(settings);
     // OK sits centred under the class fields, 36 pixels above the bottom.
     Xdotool({"mousemove", std::to_string(at.x + 212), std::to_string(at.y + at.height - 36),
              "click", "1"});

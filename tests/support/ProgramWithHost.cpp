@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -148,6 +149,21 @@ std::vector<unsigned long> StackedWindows()
     }
     XCloseDisplay(dpy);
     return windows;
+}
+
+WindowGeometry GeometryOf(const std::string& window)
+{
+    std::string info;
+    RunProgram({"/usr/bin/xwininfo", "-id", window}, info);
+    std::map<std::string, int> at;
+    std::istringstream lines(info);
+    for (std::string line; std::getline(lines, line);)
+        if (auto colon = line.find(':'); colon != std::string::npos)
+        {
+            const auto name = line.find_first_not_of(' ');
+            at[line.substr(name, colon - name)] = std::atoi(line.c_str() + colon + 1);
+        }
+    return {at["Absolute upper-left X"], at["Absolute upper-left Y"], at["Width"], at["Height"]};
 }
 
 ProgramWithHost::ProgramWithHost(const Setup& setup)

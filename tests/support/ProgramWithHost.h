@@ -40,6 +40,14 @@ std::string WaitForWindow(pid_t pid, const std::string& title, long ms = 20000);
 // The X ids of the windows the window manager stacks, bottom first.
 std::vector<unsigned long> StackedWindows();
 
+// A window's client area on the screen, as the X server places it (the
+// window manager's frame moves it).
+struct WindowGeometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+WindowGeometry GeometryOf(const std::string& window);
+
 // The program with a simulated host on COM3, its own install folder with a
 // database whose administrator password is known, the administrator logged
 // in at the start, on the main window's first tab.
