@@ -325,18 +325,18 @@ TEST_F(SlideRendering, GroupsAlternateContentHiddenAndTurnedShapes)
         "<a:chOff x='0' y='0'/><a:chExt cx='12700000' cy='12700000'/></a:xfrm></p:grpSpPr>" +
             Box(71, 500, 500, 500, 500, Solid("AA00AA")) +
             Box(72, 0, 0, 500, 500, Solid("000000"), " hidden='1'") + "</p:grpSp>");
-    Add(tree, "<mc:AlternateContent "
-              "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
-              "<mc:Choice Requires='p14'>" +
-                  Box(73, 400, 0, 50, 50, Solid("FF0000")) + "</mc:Choice><mc:Fallback>" +
-                  Box(74, 400, 0, 50, 50, Solid("00FF00")) +
-                  "</mc:Fallback></mc:AlternateContent>");
-    Add(tree, "<mc:AlternateContent "
-              "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
-              "<mc:Choice Requires='a'>" +
-                  Box(75, 500, 0, 50, 50, Solid("0000FF")) + "</mc:Choice><mc:Fallback>" +
-                  Box(76, 500, 0, 50, 50, Solid("00FF00")) +
-                  "</mc:Fallback></mc:AlternateContent>");
+    // A choice that needs `needs`, drawn in `colour` at x; its fallback green.
+    const auto alternatives = [&](int id, int x, const std::string& needs, const char* colour)
+    {
+        Add(tree, "<mc:AlternateContent "
+                  "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
+                  "<mc:Choice Requires='" +
+                      needs + "'>" + Box(id, x, 0, 50, 50, Solid(colour)) +
+                      "</mc:Choice><mc:Fallback>" + Box(id + 1, x, 0, 50, 50, Solid("00FF00")) +
+                      "</mc:Fallback></mc:AlternateContent>");
+    };
+    alternatives(73, 400, "p14", "FF0000");
+    alternatives(75, 500, "a", "0000FF");
     // 200 x 20 turned a quarter: stands 20 wide and 200 high about (600, 400).
     std::string turned = Box(77, 500, 390, 200, 20, Solid("333333"));
     turned.replace(turned.find("<a:xfrm>"), 8, "<a:xfrm rot='5400000'>");
