@@ -429,15 +429,20 @@ private:
     {
         std::vector<pugi::xml_node> chain = Chain(node);
         Frame f = FrameFor(chain, map);
-        CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+        pugi::xml_node shape = Geometry(chain);
+        CShapeGeometry geometry = CShapeGeometry::Of(shape, f.w, f.h);
         EnterFrame(m_cr, f, true);
         {
             SavedState saved(m_cr);
-            cairo_new_path(m_cr);
-            for (const CShapeGeometry::Path& path : geometry.paths)
-                if (path.fill)
-                    CShapeGeometry::Trace(m_cr, path);
-            cairo_clip(m_cr);
+            // A rectangle is the picture's own clip, laid on whole pixels.
+            if (shape && std::string_view(shape.attribute("prst").value()) != "rect")
+            {
+                cairo_new_path(m_cr);
+                for (const CShapeGeometry::Path& path : geometry.paths)
+                    if (path.fill)
+                        CShapeGeometry::Trace(m_cr, path);
+                cairo_clip(m_cr);
+            }
             CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
         }
         StrokePaths(geometry, chain);
