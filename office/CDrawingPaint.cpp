@@ -616,6 +616,39 @@ cairo_surface_t* BlipPicture(pugi::xml_node blip, const CDrawingContext& context
                                      [&how](cairo_surface_t* p) { return Recoloured(p, how); });
 }
 
+// Clips to a picture's rectangle. One that stands upright on the page is
+// widened to the whole device pixels it touches, as a page rasteriser lays
+// pictures: its edges stay sharp instead of fading into what lies beneath,
+// and its edge pixels carry on into the widening.
+void ClipPicture(cairo_t* cr, double left, double top, double right, double bottom)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy == 0 && m.yx == 0)
+    {
+        cairo_user_to_device(cr, &left, &top);
+        cairo_user_to_device(cr, &right, &bottom);
+        // A hair's tolerance, so an edge that falls on a pixel's border by
+        // the arithmetic of points does not take in the next pixel.
+        constexpr double kHair = 1e-6;
+        const double x0 = std::floor(std::min(left, right) + kHair),
+                     x1 = std::ceil(std::max(left, right) - kHair),
+                     y0 = std::floor(std::min(top, bottom) + kHair),
+                     y1 = std::ceil(std::max(top, bottom) - kHair);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_restore(cr);
+    }
+    else
+    {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+    }
+    cairo_clip(cr);
+}
+
 // Paints the picture of a blipFill (stretched into its fill rectangle, or
 // tiled) inside the current clip. False when there is no picture.
 bool PaintBlip(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& context,
@@ -716,9 +749,7 @@ bool PaintBlip(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& cont
             cairo_restore(cr);
             return false;
         }
-        cairo_new_path(cr);
-        cairo_rectangle(cr, left, top, right - left, bottom - top);
-        cairo_clip(cr);
+        ClipPicture(cr, left, top, right, bottom);
         cairo_surface_t* source =
             context.pictures->Reduced(picture, std::min(kx, ky) * deviceScale);
         const double k = cairo_image_surface_get_width(source) / pw,
@@ -1196,9 +1227,7 @@ bool CDrawingPaint::Picture(cairo_t* cr, pugi::xml_node blipFill, const CDrawing
 {
     KeptPath kept(cr);
     cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
-    cairo_clip(cr);
+    ClipPicture(cr, box.left, box.top, box.right, box.bottom);
     const bool painted = PaintBlip(cr, blipFill, context, box);
     cairo_restore(cr);
     return painted;

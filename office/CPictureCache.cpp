@@ -73,10 +73,37 @@ void Resolution(std::string_view bytes, double& x, double& y)
     }
 }
 
+// A PNG whose chunks all stand whole but whose closing IEND chunk is missing
+// (some programs stop writing after the pixels) is read as if it were there,
+// into `repaired`; any other picture stays as it is.
+std::string_view WithPngEnd(std::string_view bytes, std::string& repaired)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 8 || std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return bytes;
+    size_t at = 8;
+    while (at + 12 <= n)
+    {
+        const uint32_t length = BigEndian32(p + at);
+        if (length > n - at - 12)
+            break;
+        if (bytes.substr(at + 4, 4) == "IEND")
+            return bytes;
+        at += 12 + length;
+    }
+    static constexpr char kEnd[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+    repaired.assign(bytes.substr(0, at));
+    repaired.append(kEnd, sizeof kEnd - 1);
+    return repaired;
+}
+
 // Why `bytes` cannot be shown, or empty when `out` holds it.
 std::string Decode(std::string_view bytes, cairo_surface_t*& out)
 {
     out = nullptr;
+    std::string repaired;
+    bytes = WithPngEnd(bytes, repaired);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = bytes.size() > INT32_MAX ? INT32_MAX : static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -94,6 +95,31 @@ bool Understood(std::string_view needed)
         if (!kKnown.count(prefix))
             return false;
     return true;
+}
+
+// A slide's placeholder that holds no text yet (one paragraph of at most one
+// run, without characters) is only a prompt for whoever edits the deck: the
+// show leaves it out whole, its fill and outline too.
+bool IsEmptyPrompt(pugi::xml_node shape)
+{
+    pugi::xml_node txBody = shape.child("p:txBody");
+    if (!Is(shape, "p:sp") || !txBody || !CPptShape::PlaceholderOf(shape))
+        return false;
+    auto paragraphs = txBody.children("a:p");
+    auto first = paragraphs.begin();
+    if (first == paragraphs.end())
+        return true;
+    if (std::next(first) != paragraphs.end())
+        return false;
+    pugi::xml_node run;
+    for (pugi::xml_node child : first->children())
+        if (Is(child, "a:r") || Is(child, "a:fld") || Is(child, "a:br"))
+        {
+            if (run)
+                return false;
+            run = child;
+        }
+    return !run || !*run.child_value("a:t");
 }
 
 // A rectangle of the slide in points, with the turn and mirroring of the
@@ -234,6 +260,8 @@ public:
         if (!nv || nv.child("p:cNvPr").attribute("hidden").as_bool())
             return;
         if (skipPlaceholders && CPptShape::PlaceholderOf(node))
+            return;
+        if (&m_part == &m_resolved.slide && IsEmptyPrompt(node))
             return;
         SavedState saved(m_cr);
         try
@@ -401,15 +429,20 @@ private:
     {
         std::vector<pugi::xml_node> chain = Chain(node);
         Frame f = FrameFor(chain, map);
-        CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+        pugi::xml_node shape = Geometry(chain);
+        CShapeGeometry geometry = CShapeGeometry::Of(shape, f.w, f.h);
         EnterFrame(m_cr, f, true);
         {
             SavedState saved(m_cr);
-            cairo_new_path(m_cr);
-            for (const CShapeGeometry::Path& path : geometry.paths)
-                if (path.fill)
-                    CShapeGeometry::Trace(m_cr, path);
-            cairo_clip(m_cr);
+            // A rectangle is the picture's own clip, laid on whole pixels.
+            if (shape && std::string_view(shape.attribute("prst").value()) != "rect")
+            {
+                cairo_new_path(m_cr);
+                for (const CShapeGeometry::Path& path : geometry.paths)
+                    if (path.fill)
+                        CShapeGeometry::Trace(m_cr, path);
+                cairo_clip(m_cr);
+            }
             CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
         }
         StrokePaths(geometry, chain);

@@ -627,8 +627,12 @@ TEST(PictureCache, DecodesPngJpegGifAndBmp)
         std::string bytes;
         int size;
         int tolerance;
-    } cases[] = {
-        {"PNG", png, 16, 0}, {"JPEG", jpeg, 16, 40}, {"BMP", bmp, 16, 0}, {"GIF", gif, 1, 0}};
+    } cases[] = {{"PNG", png, 16, 0},
+                 // Some programs stop writing after the pixels, without the closing chunk.
+                 {"PNG without IEND", png.substr(0, png.size() - 12), 16, 0},
+                 {"JPEG", jpeg, 16, 40},
+                 {"BMP", bmp, 16, 0},
+                 {"GIF", gif, 1, 0}};
     for (const Case& c : cases)
     {
         CPptPackage package = Deck(c.bytes);
