@@ -1,8 +1,9 @@
 // The program draws every slide as LibreOffice draws it: LibreOffice's own
-// presentation templates, the shipped presentations and templates, and the
-// small decks of one drawing feature each in tests/data/slides. Each slide
-// is held against LibreOffice's drawing by compare-slides.sh; a slide listed
-// in departures.txt, where LibreOffice departs from what the file says, may
+// presentation templates, the shipped presentations and templates, a quiz
+// saved by the program's own editor, and the small decks of one drawing
+// feature each in tests/data/slides. Each slide is held against
+// LibreOffice's drawing by compare-slides.sh; a slide listed in
+// departures.txt, where LibreOffice departs from what the file says, may
 // differ.
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
@@ -149,6 +150,17 @@ TEST_F(SlidesCompareTest, EachDrawingFeatureIsDrawnAsLibreOfficeDrawsIt)
             decks.push_back(entry.path());
     std::sort(decks.begin(), decks.end());
     CompareAll(decks, m_dir);
+}
+
+TEST_F(SlidesCompareTest, AQuizSavedByTheEditorWithPicturesIsDrawnAsLibreOfficeDrawsIt)
+{
+    // Made as a teacher makes one, on MT310 with the default question
+    // template: five questions added in the question-setting editor (four
+    // options, true or false, six options in two columns, a teaching plan),
+    // and a picture on four of them, put through the slide window's Insert
+    // Picture and dragged into place: one PNG twice (once resized), a PNG
+    // with see-through parts and a JPEG. Saved from the editor.
+    CompareAll({TestData() / "slides/quizzes/quiz-with-pictures.pptx"}, m_dir);
 }
 
 } // namespace
