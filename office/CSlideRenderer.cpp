@@ -347,6 +347,9 @@ private:
         {
             SavedState saved(m_cr);
             EnterFrame(m_cr, f, true);
+            // Subpaths of one path cut holes where they overlap, whichever
+            // way they run, as the office suite fills them.
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
             pugi::xml_node fill;
             for (pugi::xml_node n : chain)
                 if ((fill = FillOf(Properties(n))))
