@@ -359,33 +359,32 @@ private:
                 break;
             }
         const double margin = 4 + 6 * std::clamp(lineWidth, 0.0, 100.0);
-        SavedState saved(m_cr);
-        cairo_save(m_cr); // the clip below
-        cairo_save(m_cr);
-        EnterFrame(m_cr, f, true);
-        cairo_new_path(m_cr);
-        cairo_rectangle(m_cr, 0, 0, f.w, f.h);
-        for (const CShapeGeometry::Path& path : geometry.paths)
-            CShapeGeometry::Trace(m_cr, path);
-        double x0, y0, x1, y1;
-        cairo_path_extents(m_cr, &x0, &y0, &x1, &y1);
-        cairo_new_path(m_cr);
-        cairo_rectangle(m_cr, x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin);
-        cairo_restore(m_cr);
-        cairo_clip(m_cr);
-
-        cairo_push_group(m_cr);
+        {
+            // The shape drawn aside where its shadow falls, so that a shadow
+            // falling on the page of a shape standing off it is whole.
+            SavedState saved(m_cr);
+            cairo_translate(m_cr, distance * std::cos(angle), distance * std::sin(angle));
+            cairo_save(m_cr);
+            EnterFrame(m_cr, f, true);
+            cairo_new_path(m_cr);
+            cairo_rectangle(m_cr, 0, 0, f.w, f.h);
+            for (const CShapeGeometry::Path& path : geometry.paths)
+                CShapeGeometry::Trace(m_cr, path);
+            double x0, y0, x1, y1;
+            cairo_path_extents(m_cr, &x0, &y0, &x1, &y1);
+            cairo_new_path(m_cr);
+            cairo_rectangle(m_cr, x0 - margin, y0 - margin, x1 - x0 + 2 * margin,
+                            y1 - y0 + 2 * margin);
+            cairo_restore(m_cr);
+            cairo_clip(m_cr);
+            cairo_push_group(m_cr);
+            body();
+            cairo_pattern_t* drawn = cairo_pop_group(m_cr);
+            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+            cairo_mask(m_cr, drawn);
+            cairo_pattern_destroy(drawn);
+        }
         body();
-        cairo_pattern_t* drawn = cairo_pop_group(m_cr);
-        cairo_restore(m_cr);
-        cairo_save(m_cr);
-        cairo_translate(m_cr, distance * std::cos(angle), distance * std::sin(angle));
-        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
-        cairo_mask(m_cr, drawn);
-        cairo_restore(m_cr);
-        cairo_set_source(m_cr, drawn);
-        cairo_paint(m_cr);
-        cairo_pattern_destroy(drawn);
         return true;
     }
 
