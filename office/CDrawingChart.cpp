@@ -22,6 +22,10 @@ namespace
 constexpr int kMaxPoints = 4000;
 constexpr int kMaxSeries = 255;
 constexpr double kPi = 3.14159265358979323846;
+// The office suite's tick mark length and the room between a tick and its
+// label, in points (1.5 and 1 mm).
+constexpr double kTick = 3.9;
+constexpr double kLabelGap = 2.6;
 
 bool IsFill(std::string_view name)
 {
@@ -212,6 +216,11 @@ private:
     void DrawLines();
     void DrawPie(const CShapeGeometry::Rect& area);
     pugi::xml_node PointFill(const Series& s, int point) const;
+    // `edge`: onto the nearest pixel boundary instead (a filled area's side).
+    double Snapped(double at, bool acrossX, bool edge = false) const;
+    void Ticks(pugi::xml_node axis, bool valueAxis, double at);
+    void Marker(pugi::xml_node marker, const CDrawingRgba& colour, double x, double y, double size);
+    void SmoothRun(const std::vector<std::pair<double, double>>& run);
     std::string Format(double v, const std::string& code) const;
 
     cairo_t* m_cr;
@@ -233,6 +242,11 @@ private:
     std::vector<double> m_positive, m_negative; // each category's sums
     CShapeGeometry::Rect m_plotRect;
     double m_slot = 0; // the length of one category along its axis
+    // Lines whose categories stand on the plot's edges and gridlines
+    // (c:crossBetween "midCat") rather than between them.
+    bool m_midCat = false;
+    bool m_titled = false;       // a title takes the top of the chart
+    bool m_besideLegend = false; // a legend takes its right
 };
 
 std::vector<std::optional<double>> ChartDrawer::Numbers(pugi::xml_node ref)
@@ -435,7 +449,10 @@ void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
     const double top = area.top + 10;
     Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
     if (!Flag(title.child("c:overlay"), false))
+    {
         area.top = top + h + 20;
+        m_titled = true;
+    }
 }
 
 pugi::xml_node ChartDrawer::PointFill(const Series& s, int point) const
@@ -460,6 +477,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     {
         std::string name;
         pugi::xml_node fill;
+        const Series* line = nullptr; // drawn as its line and marker
     };
     std::vector<Entry> entries;
     if (m_kind == Kind::Pie && !m_series.empty())
@@ -474,8 +492,8 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         {
             if (entries.size() >= 64)
                 break;
-            entries.push_back(
-                {s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name, s.fill});
+            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
+                               s.fill, m_kind == Kind::Line ? &s : nullptr});
         }
     if (entries.empty())
         return;
@@ -486,20 +504,38 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     double lineHeight = 0;
     Measure("Xg", look, &lineHeight);
     const double key = look.size * 0.6, gap = look.size * 0.25;
+    // A line's key is a stretch of the line, twice the text's height long.
+    auto keyWidth = [&](const Entry& e) { return e.line ? 2 * lineHeight : key; };
     std::vector<double> widths;
     double widest = 0, total = 0;
     for (const Entry& e : entries)
     {
-        double w = key + gap + Measure(e.name, look);
+        double w = keyWidth(e) + gap + Measure(e.name, look);
         widths.push_back(w);
         widest = std::max(widest, w);
         total += w + 2 * gap;
     }
     auto entry = [&](const Entry& e, double x, double y)
     {
-        CShapeGeometry::Rect k{x, y + (lineHeight - key) / 2, x + key, y + (lineHeight + key) / 2};
-        FillRect(e.fill, k);
-        Text(e.name, look, x + key + gap, y, 0, 0);
+        const double middle = y + lineHeight / 2;
+        if (e.line)
+        {
+            CDrawingRgba colour{0.5, 0.5, 0.5, 1};
+            if (!m_context.ColourIn(e.line->line.child("a:solidFill"), colour))
+                m_context.ColourIn(e.line->fill, colour);
+            cairo_move_to(m_cr, x, middle);
+            cairo_line_to(m_cr, x + keyWidth(e), middle);
+            StrokePath(e.line->line, colour, 2.25);
+            pugi::xml_node marker = e.line->ser.child("c:marker");
+            if (Flag(m_group.child("c:marker"), true) &&
+                Value(marker.child("c:symbol"), "auto") != "none")
+                Marker(marker, colour, x + keyWidth(e) / 2, middle,
+                       std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
+                                lineHeight / 2));
+        }
+        else
+            FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+        Text(e.name, look, x + keyWidth(e) + gap, y, 0, 0);
     };
     if (pos == "r" || pos == "l")
     {
@@ -515,16 +551,38 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         }
         if (!overlay)
             (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
+        m_besideLegend = !overlay && pos == "r";
     }
     else
     {
         double x = (area.left + area.right - total) / 2 + gap;
         double y = pos == "t" ? area.top : m_box.bottom - 7 - lineHeight;
-        for (size_t k = 0; k < entries.size(); ++k)
+        double spacing = 2 * gap;
+        bool inner = false;
+        if (std::optional<CShapeGeometry::Rect> place =
+                ManualPlace(legend.child("c:layout"), m_box, inner))
         {
-            entry(entries[k], x, y);
-            x += widths[k] + 2 * gap;
+            // A legend the file places spreads its entries evenly over
+            // its width, centred on its height; the plot keeps the room
+            // the legend takes in its usual place.
+            spacing = std::max(0.0, (place->Width() - (total - 2 * gap * entries.size())) /
+                                        (entries.size() + 1));
+            x = place->left + spacing;
+            const double y0 = y;
+            y = (place->top + place->bottom - lineHeight) / 2;
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                entry(entries[k], x, y);
+                x += widths[k] + spacing;
+            }
+            y = y0;
         }
+        else
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                entry(entries[k], x, y);
+                x += widths[k] + spacing;
+            }
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 10;
     }
@@ -650,6 +708,8 @@ double ChartDrawer::SlotEdge(int p) const
 
 double ChartDrawer::SlotMiddle(int p) const
 {
+    if (m_midCat)
+        return SlotEdge(p);
     return (SlotEdge(p) + SlotEdge(p + 1)) / 2;
 }
 
@@ -660,11 +720,13 @@ void ChartDrawer::Rule(double at, bool acrossValues)
     const CShapeGeometry::Rect& r = m_plotRect;
     if (acrossValues != m_horizontal)
     {
+        at = Snapped(at, false);
         cairo_move_to(m_cr, r.left, at);
         cairo_line_to(m_cr, r.right, at);
     }
     else
     {
+        at = Snapped(at, true);
         cairo_move_to(m_cr, at, r.top);
         cairo_line_to(m_cr, at, r.bottom);
     }
@@ -705,6 +767,10 @@ void ChartDrawer::DrawBars(bool stacked, bool percent)
             CShapeGeometry::Rect bar = m_horizontal
                                            ? CShapeGeometry::Rect{a, start, b, start + width}
                                            : CShapeGeometry::Rect{start, b, start + width, a};
+            // The bar's sides on pixel boundaries, sharp as the office
+            // suite's drawings show them.
+            bar = {Snapped(bar.left, true, true), Snapped(bar.top, false, true),
+                   Snapped(bar.right, true, true), Snapped(bar.bottom, false, true)};
             if (bar.Width() <= 0 || bar.Height() <= 0)
                 continue;
             FillRect(PointFill(s, p), bar);
@@ -737,23 +803,11 @@ void ChartDrawer::DrawLines()
                 runs.back().emplace_back(SlotMiddle(p), Along(*s.values[p]));
         const bool smooth = Flag(s.ser.child("c:smooth"), false);
         for (const auto& run : runs)
-            for (size_t k = 0; k < run.size(); ++k)
-            {
-                auto [x, y] = run[k];
-                if (k == 0)
-                    cairo_move_to(m_cr, x, y);
-                else if (!smooth)
-                    cairo_line_to(m_cr, x, y);
-                else
-                {
-                    // A curve through the points, each bend set by its neighbours.
-                    auto [x0, y0] = run[k - 1];
-                    auto [xa, ya] = run[k >= 2 ? k - 2 : k - 1];
-                    auto [xb, yb] = run[k + 1 < run.size() ? k + 1 : k];
-                    cairo_curve_to(m_cr, x0 + (x - xa) / 6, y0 + (y - ya) / 6, x - (xb - x0) / 6,
-                                   y - (yb - y0) / 6, x, y);
-                }
-            }
+            if (smooth && run.size() > 2)
+                SmoothRun(run);
+            else
+                for (size_t k = 0; k < run.size(); ++k)
+                    (k == 0 ? cairo_move_to : cairo_line_to)(m_cr, run[k].first, run[k].second);
         StrokePath(s.line, colour, 2.25);
         std::vector<std::pair<double, double>> at;
         for (const auto& run : runs)
@@ -762,18 +816,160 @@ void ChartDrawer::DrawLines()
         if (!markers || Value(marker.child("c:symbol"), "auto") == "none")
             continue;
         const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
-        pugi::xml_node fill = FillIn(marker.child("c:spPr"));
         for (auto [x, y] : at)
+            Marker(marker, colour, x, y, size);
+    }
+}
+
+// A natural cubic spline through the run's points, one parameter step per
+// point, as the office suite smooths a line.
+void ChartDrawer::SmoothRun(const std::vector<std::pair<double, double>>& run)
+{
+    const size_t n = run.size();
+    // Second derivatives of x and y at each point (zero at both ends).
+    std::vector<double> mx(n, 0), my(n, 0), c(n, 0), dx(n, 0), dy(n, 0);
+    for (size_t i = 1; i + 1 < n; ++i)
+    {
+        const double b = 4 - (i > 1 ? c[i - 1] : 0);
+        c[i] = 1 / b;
+        dx[i] = (6 * (run[i + 1].first - 2 * run[i].first + run[i - 1].first) -
+                 (i > 1 ? dx[i - 1] : 0)) /
+                b;
+        dy[i] = (6 * (run[i + 1].second - 2 * run[i].second + run[i - 1].second) -
+                 (i > 1 ? dy[i - 1] : 0)) /
+                b;
+    }
+    for (size_t i = n - 2; i >= 1; --i)
+    {
+        mx[i] = dx[i] - c[i] * mx[i + 1];
+        my[i] = dy[i] - c[i] * my[i + 1];
+    }
+    cairo_move_to(m_cr, run[0].first, run[0].second);
+    for (size_t i = 0; i + 1 < n; ++i)
+    {
+        auto [x0, y0] = run[i];
+        auto [x1, y1] = run[i + 1];
+        // The spline's slopes at both ends of the step, as Bezier handles.
+        const double sx0 = x1 - x0 - (2 * mx[i] + mx[i + 1]) / 6;
+        const double sy0 = y1 - y0 - (2 * my[i] + my[i + 1]) / 6;
+        const double sx1 = x1 - x0 + (mx[i] + 2 * mx[i + 1]) / 6;
+        const double sy1 = y1 - y0 + (my[i] + 2 * my[i + 1]) / 6;
+        cairo_curve_to(m_cr, x0 + sx0 / 3, y0 + sy0 / 3, x1 - sx1 / 3, y1 - sy1 / 3, x1, y1);
+    }
+}
+
+// One data point's marker of `size` points centred on (x, y), in the
+// marker's own fill or the series' colour.
+void ChartDrawer::Marker(pugi::xml_node marker, const CDrawingRgba& colour, double x, double y,
+                         double size)
+{
+    const std::string symbol = Value(marker.child("c:symbol"), "square");
+    const double r = size / 2;
+    cairo_new_path(m_cr);
+    if (symbol == "diamond")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y);
+        cairo_line_to(m_cr, x, y + r);
+        cairo_line_to(m_cr, x - r, y);
+    }
+    else if (symbol == "triangle")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y + r);
+        cairo_line_to(m_cr, x - r, y + r);
+    }
+    else if (symbol == "circle" || symbol == "dot")
+    {
+        const double radius = symbol == "dot" ? r / 2 : r;
+        cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
+    }
+    else if (symbol == "dash")
+        cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
+    else if (symbol == "x" || symbol == "plus" || symbol == "star")
+    {
+        // Strokes, not areas: drawn at once in the series' colour.
+        const double d = r * 0.7071;
+        if (symbol != "plus")
         {
-            CShapeGeometry::Rect r{x - size / 2, y - size / 2, x + size / 2, y + size / 2};
-            if (fill)
-                FillRect(fill, r);
-            else
-            {
-                cairo_rectangle(m_cr, r.left, r.top, size, size);
-                cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
-                cairo_fill(m_cr);
-            }
+            cairo_move_to(m_cr, x - d, y - d);
+            cairo_line_to(m_cr, x + d, y + d);
+            cairo_move_to(m_cr, x - d, y + d);
+            cairo_line_to(m_cr, x + d, y - d);
+        }
+        if (symbol != "x")
+        {
+            cairo_move_to(m_cr, x - r, y);
+            cairo_line_to(m_cr, x + r, y);
+            cairo_move_to(m_cr, x, y - r);
+            cairo_line_to(m_cr, x, y + r);
+        }
+        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+        cairo_set_line_width(m_cr, std::max(size / 8, 0.5));
+        cairo_stroke(m_cr);
+        return;
+    }
+    else
+        cairo_rectangle(m_cr, x - r, y - r, size, size);
+    cairo_close_path(m_cr);
+    if (pugi::xml_node fill = FillIn(marker.child("c:spPr")))
+        FillPath(fill, {x - r, y - r, x + r, y + r});
+    else
+    {
+        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+        cairo_fill_preserve(m_cr);
+    }
+    cairo_new_path(m_cr);
+}
+
+// A rule's place moved onto the middle of a device pixel, so that a line
+// of one pixel is drawn sharp as the office suite's drawings show it; left
+// alone when the chart is turned.
+double ChartDrawer::Snapped(double at, bool acrossX, bool edge) const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    if (m.xy != 0 || m.yx != 0)
+        return at;
+    double x = acrossX ? at : 0, y = acrossX ? 0 : at;
+    cairo_user_to_device(m_cr, &x, &y);
+    double& d = acrossX ? x : y;
+    d = edge ? std::round(d) : std::floor(d) + 0.5;
+    cairo_device_to_user(m_cr, &x, &y);
+    return acrossX ? x : y;
+}
+
+// The tick marks of an axis standing at `at` (across the other axis): on
+// each value step, or on the categories' edges (their places for midCat).
+void ChartDrawer::Ticks(pugi::xml_node axis, bool valueAxis, double at)
+{
+    const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
+    const double out = mark == "out" || mark == "cross" ? kTick : 0;
+    const double in = mark == "in" || mark == "cross" ? kTick : 0;
+    if (out + in <= 0)
+        return;
+    // Values run up a vertical axis unless the bars lie down.
+    const bool vertical = valueAxis != m_horizontal;
+    at = Snapped(at, vertical);
+    std::vector<double> places;
+    if (valueAxis)
+        for (int k = 0; k <= m_steps; ++k)
+            places.push_back(Along(m_low + k * m_step));
+    else
+        for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
+            places.push_back(SlotEdge(p));
+    for (double place : places)
+    {
+        place = Snapped(place, !vertical);
+        if (vertical) // out is to the left
+        {
+            cairo_move_to(m_cr, at - out, place);
+            cairo_line_to(m_cr, at + in, place);
+        }
+        else // out is downwards
+        {
+            cairo_move_to(m_cr, place, at - in);
+            cairo_line_to(m_cr, place, at + out);
         }
     }
 }
@@ -825,21 +1021,42 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     }
 
     // The plot: what the labels leave of the area, or where the file put it.
+    // A label stands off its axis by the ticks outside it and a gap.
+    auto outside = [](pugi::xml_node axis)
+    {
+        const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
+        return (mark == "out" || mark == "cross" ? kTick : 0) + kLabelGap;
+    };
+    const double valOff = outside(m_valAx), catOff = outside(catAx);
+    m_midCat = m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat";
     const double pad = 8;
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
         ManualPlace(m_plot.child("c:layout"), m_box, inner);
     m_plotRect = manual ? *manual : outer;
     m_plotRect.left +=
-        m_horizontal ? (catShown ? catWidth + pad : 0) : (valShown ? valWidth + pad : 0);
+        m_horizontal ? (catShown ? catWidth + catOff : 0) : (valShown ? valWidth + valOff : 0);
     m_plotRect.bottom -=
-        m_horizontal ? (valShown ? valHeight + pad : 0) : (catShown ? catHeight + pad : 0);
-    m_plotRect.right -= pad;
+        m_horizontal ? (valShown ? valHeight + valOff : 0) : (catShown ? catHeight + catOff : 0);
+    // Beside a legend the plot keeps a little further off; the top value
+    // label reaches half its height above the plot, where no title is.
+    if (m_besideLegend)
+        m_plotRect.right -= pad;
+    if (!manual && !m_titled && !m_horizontal && valShown)
+        m_plotRect.top += valHeight / 2;
+    if (m_midCat && catShown && labelled > 0 && !m_horizontal)
+    {
+        // The first and last labels stand centred on the plot's edges.
+        m_plotRect.left =
+            std::max(m_plotRect.left, outer.left + Measure(m_categories[0], catLook) / 2);
+        m_plotRect.right -= Measure(m_categories[labelled - 1], catLook) / 2;
+    }
     if (manual && inner)
         m_plotRect = *manual;
     if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
         return;
-    m_slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) / m_points;
+    m_slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
+             (m_midCat ? std::max(1, m_points - 1) : m_points);
     FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
 
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
@@ -850,7 +1067,7 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
     if (pugi::xml_node lines = catAx.child("c:majorGridlines"))
-        for (int p = 0; p <= m_points; ++p)
+        for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
         {
             Rule(SlotEdge(p), false);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
@@ -864,26 +1081,28 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     // Axis lines and labels, over the bars.
     if (catShown)
     {
-        Rule(Along(std::clamp(0.0, m_low, m_high)), true);
+        const double at = Along(std::clamp(0.0, m_low, m_high));
+        Rule(at, true);
+        Ticks(catAx, false, at);
         StrokePath(catAx.child("c:spPr").child("a:ln"), grey, 0.75);
         for (int p = 0; p < labelled; ++p)
             if (m_horizontal)
-                Text(m_categories[p], catLook, m_plotRect.left - pad / 2, SlotMiddle(p), 1, 0.5);
+                Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
             else
-                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + pad * 0.75, 0.5,
-                     0);
+                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0);
     }
     if (valShown)
     {
         Rule(m_horizontal ? m_plotRect.bottom : m_plotRect.left, false);
+        Ticks(m_valAx, true, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
         StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
         for (int k = 0; k <= m_steps; ++k)
         {
             double at = Along(m_low + k * m_step);
             if (m_horizontal)
-                Text(valLabels[k], valLook, at, m_plotRect.bottom + pad * 0.75, 0.5, 0);
+                Text(valLabels[k], valLook, at, m_plotRect.bottom + valOff, 0.5, 0);
             else
-                Text(valLabels[k], valLook, m_plotRect.left - pad / 2, at, 1, 0.5);
+                Text(valLabels[k], valLook, m_plotRect.left - valOff, at, 1, 0.5);
         }
     }
 }
@@ -978,7 +1197,13 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     if (m_kind != Kind::Other)
         ReadSeries(m_group);
 
-    CShapeGeometry::Rect area{box.left + 10, box.top + 7, box.right - 8, box.bottom - 7};
+    // The office suite keeps a fiftieth of the frame clear beside axes.
+    const double marginX = box.Width() / 50, marginY = box.Height() / 50;
+    CShapeGeometry::Rect area =
+        m_kind == Kind::Pie
+            ? CShapeGeometry::Rect{box.left + 10, box.top + 7, box.right - 8, box.bottom - 7}
+            : CShapeGeometry::Rect{box.left + marginX, box.top + 7, box.right - marginX,
+                                   box.bottom - marginY};
     DrawTitle(chart, area);
     if (m_kind == Kind::Other)
         return;

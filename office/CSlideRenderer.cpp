@@ -356,6 +356,66 @@ private:
         cairo_new_path(m_cr);
     }
 
+    // Draws `body` (the shape's fill and outline) over its outer shadow, when
+    // its effects give one without blur: the same drawing in the shadow's
+    // colour, moved on the page. False when there is no such shadow.
+    template <typename Body>
+    bool WithShadow(const std::vector<pugi::xml_node>& chain, const Frame& f,
+                    const CShapeGeometry& geometry, Body&& body)
+    {
+        pugi::xml_node effects;
+        for (pugi::xml_node n : chain)
+            if ((effects = Properties(n).child("a:effectLst")))
+                break;
+        pugi::xml_node shadow = effects.child("a:outerShdw");
+        CDrawingRgba colour;
+        if (!shadow || shadow.attribute("blurRad").as_llong(0) > 0 ||
+            !m_context.ColourIn(shadow, colour) || colour.a <= 0)
+            return false;
+        const double distance = CPptXml::ToPoints(CPptXml::AttrEmu(shadow, "dist"));
+        const double angle = shadow.attribute("dir").as_double() / 60000.0 * M_PI / 180;
+        if (!std::isfinite(distance) || !std::isfinite(angle))
+            return false;
+
+        // Only the shape's own neighbourhood is drawn aside: its geometry
+        // and room for wide lines and their ends.
+        double lineWidth = 0.75;
+        for (pugi::xml_node n : chain)
+            if (pugi::xml_attribute w = Properties(n).child("a:ln").attribute("w"))
+            {
+                lineWidth = CPptXml::ToPoints(w.as_llong());
+                break;
+            }
+        const double margin = 4 + 6 * std::clamp(lineWidth, 0.0, 100.0);
+        {
+            // The shape drawn aside where its shadow falls, so that a shadow
+            // falling on the page of a shape standing off it is whole.
+            SavedState saved(m_cr);
+            cairo_translate(m_cr, distance * std::cos(angle), distance * std::sin(angle));
+            cairo_save(m_cr);
+            EnterFrame(m_cr, f, true);
+            cairo_new_path(m_cr);
+            cairo_rectangle(m_cr, 0, 0, f.w, f.h);
+            for (const CShapeGeometry::Path& path : geometry.paths)
+                CShapeGeometry::Trace(m_cr, path);
+            double x0, y0, x1, y1;
+            cairo_path_extents(m_cr, &x0, &y0, &x1, &y1);
+            cairo_new_path(m_cr);
+            cairo_rectangle(m_cr, x0 - margin, y0 - margin, x1 - x0 + 2 * margin,
+                            y1 - y0 + 2 * margin);
+            cairo_restore(m_cr);
+            cairo_clip(m_cr);
+            cairo_push_group(m_cr);
+            body();
+            cairo_pattern_t* drawn = cairo_pop_group(m_cr);
+            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+            cairo_mask(m_cr, drawn);
+            cairo_pattern_destroy(drawn);
+        }
+        body();
+        return true;
+    }
+
     void SetPlaceholderColour(pugi::xml_node reference)
     {
         CDrawingRgba colour;
@@ -372,9 +432,13 @@ private:
         CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
         const CShapeGeometry::Rect box{0, 0, f.w, f.h};
 
+        auto body = [&]
         {
             SavedState saved(m_cr);
             EnterFrame(m_cr, f, true);
+            // Subpaths of one path cut holes where they overlap, whichever
+            // way they run, as the office suite fills them.
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
             pugi::xml_node fill;
             for (pugi::xml_node n : chain)
                 if ((fill = FillOf(Properties(n))))
@@ -395,7 +459,9 @@ private:
                     }
             cairo_new_path(m_cr);
             StrokePaths(geometry, chain);
-        }
+        };
+        if (!WithShadow(chain, f, geometry, body))
+            body();
 
         pugi::xml_node txBody = node.child("p:txBody");
         if (!txBody)

@@ -295,6 +295,23 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
     return chain;
 }
 
+// A run that links to a file, page or slide (an action alone is no link).
+bool IsLink(pugi::xml_node rPr)
+{
+    return *rPr.child("a:hlinkClick").attribute("r:id").value() != 0;
+}
+
+void LinkColour(const CDrawingContext& context, CDrawingRgba& colour)
+{
+    static const pugi::xml_document link = []
+    {
+        pugi::xml_document doc;
+        doc.append_child("a:schemeClr").append_attribute("val") = "hlink";
+        return doc;
+    }();
+    context.Colour(link.first_child(), colour);
+}
+
 RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
 {
     Chain chain;
@@ -349,6 +366,14 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
         m_context.ColourIn(table, colour);
     else if (m_inherited.fontRef)
         m_context.ColourIn(m_inherited.fontRef, colour);
+    if (IsLink(rPr))
+    {
+        // A link's text takes the theme's link colour, underlined, over
+        // the colour its run gives.
+        LinkColour(m_context, colour);
+        if (s.decoration.underline.empty())
+            s.decoration.underline = "sng";
+    }
     s.decoration.colour = colour;
     if (pugi::xml_node highlight = chain.Child({"a:highlight"}))
         s.decoration.highlight = m_context.ColourIn(highlight, s.decoration.highlightColour);

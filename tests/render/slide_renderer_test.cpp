@@ -373,3 +373,35 @@ TEST_F(SlideRendering, AMissingLayoutPartLeavesTheSlideDrawn)
     m_pres->Package().RemovePart(m_slide->LayoutPart());
     EXPECT_EQ(At(60, 60), "445566");
 }
+
+// A shape's outer shadow lies beneath it, moved by its distance and
+// direction, whole also where the shape stands off the slide; the
+// parts of one path cut holes where they overlap, whichever way they run.
+TEST_F(SlideRendering, ShadowsBeneathShapesAndHolesInOnePath)
+{
+    const std::string shadow = "<a:effectLst><a:outerShdw dist='127000' dir='0' blurRad='0'>"
+                               "<a:srgbClr val='000000'/></a:outerShdw></a:effectLst>";
+    pugi::xml_node tree = Slide().child("p:cSld").child("p:spTree");
+    Add(tree, Box(91, 100, 100, 100, 100, Solid("0000AA") + shadow));
+    Add(tree, Box(92, -100, 300, 95, 100, Solid("00AA00") + shadow)); // just off the slide
+    // Two squares running the same way, one inside the other: a frame.
+    std::string frame = Box(93, 400, 100, 100, 100, Solid("AA0000"));
+    frame.replace(frame.find("<a:prstGeom prst='rect'/>"), 25,
+                  "<a:custGeom><a:pathLst><a:path w='100' h='100'>"
+                  "<a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo><a:pt x='100' y='0'/></a:lnTo>"
+                  "<a:lnTo><a:pt x='100' y='100'/></a:lnTo><a:lnTo><a:pt x='0' y='100'/></a:lnTo>"
+                  "<a:close/><a:moveTo><a:pt x='25' y='25'/></a:moveTo>"
+                  "<a:lnTo><a:pt x='75' y='25'/></a:lnTo><a:lnTo><a:pt x='75' y='75'/></a:lnTo>"
+                  "<a:lnTo><a:pt x='25' y='75'/></a:lnTo><a:close/></a:path></a:pathLst>"
+                  "</a:custGeom>");
+    Add(tree, frame);
+
+    EXPECT_EQ(At(150, 150), "0000AA");
+    EXPECT_EQ(At(205, 150), "000000") << "the shadow, 10 points to the right";
+    EXPECT_EQ(At(150, 95), "FFFFFF");
+    EXPECT_EQ(At(215, 150), "FFFFFF");
+    EXPECT_EQ(At(2, 350), "000000") << "the shadow of a shape standing off the slide";
+    EXPECT_EQ(At(7, 350), "FFFFFF");
+    EXPECT_EQ(At(410, 150), "AA0000");
+    EXPECT_EQ(At(450, 150), "FFFFFF") << "the hole";
+}
