@@ -1696,24 +1696,26 @@ void CQuestionSettingDlg::OnButton(wxCommandEvent& event)
     case ID_FILE_MENU:
     {
         wxMenu menu;
+        const auto item = [&menu](int command, const char* caption)
+        { menu.Append(command - CUiService::kMenuIdOffset, caption); };
         if (m_setupMode == 1)
         {
-            menu.Append(ID_FILE_NEW, "&New");
-            menu.Append(ID_FILE_OPEN, "&Open");
+            item(ID_FILE_NEW, "&New");
+            item(ID_FILE_OPEN, "&Open");
         }
         else
         {
-            menu.Append(ID_FILE_NEW_SHEET, "&New");
-            menu.Append(ID_FILE_OPEN_SHEET, "&Open");
+            item(ID_FILE_NEW_SHEET, "&New");
+            item(ID_FILE_OPEN_SHEET, "&Open");
             menu.AppendSeparator();
-            menu.Append(ID_FILE_IMPORT, "&Import");
-            menu.Append(ID_FILE_EXPORT, "&Export");
+            item(ID_FILE_IMPORT, "&Import");
+            item(ID_FILE_EXPORT, "&Export");
         }
         menu.AppendSeparator();
-        menu.Append(ID_FILE_SAVE, "&Save");
-        menu.Append(ID_FILE_SAVE_AS, "Save &As");
+        item(ID_FILE_SAVE, "&Save");
+        item(ID_FILE_SAVE_AS, "Save &As");
         menu.AppendSeparator();
-        menu.Append(ID_FILE_EXIT, "E&xit");
+        item(ID_FILE_EXIT, "E&xit");
         wxWindow* button = Item(ID_FILE_MENU);
         const wxPoint at = button->GetPosition() + wxPoint(0, button->GetSize().y);
         CUiService::PopupMenu(*this, menu, at.x, at.y);
@@ -1753,7 +1755,7 @@ void CQuestionSettingDlg::OnButton(wxCommandEvent& event)
 
 void CQuestionSettingDlg::OnMenu(wxCommandEvent& event)
 {
-    switch (event.GetId())
+    switch (event.GetId() + CUiService::kMenuIdOffset)
     {
     case ID_FILE_NEW:
         OnFileNew();

@@ -65,6 +65,9 @@ public:
     // pointer). The menu runs a loop of its own as a modal run does, and
     // marks the session busy the same way until it closes.
     static void PopupMenu(wxWindow& window, wxMenu& menu, int x = -1, int y = -1);
+    // The toolkit takes menu item ids below 0x7FFF only: an item carries its
+    // window's command number less this.
+    static constexpr int kMenuIdOffset = 30000;
 
     // Installs a handler (tests); returns the previous one. A null handler
     // restores the real dialogs.

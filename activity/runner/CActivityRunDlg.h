@@ -10,6 +10,7 @@
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "ui/CIconDialog.h"
+#include "ui/CUiService.h"
 
 #include <wx/timer.h>
 
@@ -60,9 +61,7 @@ public:
         IDC_COMMAND = 1166,
     };
     static constexpr int BAR_HEIGHT = 35;
-    // The toolkit takes menu ids below 0x7FFF: a menu item carries its
-    // command id less this.
-    static constexpr int MENU_ID_OFFSET = 30000;
+    static constexpr int MENU_ID_OFFSET = CUiService::kMenuIdOffset;
 
     // What a menu item does.
     enum Role

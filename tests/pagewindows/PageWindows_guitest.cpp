@@ -631,3 +631,47 @@ TEST_F(EditorWindows, SetupRunsTheEditorModallyAndTheAddinWaits)
     }
     EXPECT_FALSE(pres->IsClosed());
 }
+
+// The editor's File button drops its menu under the mouse, and the menu's
+// last item, Exit, ends the editor.
+TEST_F(EditorWindows, TheFileMenuOpensAndItsExitEndsTheEditor)
+{
+    bool menuSeen = false, watched = false;
+    ui->onModal = [&](wxDialog& shown) -> int
+    {
+        auto* setting = dynamic_cast<CQuestionSettingDlg*>(&shown);
+        if (!setting)
+            return wxID_CANCEL;
+        Watchdog watchdog(*setting);
+        // The menu runs a loop of its own: a timer finds it and clicks Exit.
+        wxTimer poll;
+        poll.Bind(wxEVT_TIMER,
+                  [&](wxTimerEvent&)
+                  {
+                      const wxRect menu = testing_support::PopupMenuRect();
+                      if (menu.IsEmpty())
+                          return;
+                      poll.Stop();
+                      menuSeen = true;
+                      wxUIActionSimulator mouse;
+                      mouse.MouseMove(wxPoint(menu.x + menu.width / 2, menu.GetBottom() - 12));
+                      mouse.MouseClick();
+                  });
+        setting->CallAfter(
+            [&, setting]
+            {
+                EXPECT_TRUE(testing_support::WaitUntilMapped(setting));
+                poll.Start(20);
+                ClickWithMouse(setting->FindWindow(CQuestionSettingDlg::ID_FILE_MENU));
+            });
+        const int code = setting->ShowModal();
+        watched = watchdog.fired;
+        return code;
+    };
+    auto* setup =
+        dynamic_cast<CFormsButton*>(editor->FindWindow(CExamEditorBar::IDC_QUESTION_SETUP));
+    ASSERT_NE(setup, nullptr);
+    setup->Click();
+    EXPECT_TRUE(menuSeen) << "no menu came up";
+    EXPECT_FALSE(watched) << "Exit did not end the editor";
+}
