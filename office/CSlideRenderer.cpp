@@ -109,6 +109,25 @@ struct Frame
 struct ChildMap
 {
     double sx = 1, sy = 1, tx = 0, ty = 0;
+    bool flipH = false, flipV = false; // the enclosing groups' mirroring
+};
+
+// Tells the paints how the shape being painted is mirrored on the page, for
+// as long as it is painted.
+class PageMirror
+{
+public:
+    PageMirror(CDrawingContext& context, const ChildMap& map, const Frame& f) : m_context(context)
+    {
+        context.flipH = map.flipH != f.flipH;
+        context.flipV = map.flipV != f.flipV;
+    }
+    ~PageMirror() { m_context.flipH = m_context.flipV = false; }
+    PageMirror(const PageMirror&) = delete;
+    PageMirror& operator=(const PageMirror&) = delete;
+
+private:
+    CDrawingContext& m_context;
 };
 
 Frame FrameOf(pugi::xml_node xfrm, const ChildMap& map)
@@ -347,6 +366,7 @@ private:
         {
             SavedState saved(m_cr);
             EnterFrame(m_cr, f, true);
+            PageMirror mirror(m_context, map, f);
             pugi::xml_node fill;
             for (pugi::xml_node n : chain)
                 if ((fill = FillOf(Properties(n))))
@@ -433,6 +453,8 @@ private:
         inner.sy = ch > 0 ? f.h / ch : map.sy;
         inner.tx = f.x - inner.sx * CPptXml::ToPoints(CPptXml::AttrEmu(chOff, "x"));
         inner.ty = f.y - inner.sy * CPptXml::ToPoints(CPptXml::AttrEmu(chOff, "y"));
+        inner.flipH = map.flipH != f.flipH;
+        inner.flipV = map.flipV != f.flipV;
         pugi::xml_node own = FillOf(node.child("p:grpSpPr"));
         Children(node, inner, own && !Is(own, "a:grpFill") ? own : groupFill);
     }
