@@ -32,6 +32,9 @@ public:
     std::optional<CDrawingRgba> placeholderColour;
     // Device pixels per point, for hairlines and picture sampling.
     double pixelsPerPoint = 1;
+    // How the shape whose fill is painted is mirrored on the page: a
+    // gradient that does not turn with its shape is still mirrored with it.
+    bool flipH = false, flipV = false;
 
     // The colour of a colour element (a:srgbClr, a:schemeClr, a:sysClr,
     // a:prstClr, a:hslClr, a:scrgbClr) with its transforms (lumMod, lumOff,

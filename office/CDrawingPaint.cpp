@@ -111,6 +111,13 @@ double PageAngle(cairo_t* cr, double degrees)
     return std::atan2(dy, dx) * 180 / M_PI;
 }
 
+// `degrees` mirrored as the shape being painted is mirrored on the page.
+double MirroredAngle(double degrees, const CDrawingContext& context)
+{
+    const double dx = std::cos(degrees * M_PI / 180), dy = std::sin(degrees * M_PI / 180);
+    return std::atan2(context.flipV ? -dy : dy, context.flipH ? -dx : dx) * 180 / M_PI;
+}
+
 struct Stop
 {
     double pos;
@@ -151,13 +158,13 @@ Rect Inset(const Rect& box, pugi::xml_node rect)
 }
 
 cairo_pattern_t* LinearGradient(cairo_t* cr, pugi::xml_node gradFill, const Rect& r,
-                                const std::vector<Stop>& stops)
+                                const std::vector<Stop>& stops, const CDrawingContext& context)
 {
     pugi::xml_node lin = gradFill.child("a:lin");
     double degrees = Number(lin, "ang", 0) / 60000;
     const bool turns = gradFill.attribute("rotWithShape").as_bool(true);
     if (!turns)
-        degrees = PageAngle(cr, degrees);
+        degrees = PageAngle(cr, MirroredAngle(degrees, context));
     // A scaled angle is an angle of the unit square, stretched with the box.
     const bool scaled =
         turns && lin.attribute("scaled").as_bool(false) && r.Width() > 0 && r.Height() > 0;
@@ -427,7 +434,7 @@ cairo_pattern_t* SourceOf(cairo_t* cr, pugi::xml_node fill, const CDrawingContex
     const Rect r = Inset(box, fill.child("a:tileRect"));
     pugi::xml_node path = fill.child("a:path");
     if (!path)
-        return LinearGradient(cr, fill, r, stops);
+        return LinearGradient(cr, fill, r, stops, context);
     if (std::string_view(path.attribute("path").value()) == "circle")
         return CircleGradient(fill, r, stops);
     return nullptr;

@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -135,6 +136,25 @@ struct Frame
 struct ChildMap
 {
     double sx = 1, sy = 1, tx = 0, ty = 0;
+    bool flipH = false, flipV = false; // the enclosing groups' mirroring
+};
+
+// Tells the paints how the shape being painted is mirrored on the page, for
+// as long as it is painted.
+class PageMirror
+{
+public:
+    PageMirror(CDrawingContext& context, const ChildMap& map, const Frame& f) : m_context(context)
+    {
+        context.flipH = map.flipH != f.flipH;
+        context.flipV = map.flipV != f.flipV;
+    }
+    ~PageMirror() { m_context.flipH = m_context.flipV = false; }
+    PageMirror(const PageMirror&) = delete;
+    PageMirror& operator=(const PageMirror&) = delete;
+
+private:
+    CDrawingContext& m_context;
 };
 
 Frame FrameOf(pugi::xml_node xfrm, const ChildMap& map)
@@ -161,6 +181,76 @@ void EnterFrame(cairo_t* cr, const Frame& f, bool mirror)
     if (mirror && (f.flipH || f.flipV))
         cairo_scale(cr, f.flipH ? -1 : 1, f.flipV ? -1 : 1);
     cairo_translate(cr, -f.w / 2, -f.h / 2);
+}
+
+// The outer shadow a shape casts: a:outerShdw of the first a:effectLst of
+// `chain` (the shape's own, then the placeholders' it inherits from); an
+// empty list casts none.
+pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain)
+{
+    for (pugi::xml_node n : chain)
+        if (pugi::xml_node effects = Properties(n).child("a:effectLst"))
+            return effects.child("a:outerShdw");
+    return {};
+}
+
+// Blurs one run of `count` values `step` apart with a box of 2 * radius + 1,
+// zero beyond the ends; `scratch` holds `count` values.
+void BoxBlur(unsigned char* data, int count, int step, int radius, std::vector<int>& scratch)
+{
+    scratch.resize(count);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = data[i * step];
+    const int width = 2 * radius + 1;
+    int sum = 0;
+    for (int i = 0; i < std::min(radius, count); ++i)
+        sum += scratch[i];
+    for (int i = 0; i < count; ++i)
+    {
+        if (i + radius < count)
+            sum += scratch[i + radius];
+        if (i - radius - 1 >= 0)
+            sum -= scratch[i - radius - 1];
+        data[i * step] = static_cast<unsigned char>((sum + width / 2) / width);
+    }
+}
+
+// A Gaussian blur of an A8 surface by `sigma` pixels: three box blurs each
+// way, of radii r or r + 1 chosen so that their spreads add up to the
+// Gaussian's (a box of radius r spreads by r (r + 1) / 3 squared).
+void GaussianBlur(cairo_surface_t* mask, double sigma)
+{
+    const double spread = 3 * sigma * sigma; // three passes' r (r + 1) together
+    const int r = static_cast<int>((std::sqrt(4 * sigma * sigma + 1) - 1) / 2);
+    int wider = 0; // passes of radius r + 1
+    double best = std::fabs(3.0 * r * (r + 1) - spread);
+    for (int k = 1; k <= 3; ++k)
+    {
+        const double miss = std::fabs((3.0 - k) * r * (r + 1) + k * (r + 1.0) * (r + 2) - spread);
+        if (miss < best)
+        {
+            best = miss;
+            wider = k;
+        }
+    }
+    if (r < 1 && wider == 0)
+        return;
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    std::vector<int> scratch;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const int radius = pass < wider ? r + 1 : r;
+        if (radius < 1)
+            continue;
+        for (int y = 0; y < h; ++y)
+            BoxBlur(data + y * stride, w, 1, radius, scratch);
+        for (int x = 0; x < w; ++x)
+            BoxBlur(data + x, h, stride, radius, scratch);
+    }
+    cairo_surface_mark_dirty(mask);
 }
 
 } // namespace
@@ -266,14 +356,10 @@ public:
         SavedState saved(m_cr);
         try
         {
-            if (Is(node, "p:sp") || Is(node, "p:cxnSp"))
-                Shape(node, map, groupFill);
-            else if (Is(node, "p:pic"))
-                Picture(node, map);
-            else if (Is(node, "p:grpSp"))
-                Group(node, map, groupFill);
-            else if (Is(node, "p:graphicFrame"))
-                GraphicFrame(node, map);
+            if (!Is(node, "p:graphicFrame"))
+                if (pugi::xml_node shadow = OuterShadowOf(Chain(node)))
+                    CastShadow(node, map, groupFill, shadow);
+            Draw(node, map, groupFill);
         }
         catch (const std::exception&)
         {
@@ -282,6 +368,86 @@ public:
     }
 
 private:
+    void Draw(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        if (Is(node, "p:sp") || Is(node, "p:cxnSp"))
+            Shape(node, map, groupFill);
+        else if (Is(node, "p:pic"))
+            Picture(node, map);
+        else if (Is(node, "p:grpSp"))
+            Group(node, map, groupFill);
+        else if (Is(node, "p:graphicFrame"))
+            GraphicFrame(node, map);
+    }
+
+    // Paints the shadow that `node` casts beneath it: the shape drawn once
+    // more, offscreen, its coverage moved by dist along dir on the page,
+    // blurred by blurRad and painted in the shadow's colour. Whatever the
+    // shape draws casts it (fill, line and text), as the reference suite has it.
+    void CastShadow(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill,
+                    pugi::xml_node shadow)
+    {
+        CDrawingRgba colour;
+        if (!m_context.ColourIn(shadow, colour) || colour.a <= 0)
+            return;
+        cairo_matrix_t ctm;
+        cairo_get_matrix(m_cr, &ctm);
+        // Device pixels per point: the slide's scale, whatever groups turn.
+        const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+        const double dist = CPptXml::ToPoints(CPptXml::AttrEmu(shadow, "dist")) * scale;
+        const double dir = shadow.attribute("dir").as_double() / 60000 * M_PI / 180;
+        const double dx = dist * std::cos(dir), dy = dist * std::sin(dir);
+        // The reference suite's blur spreads as a Gaussian of about 0.45
+        // blurRad; one wider than a screen is not worth its offscreen surface.
+        const double sigma = std::clamp(
+            0.45 * CPptXml::ToPoints(CPptXml::AttrEmu(shadow, "blurRad")) * scale, 0.0, 256.0);
+
+        cairo_surface_t* recording =
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* offscreen = cairo_create(recording);
+        cairo_set_matrix(offscreen, &ctm);
+        std::swap(m_cr, offscreen);
+        try
+        {
+            Draw(node, map, groupFill);
+        }
+        catch (const std::exception&)
+        {
+            // The shape's own drawing meets the same fault and is drawn as
+            // far as it goes; so is its shadow.
+        }
+        std::swap(m_cr, offscreen);
+        cairo_destroy(offscreen);
+
+        // Only the shape's ink, and the blur's reach round it, within what
+        // the target shows.
+        double x, y, w, h;
+        cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+        const double reach = std::ceil(3 * sigma) + 1;
+        double left, top, right, bottom;
+        cairo_save(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_clip_extents(m_cr, &left, &top, &right, &bottom);
+        const int x0 = static_cast<int>(std::floor(std::max(x - reach, left - dx - reach)));
+        const int y0 = static_cast<int>(std::floor(std::max(y - reach, top - dy - reach)));
+        const int x1 = static_cast<int>(std::ceil(std::min(x + w + reach, right - dx + reach)));
+        const int y1 = static_cast<int>(std::ceil(std::min(y + h + reach, bottom - dy + reach)));
+        if (w > 0 && h > 0 && x1 > x0 && y1 > y0)
+        {
+            cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+            cairo_t* mc = cairo_create(mask);
+            cairo_set_source_surface(mc, recording, -x0, -y0);
+            cairo_paint(mc);
+            cairo_destroy(mc);
+            GaussianBlur(mask, sigma);
+            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+            cairo_mask_surface(m_cr, mask, x0 + dx, y0 + dy);
+            cairo_surface_destroy(mask);
+        }
+        cairo_restore(m_cr);
+        cairo_surface_destroy(recording);
+    }
+
     // The shape's own node, then the layout's and master's placeholders it
     // inherits from.
     std::vector<pugi::xml_node> Chain(pugi::xml_node node)
@@ -356,66 +522,6 @@ private:
         cairo_new_path(m_cr);
     }
 
-    // Draws `body` (the shape's fill and outline) over its outer shadow, when
-    // its effects give one without blur: the same drawing in the shadow's
-    // colour, moved on the page. False when there is no such shadow.
-    template <typename Body>
-    bool WithShadow(const std::vector<pugi::xml_node>& chain, const Frame& f,
-                    const CShapeGeometry& geometry, Body&& body)
-    {
-        pugi::xml_node effects;
-        for (pugi::xml_node n : chain)
-            if ((effects = Properties(n).child("a:effectLst")))
-                break;
-        pugi::xml_node shadow = effects.child("a:outerShdw");
-        CDrawingRgba colour;
-        if (!shadow || shadow.attribute("blurRad").as_llong(0) > 0 ||
-            !m_context.ColourIn(shadow, colour) || colour.a <= 0)
-            return false;
-        const double distance = CPptXml::ToPoints(CPptXml::AttrEmu(shadow, "dist"));
-        const double angle = shadow.attribute("dir").as_double() / 60000.0 * M_PI / 180;
-        if (!std::isfinite(distance) || !std::isfinite(angle))
-            return false;
-
-        // Only the shape's own neighbourhood is drawn aside: its geometry
-        // and room for wide lines and their ends.
-        double lineWidth = 0.75;
-        for (pugi::xml_node n : chain)
-            if (pugi::xml_attribute w = Properties(n).child("a:ln").attribute("w"))
-            {
-                lineWidth = CPptXml::ToPoints(w.as_llong());
-                break;
-            }
-        const double margin = 4 + 6 * std::clamp(lineWidth, 0.0, 100.0);
-        {
-            // The shape drawn aside where its shadow falls, so that a shadow
-            // falling on the page of a shape standing off it is whole.
-            SavedState saved(m_cr);
-            cairo_translate(m_cr, distance * std::cos(angle), distance * std::sin(angle));
-            cairo_save(m_cr);
-            EnterFrame(m_cr, f, true);
-            cairo_new_path(m_cr);
-            cairo_rectangle(m_cr, 0, 0, f.w, f.h);
-            for (const CShapeGeometry::Path& path : geometry.paths)
-                CShapeGeometry::Trace(m_cr, path);
-            double x0, y0, x1, y1;
-            cairo_path_extents(m_cr, &x0, &y0, &x1, &y1);
-            cairo_new_path(m_cr);
-            cairo_rectangle(m_cr, x0 - margin, y0 - margin, x1 - x0 + 2 * margin,
-                            y1 - y0 + 2 * margin);
-            cairo_restore(m_cr);
-            cairo_clip(m_cr);
-            cairo_push_group(m_cr);
-            body();
-            cairo_pattern_t* drawn = cairo_pop_group(m_cr);
-            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
-            cairo_mask(m_cr, drawn);
-            cairo_pattern_destroy(drawn);
-        }
-        body();
-        return true;
-    }
-
     void SetPlaceholderColour(pugi::xml_node reference)
     {
         CDrawingRgba colour;
@@ -439,6 +545,7 @@ private:
             // Subpaths of one path cut holes where they overlap, whichever
             // way they run, as the office suite fills them.
             cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            PageMirror mirror(m_context, map, f);
             pugi::xml_node fill;
             for (pugi::xml_node n : chain)
                 if ((fill = FillOf(Properties(n))))
@@ -460,8 +567,7 @@ private:
             cairo_new_path(m_cr);
             StrokePaths(geometry, chain);
         };
-        if (!WithShadow(chain, f, geometry, body))
-            body();
+        body();
 
         pugi::xml_node txBody = node.child("p:txBody");
         if (!txBody)
@@ -532,6 +638,8 @@ private:
         inner.sy = ch > 0 ? f.h / ch : map.sy;
         inner.tx = f.x - inner.sx * CPptXml::ToPoints(CPptXml::AttrEmu(chOff, "x"));
         inner.ty = f.y - inner.sy * CPptXml::ToPoints(CPptXml::AttrEmu(chOff, "y"));
+        inner.flipH = map.flipH != f.flipH;
+        inner.flipV = map.flipV != f.flipV;
         pugi::xml_node own = FillOf(node.child("p:grpSpPr"));
         Children(node, inner, own && !Is(own, "a:grpFill") ? own : groupFill);
     }

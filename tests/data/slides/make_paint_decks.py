@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the one-feature decks of the paint comparison (fills, patterns,
+"""Writes the one-feature decks of the paint comparison (fills, patterns, shadows,
 lines, pictures): python3 make_paint_decks.py OUT_DIR."""
 import math
 import struct
@@ -183,6 +183,32 @@ def main(out):
         shape(5, 360, 216, 324, 144, f'<a:blipFill rotWithShape="1">{blip}<a:stretch><a:fillRect/></a:stretch></a:blipFill>', geom='ellipse'),
         picture(6, 36, 396, 648, 108, f'<p:blipFill>{blip}<a:srcRect t="-20000" b="-20000"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>'),
     ], media)
+
+    # Outer shadows of whatever a shape draws: its fill, its line, or its
+    # text when it has no fill; offset on the page, blurred, translucent.
+    def shadow(dist, degrees, blur, colour, alpha=''):
+        alpha = f'<a:alpha val="{alpha}"/>' if alpha else ''
+        return (f'<a:effectLst><a:outerShdw dist="{int(dist * EMU)}" dir="{degrees * 60000}" '
+                f'blurRad="{int(blur * EMU)}" rotWithShape="0"><a:srgbClr val="{colour}">{alpha}'
+                '</a:srgbClr></a:outerShdw></a:effectLst>')
+
+    def text(words):
+        return ('<p:txBody><a:bodyPr lIns="0" rIns="0" tIns="0" bIns="0" anchor="ctr"/><a:p><a:pPr algn="ctr"/>'
+                '<a:r><a:rPr lang="en-US" sz="4000"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>'
+                f'<a:latin typeface="Liberation Sans"/></a:rPr><a:t>{words}</a:t></a:r></a:p></p:txBody>')
+
+    no_line = '<a:ln><a:noFill/></a:ln>'
+    red_line = '<a:ln w="38100"><a:solidFill><a:srgbClr val="C04040"/></a:solidFill></a:ln>'
+    deck(f'{out}/effect-shadows.pptx', [
+        shape(1, 18, 18, 324, 90, '<a:noFill/>', no_line + shadow(2.85, 45, 6, 'E8A202')).replace('</p:sp>', text('Lorem Ipsum') + '</p:sp>'),
+        shape(2, 378, 18, 324, 90, solid('4080C0'), no_line + shadow(8, 45, 0, '808080', 65000)).replace('</p:sp>', text('Text') + '</p:sp>'),
+        shape(3, 18, 144, 200, 120, solid('4080C0'), no_line + shadow(10, 45, 10, '000000')),
+        shape(4, 260, 144, 200, 120, solid('4080C0'), no_line + shadow(10, 90, 20, '000000', 50000), geom='ellipse'),
+        shape(5, 500, 144, 200, 120, '<a:noFill/>', red_line + shadow(6, 0, 4, '000000')),
+        shape(6, 18, 300, 150, 100, solid('4080C0'), no_line + shadow(15, 45, 0, '000000'), geom='rtTriangle', extra=' flipH="1" flipV="1"'),
+        shape(7, 260, 300, 150, 100, solid('4080C0'), no_line + shadow(15, 45, 0, '000000'), geom='rtTriangle', extra=' rot="5400000"'),
+        shape(8, 500, 420, 200, 100, solid('FFFFFF'), no_line + shadow(4, 135, 3, '000000', 40000)),
+    ])
 
 
 if __name__ == '__main__':
