@@ -19,7 +19,20 @@
 namespace
 {
 
-constexpr double kPango = PANGO_SCALE;
+// Text is measured as the office suite measures it for breaking lines: on
+// a 600 dpi reference, the font a whole number of its pixels high and each
+// glyph advancing a whole pixel. Lay-outs work in those pixels; kPango turns
+// their Pango units into points.
+constexpr double kPixelsPerPoint = 600.0 / 72;
+constexpr double kPango = PANGO_SCALE * kPixelsPerPoint;
+
+// A font size in points as the reference holds it: kept in hundredths of a
+// millimetre, then whole pixels.
+double ReferenceSize(double points)
+{
+    double hundredths = std::round(points * 2540 / 72);
+    return std::max(1.0, std::round(hundredths * 600 / 2540)) / kPixelsPerPoint;
+}
 
 bool Is(const pugi::xml_node& node, const char* name)
 {
@@ -363,7 +376,7 @@ PangoFontDescription* Builder::Font(const RunStyle& s) const
     pango_font_description_set_style(font, s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     // Super- and subscripts are drawn smaller, as office programs draw them.
     double size = s.rise != 0 ? s.size * 0.58 : s.size;
-    pango_font_description_set_absolute_size(font, size * kPango);
+    pango_font_description_set_absolute_size(font, ReferenceSize(size) * kPango);
     return font;
 }
 
@@ -605,6 +618,19 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             style.decoration.highlight)
             out.spans.push_back({range.first, range.second, style.decoration});
     }
+    // Pango sums an item's width in whole units, which a run some hundred
+    // thousand points long at the reference's resolution overflows: such a
+    // run is cut into items of a thousand characters, every other one marked
+    // with an attribute that changes nothing.
+    constexpr size_t kItemChars = 1000;
+    for (size_t c = 0; c + kItemChars < out.byteOf.size() - 1; c += 2 * kItemChars)
+    {
+        PangoAttribute* cut = pango_attr_fallback_new(TRUE);
+        cut->start_index = static_cast<guint>(out.byteOf[c]);
+        cut->end_index =
+            static_cast<guint>(out.byteOf[std::min(c + kItemChars, out.byteOf.size() - 1)]);
+        pango_attr_list_insert(attrs, cut);
+    }
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
 
@@ -711,7 +737,7 @@ struct ThreadState
         pango_cairo_context_set_font_options(context, options);
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(context, 72);
-        pango_context_set_round_glyph_positions(context, FALSE);
+        pango_context_set_round_glyph_positions(context, TRUE);
         PangoLanguage* language = pango_language_from_string("en-us");
         pango_context_set_language(context, language);
     }
@@ -1102,6 +1128,17 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     }
 }
 
+// A line of reference pixels drawn with its baseline's left at (x, y) points.
+void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double y)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout_line(cr, line);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&) const
@@ -1120,8 +1157,12 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             pango_layout_iter_free(iter);
             // A bullet of centred or right-aligned text goes just before it.
             double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
-            cairo_move_to(cr, bx, first.baseline - ascent);
+            cairo_save(cr);
+            cairo_translate(cr, bx, first.baseline - ascent);
+            cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+            cairo_move_to(cr, 0, 0);
             pango_cairo_show_layout(cr, p.bullet.text);
+            cairo_restore(cr);
         }
         else if (p.bullet.picture)
         {
@@ -1153,8 +1194,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
                 {
                     if (!behind)
                     {
-                        cairo_move_to(cr, box.x, box.baseline);
-                        pango_cairo_show_layout_line(cr, line);
+                        ShowLine(cr, line, box.x, box.baseline);
                     }
                     double runX = box.x;
                     for (GSList* item = line->runs; item; item = item->next)
@@ -1172,8 +1212,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             }
             else
             {
-                cairo_move_to(cr, box.x, box.baseline);
-                pango_cairo_show_layout_line(cr, line);
+                ShowLine(cr, line, box.x, box.baseline);
             }
             ++index;
         } while (pango_layout_iter_next_line(iter) && index < static_cast<int>(p.lines.size()));

@@ -81,8 +81,9 @@ public:
     static CDrawingText::Inherited InheritedBy(const CPptShape& shape, pugi::xml_node txBody);
     // The a:theme of the slide's master; null when there is none.
     static pugi::xml_node ThemeOf(CPptPackage& package, const CPptSlide& slide);
-    // The thread's Pango context: points, no hinting, positions not rounded,
-    // so a text breaks alike at every zoom.
+    // The thread's Pango context: no hinting, and lay-outs in pixels of a
+    // 600 dpi reference whose glyphs advance whole pixels, as the office
+    // suite measures text, so a text breaks alike at every zoom and as there.
     static PangoContext* Context();
 
     // From the top of the first line to the bottom of the last, spacing included.

@@ -295,11 +295,11 @@ TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)
             EXPECT_GE(bands[static_cast<size_t>(l - 1)].first, top - 1) << l;
             EXPECT_LE(bands[static_cast<size_t>(l - 1)].second, bottom + 1) << l;
             // The line's characters stand where its ink is, give or take the
-            // letters' side bearings.
+            // letters' side bearings and the ink's whole pixels.
             Drawn::Box ink = drawn.Ink(Drawn::Dark, bands[static_cast<size_t>(l - 1)].first,
                                        bands[static_cast<size_t>(l - 1)].second);
-            EXPECT_NEAR(ink.left, 2 * line.GetBoundLeft(), 0.3 * size) << l;
-            EXPECT_NEAR(ink.right, 2 * (line.GetBoundLeft() + line.GetBoundWidth()), 0.3 * size)
+            EXPECT_NEAR(ink.left, 2 * line.GetBoundLeft(), 0.3 * size + 1) << l;
+            EXPECT_NEAR(ink.right, 2 * (line.GetBoundLeft() + line.GetBoundWidth()), 0.3 * size + 1)
                 << l;
         }
     }
