@@ -327,7 +327,9 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
     s.size = std::max(1.0, s.size * m_settings.fontScale);
     if (pugi::xml_attribute baseline = chain.Attr("baseline"); baseline && baseline.as_int() != 0)
         s.rise = baseline.as_double() / 100000;
-    s.spacing = chain.Attr("spc").as_double() / 100;
+    // Kept in whole hundredths of a millimetre, as the office suite keeps
+    // it: the -0.01 pt its files are full of comes to nothing.
+    s.spacing = std::round(chain.Attr("spc").as_double() / 100 * 2540 / 72) * 72 / 2540;
     s.caps = chain.Attr("cap").value();
     std::string_view u = chain.Attr("u").value();
     if (!u.empty() && u != "none")
