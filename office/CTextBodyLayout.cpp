@@ -1130,11 +1130,27 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     }
 }
 
+// A baseline at `y` moved up onto the device's pixel grid, as screen text
+// sits (and as the office suite's pictures show it), where the text runs
+// level; else `y` itself.
+double Snapped(cairo_t* cr, double x, double y)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.yy <= 0)
+        return y;
+    double dx = x, dy = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    dy = std::floor(dy + 1e-6);
+    cairo_device_to_user(cr, &dx, &dy);
+    return dy;
+}
+
 // A line of reference pixels drawn with its baseline's left at (x, y) points.
 void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double y)
 {
     cairo_save(cr);
-    cairo_translate(cr, x, y);
+    cairo_translate(cr, x, Snapped(cr, x, y));
     cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout_line(cr, line);
@@ -1160,7 +1176,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             // A bullet of centred or right-aligned text goes just before it.
             double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
             cairo_save(cr);
-            cairo_translate(cr, bx, first.baseline - ascent);
+            cairo_translate(cr, bx, Snapped(cr, bx, first.baseline) - ascent);
             cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
             cairo_move_to(cr, 0, 0);
             pango_cairo_show_layout(cr, p.bullet.text);
