@@ -554,6 +554,7 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
 
     std::string_view algn = chain.Attr("algn").value();
     out.bullet.followsText = algn == "ctr" || algn == "r";
+    out.align = algn == "ctr" ? 0 : algn == "r" ? 1 : -1;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
     if (algn == "ctr")
         alignment = PANGO_ALIGN_CENTER;
@@ -680,6 +681,10 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         CTextBodyLayout::LineBox box;
         box.x = out.layoutX + logical.x / kPango;
         box.width = logical.width / kPango;
+        bool firstLine = line->start_index == 0;
+        double lineIndent =
+            firstLine ? std::max(0.0, firstX - restX) : std::max(0.0, restX - firstX);
+        box.room = width - lineIndent - box.width;
         if (!m_settings.wrap)
         {
             // Unwrapped lines align within the text area, overflowing it
@@ -1159,7 +1164,26 @@ void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double y)
 
 } // namespace
 
-void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&) const
+double CTextBodyLayout::Room() const
+{
+    double room = 0;
+    bool any = false;
+    for (const Paragraph& p : m_paragraphs)
+        for (const LineBox& line : p.lines)
+        {
+            room = any ? std::min(room, line.room) : line.room;
+            any = true;
+        }
+    return room;
+}
+
+void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext& context) const
+{
+    Draw(cr, x, y, context, 0);
+}
+
+void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&,
+                           double blockShift) const
 {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -1167,6 +1191,11 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
     {
         if (p.lines.empty())
             continue;
+        // A block narrower than the text area moves its left-aligned lines
+        // right and its right-aligned lines left; centred ones stay.
+        double shift = -p.align * blockShift;
+        cairo_save(cr);
+        cairo_translate(cr, shift, 0);
         const LineBox& first = p.lines.front();
         if (p.bullet.text)
         {
@@ -1235,6 +1264,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             ++index;
         } while (pango_layout_iter_next_line(iter) && index < static_cast<int>(p.lines.size()));
         pango_layout_iter_free(iter);
+        cairo_restore(cr);
     }
     cairo_restore(cr);
 }
