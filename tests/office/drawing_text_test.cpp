@@ -227,6 +227,15 @@ TEST(DrawingText, TheBodyPlacesAndFitsItsText)
     Drawn::Box scaled =
         Drawn("<a:bodyPr><a:normAutofit fontScale=\"50000\"/></a:bodyPr>" + text).Ink();
     EXPECT_NEAR(scaled.Width(), top.Width() / 2.0, 4);
+    // A block centred in the box (anchorCtr): a left-aligned short line moves
+    // to the middle, and so do centred lines broken in a narrow box.
+    Drawn::Box block = Drawn("<a:bodyPr anchorCtr=\"1\"/>" + text).Ink();
+    EXPECT_NEAR((block.left + block.right) / 2.0, 300, 4);
+    Drawn::Box centred =
+        Drawn("<a:bodyPr anchorCtr=\"1\"/>" + Para(TextRun("Lorem Ipsum"), "<a:pPr algn=\"ctr\"/>"),
+              1, 100, 100)
+            .Ink();
+    EXPECT_NEAR((centred.left + centred.right) / 2.0, 100, 4);
     // Unwrapped text stays on one line; wrapped text breaks inside the width.
     std::string longer = Para(TextRun("one two three four five six seven eight nine ten eleven"));
     EXPECT_EQ(Drawn("<a:bodyPr wrap=\"none\"/>" + longer, 1, 100, 100).Bands().size(), 1u);
