@@ -1064,6 +1064,17 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     {
         if (d.highlight)
         {
+            // The highlight spans the font's own ascent and descent about
+            // the baseline, as the office suite marks it.
+            PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
+            double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
+            double descent = pango_font_metrics_get_descent(metrics) / kPango;
+            pango_font_metrics_unref(metrics);
+            if (ascent + descent > 0)
+            {
+                top = baseline - ascent;
+                height = ascent + descent;
+            }
             cairo_set_source_rgba(cr, d.highlightColour.r, d.highlightColour.g, d.highlightColour.b,
                                   d.highlightColour.a);
             cairo_rectangle(cr, x0, top, x1 - x0, height);
