@@ -1111,7 +1111,9 @@ bool CDrawingPaint::Stroke(cairo_t* cr, const std::vector<pugi::xml_node>& lines
         return false;
     const double hairline = 1 / std::max(context.pixelsPerPoint, 1e-6);
     const double emu = line.width ? line.width.as_double(0) : 0;
-    const double width = emu > 0 ? emu / kEmuPerPoint : hairline;
+    // A line finer than a pixel is drawn a pixel wide, as the office suite
+    // draws hairlines, rather than fading away.
+    const double width = std::max(emu > 0 ? emu / kEmuPerPoint : 0, hairline);
 
     // The path's own bounds, which a gradient or pattern of the line spans.
     cairo_new_path(cr);

@@ -42,10 +42,7 @@ void CDrawingText::Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inh
             y = (height - layout->Height()) / 2;
         else if (body.anchor == 'b')
             y = height - layout->Height();
-        double x = 0;
-        if (body.anchorCentre)
-            x = (width - layout->Width()) / 2;
-        layout->Draw(cr, x, y, context);
+        layout->Draw(cr, 0, y, context, body.anchorCentre ? layout->Room() / 2 : 0);
     }
     catch (const std::exception&)
     {

@@ -19,7 +19,20 @@
 namespace
 {
 
-constexpr double kPango = PANGO_SCALE;
+// Text is measured as the office suite measures it for breaking lines: on
+// a 600 dpi reference, the font a whole number of its pixels high and each
+// glyph advancing a whole pixel. Lay-outs work in those pixels; kPango turns
+// their Pango units into points.
+constexpr double kPixelsPerPoint = 600.0 / 72;
+constexpr double kPango = PANGO_SCALE * kPixelsPerPoint;
+
+// A font size in points as the reference holds it: kept in hundredths of a
+// millimetre, then whole pixels.
+double ReferenceSize(double points)
+{
+    double hundredths = std::round(points * 2540 / 72);
+    return std::max(1.0, std::round(hundredths * 600 / 2540)) / kPixelsPerPoint;
+}
 
 bool Is(const pugi::xml_node& node, const char* name)
 {
@@ -331,7 +344,9 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
     s.size = std::max(1.0, s.size * m_settings.fontScale);
     if (pugi::xml_attribute baseline = chain.Attr("baseline"); baseline && baseline.as_int() != 0)
         s.rise = baseline.as_double() / 100000;
-    s.spacing = chain.Attr("spc").as_double() / 100;
+    // Kept in whole hundredths of a millimetre, as the office suite keeps
+    // it: the -0.01 pt its files are full of comes to nothing.
+    s.spacing = std::round(chain.Attr("spc").as_double() / 100 * 2540 / 72) * 72 / 2540;
     s.caps = chain.Attr("cap").value();
     std::string_view u = chain.Attr("u").value();
     if (!u.empty() && u != "none")
@@ -388,7 +403,7 @@ PangoFontDescription* Builder::Font(const RunStyle& s) const
     pango_font_description_set_style(font, s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     // Super- and subscripts are drawn smaller, as office programs draw them.
     double size = s.rise != 0 ? s.size * 0.58 : s.size;
-    pango_font_description_set_absolute_size(font, size * kPango);
+    pango_font_description_set_absolute_size(font, ReferenceSize(size) * kPango);
     return font;
 }
 
@@ -564,6 +579,7 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
 
     std::string_view algn = chain.Attr("algn").value();
     out.bullet.followsText = algn == "ctr" || algn == "r";
+    out.align = algn == "ctr" ? 0 : algn == "r" ? 1 : -1;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
     if (algn == "ctr")
         alignment = PANGO_ALIGN_CENTER;
@@ -630,6 +646,19 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             style.decoration.highlight)
             out.spans.push_back({range.first, range.second, style.decoration});
     }
+    // Pango sums an item's width in whole units, which a run some hundred
+    // thousand points long at the reference's resolution overflows: such a
+    // run is cut into items of a thousand characters, every other one marked
+    // with an attribute that changes nothing.
+    constexpr size_t kItemChars = 1000;
+    for (size_t c = 0; c + kItemChars < out.byteOf.size() - 1; c += 2 * kItemChars)
+    {
+        PangoAttribute* cut = pango_attr_fallback_new(TRUE);
+        cut->start_index = static_cast<guint>(out.byteOf[c]);
+        cut->end_index =
+            static_cast<guint>(out.byteOf[std::min(c + kItemChars, out.byteOf.size() - 1)]);
+        pango_attr_list_insert(attrs, cut);
+    }
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
 
@@ -677,6 +706,10 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         CTextBodyLayout::LineBox box;
         box.x = out.layoutX + logical.x / kPango;
         box.width = logical.width / kPango;
+        bool firstLine = line->start_index == 0;
+        double lineIndent =
+            firstLine ? std::max(0.0, firstX - restX) : std::max(0.0, restX - firstX);
+        box.room = width - lineIndent - box.width;
         if (!m_settings.wrap)
         {
             // Unwrapped lines align within the text area, overflowing it
@@ -736,7 +769,7 @@ struct ThreadState
         pango_cairo_context_set_font_options(context, options);
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(context, 72);
-        pango_context_set_round_glyph_positions(context, FALSE);
+        pango_context_set_round_glyph_positions(context, TRUE);
         PangoLanguage* language = pango_language_from_string("en-us");
         pango_context_set_language(context, language);
     }
@@ -1056,6 +1089,17 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     {
         if (d.highlight)
         {
+            // The highlight spans the font's own ascent and descent about
+            // the baseline, as the office suite marks it.
+            PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
+            double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
+            double descent = pango_font_metrics_get_descent(metrics) / kPango;
+            pango_font_metrics_unref(metrics);
+            if (ascent + descent > 0)
+            {
+                top = baseline - ascent;
+                height = ascent + descent;
+            }
             cairo_set_source_rgba(cr, d.highlightColour.r, d.highlightColour.g, d.highlightColour.b,
                                   d.highlightColour.a);
             cairo_rectangle(cr, x0, top, x1 - x0, height);
@@ -1127,9 +1171,55 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     }
 }
 
+// A baseline at `y` moved up onto the device's pixel grid, as screen text
+// sits (and as the office suite's pictures show it), where the text runs
+// level; else `y` itself.
+double Snapped(cairo_t* cr, double x, double y)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.yy <= 0)
+        return y;
+    double dx = x, dy = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    dy = std::floor(dy + 1e-6);
+    cairo_device_to_user(cr, &dx, &dy);
+    return dy;
+}
+
+// A line of reference pixels drawn with its baseline's left at (x, y) points.
+void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double y)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, Snapped(cr, x, y));
+    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout_line(cr, line);
+    cairo_restore(cr);
+}
+
 } // namespace
 
-void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&) const
+double CTextBodyLayout::Room() const
+{
+    double room = 0;
+    bool any = false;
+    for (const Paragraph& p : m_paragraphs)
+        for (const LineBox& line : p.lines)
+        {
+            room = any ? std::min(room, line.room) : line.room;
+            any = true;
+        }
+    return room;
+}
+
+void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext& context) const
+{
+    Draw(cr, x, y, context, 0);
+}
+
+void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&,
+                           double blockShift) const
 {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -1137,6 +1227,11 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
     {
         if (p.lines.empty())
             continue;
+        // A block narrower than the text area moves its left-aligned lines
+        // right and its right-aligned lines left; centred ones stay.
+        double shift = -p.align * blockShift;
+        cairo_save(cr);
+        cairo_translate(cr, shift, 0);
         const LineBox& first = p.lines.front();
         if (p.bullet.text)
         {
@@ -1145,8 +1240,12 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             pango_layout_iter_free(iter);
             // A bullet of centred or right-aligned text goes just before it.
             double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
-            cairo_move_to(cr, bx, first.baseline - ascent);
+            cairo_save(cr);
+            cairo_translate(cr, bx, Snapped(cr, bx, first.baseline) - ascent);
+            cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+            cairo_move_to(cr, 0, 0);
             pango_cairo_show_layout(cr, p.bullet.text);
+            cairo_restore(cr);
         }
         else if (p.bullet.picture)
         {
@@ -1178,8 +1277,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
                 {
                     if (!behind)
                     {
-                        cairo_move_to(cr, box.x, box.baseline);
-                        pango_cairo_show_layout_line(cr, line);
+                        ShowLine(cr, line, box.x, box.baseline);
                     }
                     double runX = box.x;
                     for (GSList* item = line->runs; item; item = item->next)
@@ -1197,12 +1295,12 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             }
             else
             {
-                cairo_move_to(cr, box.x, box.baseline);
-                pango_cairo_show_layout_line(cr, line);
+                ShowLine(cr, line, box.x, box.baseline);
             }
             ++index;
         } while (pango_layout_iter_next_line(iter) && index < static_cast<int>(p.lines.size()));
         pango_layout_iter_free(iter);
+        cairo_restore(cr);
     }
     cairo_restore(cr);
 }

@@ -81,16 +81,26 @@ public:
     static CDrawingText::Inherited InheritedBy(const CPptShape& shape, pugi::xml_node txBody);
     // The a:theme of the slide's master; null when there is none.
     static pugi::xml_node ThemeOf(CPptPackage& package, const CPptSlide& slide);
-    // The thread's Pango context: points, no hinting, positions not rounded,
-    // so a text breaks alike at every zoom.
+    // The thread's Pango context: no hinting, and lay-outs in pixels of a
+    // 600 dpi reference whose glyphs advance whole pixels, as the office
+    // suite measures text, so a text breaks alike at every zoom and as there.
     static PangoContext* Context();
 
     // From the top of the first line to the bottom of the last, spacing included.
     double Height() const { return m_height; }
     // The widest line, from the text area's left edge.
     double Width() const { return m_width; }
+    // The least room any line leaves beside it in the text area (negative
+    // when a line overflows): twice the margin of a block of the text as
+    // wide as its widest line, centred in the area.
+    double Room() const;
     // Draws with the text area's top left at (x, y).
     void Draw(cairo_t* cr, double x, double y, const CDrawingContext& context) const;
+    // The same, the lines laid in a block as wide as the widest line and
+    // `blockShift` in from the text area's sides (a:bodyPr anchorCtr): lines
+    // keep their alignment within the block.
+    void Draw(cairo_t* cr, double x, double y, const CDrawingContext& context,
+              double blockShift) const;
     // The lines with the place of each character, in the engine's character
     // numbering (a paragraph mark between paragraphs, a:br one character).
     std::vector<CPptTextLayout::Line> Lines() const;
@@ -113,6 +123,7 @@ public:
         double top = 0, height = 0, baseline = 0; // from the text area's top
         double x = 0;                             // of the line's left from the text area's left
         double width = 0;
+        double room = 0; // left beside the line in the text area, its indent apart
     };
     struct Bullet
     {
@@ -130,6 +141,7 @@ public:
         std::vector<int> byteOf; // byte offset of each character, and of the end
         size_t firstChar = 0;    // in the whole body's numbering
         double layoutX = 0;      // where Pango's lines start, before alignment
+        int align = -1;          // -1 left or justified, 0 centred, 1 right
         Bullet bullet;
     };
 

@@ -227,6 +227,15 @@ TEST(DrawingText, TheBodyPlacesAndFitsItsText)
     Drawn::Box scaled =
         Drawn("<a:bodyPr><a:normAutofit fontScale=\"50000\"/></a:bodyPr>" + text).Ink();
     EXPECT_NEAR(scaled.Width(), top.Width() / 2.0, 4);
+    // A block centred in the box (anchorCtr): a left-aligned short line moves
+    // to the middle, and so do centred lines broken in a narrow box.
+    Drawn::Box block = Drawn("<a:bodyPr anchorCtr=\"1\"/>" + text).Ink();
+    EXPECT_NEAR((block.left + block.right) / 2.0, 300, 4);
+    Drawn::Box centred =
+        Drawn("<a:bodyPr anchorCtr=\"1\"/>" + Para(TextRun("Lorem Ipsum"), "<a:pPr algn=\"ctr\"/>"),
+              1, 100, 100)
+            .Ink();
+    EXPECT_NEAR((centred.left + centred.right) / 2.0, 100, 4);
     // Unwrapped text stays on one line; wrapped text breaks inside the width.
     std::string longer = Para(TextRun("one two three four five six seven eight nine ten eleven"));
     EXPECT_EQ(Drawn("<a:bodyPr wrap=\"none\"/>" + longer, 1, 100, 100).Bands().size(), 1u);
@@ -295,11 +304,11 @@ TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)
             EXPECT_GE(bands[static_cast<size_t>(l - 1)].first, top - 1) << l;
             EXPECT_LE(bands[static_cast<size_t>(l - 1)].second, bottom + 1) << l;
             // The line's characters stand where its ink is, give or take the
-            // letters' side bearings.
+            // letters' side bearings and the ink's whole pixels.
             Drawn::Box ink = drawn.Ink(Drawn::Dark, bands[static_cast<size_t>(l - 1)].first,
                                        bands[static_cast<size_t>(l - 1)].second);
-            EXPECT_NEAR(ink.left, 2 * line.GetBoundLeft(), 0.3 * size) << l;
-            EXPECT_NEAR(ink.right, 2 * (line.GetBoundLeft() + line.GetBoundWidth()), 0.3 * size)
+            EXPECT_NEAR(ink.left, 2 * line.GetBoundLeft(), 0.3 * size + 1) << l;
+            EXPECT_NEAR(ink.right, 2 * (line.GetBoundLeft() + line.GetBoundWidth()), 0.3 * size + 1)
                 << l;
         }
     }

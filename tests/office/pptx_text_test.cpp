@@ -160,11 +160,12 @@ TEST_F(PptText, CharacterBoundsFollowTheLayout)
     CPptTextRange mid = range.Characters(5, 3);
     EXPECT_EQ(mid.GetText(), "bbb");
     EXPECT_NEAR(mid.GetBoundLeft(), 100 + 7.2 + range.Characters(1, 4).GetBoundWidth(), 1e-9);
-    // A bigger font takes more room.
+    // A bigger font takes more room; glyphs advance whole pixels of a
+    // 600 dpi reference, so twice the size is twice as wide within those.
     double small = range.Characters(1, 1).GetBoundWidth();
     range.SetFontSize(40);
     EXPECT_EQ(range.CountLines(), 3);
-    EXPECT_NEAR(range.Characters(1, 1).GetBoundWidth(), 2 * small, 1e-9);
+    EXPECT_NEAR(range.Characters(1, 1).GetBoundWidth(), 2 * small, 2 * 72.0 / 600);
     EXPECT_DOUBLE_EQ(CPptTextLayout::LineHeight(40), 48);
 }
 
