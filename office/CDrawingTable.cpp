@@ -421,6 +421,7 @@ void TableDrawer::ApplyOwn(Cell& cell) const
 CDrawingText::Inherited TableDrawer::InheritedOf(const Cell& cell)
 {
     CDrawingText::Inherited inherited;
+    inherited.tableCell = true;
     inherited.listStyles = m_listStyles;
     // The cell's margins and anchor come from its properties; they are put
     // first so that they win over the text body's own insets.

@@ -33,6 +33,11 @@ public:
         // A table cell's a:tcTxStyle from the table style in force (its
         // b, i, font and colour apply where the runs say nothing).
         pugi::xml_node tableText;
+        // The body is a table cell's. LibreOffice sets a cell's very first
+        // line as if its proportional spacing above 100 % were not there
+        // (measured on single-line cells: 115 % leaves the centred baseline
+        // where 100 % puts it, about 2 px above where shapes put it).
+        bool tableCell = false;
     };
 
     // Draws `txBody` (p:txBody or a:txBody) in `box`, the geometry's text

@@ -730,7 +730,7 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             ascent = std::min(ascent, height * proportion * 0.8);
             height *= proportion;
         }
-        else if (proportion > 1)
+        else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
         {
             ascent += height * (proportion - 1);
             height *= proportion;
@@ -943,6 +943,7 @@ std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody
         key.Node(n);
     key.Node(inherited.fontRef);
     key.Node(inherited.tableText);
+    key.Value(inherited.tableCell);
     key.Value(std::lround(settings.width * 1000));
     key.Value(settings.wrap);
     key.Value(std::lround(settings.fontScale * 100000));
