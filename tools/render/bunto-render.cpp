@@ -74,12 +74,17 @@ int main(int argc, char** argv)
     const double slideWidth = presentation->GetSlideWidth();
     const double slideHeight = presentation->GetSlideHeight();
     const int height = std::max(1, static_cast<int>(std::lround(width * slideHeight / slideWidth)));
+    // Like pdftoppm with -scale-to-y -1, the picture takes the page's height
+    // rounded up; the part past the page stays white.
+    const int pictureHeight =
+        std::max(height, static_cast<int>(std::ceil(width * slideHeight / slideWidth - 1e-6)));
     CSlideRenderer renderer;
     CPptSlides slides = presentation->GetSlides();
     int failed = 0;
     for (int k = 1; k <= slides.GetCount(); ++k)
     {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, pictureHeight);
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
