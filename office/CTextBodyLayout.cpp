@@ -26,12 +26,18 @@ namespace
 constexpr double kPixelsPerPoint = 600.0 / 72;
 constexpr double kPango = PANGO_SCALE * kPixelsPerPoint;
 
+// Points rounded to the whole hundredths of a millimetre the reference keeps
+// lengths in.
+double InHundredthsOfMm(double points)
+{
+    return std::round(points * 2540 / 72) * 72 / 2540;
+}
+
 // A font size in points as the reference holds it: kept in hundredths of a
 // millimetre, then whole pixels.
 double ReferenceSize(double points)
 {
-    double hundredths = std::round(points * 2540 / 72);
-    return std::max(1.0, std::round(hundredths * 600 / 2540)) / kPixelsPerPoint;
+    return std::max(1.0, std::round(InHundredthsOfMm(points) * kPixelsPerPoint)) / kPixelsPerPoint;
 }
 
 bool Is(const pugi::xml_node& node, const char* name)
@@ -346,7 +352,7 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
         s.rise = baseline.as_double() / 100000;
     // Kept in whole hundredths of a millimetre, as the office suite keeps
     // it: the -0.01 pt its files are full of comes to nothing.
-    s.spacing = std::round(chain.Attr("spc").as_double() / 100 * 2540 / 72) * 72 / 2540;
+    s.spacing = InHundredthsOfMm(chain.Attr("spc").as_double() / 100);
     s.caps = chain.Attr("cap").value();
     std::string_view u = chain.Attr("u").value();
     if (!u.empty() && u != "none")
@@ -1212,11 +1218,6 @@ double CTextBodyLayout::Room() const
             any = true;
         }
     return room;
-}
-
-void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext& context) const
-{
-    Draw(cr, x, y, context, 0);
 }
 
 void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&,

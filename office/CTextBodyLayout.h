@@ -94,13 +94,12 @@ public:
     // when a line overflows): twice the margin of a block of the text as
     // wide as its widest line, centred in the area.
     double Room() const;
-    // Draws with the text area's top left at (x, y).
-    void Draw(cairo_t* cr, double x, double y, const CDrawingContext& context) const;
-    // The same, the lines laid in a block as wide as the widest line and
-    // `blockShift` in from the text area's sides (a:bodyPr anchorCtr): lines
-    // keep their alignment within the block.
+    // Draws with the text area's top left at (x, y). A `blockShift` lays the
+    // lines in a block as wide as the widest line and that far in from the
+    // text area's sides (a:bodyPr anchorCtr): lines keep their alignment
+    // within the block.
     void Draw(cairo_t* cr, double x, double y, const CDrawingContext& context,
-              double blockShift) const;
+              double blockShift = 0) const;
     // The lines with the place of each character, in the engine's character
     // numbering (a paragraph mark between paragraphs, a:br one character).
     std::vector<CPptTextLayout::Line> Lines() const;
