@@ -58,7 +58,14 @@ TEST_F(DbTest, ChangeLoginRewritesTheProvenRowWithAHash)
     EXPECT_EQ(CPasswordStore::VerifyLogin(m_db, "second", "two"), Result::Invalid);
     // The other account is untouched.
     EXPECT_EQ(CPasswordStore::VerifyLogin(m_db, "admin", "Secret'1"), Result::Ok);
-    EXPECT_EQ(Count("SELECT * FROM PASSWORD WHERE Password LIKE '%n3w%'"), 0);
+    // Not kept in the clear. The hash's salt is random text, so it is not
+    // searched for the password's letters: a case-blind LIKE matches about one
+    // salt in a thousand.
+    ASSERT_TRUE(m_db.OpenSql("SELECT Password FROM PASSWORD WHERE User_Name = ?", {"teacher"}));
+    std::string stored = m_db.GetString("Password");
+    m_db.CloseRecordset();
+    EXPECT_TRUE(CPasswordHasher::IsHash(stored)) << stored;
+    EXPECT_TRUE(CPasswordHasher::Verify(stored, "n3w"));
 }
 
 TEST_F(DbTest, PasswordInTheClearIsHashedOnItsFirstLogin)
