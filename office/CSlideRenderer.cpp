@@ -538,7 +538,6 @@ private:
         CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
         const CShapeGeometry::Rect box{0, 0, f.w, f.h};
 
-        auto body = [&]
         {
             SavedState saved(m_cr);
             EnterFrame(m_cr, f, true);
@@ -566,8 +565,7 @@ private:
                     }
             cairo_new_path(m_cr);
             StrokePaths(geometry, chain);
-        };
-        body();
+        }
 
         pugi::xml_node txBody = node.child("p:txBody");
         if (!txBody)

@@ -1194,13 +1194,20 @@ double Snapped(cairo_t* cr, double x, double y)
     return dy;
 }
 
+// Puts the origin at (x, y) points and the units in reference pixels, where
+// Pango draws what it laid out.
+void EnterReferencePixels(cairo_t* cr, double x, double y)
+{
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+    cairo_move_to(cr, 0, 0);
+}
+
 // A line of reference pixels drawn with its baseline's left at (x, y) points.
 void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double y)
 {
     cairo_save(cr);
-    cairo_translate(cr, x, Snapped(cr, x, y));
-    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
-    cairo_move_to(cr, 0, 0);
+    EnterReferencePixels(cr, x, Snapped(cr, x, y));
     pango_cairo_show_layout_line(cr, line);
     cairo_restore(cr);
 }
@@ -1243,9 +1250,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             // A bullet of centred or right-aligned text goes just before it.
             double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
             cairo_save(cr);
-            cairo_translate(cr, bx, Snapped(cr, bx, first.baseline) - ascent);
-            cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
-            cairo_move_to(cr, 0, 0);
+            EnterReferencePixels(cr, bx, Snapped(cr, bx, first.baseline) - ascent);
             pango_cairo_show_layout(cr, p.bullet.text);
             cairo_restore(cr);
         }
