@@ -6,7 +6,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "app/HeapPolicy.h"
-#include "office/CSlideShowWindow.h"
+#include "office/pptx/CSlideShowWindow.h"
 #include "ui/CSessionEnd.h"
 #include "ui/CWxSoundPlayer.h"
 

@@ -4,12 +4,12 @@
 #include "app/db/CAdoDatabase.h"
 #include "authoring/CQuestionSettingModel.h"
 #include "authoring/CQuestionSlideModel.h"
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxError.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxError.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorksheet.h"
 #include "reports/CWorkbookTemplates.h"
 
 #include <algorithm>

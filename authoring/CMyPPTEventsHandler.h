@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/CPptEventSink.h"
+#include "office/pptx/CPptEventSink.h"
 
 #include <memory>
 

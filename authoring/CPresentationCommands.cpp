@@ -4,12 +4,12 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "authoring/CSlideWindow.h"
-#include "office/CPptAppDriver.h"
-#include "office/CPptApplication.h"
-#include "office/CPptDocumentWindow.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/pptx/CPptAppDriver.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptDocumentWindow.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
 #include "ui/CSystemSetupRules.h"
 
 #include <wx/utils.h>

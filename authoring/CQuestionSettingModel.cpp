@@ -1,6 +1,6 @@
 #include "authoring/CQuestionSettingModel.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 #include <cstdlib>

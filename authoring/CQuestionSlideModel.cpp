@@ -1,9 +1,9 @@
 #include "authoring/CQuestionSlideModel.h"
 
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
-#include "office/CPptXml.h"
+#include "office/package/COfficeXml.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 
 #include <algorithm>
 #include <cctype>

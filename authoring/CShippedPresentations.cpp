@@ -1,9 +1,9 @@
 #include "authoring/CShippedPresentations.h"
 
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "authoring/CSlideCanvas.h"
 
-#include "office/CPptDocumentWindow.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptDocumentWindow.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/textctrl.h>

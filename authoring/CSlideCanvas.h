@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/CSlideRenderer.h"
+#include "office/pptx/CSlideRenderer.h"
 
 #include <wx/window.h>
 

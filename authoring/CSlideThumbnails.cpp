@@ -1,8 +1,8 @@
 #include "authoring/CSlideThumbnails.h"
 
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptSlide.h"
 
 #include <wx/dc.h>
 

@@ -1,7 +1,7 @@
 #include "authoring/CTemplateLayouts.h"
 
-#include "office/CPptPresentation.h"
-#include "office/CPptSlides.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptSlides.h"
 
 #include <stdexcept>
 

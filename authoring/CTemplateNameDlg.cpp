@@ -1,7 +1,7 @@
 #include "authoring/CTemplateNameDlg.h"
 
 #include "authoring/CTemplateNaming.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptSlide.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 

@@ -1,13 +1,13 @@
 #include "authoring/CTemplateNaming.h"
 
 #include "authoring/CQuestionSlideModel.h"
-#include "office/CPptApplication.h"
-#include "office/CPptDocumentWindow.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapeRange.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptDocumentWindow.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapeRange.h"
+#include "office/pptx/CPptSlide.h"
 
 #include <stdexcept>
 

@@ -2,10 +2,10 @@
 
 #include "import/CBase64.h"
 
-#include "office/CBmpWriter.h"
-#include "office/CPptXml.h"
-#include "office/CXmlNesting.h"
-#include "office/TextCase.h"
+#include "office/drawing/CBmpWriter.h"
+#include "office/package/COfficeXml.h"
+#include "office/package/CXmlNesting.h"
+#include "office/package/TextCase.h"
 #include "ui/CUiService.h"
 
 #include <wx/defs.h>
@@ -370,7 +370,7 @@ std::string CExamViewImporter::GetChoiceText(int c, int n)
             ++pictures;
             if (pictures <= kMaxReservations)
                 m_choicePicturePositions[c][pictures] =
-                    static_cast<int>(CPptXml::CharCount(result));
+                    static_cast<int>(COfficeXml::CharCount(result));
             result += "      ";
             if (n >= 1 && n <= kMaxQuestions)
                 m_choiceHasPicture[c][n] = 1;
@@ -556,7 +556,7 @@ void CExamViewImporter::Reserve(std::vector<Reservation>& list, const std::strin
                                 pugi::xml_node object, int picture) const
 {
     Reservation r;
-    r.position = m_titlePrefixLength + static_cast<int>(CPptXml::CharCount(result));
+    r.position = m_titlePrefixLength + static_cast<int>(COfficeXml::CharCount(result));
     r.width = ObjectWidth(object);
     r.picture = picture;
     list.push_back(r);
@@ -685,7 +685,7 @@ std::string CExamViewImporter::GetQuestionText(int childIndex)
         if (list[k].picture >= 1 && list[k].picture <= kMaxReservations)
             m_picturePositions[list[k].picture] = list[k].position;
         size_t index = static_cast<size_t>(std::max(list[k].position - m_titlePrefixLength, 0));
-        result.insert(CPptXml::ByteOffset(result, index), static_cast<size_t>(half), ' ');
+        result.insert(COfficeXml::ByteOffset(result, index), static_cast<size_t>(half), ' ');
         for (size_t later = k; later < list.size(); ++later)
             list[later].position += half;
     }

@@ -2,15 +2,15 @@
 
 #include "app/CommonUtils.h"
 #include "authoring/CQuestionSlideModel.h"
-#include "office/CPptApplication.h"
-#include "office/CPptDocumentWindow.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
-#include "office/CPptTextLayout.h"
-#include "office/CPptXml.h"
-#include "office/TextCase.h"
+#include "office/drawing/CPlainTextLayout.h"
+#include "office/package/COfficeXml.h"
+#include "office/package/TextCase.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptDocumentWindow.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 #include "res/StringTable.h"
 #include "ui/CUiService.h"
 
@@ -972,11 +972,11 @@ void CPaperBuilder::FitRowsToText(const std::string& name)
                 continue;
             CPptTextRange text = table.CellTextRange(r, c);
             double size = text.GetFontSize();
-            size_t lines = CPptTextLayout::Layout({{CPptXml::Decode(text.GetText()), size}},
-                                                  table.GetColumnWidth(c) - 14.4, true)
+            size_t lines = CPlainTextLayout::Layout({{COfficeXml::Decode(text.GetText()), size}},
+                                                    table.GetColumnWidth(c) - 14.4, true)
                                .size();
-            need =
-                std::max(need, static_cast<double>(lines) * CPptTextLayout::LineHeight(size) + 7.2);
+            need = std::max(need,
+                            static_cast<double>(lines) * CPlainTextLayout::LineHeight(size) + 7.2);
         }
         if (need > table.GetRowHeight(r))
             table.SetRowHeight(r, need);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "import/CExamViewImporter.h"
-#include "office/CPptAppDriver.h"
-#include "office/CPptTable.h"
+#include "office/pptx/CPptAppDriver.h"
+#include "office/pptx/CPptTable.h"
 
 #include <array>
 #include <memory>

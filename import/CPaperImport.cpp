@@ -2,9 +2,9 @@
 
 #include "app/CResponseApp.h"
 #include "import/CPaperBuilder.h"
-#include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
 #include "ui/CUiService.h"
 
 #include <wx/defs.h>

@@ -3,7 +3,7 @@
 #include "app/CResponseApp.h"
 #include "import/CPaperBuilder.h"
 #include "import/CPaperImport.h"
-#include "office/CPptApplication.h"
+#include "office/pptx/CPptApplication.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 

@@ -5,7 +5,7 @@
 // reports mark, so an answer right on the screen is right in every report.
 // Header-only, like the text helpers it builds on.
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 #include <string>

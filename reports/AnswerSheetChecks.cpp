@@ -2,9 +2,9 @@
 
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 
 #include <algorithm>
 #include <cctype>

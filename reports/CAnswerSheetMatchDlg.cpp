@@ -1,7 +1,7 @@
 #include "reports/CAnswerSheetMatchDlg.h"
 
 #include "app/CResponseApp.h"
-#include "office/CXlsxApplication.h"
+#include "office/xlsx/CXlsxApplication.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 #include "ui/FillChoice.h"

@@ -1,7 +1,7 @@
 #include "reports/CAnswerSheetMatchModel.h"
 
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "reports/AnswerSheetChecks.h"
 #include "reports/CReportCatalogue.h"
 #include "reports/CReportQueries.h"

@@ -1,7 +1,7 @@
 #include "reports/CClassHistoryStudents.h"
 
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "reports/DbRows.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "reports/CExcelWorkbook.h"
 
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/CXlsxVariant.h"
+#include "office/xlsx/CXlsxVariant.h"
 
 #include <memory>
 #include <string>

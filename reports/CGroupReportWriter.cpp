@@ -1,9 +1,9 @@
 #include "reports/CGroupReportWriter.h"
 
-#include "office/CXlsxAddress.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/xlsx/CXlsxAddress.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/AnswerLetters.h"
 #include "reports/CReportQueries.h"
 #include "reports/ShownAnswer.h"

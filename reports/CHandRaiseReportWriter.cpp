@@ -1,8 +1,8 @@
 #include "reports/CHandRaiseReportWriter.h"
 
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 
 using namespace ReportCells;

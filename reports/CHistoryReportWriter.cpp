@@ -1,9 +1,9 @@
 #include "reports/CHistoryReportWriter.h"
 
-#include "office/CXlsxAddress.h"
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxAddress.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CClassHistoryStudents.h"
 #include "reports/CReportContext.h"
 #include "reports/CReportQueries.h"

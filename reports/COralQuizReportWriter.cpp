@@ -1,8 +1,8 @@
 #include "reports/COralQuizReportWriter.h"
 
-#include "office/CXlsxAddress.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxAddress.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 
 using namespace ReportCells;

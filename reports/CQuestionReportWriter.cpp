@@ -1,12 +1,12 @@
 #include "reports/CQuestionReportWriter.h"
 
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxChart.h"
-#include "office/CXlsxFont.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxSeries.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxChart.h"
+#include "office/xlsx/CXlsxFont.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxSeries.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 
 #include <algorithm>

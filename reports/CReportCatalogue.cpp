@@ -1,6 +1,6 @@
 #include "reports/CReportCatalogue.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "reports/CReportOutput.h"
 
 #include "app/CResponseApp.h"
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxPageSetup.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxPageSetup.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportCatalogue.h"
 #include "res/StringTable.h"
 

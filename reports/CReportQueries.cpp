@@ -2,7 +2,7 @@
 
 #include "activity/launcher/CQuestionReader.h"
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "reports/AnswerLetters.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "app/CommonUtils.h"
-#include "office/CXlsxApplication.h"
+#include "office/xlsx/CXlsxApplication.h"
 #include "reports/CReportOutput.h"
 #include "reports/CReportWriters.h"
 #include "ui/CFormsButton.h"

@@ -1,9 +1,9 @@
 #include "reports/CResponsesReportWriter.h"
 
-#include "office/CXlsxInterior.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/xlsx/CXlsxInterior.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 #include "reports/ShownAnswer.h"
 

@@ -1,7 +1,7 @@
 #include "reports/CRollCallReportWriter.h"
 
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 
 using namespace ReportCells;

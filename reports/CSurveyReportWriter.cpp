@@ -1,7 +1,7 @@
 #include "reports/CSurveyReportWriter.h"
 
 #include "app/db/CAdoDatabase.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 
 #include <cstdio>

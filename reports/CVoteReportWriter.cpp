@@ -1,6 +1,6 @@
 #include "reports/CVoteReportWriter.h"
 
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportQueries.h"
 
 #include <algorithm>

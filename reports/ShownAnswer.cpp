@@ -1,6 +1,6 @@
 #include "reports/ShownAnswer.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "roster/CDataManagement.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseCheck.h"

@@ -1,6 +1,6 @@
 #include "roster/CKeyedNameList.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 void CKeyedNameList::Clear()
 {

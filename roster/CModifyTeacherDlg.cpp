@@ -1,7 +1,7 @@
 #include "roster/CModifyTeacherDlg.h"
 
 #include "app/CommonUtils.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "roster/CAddTeacherDlg.h"
 #include "roster/CGenderChoice.h"
 #include "roster/CRosterDb.h"

@@ -1,11 +1,11 @@
 #include "roster/CRosterExport.h"
 
 #include "app/db/CAdoDatabase.h"
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorkbooks.h"
-#include "office/CXlsxWorksheet.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorkbooks.h"
+#include "office/xlsx/CXlsxWorksheet.h"
 
 #include <exception>
 #include <functional>

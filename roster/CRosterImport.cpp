@@ -2,8 +2,8 @@
 
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDbDate.h"
-#include "office/CXlsxVariant.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
+#include "office/xlsx/CXlsxVariant.h"
 #include "reports/CExcelWorkbook.h"
 #include "roster/CRosterDb.h"
 #include "ui/CUiService.h"

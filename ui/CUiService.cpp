@@ -5,7 +5,7 @@
 #include "app/CQuizSession.h"
 #include "ui/CSystemSetupRules.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "res/StringTable.h"
 #include "ui/FitTitle.h"
 

@@ -1,6 +1,6 @@
 #include "activity/launcher/CActivityModes.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 using M = CActivityModes;
 

@@ -5,7 +5,7 @@
 #include "activity/launcher/CTestTitleNumbers.h"
 #include "app/CQuizSession.h"
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "ui/CUiService.h"
 
 #include <algorithm>

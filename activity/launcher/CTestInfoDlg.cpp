@@ -1,7 +1,7 @@
 #include "activity/launcher/CTestInfoDlg.h"
 
-#include "office/CPptAppDriver.h"
-#include "office/CPptPresentation.h"
+#include "office/pptx/CPptAppDriver.h"
+#include "office/pptx/CPptPresentation.h"
 #include "ui/CFormsButton.h"
 
 #include <wx/sizer.h>

@@ -1,13 +1,13 @@
 #include "activity/launcher/CTestTitleStore.h"
 
 #include "activity/launcher/CQuestionReader.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapes.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CPptTextFrame.h"
-#include "office/CPptTextRange.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CPptTextFrame.h"
+#include "office/pptx/CPptTextRange.h"
 #include "reports/CExcelWorkbook.h"
 
 #include <algorithm>

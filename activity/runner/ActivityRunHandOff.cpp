@@ -7,7 +7,7 @@
 #include "app/CResponseApp.h"
 #include "authoring/CMyPPTEventsHandler.h"
 #include "host/CClosedHostPort.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "ui/CUiService.h"
 
 #include <wx/window.h>

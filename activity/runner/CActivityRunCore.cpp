@@ -13,7 +13,7 @@
 #include "host/CHostPort.h"
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "reports/AnswerLetters.h"
 #include "res/StringTable.h"
 

@@ -31,7 +31,7 @@
 #include "app/CResponseApp.h"
 #include "host/CHostPort.h"
 #include "host/HostConstants.h"
-#include "office/CSlideShowWindow.h"
+#include "office/pptx/CSlideShowWindow.h"
 #include "res/StringTable.h"
 #include "ui/CColorStatic.h"
 #include "ui/CMediaPlayerDlg.h"

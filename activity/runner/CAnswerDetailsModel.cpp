@@ -4,7 +4,7 @@
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "activity/runner/CDeviceStripModel.h"
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 

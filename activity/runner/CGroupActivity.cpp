@@ -8,7 +8,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "reports/AnswerLetters.h"
 #include "reports/DbRows.h"
 #include "res/StringTable.h"

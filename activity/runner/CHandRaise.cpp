@@ -4,7 +4,7 @@
 #include "activity/runner/CRunClock.h"
 #include "activity/runner/CRunWindowUi.h"
 #include "app/CQuizSession.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 #include <cstdio>

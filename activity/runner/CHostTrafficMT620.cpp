@@ -8,7 +8,7 @@
 #include "app/CQuizSession.h"
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 #include "reports/AnswerLetters.h"
 
 #include <algorithm>

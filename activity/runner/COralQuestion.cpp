@@ -4,7 +4,7 @@
 #include "activity/runner/CRunWindowUi.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 #include <cctype>

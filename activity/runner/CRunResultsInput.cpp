@@ -3,7 +3,7 @@
 #include "activity/runner/CActivityRunCore.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "activity/runner/CRunResultsInput.h"
 #include "activity/runner/RunModes.h"
 #include "app/CQuizSession.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <algorithm>
 

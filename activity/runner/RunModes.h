@@ -3,7 +3,7 @@
 // The activity modes as the session holds them (list texts, compared without
 // regard to case) and the codes the runner derives from them.
 
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <string>
 

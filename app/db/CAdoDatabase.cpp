@@ -1,5 +1,5 @@
 #include "app/db/CAdoDatabase.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include "app/db/CWorkbookTableSource.h"
 #include "ui/CUiService.h"

@@ -3,7 +3,7 @@
 #include "app/CommonUtils.h"
 #include "app/db/CProgramSchema.h"
 #include "app/db/CSqliteFile.h"
-#include "office/TextCase.h"
+#include "office/package/TextCase.h"
 
 #include <sqlite3.h>
 

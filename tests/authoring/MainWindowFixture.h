@@ -8,8 +8,8 @@
 #include "app/CResponseApp.h"
 #include "authoring/CExamEditorBar.h"
 #include "authoring/CTemplateDesignBar.h"
-#include "office/CPptAppDriver.h"
-#include "office/CPptApplication.h"
+#include "office/pptx/CPptAppDriver.h"
+#include "office/pptx/CPptApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

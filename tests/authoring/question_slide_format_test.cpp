@@ -2,11 +2,11 @@
 // property boxes and legacy tags, round-tripped through saved files.
 #include "authoring/CQuestionSlideModel.h"
 #include "authoring/CShippedPresentations.h"
-#include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

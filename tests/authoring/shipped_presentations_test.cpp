@@ -1,10 +1,10 @@
 // The presentations and templates the program ships hold the slides and
 // shape names their readers rely on.
 #include "authoring/CShippedPresentations.h"
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // slides, on the engine and the shipped model files.
 #include "authoring/CTemplateLayouts.h"
 #include "authoring/CTemplateNaming.h"
-#include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

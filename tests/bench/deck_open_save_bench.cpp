@@ -4,15 +4,15 @@
 // of the same deck; then a deck with one photograph on each of 200 slides:
 // its size, against the picture's own, and how long saving it takes.
 #include "app/HeapPolicy.h"
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapes.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CPptTextFrame.h"
-#include "office/CPptTextRange.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CPptTextFrame.h"
+#include "office/pptx/CPptTextRange.h"
 #include "tests/support/OutsideReaders.h"
 
 #include <wx/image.h>

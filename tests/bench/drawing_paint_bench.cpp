@@ -4,10 +4,10 @@
 //   drawing_paint_bench DECK OUT.png [WIDTH] [ROUNDS]
 // Without a deck ("-") it draws a full-slide 4000 x 3000 photo, a full-slide
 // gradient and a pattern at 1920 x 1080, the costliest paints a show meets.
-#include "office/CDrawingContext.h"
-#include "office/CDrawingPaint.h"
-#include "office/CPictureCache.h"
-#include "office/CPptPackage.h"
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingPaint.h"
+#include "office/drawing/CPictureCache.h"
+#include "office/package/COpcPackage.h"
 
 #include <stb/stb_image_write.h>
 
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     const std::string deck = argv[1];
     const int width = argc > 3 ? std::atoi(argv[3]) : (deck == "-" ? 1920 : 960);
     const int rounds = argc > 4 ? std::atoi(argv[4]) : 30;
-    CPptPackage package;
+    COpcPackage package;
     pugi::xml_document photoSlide;
     pugi::xml_node tree;
     double slideWidth = 720, slideHeight = 540;
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     if (deck == "-")
     {
         package =
-            CPptPackage::FromParts({{"ppt/slides/slide1.xml", "<p:sld/>"},
+            COpcPackage::FromParts({{"ppt/slides/slide1.xml", "<p:sld/>"},
                                     {"ppt/slides/_rels/slide1.xml.rels",
                                      "<Relationships><Relationship Id=\"rId1\" Type=\"image\" "
                                      "Target=\"../media/photo.png\"/></Relationships>"},
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     }
     else
     {
-        package = CPptPackage::Load(deck);
+        package = COpcPackage::Load(deck);
         pugi::xml_node size =
             package.Doc("ppt/presentation.xml").child("p:presentation").child("p:sldSz");
         slideWidth = size.attribute("cx").as_double() / 12700;

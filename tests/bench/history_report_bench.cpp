@@ -4,8 +4,8 @@
 // run; prints both times and their ratio.
 #include "app/HeapPolicy.h"
 #include "app/db/CAdoDatabase.h"
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CHistoryReportWriter.h"
 #include "reports/CReportQueries.h"
 #include "reports/CReportsModel.h"

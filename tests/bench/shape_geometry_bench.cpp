@@ -1,8 +1,8 @@
 // The shape outline the renderer asks for each shape it draws: microseconds
 // per call for every preset with its defaults, for a preset read from the
 // file's XML with adjust values, and for a small custom geometry.
-#include "office/CPresetGeometries.h"
-#include "office/CShapeGeometry.h"
+#include "office/drawing/CPresetGeometries.h"
+#include "office/drawing/CShapeGeometry.h"
 
 #include <pugixml.hpp>
 

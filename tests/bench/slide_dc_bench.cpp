@@ -4,12 +4,12 @@
 // drew ahead on the device (what the key that moves on waits for). Needs a
 // display (xvfb-run).
 //   slide_dc_bench DECK.pptx ...
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CSlideRenderer.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CSlideRenderer.h"
 
 #include <cairo.h>
 #include <wx/app.h>

@@ -5,12 +5,12 @@
 // templates when none are given (turned into .pptx first).
 //   slide_render_bench [DECK.pptx ...]
 #include "app/HeapPolicy.h"
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CSlideRenderer.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CSlideRenderer.h"
 #include "tests/support/OutsideReaders.h"
 
 #include <cairo.h>

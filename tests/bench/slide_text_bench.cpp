@@ -3,17 +3,17 @@
 // milliseconds per slide cold (first drawing, laid out) and warm (drawn
 // again from the kept lay-outs), median and 95th percentile.
 //     slide_text_bench deck.pptx [more.pptx ...]
-#include "office/CDrawingContext.h"
-#include "office/CDrawingText.h"
-#include "office/CDrawingTheme.h"
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapes.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CTextBodyLayout.h"
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingText.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CTextBodyLayout.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
 
 #include <cairo.h>
 
@@ -28,7 +28,7 @@ namespace
 // Draws the text bodies of one slide's own shapes; milliseconds taken.
 double DrawText(cairo_t* cr, CPptPresentation& pres, CPptSlide& slide, int number)
 {
-    CDrawingTheme theme(CTextBodyLayout::ThemeOf(pres.Package(), slide));
+    CDrawingTheme theme(slide.Theme());
     CDrawingContext context;
     context.package = &pres.Package();
     context.part = slide.Part();
@@ -41,7 +41,7 @@ double DrawText(cairo_t* cr, CPptPresentation& pres, CPptSlide& slide, int numbe
         pugi::xml_node body = shape->Node().child("p:txBody");
         if (!body)
             continue;
-        CDrawingText::Inherited inherited = CTextBodyLayout::InheritedBy(*shape, body);
+        CDrawingText::Inherited inherited = shape->InheritedText(body);
         CShapeGeometry::Rect box{shape->GetLeft(), shape->GetTop(),
                                  shape->GetLeft() + shape->GetWidth(),
                                  shape->GetTop() + shape->GetHeight()};

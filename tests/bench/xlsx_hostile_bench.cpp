@@ -4,12 +4,12 @@
 // where the file is refused. Run one file at a time under /usr/bin/time -v
 // for its peak memory; with no argument it takes the workbook reproducers
 // of tests/data/hostile.
-#include "office/CXlsxError.h"
-#include "office/CXlsxFont.h"
-#include "office/CXlsxInterior.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
+#include "office/xlsx/CXlsxError.h"
+#include "office/xlsx/CXlsxFont.h"
+#include "office/xlsx/CXlsxInterior.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorksheet.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>

@@ -1,11 +1,11 @@
 // Writes a report of 400 rows by 200 columns (numbers, texts, a formatted
 // header block copied from a template workbook, rates with a number format)
 // and prints how long building, saving and reading it back took.
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxFont.h"
-#include "office/CXlsxInterior.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxFont.h"
+#include "office/xlsx/CXlsxInterior.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>

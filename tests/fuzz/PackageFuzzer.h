@@ -14,7 +14,7 @@
 // A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
 // count (CI runs the default, also under the sanitizers).
 
-#include "office/CZipPackage.h"
+#include "office/package/CZipPackage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The presentation reader on damaged packages: every file either opens and
 // saves, or ends in the engine's own error.
-#include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
-#include "office/CPptTextFrame.h"
-#include "office/CPptTextRange.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptTextFrame.h"
+#include "office/pptx/CPptTextRange.h"
 #include "tests/fuzz/PackageFuzzer.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,10 +1,10 @@
 // The workbook reader on damaged packages: every file either opens (with
 // what could be read) and saves, or ends in the engine's own error.
-#include "office/CXlsxError.h"
-#include "office/CXlsxFont.h"
-#include "office/CXlsxInterior.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxError.h"
+#include "office/xlsx/CXlsxFont.h"
+#include "office/xlsx/CXlsxInterior.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CWorkbookTemplates.h"
 #include "tests/fuzz/PackageFuzzer.h"
 #include "tests/support/TestEnvironment.h"

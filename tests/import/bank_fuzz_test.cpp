@@ -3,7 +3,7 @@
 // crash, a read past a buffer or a runaway allocation (run under the
 // sanitizers in CI).
 #include "import/CExamViewImporter.h"
-#include "office/CBmpWriter.h"
+#include "office/drawing/CBmpWriter.h"
 #include "tests/import/BankXml.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestEnvironment.h"

@@ -6,12 +6,12 @@
 #include "app/CQuizSession.h"
 #include "authoring/CShippedPresentations.h"
 #include "import/CPaperBuilder.h"
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptSlide.h"
-#include "office/CPptTextLayout.h"
-#include "office/CPptXml.h"
+#include "office/drawing/CPlainTextLayout.h"
+#include "office/package/COfficeXml.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
 #include "tests/import/BankXml.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
@@ -468,11 +468,11 @@ TEST_F(PaperBuilder, TablePicturesStayOnTheirCellsAfterTheWholeTableIsSized)
     }
     // The long text keeps the lines it needs in its narrowed column.
     CPptTextRange text = t.CellTextRange(1, 1);
-    size_t lines = CPptTextLayout::Layout({{CPptXml::Decode(text.GetText()), 12}},
-                                          t.GetColumnWidth(1) - 14.4, true)
+    size_t lines = CPlainTextLayout::Layout({{COfficeXml::Decode(text.GetText()), 12}},
+                                            t.GetColumnWidth(1) - 14.4, true)
                        .size();
     EXPECT_GT(lines, 1u);
-    EXPECT_GE(t.GetRowHeight(1), lines * CPptTextLayout::LineHeight(12) + 7.2);
+    EXPECT_GE(t.GetRowHeight(1), lines * CPlainTextLayout::LineHeight(12) + 7.2);
 }
 
 TEST_F(PaperBuilder, OneOptionOnASlideWithoutOptionBoxesKeepsItsOption)

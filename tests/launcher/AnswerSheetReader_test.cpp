@@ -5,10 +5,10 @@
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CAnswerSheetReader.h"
 #include "app/CQuizSession.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxTableSource.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxTableSource.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorksheet.h"
 
 #include <map>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "host/CRemoteInputEmulator.h"
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
-#include "office/CPptApplication.h"
+#include "office/pptx/CPptApplication.h"
 #include "roster/CClassSettingsDlg.h"
 #include "tests/support/TestEnvironment.h"
 

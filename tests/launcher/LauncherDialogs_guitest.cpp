@@ -14,9 +14,9 @@
 #include "app/CResponseApp.h"
 #include "host/CSerialPort.h"
 #include "host/HostConstants.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorksheet.h"
 #include "roster/CClassSettingsDlg.h"
 #include "ui/CFormsButton.h"
 

@@ -2,17 +2,17 @@
 
 // Quizzes made with the engines for the launcher's tests: presentations,
 // each slide a list of (shape name, text) boxes, and a small answer sheet.
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapes.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CPptTextFrame.h"
-#include "office/CPptTextRange.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CPptTextFrame.h"
+#include "office/pptx/CPptTextRange.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorksheet.h"
 
 #include <string>
 #include <utility>

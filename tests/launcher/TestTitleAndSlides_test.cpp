@@ -5,11 +5,11 @@
 #include "activity/launcher/CSlidePreparation.h"
 #include "activity/launcher/CTestTitleNumbers.h"
 #include "app/CQuizSession.h"
-#include "office/CPptSlideRange.h"
-#include "office/CPptSlideShowSettings.h"
-#include "office/CPptSlideShowTransition.h"
-#include "office/CPptSlideShowWindows.h"
-#include "office/CPptTags.h"
+#include "office/pptx/CPptSlideRange.h"
+#include "office/pptx/CPptSlideShowSettings.h"
+#include "office/pptx/CPptSlideShowTransition.h"
+#include "office/pptx/CPptSlideShowWindows.h"
+#include "office/pptx/CPptTags.h"
 
 #include <memory>
 

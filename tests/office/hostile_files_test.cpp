@@ -6,27 +6,27 @@
 #include "authoring/CShippedPresentations.h"
 #include "import/CExamViewImporter.h"
 #include "import/CPaperBuilder.h"
-#include "office/CPptApplication.h"
-#include "office/CPptError.h"
-#include "office/CPptPackage.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapes.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CPptTextFrame.h"
-#include "office/CPptTextRange.h"
-#include "office/CXlsxCellReader.h"
-#include "office/CXlsxError.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxTableSource.h"
-#include "office/CXlsxWorkbook.h"
-#include "office/CXlsxWorksheet.h"
-#include "office/CXlsxXml.h"
-#include "office/CXmlNesting.h"
-#include "office/CXmlStream.h"
-#include "office/CZipPackage.h"
+#include "office/package/COpcPackage.h"
+#include "office/package/CXmlNesting.h"
+#include "office/package/CXmlStream.h"
+#include "office/package/CZipPackage.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptError.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CPptTextFrame.h"
+#include "office/pptx/CPptTextRange.h"
+#include "office/xlsx/CXlsxCellReader.h"
+#include "office/xlsx/CXlsxError.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxTableSource.h"
+#include "office/xlsx/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxWorksheet.h"
+#include "office/xlsx/CXlsxXml.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -193,7 +193,7 @@ TEST(HostileFiles, PartNamesOutsideThePackageAreDroppedByBothEngines)
     const CZipPackage saved = CZipPackage::Open(dir / "out.xlsx");
     for (const auto& [name, text] : saved.Parts())
         EXPECT_EQ(name.find("outside"), std::string::npos) << name;
-    const CPptPackage deck = CPptPackage::FromParts(CZipPackage::OpenBytes(bytes).Parts());
+    const COpcPackage deck = COpcPackage::FromParts(CZipPackage::OpenBytes(bytes).Parts());
     for (const std::string& name : deck.PartNames())
         EXPECT_EQ(name.find("outside"), std::string::npos) << name;
 }
@@ -210,7 +210,7 @@ TEST(HostileFiles, EntriesSharingOneStreamAreRefusedBeforeInflating)
                              {
                                  try
                                  {
-                                     CPptPackage::Load(file);
+                                     COpcPackage::Load(file);
                                  }
                                  catch (const CPptError&)
                                  {
@@ -234,7 +234,7 @@ TEST(HostileFiles, ASlideListedManyTimesIsTakenAndWrittenOnce)
     EXPECT_EQ(pres->GetSlides().GetCount(), 1);
     pres->SaveAs((dir / "out.pptx").string());
     pres->Close();
-    CPptPackage saved = CPptPackage::Load(dir / "out.pptx");
+    COpcPackage saved = COpcPackage::Load(dir / "out.pptx");
     const pugi::xml_node list =
         saved.Doc("ppt/presentation.xml").child("p:presentation").child("p:sldIdLst");
     EXPECT_EQ(std::distance(list.children("p:sldId").begin(), list.children("p:sldId").end()), 1);
@@ -369,7 +369,7 @@ std::string ReadWith(Reader reader, const fs::path& file, const fs::path& folder
             }
             pres->SaveAs(out.string());
             pres->Close();
-            CPptPackage::Load(out);
+            COpcPackage::Load(out);
         }
     }
     catch (const CXlsxError& e)
@@ -543,7 +543,7 @@ TEST(HostileFiles, ElementFloodsAreRefusedByBothEnginesBeforeATreeIsBuilt)
                                      CXmlNesting::NodesMessage(part))
                                      throw std::runtime_error("workbook");
                                  const std::string slide = "ppt/slides/_rels/slide1.xml.rels";
-                                 CPptPackage deck = CPptPackage::FromParts({{slide, flood}});
+                                 COpcPackage deck = COpcPackage::FromParts({{slide, flood}});
                                  if (ErrorOf([&] { deck.Doc(slide); }) !=
                                      CXmlNesting::NodesMessage(slide))
                                      throw std::runtime_error("deck");

@@ -1,16 +1,16 @@
 // The show window draws the next slide while idle, and never shows a
 // drawing the presentation has changed since.
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptShape.h"
-#include "office/CPptShapes.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlideShowSettings.h"
-#include "office/CPptSlideShowView.h"
-#include "office/CPptSlideShowWindow.h"
-#include "office/CPptSlides.h"
-#include "office/CSlideShowWindow.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlideShowSettings.h"
+#include "office/pptx/CPptSlideShowView.h"
+#include "office/pptx/CPptSlideShowWindow.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CSlideShowWindow.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

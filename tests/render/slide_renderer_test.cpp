@@ -1,14 +1,14 @@
 // The slide renderer: colours and theme lookups, and what a slide inherits
 // from its layout and master (backgrounds, their shapes, placeholders),
 // checked at a few telling pixels of a slide drawn into an image.
-#include "office/CDrawingContext.h"
-#include "office/CDrawingTheme.h"
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CSlideRenderer.h"
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CSlideRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "office/CXlsxApplication.h"
-#include "office/CXlsxInterior.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxApplication.h"
+#include "office/xlsx/CXlsxInterior.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CReportContext.h"
 #include "reports/CReportQueries.h"
 #include "tests/reports/ReportReaders.h"

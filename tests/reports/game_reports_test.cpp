@@ -1,6 +1,6 @@
 // The reports of the gaming modes (rush, elimination) and the points table
 // of oral and lib quizzes, written from stored rows and read back by openpyxl.
-#include "office/CXlsxInterior.h"
+#include "office/xlsx/CXlsxInterior.h"
 #include "reports/CEliminationReportWriter.h"
 #include "reports/COralQuizReportWriter.h"
 #include "reports/CRushReportWriter.h"

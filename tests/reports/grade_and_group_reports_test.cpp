@@ -1,6 +1,6 @@
 // The survey and grade reports of graded objects and the group-mode report
 // on both host families, written from stored rows and read back by openpyxl.
-#include "office/CXlsxInterior.h"
+#include "office/xlsx/CXlsxInterior.h"
 #include "reports/CGradeReportWriter.h"
 #include "reports/CGroupReportWriter.h"
 #include "reports/CSurveyReportWriter.h"

@@ -1,6 +1,6 @@
-#include "office/CXlsxError.h"
-#include "office/CXlsxRange.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxError.h"
+#include "office/xlsx/CXlsxRange.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CExcelWorkbook.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/CXlsxAddress.h"
+#include "office/xlsx/CXlsxAddress.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <filesystem>

@@ -6,8 +6,8 @@
 // one a line as "name adj1=v adj2=v") laid out 8 by 6 on a 720 by 540 point
 // page, 70 by 50 points each, as FOLDER/k.png at 960 pixels wide, to compare
 // with the office suite's drawing of a deck of the same shapes so laid out.
-#include "office/CPresetGeometries.h"
-#include "office/CShapeGeometry.h"
+#include "office/drawing/CPresetGeometries.h"
+#include "office/drawing/CShapeGeometry.h"
 
 #include <cairo.h>
 

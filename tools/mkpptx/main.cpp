@@ -1,8 +1,8 @@
 // Writes the presentations and templates the program ships into an install
 // folder: bunto-mkpptx INSTALL_DIR
 #include "authoring/CShippedPresentations.h"
-#include "office/CPptApplication.h"
-#include "office/CPptError.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptError.h"
 
 #include <cstdio>
 #include <exception>

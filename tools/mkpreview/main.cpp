@@ -1,7 +1,7 @@
 // Draws the preview pictures of the report kinds from the built templates:
 //   bunto-mkpreview INSTALL_DIR
-#include "office/CXlsxPreview.h"
-#include "office/CXlsxWorkbook.h"
+#include "office/xlsx/CXlsxPreview.h"
+#include "office/xlsx/CXlsxWorkbook.h"
 
 #include <exception>
 #include <filesystem>

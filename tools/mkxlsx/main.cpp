@@ -1,6 +1,6 @@
 // Makes the shipped workbook templates from their descriptions:
 //   bunto-mkxlsx INSTALL_DIR DESCRIPTION.xml...
-#include "office/CXlsxTemplateBuilder.h"
+#include "office/xlsx/CXlsxTemplateBuilder.h"
 
 #include <exception>
 #include <iostream>

@@ -1,12 +1,12 @@
 // bunto-render DECK FOLDER [--width N]: writes slide k of DECK as FOLDER/k.png
 // (k from 1), N pixels wide (960 unless given) and as high as the slide's
 // proportions make it, drawn by the renderer the slide show uses.
-#include "office/CPptApplication.h"
-#include "office/CPptPresentation.h"
-#include "office/CPptPresentations.h"
-#include "office/CPptSlide.h"
-#include "office/CPptSlides.h"
-#include "office/CSlideRenderer.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CSlideRenderer.h"
 
 #include <cairo.h>
 

@@ -1,0 +1,71 @@
+#include "office/drawing/CDrawingText.h"
+
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CTextBodyLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+void CDrawingText::Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inherited,
+                        const CShapeGeometry::Rect& box, const CDrawingContext& context)
+{
+    if (!cr || !txBody || !txBody.child("a:p"))
+        return;
+    cairo_save(cr);
+    try
+    {
+        CTextBodyLayout::Body body = CTextBodyLayout::Body::Of(txBody, inherited);
+        double left = box.left + body.left, top = box.top + body.top;
+        double right = box.right - body.right, bottom = box.bottom - body.bottom;
+        double width = right - left, height = bottom - top;
+        // Vertical text turns the text area; its lines run down or up.
+        if (body.vertical == "vert270")
+        {
+            cairo_translate(cr, left, bottom);
+            cairo_rotate(cr, -M_PI / 2);
+            std::swap(width, height);
+        }
+        else if (!body.vertical.empty())
+        {
+            cairo_translate(cr, right, top);
+            cairo_rotate(cr, M_PI / 2);
+            std::swap(width, height);
+        }
+        else
+            cairo_translate(cr, left, top);
+        std::shared_ptr<const CTextBodyLayout> layout =
+            CTextBodyLayout::Fitted(txBody, inherited, body, width, height, context);
+        // Text that overflows is drawn all the same, beyond the box.
+        double y = 0;
+        if (body.anchor == 'c')
+            y = (height - layout->Height()) / 2;
+        else if (body.anchor == 'b')
+            y = height - layout->Height();
+        layout->Draw(cr, 0, y, context, body.anchorCentre ? layout->Room() / 2 : 0);
+    }
+    catch (const std::exception&)
+    {
+        // A body that cannot be laid out is left out; the slide goes on.
+    }
+    cairo_restore(cr);
+}
+
+double CDrawingText::Height(pugi::xml_node txBody, const Inherited& inherited, double width,
+                            const CDrawingContext& context)
+{
+    if (!txBody)
+        return 0;
+    try
+    {
+        CTextBodyLayout::Body body = CTextBodyLayout::Body::Of(txBody, inherited);
+        body.shrink = false;
+        double inner = width - body.left - body.right;
+        auto layout = CTextBodyLayout::Fitted(txBody, inherited, body, inner, 0, context);
+        return layout->Height() + body.top + body.bottom;
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "office/drawing/CShapeGeometry.h"
+
+#include <cairo.h>
+#include <pugixml.hpp>
+
+#include <vector>
+
+class CDrawingContext;
+
+// Lays out and draws the text of one text body as the file styles it:
+// runs (bold, italic, underline, strike, size, colour, typeface, baseline,
+// highlight), paragraphs (alignment, indents, spacing, line spacing,
+// bullets), the body (insets, vertical anchor, wrap, autofit) and fields.
+// Text is laid out with Pango in points, the same layout the engine's text
+// measuring uses, so lines break where they are drawn.
+class CDrawingText
+{
+public:
+    // What the text inherits, each list most specific first.
+    struct Inherited
+    {
+        // Nodes holding a:lvl1pPr .. a:lvl9pPr (and a:defPPr): the shape's
+        // a:lstStyle, its layout and master placeholders' a:lstStyle, the
+        // master's p:txStyles entry (title, body or other) and the
+        // presentation's p:defaultTextStyle.
+        std::vector<pugi::xml_node> listStyles;
+        // a:bodyPr of the shape, then of its layout and master placeholders.
+        std::vector<pugi::xml_node> bodyProperties;
+        // p:style's a:fontRef, when the shape has one.
+        pugi::xml_node fontRef;
+        // A table cell's a:tcTxStyle from the table style in force (its
+        // b, i, font and colour apply where the runs say nothing).
+        pugi::xml_node tableText;
+        // The body is a table cell's. LibreOffice sets a cell's very first
+        // line as if its proportional spacing above 100 % were not there
+        // (measured on single-line cells: 115 % leaves the centred baseline
+        // where 100 % puts it, about 2 px above where shapes put it).
+        bool tableCell = false;
+    };
+
+    // Draws `txBody` (p:txBody or a:txBody) in `box`, the geometry's text
+    // rectangle in the current user space (points), before the body's insets.
+    static void Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inherited,
+                     const CShapeGeometry::Rect& box, const CDrawingContext& context);
+    // The height the text takes laid out `width` points wide (insets
+    // included), for bodies that grow with their text (a:spAutoFit).
+    static double Height(pugi::xml_node txBody, const Inherited& inherited, double width,
+                         const CDrawingContext& context);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "office/drawing/CDrawingRgba.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+
+// The theme of a slide master: its twelve scheme colours, its major and
+// minor fonts, and its format scheme, whose fill, line and background styles
+// shapes and backgrounds refer to by index. Holds nodes of the theme's
+// document, which outlives it (the package keeps its parsed parts).
+class CDrawingTheme
+{
+public:
+    CDrawingTheme() = default;
+    // `theme` is the a:theme element; a null node gives the office default
+    // theme's colours and fonts.
+    explicit CDrawingTheme(pugi::xml_node theme);
+
+    // The plain theme (colours, fonts, fill and line styles) of a new
+    // presentation; workbooks take it too, as the source of their charts'
+    // automatic colours.
+    static std::string PlainXml();
+
+    // dk1, lt1, dk2, lt2, accent1..accent6, hlink, folHlink (no colour map).
+    bool SchemeColour(const std::string& name, CDrawingRgba& out) const;
+    // `major` the headings' font, else the body's; `script` "latin", "ea" or "cs".
+    std::string Font(bool major, const std::string& script = "latin") const;
+    // As a:fillRef, a:bgRef and a:lnRef number them: 0 none, 1..999 the fill
+    // style list, 1001.. the background fill style list. Null when absent.
+    pugi::xml_node FillStyle(unsigned index) const;
+    pugi::xml_node LineStyle(unsigned index) const;
+
+private:
+    pugi::xml_node m_theme;
+};

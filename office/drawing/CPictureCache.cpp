@@ -1,0 +1,332 @@
+#include "office/drawing/CPictureCache.h"
+
+#include "app/CResponseApp.h"
+#include "office/package/COpcPackage.h"
+
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace
+{
+
+struct PointSize
+{
+    double width = 0, height = 0;
+};
+const cairo_user_data_key_t kPointSizeKey{};
+
+uint32_t BigEndian32(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+uint32_t LittleEndian32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// Pixels per inch as the file states them (PNG pHYs, JFIF density, BMP
+// pixels per metre); 96 when it states none or something unlikely.
+void Resolution(std::string_view bytes, double& x, double& y)
+{
+    x = y = 96;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    double rx = 0, ry = 0;
+    if (n > 8 && std::memcmp(p, "\x89PNG", 4) == 0)
+    {
+        for (size_t at = 8; at + 12 <= n;)
+        {
+            const uint32_t length = BigEndian32(p + at);
+            const std::string_view type(bytes.data() + at + 4, 4);
+            if (type == "IDAT" || length > n - at - 12)
+                break;
+            if (type == "pHYs" && length >= 9 && p[at + 16] == 1)
+            {
+                rx = BigEndian32(p + at + 8) * 0.0254;
+                ry = BigEndian32(p + at + 12) * 0.0254;
+                break;
+            }
+            at += 12 + length;
+        }
+    }
+    else if (n > 18 && p[0] == 0xFF && p[1] == 0xD8 && std::memcmp(p + 6, "JFIF", 5) == 0)
+    {
+        const double perUnit = p[13] == 1 ? 1 : p[13] == 2 ? 2.54 : 0;
+        rx = perUnit * ((p[14] << 8) | p[15]);
+        ry = perUnit * ((p[16] << 8) | p[17]);
+    }
+    else if (n > 46 && p[0] == 'B' && p[1] == 'M')
+    {
+        rx = static_cast<int32_t>(LittleEndian32(p + 38)) * 0.0254;
+        ry = static_cast<int32_t>(LittleEndian32(p + 42)) * 0.0254;
+    }
+    if (rx >= 10 && rx <= 10000 && ry >= 10 && ry <= 10000)
+    {
+        x = rx;
+        y = ry;
+    }
+}
+
+// A PNG whose chunks all stand whole but whose closing IEND chunk is missing
+// (some programs stop writing after the pixels) is read as if it were there,
+// into `repaired`; any other picture stays as it is.
+std::string_view WithPngEnd(std::string_view bytes, std::string& repaired)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 8 || std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return bytes;
+    size_t at = 8;
+    while (at + 12 <= n)
+    {
+        const uint32_t length = BigEndian32(p + at);
+        if (length > n - at - 12)
+            break;
+        if (bytes.substr(at + 4, 4) == "IEND")
+            return bytes;
+        at += 12 + length;
+    }
+    static constexpr char kEnd[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+    repaired.assign(bytes.substr(0, at));
+    repaired.append(kEnd, sizeof kEnd - 1);
+    return repaired;
+}
+
+// Why `bytes` cannot be shown, or empty when `out` holds it.
+std::string Decode(std::string_view bytes, cairo_surface_t*& out)
+{
+    out = nullptr;
+    std::string repaired;
+    bytes = WithPngEnd(bytes, repaired);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = bytes.size() > INT32_MAX ? INT32_MAX : static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    long long claimedWidth = 0, claimedHeight = 0;
+    if (bytes.size() >= 24 && std::memcmp(p, "\x89PNG", 4) == 0)
+    {
+        // Read here: the decoder fails a PNG past its own limit as unknown.
+        claimedWidth = BigEndian32(p + 16);
+        claimedHeight = BigEndian32(p + 20);
+    }
+    else if (!bytes.empty() && stbi_info_from_memory(data, length, &width, &height, &channels))
+    {
+        claimedWidth = width;
+        claimedHeight = height;
+    }
+    // The header is believed only this far: a picture larger than any screen
+    // could show would take gigabytes before a pixel is drawn.
+    if (claimedWidth > CPictureCache::kMaxSide || claimedHeight > CPictureCache::kMaxSide ||
+        claimedWidth * claimedHeight > CPictureCache::kMaxPixels)
+        return "claims " + std::to_string(claimedWidth) + " x " + std::to_string(claimedHeight) +
+               " pixels, more than a screen shows";
+    if (claimedWidth <= 0 || claimedHeight <= 0 ||
+        !stbi_info_from_memory(data, length, &width, &height, &channels))
+        return "not a PNG, JPEG, GIF or BMP picture";
+    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
+    if (!rgba)
+        return std::string("cannot be decoded: ") + stbi_failure_reason();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        return "no memory for " + std::to_string(width) + " x " + std::to_string(height);
+    }
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const stbi_uc* from = rgba.get();
+    for (int y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x, from += 4)
+        {
+            // cairo keeps colour premultiplied by opacity.
+            const uint32_t a = from[3];
+            const uint32_t r = (from[0] * a + 127) / 255, g = (from[1] * a + 127) / 255,
+                           b = (from[2] * a + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    double dpiX = 96, dpiY = 96;
+    Resolution(bytes, dpiX, dpiY);
+    auto* size = new PointSize{width * 72.0 / dpiX, height * 72.0 / dpiY};
+    cairo_surface_set_user_data(surface, &kPointSizeKey, size,
+                                [](void* p) { delete static_cast<PointSize*>(p); });
+    out = surface;
+    return {};
+}
+
+bool IsRaster(std::string_view bytes)
+{
+    int width, height, channels;
+    return !bytes.empty() &&
+           stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                 static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)),
+                                 &width, &height, &channels);
+}
+
+cairo_surface_t* Halved(cairo_surface_t* picture)
+{
+    const int width = cairo_image_surface_get_width(picture),
+              height = cairo_image_surface_get_height(picture);
+    cairo_surface_t* half = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, std::max(1, (width + 1) / 2), std::max(1, (height + 1) / 2));
+    cairo_t* cr = cairo_create(half);
+    // Bilinear sampling at exactly half the size averages each 2 x 2 block.
+    cairo_scale(cr, 0.5, 0.5);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return half;
+}
+
+} // namespace
+
+CPictureCache::~CPictureCache()
+{
+    Clear();
+}
+
+cairo_surface_t* CPictureCache::Surface(COpcPackage& package, const std::string& part)
+{
+    std::lock_guard lock(m_lock);
+    return SurfaceLocked(package, part);
+}
+
+cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part)
+{
+    const std::pair<const COpcPackage*, std::string> key(&package, part);
+    auto found = m_surfaces.find(key);
+    if (found != m_surfaces.end())
+        return found->second;
+    cairo_surface_t* surface = nullptr;
+    std::string why = "is not in the file";
+    if (!part.empty() && package.HasPart(part))
+        why = Decode(package.GetBytes(part), surface);
+    // During a run the class is looking: no message may cover the show, and
+    // a picture that failed once is not tried again.
+    if (!surface)
+        theApp.WriteLog(3,
+                        "picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
+    m_surfaces.emplace(key, surface);
+    return surface;
+}
+
+cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& part,
+                                     pugi::xml_node blip)
+{
+    const std::string id = blip.attribute("r:embed").value();
+    if (id.empty())
+        return nullptr; // a linked picture outside the file is not fetched
+    std::lock_guard lock(m_lock);
+    const std::string target = package.RelTarget(part, id);
+    const std::pair<const COpcPackage*, std::string> key(&package, target);
+    auto found = m_surfaces.find(key);
+    if (found != m_surfaces.end())
+        return found->second;
+    if (target.empty() || !package.HasPart(target) || IsRaster(package.GetBytes(target)))
+        return SurfaceLocked(package, target);
+    // A vector picture: the first raster picture among the blip's other
+    // embeds (the PNG written for programs that cannot draw the vector one).
+    for (pugi::xpath_node other : blip.select_nodes(".//*[@r:embed]"))
+    {
+        const std::string fallback =
+            package.RelTarget(part, other.node().attribute("r:embed").value());
+        if (fallback != target && package.HasPart(fallback) && IsRaster(package.GetBytes(fallback)))
+        {
+            cairo_surface_t* surface = SurfaceLocked(package, fallback);
+            m_surfaces.emplace(key, surface ? cairo_surface_reference(surface) : nullptr);
+            return surface;
+        }
+    }
+    theApp.WriteLog(3, "picture cannot be shown, left out: " + target + OfFile(package) +
+                           " is a vector picture (SVG, EMF or WMF) without a PNG beside it");
+    m_surfaces.emplace(key, nullptr);
+    return nullptr;
+}
+
+cairo_surface_t* CPictureCache::Reduced(cairo_surface_t* picture, double scale)
+{
+    if (!picture || !(scale < 0.5))
+        return picture;
+    std::lock_guard lock(m_lock);
+    cairo_surface_t* level = picture;
+    for (int halvings = 1; scale < 0.5 && cairo_image_surface_get_width(level) > 1 &&
+                           cairo_image_surface_get_height(level) > 1;
+         ++halvings, scale *= 2)
+        level = Derived(picture, "half" + std::to_string(halvings),
+                        [level](cairo_surface_t*) { return Halved(level); });
+    return level;
+}
+
+cairo_surface_t*
+CPictureCache::Derived(cairo_surface_t* picture, const std::string& key,
+                       const std::function<cairo_surface_t*(cairo_surface_t*)>& make)
+{
+    std::lock_guard lock(m_lock);
+    const std::pair<cairo_surface_t*, std::string> at(picture, key);
+    auto found = m_derived.find(at);
+    if (found == m_derived.end())
+    {
+        cairo_surface_t* made = picture ? make(picture) : nullptr;
+        if (made && cairo_surface_status(made) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_surface_destroy(made);
+            made = nullptr;
+        }
+        found = m_derived.emplace(at, made).first;
+    }
+    return found->second;
+}
+
+void CPictureCache::SizeInPoints(cairo_surface_t* picture, double& width, double& height)
+{
+    width = height = 0;
+    if (!picture)
+        return;
+    if (auto* size = static_cast<PointSize*>(cairo_surface_get_user_data(picture, &kPointSizeKey)))
+    {
+        width = size->width;
+        height = size->height;
+        return;
+    }
+    width = cairo_image_surface_get_width(picture) * 0.75;
+    height = cairo_image_surface_get_height(picture) * 0.75;
+}
+
+void CPictureCache::Clear()
+{
+    std::lock_guard lock(m_lock);
+    for (auto& [key, surface] : m_derived)
+        if (surface)
+            cairo_surface_destroy(surface);
+    m_derived.clear();
+    for (auto& [key, surface] : m_surfaces)
+        if (surface)
+            cairo_surface_destroy(surface);
+    m_surfaces.clear();
+}
+
+void CPictureCache::NameFile(const COpcPackage& package, const std::string& fileName)
+{
+    std::lock_guard lock(m_lock);
+    m_fileNames[&package] = fileName;
+}
+
+std::string CPictureCache::OfFile(const COpcPackage& package) const
+{
+    auto found = m_fileNames.find(&package);
+    return found == m_fileNames.end() || found->second.empty() ? "" : " of " + found->second;
+}

@@ -1,0 +1,1373 @@
+#include "office/drawing/CTextBodyLayout.h"
+
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CPictureCache.h"
+#include "office/package/COfficeXml.h"
+#include "office/package/COpcPackage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+namespace
+{
+
+// Text is measured as the office suite measures it for breaking lines: on
+// a 600 dpi reference, the font a whole number of its pixels high and each
+// glyph advancing a whole pixel. Lay-outs work in those pixels; kPango turns
+// their Pango units into points.
+constexpr double kPixelsPerPoint = 600.0 / 72;
+constexpr double kPango = PANGO_SCALE * kPixelsPerPoint;
+
+// Points rounded to the whole hundredths of a millimetre the reference keeps
+// lengths in.
+double InHundredthsOfMm(double points)
+{
+    return std::round(points * 2540 / 72) * 72 / 2540;
+}
+
+// A font size in points as the reference holds it: kept in hundredths of a
+// millimetre, then whole pixels.
+double ReferenceSize(double points)
+{
+    return std::max(1.0, std::round(InHundredthsOfMm(points) * kPixelsPerPoint)) / kPixelsPerPoint;
+}
+
+bool Is(const pugi::xml_node& node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
+
+// "1", "true" and a table style's "on" say yes.
+bool Flag(pugi::xml_attribute a)
+{
+    std::string_view v = a.value();
+    return v == "1" || v == "true" || v == "on";
+}
+
+// The chain a property is looked up in, most specific first: the first node
+// that has the attribute or child wins.
+struct Chain
+{
+    std::vector<pugi::xml_node> nodes;
+
+    pugi::xml_attribute Attr(const char* name) const
+    {
+        for (const pugi::xml_node& n : nodes)
+            if (pugi::xml_attribute a = n.attribute(name))
+                return a;
+        return {};
+    }
+    // The first node holding any of `names`, and which one.
+    pugi::xml_node Child(std::initializer_list<const char*> names) const
+    {
+        for (const pugi::xml_node& n : nodes)
+            for (pugi::xml_node c : n.children())
+                for (const char* name : names)
+                    if (Is(c, name))
+                        return c;
+        return {};
+    }
+};
+
+// A colour element resolved by the context; black when it cannot be.
+CDrawingRgba Fill(pugi::xml_node fill, const CDrawingContext& context, CDrawingRgba fallback)
+{
+    CDrawingRgba out = fallback;
+    if (Is(fill, "a:solidFill"))
+        context.ColourIn(fill, out);
+    else if (Is(fill, "a:gradFill"))
+    {
+        if (pugi::xml_node stop = fill.child("a:gsLst").child("a:gs"))
+            context.ColourIn(stop, out);
+    }
+    else if (Is(fill, "a:noFill"))
+        out.a = 0;
+    return out;
+}
+
+const pugi::xml_document& Fragments()
+{
+    static const pugi::xml_document* doc = []
+    {
+        auto* d = new pugi::xml_document;
+        d->load_string("<a:schemeClr val=\"tx1\"/>");
+        return d;
+    }();
+    return *doc;
+}
+
+CDrawingRgba TextColour(const CDrawingContext& context)
+{
+    CDrawingRgba out;
+    if (!context.Colour(Fragments().first_child(), out))
+        out = {0, 0, 0, 1};
+    return out;
+}
+
+// A typeface name as fontconfig should match it: theme fonts put in, and a
+// theme font that cannot be resolved taken as the office default's.
+std::string Face(const std::string& name, const CDrawingContext& context)
+{
+    std::string face = name.empty() ? std::string("+mn-lt") : name;
+    if (face[0] == '+')
+    {
+        std::string resolved = context.Typeface(face);
+        if ((resolved.empty() || resolved[0] == '+') && context.theme)
+        {
+            std::string script = face.size() > 4 ? face.substr(4) : "lt";
+            resolved = context.theme->Font(face.compare(0, 3, "+mj") == 0,
+                                           script == "lt" ? "latin" : script);
+        }
+        if (resolved.empty() || resolved[0] == '+')
+            resolved = face.compare(0, 3, "+mj") == 0 ? "Calibri Light" : "Calibri";
+        face = resolved;
+    }
+    return face;
+}
+
+// The symbol fonts' bullet characters, as the faces installed here show them.
+char32_t SymbolBullet(const std::string& font, char32_t c)
+{
+    static const std::map<char32_t, char32_t> wingdings = {
+        {U'\u00A7', U'\u25AA'}, {U'\u00D8', U'\u27A2'}, {U'\u00FC', U'\u2714'},
+        {U'q', U'\u2751'},      {U'v', U'\u2756'},      {U'l', U'\u25CF'},
+        {U'n', U'\u25A0'},      {U'\u00A8', U'\u25FB'}, {U'o', U'\u25A1'},
+        {U'\u00E0', U'\u2192'}, {U'\u00E8', U'\u2794'}, {U'\u00F0', U'\u21E8'}};
+    if (font.find("Wingdings") != std::string::npos)
+    {
+        if (c >= 0xF000 && c <= 0xF0FF)
+            c -= 0xF000;
+        auto it = wingdings.find(c);
+        return it == wingdings.end() ? U'\u25AA' : it->second;
+    }
+    if (font == "Symbol")
+    {
+        if (c >= 0xF000 && c <= 0xF0FF)
+            c -= 0xF000;
+        if (c == 0xB7)
+            return U'\u2022';
+    }
+    return c;
+}
+
+std::string Roman(int n, bool upper)
+{
+    static const std::pair<int, const char*> table[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    std::string out;
+    n = std::clamp(n, 1, 3999);
+    for (auto [value, digits] : table)
+        while (n >= value)
+            out += digits, n -= value;
+    if (upper)
+        for (char& c : out)
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string Letters(int n, bool upper)
+{
+    // a..z, then aa..zz, as office programs count on.
+    n = std::max(n, 1);
+    int repeat = (n - 1) / 26 + 1;
+    return std::string(static_cast<size_t>(repeat),
+                       static_cast<char>((upper ? 'A' : 'a') + (n - 1) % 26));
+}
+
+std::string AutoNumber(const std::string& scheme, int n)
+{
+    std::string number;
+    if (scheme.rfind("alphaLc", 0) == 0)
+        number = Letters(n, false);
+    else if (scheme.rfind("alphaUc", 0) == 0)
+        number = Letters(n, true);
+    else if (scheme.rfind("romanLc", 0) == 0)
+        number = Roman(n, false);
+    else if (scheme.rfind("romanUc", 0) == 0)
+        number = Roman(n, true);
+    else
+        number = std::to_string(n);
+    auto ends = [&](const char* tail)
+    {
+        size_t k = std::strlen(tail);
+        return scheme.size() >= k && scheme.compare(scheme.size() - k, k, tail) == 0;
+    };
+    if (ends("ParenBoth"))
+        return "(" + number + ")";
+    if (ends("ParenR"))
+        return number + ")";
+    if (ends("Period"))
+        return number + ".";
+    if (ends("Minus"))
+        return number + "-";
+    return number;
+}
+
+// The content a lay-out depends on, hashed: the bodies and styles read,
+// and what the context resolves them against.
+struct Hasher
+{
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n)
+    {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void Str(const char* s) { Bytes(s, std::strlen(s) + 1); }
+    void Str(const std::string& s) { Bytes(s.c_str(), s.size() + 1); }
+    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
+    void Node(pugi::xml_node node)
+    {
+        if (!node)
+        {
+            Str("-");
+            return;
+        }
+        Str(node.name());
+        Str(node.value());
+        for (pugi::xml_attribute a : node.attributes())
+        {
+            Str(a.name());
+            Str(a.value());
+        }
+        for (pugi::xml_node c : node.children())
+            Node(c);
+        Str(")");
+    }
+};
+
+void Unref(PangoLayout*& layout)
+{
+    if (layout)
+        g_object_unref(layout);
+    layout = nullptr;
+}
+
+void AppendUtf8(char32_t c, std::string& out)
+{
+    char buf[8];
+    int n = g_unichar_to_utf8(static_cast<gunichar>(c), buf);
+    out.append(buf, static_cast<size_t>(n));
+}
+
+struct RunStyle
+{
+    std::string family;
+    bool bold = false, italic = false;
+    double size = 18;
+    double rise = 0; // fraction of the size, up positive
+    double spacing = 0;
+    std::string caps;
+    CTextBodyLayout::Decoration decoration;
+};
+
+class Builder
+{
+public:
+    Builder(const CDrawingText::Inherited& inherited, const CTextBodyLayout::Settings& settings,
+            const CDrawingContext& context)
+        : m_inherited(inherited), m_settings(settings), m_context(context),
+          m_textColour(TextColour(context))
+    {
+    }
+
+    void Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex, bool first,
+                   double& y);
+
+    std::map<int, std::pair<std::string, int>> counters; // level -> scheme, number
+
+private:
+    Chain ParagraphChain(pugi::xml_node p, int level) const;
+    RunStyle Style(pugi::xml_node rPr, const Chain& pChain) const;
+    PangoFontDescription* Font(const RunStyle& style) const;
+    void Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& firstRun, int level,
+                  CTextBodyLayout::Paragraph& out, double& firstX, double marL, double indent);
+
+    const CDrawingText::Inherited& m_inherited;
+    const CTextBodyLayout::Settings& m_settings;
+    const CDrawingContext& m_context;
+    CDrawingRgba m_textColour;
+};
+
+Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
+{
+    Chain chain;
+    if (pugi::xml_node pPr = p.child("a:pPr"))
+        chain.nodes.push_back(pPr);
+    std::string name = "a:lvl" + std::to_string(level + 1) + "pPr";
+    for (const pugi::xml_node& style : m_inherited.listStyles)
+        if (pugi::xml_node lvl = style.child(name.c_str()))
+            chain.nodes.push_back(lvl);
+    for (const pugi::xml_node& style : m_inherited.listStyles)
+        if (pugi::xml_node def = style.child("a:defPPr"))
+            chain.nodes.push_back(def);
+    return chain;
+}
+
+// A run that links to a file, page or slide (an action alone is no link).
+bool IsLink(pugi::xml_node rPr)
+{
+    return *rPr.child("a:hlinkClick").attribute("r:id").value() != 0;
+}
+
+void LinkColour(const CDrawingContext& context, CDrawingRgba& colour)
+{
+    static const pugi::xml_document link = []
+    {
+        pugi::xml_document doc;
+        doc.append_child("a:schemeClr").append_attribute("val") = "hlink";
+        return doc;
+    }();
+    context.Colour(link.first_child(), colour);
+}
+
+RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
+{
+    Chain chain;
+    if (rPr)
+        chain.nodes.push_back(rPr);
+    for (const pugi::xml_node& n : pChain.nodes)
+        if (pugi::xml_node def = n.child("a:defRPr"))
+            chain.nodes.push_back(def);
+    RunStyle s;
+    pugi::xml_node table = m_inherited.tableText;
+    pugi::xml_attribute b = chain.Attr("b");
+    s.bold = b ? Flag(b) : Flag(table.attribute("b"));
+    pugi::xml_attribute i = chain.Attr("i");
+    s.italic = i ? Flag(i) : Flag(table.attribute("i"));
+    if (pugi::xml_attribute sz = chain.Attr("sz"))
+        s.size = sz.as_double() / 100;
+    s.size = std::max(1.0, s.size * m_settings.fontScale);
+    if (pugi::xml_attribute baseline = chain.Attr("baseline"); baseline && baseline.as_int() != 0)
+        s.rise = baseline.as_double() / 100000;
+    // Kept in whole hundredths of a millimetre, as the office suite keeps
+    // it: the -0.01 pt its files are full of comes to nothing.
+    s.spacing = InHundredthsOfMm(chain.Attr("spc").as_double() / 100);
+    s.caps = chain.Attr("cap").value();
+    std::string_view u = chain.Attr("u").value();
+    if (!u.empty() && u != "none")
+        s.decoration.underline = u;
+    std::string_view strike = chain.Attr("strike").value();
+    if (!strike.empty() && strike != "noStrike")
+        s.decoration.strike = strike;
+
+    // The typeface: the runs' own, else the shape's or table's font reference.
+    std::string latin;
+    std::string others;
+    if (pugi::xml_node face = chain.Child({"a:latin"}))
+        latin = face.attribute("typeface").value();
+    else if (pugi::xml_node font = table.child("a:font").child("a:latin"))
+        latin = font.attribute("typeface").value();
+    else if (pugi::xml_node ref =
+                 table.child("a:fontRef") ? table.child("a:fontRef") : m_inherited.fontRef)
+        latin = std::string_view(ref.attribute("idx").value()) == "major" ? "+mj-lt" : "+mn-lt";
+    for (const char* script : {"a:ea", "a:cs"})
+        if (pugi::xml_node face = chain.Child({script}))
+        {
+            std::string name = face.attribute("typeface").value();
+            if (!name.empty())
+                others += "," + Face(name, m_context);
+        }
+    s.family = Face(latin, m_context) + others;
+
+    CDrawingRgba colour = m_textColour;
+    if (pugi::xml_node fill = chain.Child({"a:solidFill", "a:gradFill", "a:noFill"}))
+        colour = Fill(fill, m_context, colour);
+    else if (table)
+        m_context.ColourIn(table, colour);
+    else if (m_inherited.fontRef)
+        m_context.ColourIn(m_inherited.fontRef, colour);
+    if (IsLink(rPr))
+    {
+        // A link's text takes the theme's link colour, underlined, over
+        // the colour its run gives.
+        LinkColour(m_context, colour);
+        if (s.decoration.underline.empty())
+            s.decoration.underline = "sng";
+    }
+    s.decoration.colour = colour;
+    if (pugi::xml_node highlight = chain.Child({"a:highlight"}))
+        s.decoration.highlight = m_context.ColourIn(highlight, s.decoration.highlightColour);
+    return s;
+}
+
+PangoFontDescription* Builder::Font(const RunStyle& s) const
+{
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, s.family.c_str());
+    pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    // Super- and subscripts are drawn smaller, as office programs draw them.
+    double size = s.rise != 0 ? s.size * 0.58 : s.size;
+    pango_font_description_set_absolute_size(font, ReferenceSize(size) * kPango);
+    return font;
+}
+
+void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& firstRun, int level,
+                       CTextBodyLayout::Paragraph& out, double& firstX, double marL, double indent)
+{
+    pugi::xml_node kind = chain.Child({"a:buNone", "a:buChar", "a:buAutoNum", "a:buBlip"});
+    // Numbering counts paragraphs of one level; a shallower one starts it again.
+    for (auto it = counters.upper_bound(level); it != counters.end();)
+        it = counters.erase(it);
+    if (!kind || Is(kind, "a:buNone"))
+    {
+        counters.erase(level);
+        return;
+    }
+    bool empty = true;
+    for (pugi::xml_node c : p.children())
+        if ((Is(c, "a:r") || Is(c, "a:fld")) && *c.child("a:t").child_value())
+            empty = false;
+    double size = firstRun.size;
+    if (pugi::xml_node pct = chain.Child({"a:buSzPct", "a:buSzPts", "a:buSzTx"}))
+    {
+        if (Is(pct, "a:buSzPct"))
+            size *= pct.attribute("val").as_double() / 100000;
+        else if (Is(pct, "a:buSzPts"))
+            size = pct.attribute("val").as_double() / 100 * m_settings.fontScale;
+    }
+    size = std::max(size, 1.0);
+    CDrawingRgba colour = firstRun.decoration.colour;
+    if (pugi::xml_node clr = chain.Child({"a:buClr", "a:buClrTx"}); clr && Is(clr, "a:buClr"))
+        m_context.ColourIn(clr, colour);
+    std::string text;
+    std::string face = firstRun.family;
+    if (Is(kind, "a:buAutoNum"))
+    {
+        std::string scheme = kind.attribute("type").value();
+        auto& [oldScheme, number] = counters[level];
+        if (oldScheme != scheme || number == 0)
+            number = kind.attribute("startAt").as_int(1);
+        else
+            ++number;
+        oldScheme = scheme;
+        text = AutoNumber(scheme, number);
+    }
+    else
+        counters.erase(level);
+    if (empty)
+        return;
+    if (Is(kind, "a:buBlip"))
+    {
+        std::string id = kind.child("a:blip").attribute("r:embed").value();
+        if (m_context.package && m_context.pictures && !id.empty())
+        {
+            std::string part = m_context.package->RelTarget(m_context.part, id);
+            if (!part.empty())
+                out.bullet.picture = m_context.pictures->Surface(*m_context.package, part);
+        }
+        if (!out.bullet.picture)
+            return;
+        out.bullet.size = size;
+    }
+    else
+    {
+        if (Is(kind, "a:buChar"))
+        {
+            if (pugi::xml_node font = chain.Child({"a:buFont", "a:buFontTx"});
+                font && Is(font, "a:buFont"))
+                face = Face(font.attribute("typeface").value(), m_context);
+            std::u32string c = COfficeXml::Decode(kind.attribute("char").value());
+            for (char32_t ch : c)
+                AppendUtf8(SymbolBullet(face, ch), text);
+        }
+        out.bullet.text = pango_layout_new(CTextBodyLayout::Context());
+        RunStyle bulletStyle = firstRun;
+        bulletStyle.family = face;
+        bulletStyle.size = size;
+        bulletStyle.rise = 0;
+        bulletStyle.bold = Is(kind, "a:buAutoNum") && firstRun.bold;
+        bulletStyle.italic = Is(kind, "a:buAutoNum") && firstRun.italic;
+        PangoFontDescription* font = Font(bulletStyle);
+        pango_layout_set_font_description(out.bullet.text, font);
+        pango_font_description_free(font);
+        pango_layout_set_text(out.bullet.text, text.c_str(), -1);
+        PangoAttrList* attrs = pango_attr_list_new();
+        auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
+        pango_attr_list_insert(
+            attrs, pango_attr_foreground_new(to16(colour.r), to16(colour.g), to16(colour.b)));
+        if (colour.a < 1)
+            pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(to16(colour.a)));
+        pango_layout_set_attributes(out.bullet.text, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    double bulletWidth = out.bullet.size;
+    if (out.bullet.text)
+    {
+        PangoRectangle logical;
+        pango_layout_get_extents(out.bullet.text, nullptr, &logical);
+        bulletWidth = logical.width / kPango;
+    }
+    out.bullet.x = marL + indent;
+    out.bullet.width = bulletWidth;
+    // The text starts at the margin when the bullet fits in the hanging
+    // indent, else just after the bullet.
+    firstX = std::max(marL, out.bullet.x + bulletWidth);
+    if (indent >= 0)
+        firstX = out.bullet.x + bulletWidth;
+}
+
+void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex,
+                        bool first, double& y)
+{
+    pugi::xml_node pPr = p.child("a:pPr");
+    int level = std::clamp(pPr.attribute("lvl").as_int(0), 0, 8);
+    Chain chain = ParagraphChain(p, level);
+
+    // The text, its characters' byte offsets, and each run's style.
+    std::string text;
+    std::vector<std::pair<std::pair<int, int>, RunStyle>> runs;
+    out.firstChar = charIndex;
+    std::u32string chars;
+    for (pugi::xml_node child : p.children())
+    {
+        bool isRun = Is(child, "a:r"), isField = Is(child, "a:fld"), isBreak = Is(child, "a:br");
+        if (!isRun && !isField && !isBreak)
+            continue;
+        chars.clear();
+        if (isBreak)
+            chars = U"\u2028"; // a line break inside the paragraph
+        else if (isField && !m_settings.cachedFields &&
+                 std::string_view(child.attribute("type").value()) == "slidenum")
+            chars = COfficeXml::Decode(std::to_string(m_context.slideNumber));
+        else
+            COfficeXml::DecodeTo(child.child("a:t").child_value(), chars);
+        RunStyle style = Style(child.child("a:rPr"), chain);
+        int start = static_cast<int>(text.size());
+        for (char32_t c : chars)
+        {
+            out.byteOf.push_back(static_cast<int>(text.size()));
+            if (style.caps == "all")
+                c = g_unichar_toupper(static_cast<gunichar>(c));
+            else if (c == U'\v' || c == U'\n' || c == U'\r')
+                c = U'\u2028';
+            AppendUtf8(c, text);
+        }
+        charIndex += chars.size();
+        if (static_cast<int>(text.size()) > start)
+            runs.push_back({{start, static_cast<int>(text.size())}, std::move(style)});
+    }
+    out.byteOf.push_back(static_cast<int>(text.size()));
+
+    // An empty paragraph takes its height from its end mark.
+    RunStyle endStyle = Style(p.child("a:endParaRPr"), chain);
+    const RunStyle& firstRun = runs.empty() ? endStyle : runs.front().second;
+
+    double marL = COfficeXml::ToPoints(chain.Attr("marL").as_llong(0));
+    double indent = COfficeXml::ToPoints(chain.Attr("indent").as_llong(0));
+    double firstX = marL + indent;
+    Bulleted(p, chain, firstRun, level, out, firstX, marL, indent);
+    double restX = marL;
+
+    out.layout = pango_layout_new(CTextBodyLayout::Context());
+    PangoLayout* layout = out.layout;
+    PangoFontDescription* baseFont = Font(firstRun);
+    pango_layout_set_font_description(layout, baseFont);
+    pango_font_description_free(baseFont);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    out.layoutX = std::min(firstX, restX);
+    double width = m_settings.width - out.layoutX;
+    if (m_settings.wrap)
+        pango_layout_set_width(layout, static_cast<int>(std::max(1.0, width) * kPango));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_indent(layout, static_cast<int>((firstX - restX) * kPango));
+
+    std::string_view algn = chain.Attr("algn").value();
+    out.bullet.followsText = algn == "ctr" || algn == "r";
+    out.align = algn == "ctr" ? 0 : algn == "r" ? 1 : -1;
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    if (algn == "ctr")
+        alignment = PANGO_ALIGN_CENTER;
+    else if (algn == "r")
+        alignment = PANGO_ALIGN_RIGHT;
+    if (m_settings.wrap)
+    {
+        pango_layout_set_alignment(layout, alignment);
+        pango_layout_set_justify(layout, algn == "just" || algn == "dist");
+        pango_layout_set_justify_last_line(layout, algn == "dist");
+    }
+
+    // Tab stops: the paragraph's, then every default tab size.
+    double defaultTab = COfficeXml::ToPoints(chain.Attr("defTabSz").as_llong(914400));
+    if (defaultTab <= 0)
+        defaultTab = 72;
+    std::vector<double> stops;
+    if (pugi::xml_node tabs = chain.Child({"a:tabLst"}))
+        for (pugi::xml_node tab : tabs.children("a:tab"))
+            stops.push_back(COfficeXml::ToPoints(tab.attribute("pos").as_llong()) - out.layoutX);
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::remove_if(stops.begin(), stops.end(), [](double s) { return s <= 0; }),
+                stops.end());
+    if (text.find('\t') != std::string::npos)
+    {
+        double next = stops.empty() ? 0 : stops.back();
+        while (stops.size() < 32)
+        {
+            next = (std::floor((next + out.layoutX) / defaultTab) + 1) * defaultTab - out.layoutX;
+            stops.push_back(next);
+        }
+        PangoTabArray* array = pango_tab_array_new(static_cast<gint>(stops.size()), FALSE);
+        for (size_t k = 0; k < stops.size(); ++k)
+            pango_tab_array_set_tab(array, static_cast<gint>(k), PANGO_TAB_LEFT,
+                                    static_cast<gint>(stops[k] * kPango));
+        pango_layout_set_tabs(layout, array);
+        pango_tab_array_free(array);
+    }
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
+    for (auto& [range, style] : runs)
+    {
+        auto add = [&](PangoAttribute* a)
+        {
+            a->start_index = static_cast<guint>(range.first);
+            a->end_index = static_cast<guint>(range.second);
+            pango_attr_list_insert(attrs, a);
+        };
+        PangoFontDescription* font = Font(style);
+        add(pango_attr_font_desc_new(font));
+        pango_font_description_free(font);
+        const CDrawingRgba& c = style.decoration.colour;
+        add(pango_attr_foreground_new(to16(c.r), to16(c.g), to16(c.b)));
+        if (c.a < 1)
+            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, to16(c.a))));
+        if (style.spacing != 0)
+            add(pango_attr_letter_spacing_new(static_cast<int>(style.spacing * kPango)));
+        if (style.rise != 0)
+            add(pango_attr_rise_new(static_cast<int>(style.rise * style.size * kPango)));
+        if (style.caps == "small")
+            add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
+        if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
+            style.decoration.highlight)
+            out.spans.push_back({range.first, range.second, style.decoration});
+    }
+    // Pango sums an item's width in whole units, which a run some hundred
+    // thousand points long at the reference's resolution overflows: such a
+    // run is cut into items of a thousand characters, every other one marked
+    // with an attribute that changes nothing.
+    constexpr size_t kItemChars = 1000;
+    for (size_t c = 0; c + kItemChars < out.byteOf.size() - 1; c += 2 * kItemChars)
+    {
+        PangoAttribute* cut = pango_attr_fallback_new(TRUE);
+        cut->start_index = static_cast<guint>(out.byteOf[c]);
+        cut->end_index =
+            static_cast<guint>(out.byteOf[std::min(c + kItemChars, out.byteOf.size() - 1)]);
+        pango_attr_list_insert(attrs, cut);
+    }
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+
+    // Spacing before and after, and the line spacing, office style.
+    auto spacing = [&](const char* name)
+    {
+        pugi::xml_node spc = chain.Child({name});
+        if (pugi::xml_node pts = spc.child("a:spcPts"))
+            return pts.attribute("val").as_double() / 100;
+        if (pugi::xml_node pct = spc.child("a:spcPct"))
+            return pct.attribute("val").as_double() / 100000 * firstRun.size;
+        return 0.0;
+    };
+    double before = spacing("a:spcBef");
+    double after = spacing("a:spcAft");
+    double proportion = 1;
+    double exact = 0;
+    if (pugi::xml_node lnSpc = chain.Child({"a:lnSpc"}))
+    {
+        if (pugi::xml_node pct = lnSpc.child("a:spcPct"))
+            proportion = pct.attribute("val").as_double(100000) / 100000;
+        else if (pugi::xml_node pts = lnSpc.child("a:spcPts"))
+            exact = pts.attribute("val").as_double() / 100;
+    }
+    proportion = std::max(0.01, proportion - m_settings.spacingReduction);
+    if (!first)
+        y += before;
+
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do
+    {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        // Office programs give a line 1.2 times its biggest font's size,
+        // whatever the face's own metrics, with the baseline one size down.
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        double size = 0;
+        for (const auto& [range, style] : runs)
+            if (range.second > line->start_index && range.first < line->start_index + line->length)
+                size = std::max(size, style.size);
+        if (size == 0)
+            size = firstRun.size;
+        double height = size * 1.2;
+        double ascent = size;
+        CTextBodyLayout::LineBox box;
+        box.x = out.layoutX + logical.x / kPango;
+        box.width = logical.width / kPango;
+        bool firstLine = line->start_index == 0;
+        double lineIndent =
+            firstLine ? std::max(0.0, firstX - restX) : std::max(0.0, restX - firstX);
+        box.room = width - lineIndent - box.width;
+        if (!m_settings.wrap)
+        {
+            // Unwrapped lines align within the text area, overflowing it
+            // on both sides when centred.
+            double indentHere = box.x - out.layoutX;
+            if (alignment == PANGO_ALIGN_CENTER)
+                box.x = out.layoutX + indentHere + (width - indentHere - box.width) / 2;
+            else if (alignment == PANGO_ALIGN_RIGHT)
+                box.x = m_settings.width - box.width;
+        }
+        if (exact > 0)
+        {
+            ascent += exact - height;
+            height = exact;
+        }
+        else if (proportion < 1)
+        {
+            ascent = std::min(ascent, height * proportion * 0.8);
+            height *= proportion;
+        }
+        else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
+        {
+            ascent += height * (proportion - 1);
+            height *= proportion;
+        }
+        box.top = y;
+        box.height = height;
+        box.baseline = y + ascent;
+        y += height;
+        out.lines.push_back(box);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    y += after;
+}
+
+struct CacheEntry
+{
+    std::shared_ptr<CTextBodyLayout> layout;
+    unsigned long long used = 0;
+};
+
+struct ThreadState
+{
+    PangoFontMap* fonts = nullptr;
+    PangoContext* context = nullptr;
+    std::unordered_map<uint64_t, CacheEntry> cache;
+    unsigned long long clock = 0;
+    ThreadState()
+    {
+        fonts = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fonts), 72);
+        context = pango_font_map_create_context(fonts);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(context, 72);
+        pango_context_set_round_glyph_positions(context, TRUE);
+        PangoLanguage* language = pango_language_from_string("en-us");
+        pango_context_set_language(context, language);
+    }
+    ~ThreadState()
+    {
+        cache.clear();
+        g_object_unref(context);
+        g_object_unref(fonts);
+    }
+};
+
+ThreadState& State()
+{
+    thread_local ThreadState state;
+    return state;
+}
+
+constexpr size_t kCacheSize = 400;
+
+} // namespace
+
+CTextBodyLayout::~CTextBodyLayout()
+{
+    for (Paragraph& p : m_paragraphs)
+    {
+        Unref(p.layout);
+        Unref(p.bullet.text);
+    }
+}
+
+PangoContext* CTextBodyLayout::Context()
+{
+    return State().context;
+}
+
+CTextBodyLayout::Body CTextBodyLayout::Body::Of(pugi::xml_node txBody,
+                                                const CDrawingText::Inherited& inherited)
+{
+    Chain chain;
+    pugi::xml_node own = txBody.child("a:bodyPr");
+    if (own && (inherited.bodyProperties.empty() || inherited.bodyProperties.front() != own))
+        chain.nodes.push_back(own);
+    for (const pugi::xml_node& n : inherited.bodyProperties)
+        if (n)
+            chain.nodes.push_back(n);
+    Body body;
+    auto inset = [&](const char* name, double& out)
+    {
+        if (pugi::xml_attribute a = chain.Attr(name))
+            out = std::max(0.0, COfficeXml::ToPoints(a.as_llong()));
+    };
+    inset("lIns", body.left);
+    inset("tIns", body.top);
+    inset("rIns", body.right);
+    inset("bIns", body.bottom);
+    std::string_view anchor = chain.Attr("anchor").value();
+    body.anchor = anchor == "ctr" ? 'c' : anchor == "b" ? 'b' : 't';
+    body.anchorCentre = Flag(chain.Attr("anchorCtr"));
+    body.wrap = std::string_view(chain.Attr("wrap").value()) != "none";
+    body.vertical = chain.Attr("vert").value();
+    if (body.vertical == "horz")
+        body.vertical.clear();
+    body.columns = std::clamp(chain.Attr("numCol").as_int(1), 1, 16);
+    body.columnSpacing = COfficeXml::ToPoints(chain.Attr("spcCol").as_llong(0));
+    if (pugi::xml_node fit = chain.Child({"a:normAutofit", "a:spAutoFit", "a:noAutofit"}))
+    {
+        if (Is(fit, "a:normAutofit"))
+        {
+            body.shrink = true;
+            body.fontScale =
+                std::clamp(fit.attribute("fontScale").as_double(100000) / 100000, 0.01, 1.0);
+            body.spacingReduction =
+                std::clamp(fit.attribute("lnSpcReduction").as_double(0) / 100000, 0.0, 0.9);
+        }
+        else if (Is(fit, "a:spAutoFit"))
+            body.grow = true;
+    }
+    return body;
+}
+
+std::shared_ptr<CTextBodyLayout> CTextBodyLayout::Build(pugi::xml_node txBody,
+                                                        const CDrawingText::Inherited& inherited,
+                                                        const Settings& settings,
+                                                        const CDrawingContext& context)
+{
+    auto out = std::make_shared<CTextBodyLayout>();
+    Builder builder(inherited, settings, context);
+    size_t charIndex = 0;
+    double y = 0;
+    bool first = true;
+    for (pugi::xml_node p : txBody.children("a:p"))
+    {
+        if (!first)
+            ++charIndex; // the paragraph mark
+        Paragraph& paragraph = out->m_paragraphs.emplace_back();
+        builder.Paragraph(p, paragraph, charIndex, first, y);
+        first = false;
+    }
+    out->m_height = y;
+    if (!out->m_paragraphs.empty())
+        out->m_height = out->m_paragraphs.back().lines.back().top +
+                        out->m_paragraphs.back().lines.back().height;
+
+    // Columns: lines flow down one column and on into the next.
+    if (settings.columns > 1 && settings.columnHeight > 0)
+    {
+        double step = settings.width + settings.columnSpacing;
+        double shift = 0;
+        int column = 0;
+        double height = 0;
+        for (Paragraph& p : out->m_paragraphs)
+            for (LineBox& line : p.lines)
+            {
+                double top = line.top - shift;
+                if (top + line.height > settings.columnHeight && top > 0 &&
+                    column + 1 < settings.columns)
+                {
+                    ++column;
+                    shift = line.top;
+                    top = 0;
+                }
+                line.baseline -= shift;
+                line.top = top;
+                line.x += column * step;
+                height = std::max(height, top + line.height);
+            }
+        out->m_height = height;
+    }
+    for (const Paragraph& p : out->m_paragraphs)
+    {
+        for (const LineBox& line : p.lines)
+            out->m_width = std::max(out->m_width, line.x + line.width);
+    }
+    return out;
+}
+
+std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody,
+                                                           const CDrawingText::Inherited& inherited,
+                                                           const Settings& settings,
+                                                           const CDrawingContext& context)
+{
+    Hasher key;
+    key.Node(txBody);
+    for (const pugi::xml_node& n : inherited.listStyles)
+        key.Node(n);
+    key.Node(inherited.fontRef);
+    key.Node(inherited.tableText);
+    key.Value(inherited.tableCell);
+    key.Value(std::lround(settings.width * 1000));
+    key.Value(settings.wrap);
+    key.Value(std::lround(settings.fontScale * 100000));
+    key.Value(std::lround(settings.spacingReduction * 100000));
+    key.Value(settings.cachedFields);
+    key.Value(settings.columns);
+    key.Value(std::lround(settings.columnSpacing * 1000));
+    key.Value(std::lround(settings.columnHeight * 1000));
+    key.Value(context.slideNumber);
+    key.Value(context.theme);
+    key.Value(context.package);
+    key.Str(context.part);
+    for (const auto& [from, to] : context.colourMap)
+    {
+        key.Str(from);
+        key.Str(to);
+    }
+    key.Value(context.placeholderColour.has_value());
+    if (context.placeholderColour)
+        key.Value(*context.placeholderColour);
+    for (const char* font : {"+mn-lt", "+mj-lt", "+mn-ea", "+mj-ea"})
+        key.Str(context.Typeface(font));
+
+    ThreadState& state = State();
+    auto found = state.cache.find(key.h);
+    if (found != state.cache.end())
+    {
+        found->second.used = ++state.clock;
+        return found->second.layout;
+    }
+    std::shared_ptr<CTextBodyLayout> made = Build(txBody, inherited, settings, context);
+    if (state.cache.size() >= kCacheSize)
+    {
+        // Forget the older half.
+        std::vector<unsigned long long> ages;
+        for (const auto& [k, entry] : state.cache)
+            ages.push_back(entry.used);
+        std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
+        unsigned long long cut = ages[ages.size() / 2];
+        for (auto it = state.cache.begin(); it != state.cache.end();)
+            it = it->second.used <= cut ? state.cache.erase(it) : std::next(it);
+    }
+    state.cache[key.h] = {made, ++state.clock};
+    return made;
+}
+
+// The body laid out for a text area `width` by `height` points, shrunk
+// further than the file's font scale when a shrinking body still overflows,
+// as office programs fit such text.
+std::shared_ptr<const CTextBodyLayout>
+CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& inherited,
+                        const Body& body, double width, double height,
+                        const CDrawingContext& context, bool cachedFields)
+{
+    Settings settings;
+    settings.cachedFields = cachedFields;
+    settings.wrap = body.wrap;
+    settings.fontScale = body.fontScale;
+    settings.columns = body.columns;
+    settings.columnSpacing = body.columnSpacing;
+    if (body.columns > 1)
+    {
+        settings.width = (width - (body.columns - 1) * body.columnSpacing) / body.columns;
+        settings.columnHeight = height;
+    }
+    else
+        settings.width = width;
+    // The file's font scale as it stands; its line spacing reduction only
+    // where the text would overflow without it, as the office suite does.
+    std::shared_ptr<const CTextBodyLayout> layout = Of(txBody, inherited, settings, context);
+    if (!body.shrink || layout->Height() <= height + 0.5 || height <= 0)
+        return layout;
+    if (body.spacingReduction > 0)
+    {
+        settings.spacingReduction = body.spacingReduction;
+        layout = Of(txBody, inherited, settings, context);
+        if (layout->Height() <= height + 0.5)
+            return layout;
+    }
+    // The largest scale (in 1/64 steps of the file's) whose text fits.
+    double low = 0.1, high = 1;
+    double scale = settings.fontScale;
+    for (int step = 0; step < 6; ++step)
+    {
+        double mid = (low + high) / 2;
+        settings.fontScale = scale * mid;
+        auto tried = Of(txBody, inherited, settings, context);
+        if (tried->Height() <= height)
+        {
+            low = mid;
+            layout = tried;
+        }
+        else
+            high = mid;
+    }
+    if (low == 0.1)
+    {
+        settings.fontScale = scale * low;
+        layout = Of(txBody, inherited, settings, context);
+    }
+    return layout;
+}
+
+namespace
+{
+
+// Dash patterns of the underline kinds, in line widths.
+std::vector<double> DashOf(std::string_view kind)
+{
+    if (kind.find("dotDotDash") == 0)
+        return {1, 2, 1, 2, 4, 2};
+    if (kind.find("dotDash") == 0)
+        return {1, 2, 4, 2};
+    if (kind.find("dashLong") == 0)
+        return {8, 3};
+    if (kind.find("dash") == 0)
+        return {4, 2};
+    if (kind.find("dotted") == 0)
+        return {1, 1.5};
+    return {};
+}
+
+// A wave of half-periods `step` long, drawn as office suites draw wavy
+// underlines: a fine line swinging gently.
+void Wave(cairo_t* cr, double x0, double x1, double y, double amplitude, double step)
+{
+    step = std::max(step, 0.5);
+    cairo_move_to(cr, x0, y);
+    bool up = true;
+    for (double x = x0; x < x1; x += step, up = !up)
+    {
+        double to = std::min(x + step, x1);
+        double mid = (x + to) / 2;
+        cairo_curve_to(cr, mid, y + (up ? -amplitude : amplitude), mid,
+                       y + (up ? -amplitude : amplitude), to, y);
+    }
+}
+
+// Underline, strike-through and highlight of one run of glyphs.
+void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun* run, double x0,
+              double x1, double top, double height, double baseline, bool behind)
+{
+    if (behind)
+    {
+        if (d.highlight)
+        {
+            // The highlight spans the font's own ascent and descent about
+            // the baseline, as the office suite marks it.
+            PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
+            double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
+            double descent = pango_font_metrics_get_descent(metrics) / kPango;
+            pango_font_metrics_unref(metrics);
+            if (ascent + descent > 0)
+            {
+                top = baseline - ascent;
+                height = ascent + descent;
+            }
+            cairo_set_source_rgba(cr, d.highlightColour.r, d.highlightColour.g, d.highlightColour.b,
+                                  d.highlightColour.a);
+            cairo_rectangle(cr, x0, top, x1 - x0, height);
+            cairo_fill(cr);
+        }
+        return;
+    }
+    PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
+    double thickness = pango_font_metrics_get_underline_thickness(metrics) / kPango;
+    double under = -pango_font_metrics_get_underline_position(metrics) / kPango;
+    double strike = pango_font_metrics_get_strikethrough_position(metrics) / kPango;
+    double strikeThickness = pango_font_metrics_get_strikethrough_thickness(metrics) / kPango;
+    // Near enough the font's size, for the waves' shape.
+    double em = (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
+                kPango / 1.17;
+    pango_font_metrics_unref(metrics);
+    cairo_set_source_rgba(cr, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
+    if (!d.underline.empty())
+    {
+        std::string_view kind = d.underline;
+        double width =
+            thickness * (kind.find("Heavy") != std::string_view::npos || kind == "heavy" ? 2 : 1);
+        double y = baseline + under + width / 2;
+        cairo_set_line_width(cr, width);
+        std::vector<double> dash = DashOf(kind);
+        for (double& v : dash)
+            v *= width;
+        cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        if (kind.find("wavy") == 0)
+        {
+            cairo_set_line_width(cr, em * 0.02);
+            double wave = y + thickness;
+            Wave(cr, x0, x1, wave, em * 0.028, em * 0.19);
+            if (kind == "wavyDbl")
+                Wave(cr, x0, x1, wave + em * 0.07, em * 0.028, em * 0.19);
+        }
+        else
+        {
+            cairo_move_to(cr, x0, y);
+            cairo_line_to(cr, x1, y);
+            if (kind == "dbl")
+            {
+                cairo_move_to(cr, x0, y + width * 2);
+                cairo_line_to(cr, x1, y + width * 2);
+            }
+        }
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    if (!d.strike.empty())
+    {
+        cairo_set_line_width(cr, strikeThickness);
+        double y = baseline - strike + strikeThickness / 2;
+        if (d.strike == "dblStrike")
+        {
+            for (double dy : {-strikeThickness, strikeThickness})
+            {
+                cairo_move_to(cr, x0, y + dy);
+                cairo_line_to(cr, x1, y + dy);
+            }
+        }
+        else
+        {
+            cairo_move_to(cr, x0, y);
+            cairo_line_to(cr, x1, y);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+// A baseline at `y` moved up onto the device's pixel grid, as screen text
+// sits (and as the office suite's pictures show it), where the text runs
+// level; else `y` itself.
+double Snapped(cairo_t* cr, double x, double y)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.yy <= 0)
+        return y;
+    double dx = x, dy = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    dy = std::floor(dy + 1e-6);
+    cairo_device_to_user(cr, &dx, &dy);
+    return dy;
+}
+
+// Puts the origin at (x, y) points and the units in reference pixels, where
+// Pango draws what it laid out.
+void EnterReferencePixels(cairo_t* cr, double x, double y)
+{
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+    cairo_move_to(cr, 0, 0);
+}
+
+// A line of reference pixels drawn with its baseline's left at (x, y) points.
+void ShowLine(cairo_t* cr, PangoLayoutLine* line, double x, double y)
+{
+    cairo_save(cr);
+    EnterReferencePixels(cr, x, Snapped(cr, x, y));
+    pango_cairo_show_layout_line(cr, line);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+double CTextBodyLayout::Room() const
+{
+    double room = 0;
+    bool any = false;
+    for (const Paragraph& p : m_paragraphs)
+        for (const LineBox& line : p.lines)
+        {
+            room = any ? std::min(room, line.room) : line.room;
+            any = true;
+        }
+    return room;
+}
+
+void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContext&,
+                           double blockShift) const
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    for (const Paragraph& p : m_paragraphs)
+    {
+        if (p.lines.empty())
+            continue;
+        // A block narrower than the text area moves its left-aligned lines
+        // right and its right-aligned lines left; centred ones stay.
+        double shift = -p.align * blockShift;
+        cairo_save(cr);
+        cairo_translate(cr, shift, 0);
+        const LineBox& first = p.lines.front();
+        if (p.bullet.text)
+        {
+            PangoLayoutIter* iter = pango_layout_get_iter(p.bullet.text);
+            double ascent = pango_layout_iter_get_baseline(iter) / kPango;
+            pango_layout_iter_free(iter);
+            // A bullet of centred or right-aligned text goes just before it.
+            double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
+            cairo_save(cr);
+            EnterReferencePixels(cr, bx, Snapped(cr, bx, first.baseline) - ascent);
+            pango_cairo_show_layout(cr, p.bullet.text);
+            cairo_restore(cr);
+        }
+        else if (p.bullet.picture)
+        {
+            double w = cairo_image_surface_get_width(p.bullet.picture);
+            double h = cairo_image_surface_get_height(p.bullet.picture);
+            if (w > 0 && h > 0)
+            {
+                double scale = p.bullet.size / std::max(w, h);
+                cairo_save(cr);
+                cairo_translate(cr, p.bullet.x, first.baseline - p.bullet.size * 0.8);
+                cairo_scale(cr, scale, scale);
+                cairo_set_source_surface(cr, p.bullet.picture, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+        }
+        int index = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(p.layout);
+        do
+        {
+            const LineBox& box = p.lines[static_cast<size_t>(index)];
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            if (!p.spans.empty())
+            {
+                // Highlights go beneath the glyphs, lines above them; runs
+                // lie in visual order, each as wide as its glyphs.
+                for (bool behind : {true, false})
+                {
+                    if (!behind)
+                    {
+                        ShowLine(cr, line, box.x, box.baseline);
+                    }
+                    double runX = box.x;
+                    for (GSList* item = line->runs; item; item = item->next)
+                    {
+                        auto* run = static_cast<PangoLayoutRun*>(item->data);
+                        double width = pango_glyph_string_get_width(run->glyphs) / kPango;
+                        int offset = run->item->offset;
+                        for (const Span& span : p.spans)
+                            if (offset >= span.start && offset < span.end)
+                                Decorate(cr, span.decoration, run, runX, runX + width, box.top,
+                                         box.height, box.baseline, behind);
+                        runX += width;
+                    }
+                }
+            }
+            else
+            {
+                ShowLine(cr, line, box.x, box.baseline);
+            }
+            ++index;
+        } while (pango_layout_iter_next_line(iter) && index < static_cast<int>(p.lines.size()));
+        pango_layout_iter_free(iter);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
+std::vector<CPlainTextLayout::Line> CTextBodyLayout::Lines() const
+{
+    std::vector<CPlainTextLayout::Line> lines;
+    for (size_t n = 0; n < m_paragraphs.size(); ++n)
+    {
+        const Paragraph& p = m_paragraphs[n];
+        size_t count = p.byteOf.size() - 1;
+        // Character of each byte offset, for mapping Pango's lines back.
+        auto charAt = [&](int byte)
+        {
+            return static_cast<size_t>(std::lower_bound(p.byteOf.begin(), p.byteOf.end(), byte) -
+                                       p.byteOf.begin());
+        };
+        PangoLayoutIter* iter = pango_layout_get_iter(p.layout);
+        std::vector<size_t> starts;
+        do
+            starts.push_back(charAt(pango_layout_iter_get_line_readonly(iter)->start_index));
+        while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+
+        size_t firstLine = lines.size();
+        for (size_t k = 0; k < starts.size() && k < p.lines.size(); ++k)
+        {
+            CPlainTextLayout::Line& line = lines.emplace_back();
+            const LineBox& box = p.lines[k];
+            line.start = p.firstChar + starts[k];
+            size_t end = k + 1 < starts.size() ? starts[k + 1] : count;
+            line.length = end > starts[k] ? end - starts[k] : 0;
+            line.top = box.top;
+            line.height = box.height;
+        }
+        // Each character's place, walking the layout once.
+        iter = pango_layout_get_iter(p.layout);
+        size_t lineIndex = firstLine;
+        PangoLayoutLine* current = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle lineExtents;
+        pango_layout_iter_get_line_extents(iter, nullptr, &lineExtents);
+        for (size_t c = 0; c < count; ++c)
+        {
+            while (lineIndex + 1 < lines.size() && p.firstChar + c >= lines[lineIndex + 1].start)
+                ++lineIndex;
+            // Move the iterator to the character's byte.
+            while (pango_layout_iter_get_index(iter) < p.byteOf[c] &&
+                   pango_layout_iter_next_char(iter))
+            {
+            }
+            PangoLayoutLine* now = pango_layout_iter_get_line_readonly(iter);
+            if (now != current)
+            {
+                current = now;
+                pango_layout_iter_get_line_extents(iter, nullptr, &lineExtents);
+            }
+            PangoRectangle rect;
+            pango_layout_iter_get_char_extents(iter, &rect);
+            size_t k = lineIndex - firstLine;
+            double shift = k < p.lines.size() ? p.lines[k].x - lineExtents.x / kPango : 0;
+            CPlainTextLayout::Line& line = lines[lineIndex];
+            double x = rect.x / kPango + shift;
+            double w = rect.width / kPango;
+            if (w < 0)
+                x += w, w = -w;
+            line.x.push_back(x);
+            line.w.push_back(w);
+        }
+        pango_layout_iter_free(iter);
+        if (lines.size() > firstLine)
+        {
+            CPlainTextLayout::Line& last = lines.back();
+            last.x.resize(last.length, 0);
+            last.w.resize(last.length, 0);
+            if (n + 1 < m_paragraphs.size())
+            {
+                // The paragraph mark sits at the end of its last line.
+                const LineBox& box = p.lines.back();
+                last.x.push_back(last.x.empty() ? box.x : box.x + box.width);
+                last.w.push_back(0);
+                ++last.length;
+            }
+        }
+        for (size_t k = firstLine; k < lines.size(); ++k)
+        {
+            lines[k].x.resize(lines[k].length, lines[k].x.empty() ? 0 : lines[k].x.back());
+            lines[k].w.resize(lines[k].length, 0);
+        }
+    }
+    return lines;
+}

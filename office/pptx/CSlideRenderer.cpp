@@ -1,0 +1,922 @@
+#include "office/pptx/CSlideRenderer.h"
+
+#include "office/drawing/CDrawingChart.h"
+#include "office/drawing/CDrawingPaint.h"
+#include "office/drawing/CDrawingTable.h"
+#include "office/drawing/CDrawingText.h"
+#include "office/drawing/CShapeGeometry.h"
+#include "office/package/COfficeXml.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+
+const char* const kRelTheme =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+const char* const kUriTable = "http://schemas.openxmlformats.org/drawingml/2006/table";
+const char* const kUriChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+
+// Keeps cairo's state across a scope, also when a drawing throws out of it.
+class SavedState
+{
+public:
+    explicit SavedState(cairo_t* cr) : m_cr(cr) { cairo_save(cr); }
+    ~SavedState() { cairo_restore(m_cr); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    cairo_t* m_cr;
+};
+
+bool Is(pugi::xml_node node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
+
+// The non-visual properties (p:nvSpPr, p:nvPicPr, ...) of a shape node.
+pugi::xml_node NonVisual(pugi::xml_node shape)
+{
+    for (pugi::xml_node nv : shape.children())
+        if (std::strncmp(nv.name(), "p:nv", 4) == 0)
+            return nv;
+    return {};
+}
+
+pugi::xml_node Properties(pugi::xml_node shape)
+{
+    return Is(shape, "p:grpSp") ? shape.child("p:grpSpPr") : shape.child("p:spPr");
+}
+
+pugi::xml_node XfrmOf(pugi::xml_node shape)
+{
+    return Is(shape, "p:graphicFrame") ? shape.child("p:xfrm") : Properties(shape).child("a:xfrm");
+}
+
+bool IsFill(pugi::xml_node node)
+{
+    static const std::set<std::string_view> kFills = {"a:noFill",   "a:solidFill", "a:gradFill",
+                                                      "a:blipFill", "a:pattFill",  "a:grpFill"};
+    return kFills.count(node.name()) != 0;
+}
+
+pugi::xml_node FillOf(pugi::xml_node props)
+{
+    for (pugi::xml_node child : props.children())
+        if (IsFill(child))
+            return child;
+    return {};
+}
+
+// The namespaces whose markup the renderer reads: an mc:Choice that needs
+// any other is passed over for its fallback.
+bool Understood(std::string_view needed)
+{
+    static const std::set<std::string_view> kKnown = {"p", "a", "r", "c", "pic", "mc"};
+    std::istringstream words{std::string(needed)};
+    std::string prefix;
+    while (words >> prefix)
+        if (!kKnown.count(prefix))
+            return false;
+    return true;
+}
+
+// A slide's placeholder that holds no text yet (one paragraph of at most one
+// run, without characters) is only a prompt for whoever edits the deck: the
+// show leaves it out whole, its fill and outline too.
+bool IsEmptyPrompt(pugi::xml_node shape)
+{
+    pugi::xml_node txBody = shape.child("p:txBody");
+    if (!Is(shape, "p:sp") || !txBody || !CPptShape::PlaceholderOf(shape))
+        return false;
+    auto paragraphs = txBody.children("a:p");
+    auto first = paragraphs.begin();
+    if (first == paragraphs.end())
+        return true;
+    if (std::next(first) != paragraphs.end())
+        return false;
+    pugi::xml_node run;
+    for (pugi::xml_node child : first->children())
+        if (Is(child, "a:r") || Is(child, "a:fld") || Is(child, "a:br"))
+        {
+            if (run)
+                return false;
+            run = child;
+        }
+    return !run || !*run.child_value("a:t");
+}
+
+// A rectangle of the slide in points, with the turn and mirroring of the
+// shape that stands on it.
+struct Frame
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    double rotation = 0; // degrees clockwise
+    bool flipH = false, flipV = false;
+};
+
+// How a group's child coordinates land on the slide (groups nest).
+struct ChildMap
+{
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+    bool flipH = false, flipV = false; // the enclosing groups' mirroring
+};
+
+// Tells the paints how the shape being painted is mirrored on the page, for
+// as long as it is painted.
+class PageMirror
+{
+public:
+    PageMirror(CDrawingContext& context, const ChildMap& map, const Frame& f) : m_context(context)
+    {
+        context.flipH = map.flipH != f.flipH;
+        context.flipV = map.flipV != f.flipV;
+    }
+    ~PageMirror() { m_context.flipH = m_context.flipV = false; }
+    PageMirror(const PageMirror&) = delete;
+    PageMirror& operator=(const PageMirror&) = delete;
+
+private:
+    CDrawingContext& m_context;
+};
+
+Frame FrameOf(pugi::xml_node xfrm, const ChildMap& map)
+{
+    Frame f;
+    pugi::xml_node off = xfrm.child("a:off"), ext = xfrm.child("a:ext");
+    f.x = map.tx + map.sx * COfficeXml::ToPoints(COfficeXml::AttrEmu(off, "x"));
+    f.y = map.ty + map.sy * COfficeXml::ToPoints(COfficeXml::AttrEmu(off, "y"));
+    f.w = map.sx * COfficeXml::ToPoints(COfficeXml::AttrEmu(ext, "cx"));
+    f.h = map.sy * COfficeXml::ToPoints(COfficeXml::AttrEmu(ext, "cy"));
+    f.rotation = xfrm.attribute("rot").as_double() / 60000.0;
+    f.flipH = xfrm.attribute("flipH").as_bool();
+    f.flipV = xfrm.attribute("flipV").as_bool();
+    return f;
+}
+
+// Moves cairo into the shape's own frame: origin at its top-left corner,
+// turned about its centre, mirrored when `mirror` (text is never mirrored).
+void EnterFrame(cairo_t* cr, const Frame& f, bool mirror)
+{
+    cairo_translate(cr, f.x + f.w / 2, f.y + f.h / 2);
+    if (f.rotation != 0)
+        cairo_rotate(cr, f.rotation * M_PI / 180);
+    if (mirror && (f.flipH || f.flipV))
+        cairo_scale(cr, f.flipH ? -1 : 1, f.flipV ? -1 : 1);
+    cairo_translate(cr, -f.w / 2, -f.h / 2);
+}
+
+// The outer shadow a shape casts: a:outerShdw of the first a:effectLst of
+// `chain` (the shape's own, then the placeholders' it inherits from); an
+// empty list casts none.
+pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain)
+{
+    for (pugi::xml_node n : chain)
+        if (pugi::xml_node effects = Properties(n).child("a:effectLst"))
+            return effects.child("a:outerShdw");
+    return {};
+}
+
+// Blurs one run of `count` values `step` apart with a box of 2 * radius + 1,
+// zero beyond the ends; `scratch` holds `count` values.
+void BoxBlur(unsigned char* data, int count, int step, int radius, std::vector<int>& scratch)
+{
+    scratch.resize(count);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = data[i * step];
+    const int width = 2 * radius + 1;
+    int sum = 0;
+    for (int i = 0; i < std::min(radius, count); ++i)
+        sum += scratch[i];
+    for (int i = 0; i < count; ++i)
+    {
+        if (i + radius < count)
+            sum += scratch[i + radius];
+        if (i - radius - 1 >= 0)
+            sum -= scratch[i - radius - 1];
+        data[i * step] = static_cast<unsigned char>((sum + width / 2) / width);
+    }
+}
+
+// A Gaussian blur of an A8 surface by `sigma` pixels: three box blurs each
+// way, of radii r or r + 1 chosen so that their spreads add up to the
+// Gaussian's (a box of radius r spreads by r (r + 1) / 3 squared).
+void GaussianBlur(cairo_surface_t* mask, double sigma)
+{
+    const double spread = 3 * sigma * sigma; // three passes' r (r + 1) together
+    const int r = static_cast<int>((std::sqrt(4 * sigma * sigma + 1) - 1) / 2);
+    int wider = 0; // passes of radius r + 1
+    double best = std::fabs(3.0 * r * (r + 1) - spread);
+    for (int k = 1; k <= 3; ++k)
+    {
+        const double miss = std::fabs((3.0 - k) * r * (r + 1) + k * (r + 1.0) * (r + 2) - spread);
+        if (miss < best)
+        {
+            best = miss;
+            wider = k;
+        }
+    }
+    if (r < 1 && wider == 0)
+        return;
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    std::vector<int> scratch;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const int radius = pass < wider ? r + 1 : r;
+        if (radius < 1)
+            continue;
+        for (int y = 0; y < h; ++y)
+            BoxBlur(data + y * stride, w, 1, radius, scratch);
+        for (int x = 0; x < w; ++x)
+            BoxBlur(data + x, h, stride, radius, scratch);
+    }
+    cairo_surface_mark_dirty(mask);
+}
+
+} // namespace
+
+bool CSlideRenderer::s_throughImage = false;
+
+// One part drawn (master, layout or slide) and the context it is drawn in.
+struct ResolvedPart
+{
+    std::string name;
+    pugi::xml_node root;
+    CDrawingContext context;
+    pugi::xml_node Tree() const { return root.child("p:cSld").child("p:spTree"); }
+};
+
+struct CSlideRenderer::Resolved
+{
+    unsigned long long revision = 0;
+    CDrawingTheme theme;
+    ResolvedPart master, layout, slide;
+    pugi::xml_node background;
+    const ResolvedPart* backgroundPart = nullptr;
+    bool showMasterShapes = true, showLayoutShapes = true;
+    pugi::xml_node txStyles, defaultTextStyle;
+    double width = 0, height = 0;
+
+    // The layout's and master's placeholders a slide placeholder inherits
+    // from, found at the first drawing.
+    struct Chain
+    {
+        pugi::xml_node layout, master;
+    };
+    std::map<const void*, Chain> chains;
+
+    Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
+    {
+        pugi::xml_node ph = CPptShape::PlaceholderOf(shape);
+        if (!ph)
+            return {};
+        auto found = chains.find(shape.internal_object());
+        if (found != chains.end())
+            return found->second;
+        Chain chain;
+        if (&part == &slide)
+        {
+            chain.layout = CPptShape::MatchingPlaceholder(layout.Tree(), ph, false);
+            pugi::xml_node layoutPh = CPptShape::PlaceholderOf(chain.layout);
+            chain.master =
+                CPptShape::MatchingPlaceholder(master.Tree(), layoutPh ? layoutPh : ph, true);
+        }
+        else if (&part == &layout)
+            chain.master = CPptShape::MatchingPlaceholder(master.Tree(), ph, true);
+        chains.emplace(shape.internal_object(), chain);
+        return chain;
+    }
+};
+
+namespace
+{
+
+using Resolved = CSlideRenderer::Resolved;
+
+// Draws the nodes of one shape tree; `part` is where they stand.
+class TreeDrawer
+{
+public:
+    TreeDrawer(cairo_t* cr, Resolved& resolved, ResolvedPart& part)
+        : m_cr(cr), m_resolved(resolved), m_part(part), m_context(part.context)
+    {
+    }
+
+    void Children(pugi::xml_node tree, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        for (pugi::xml_node child : tree.children())
+            Node(child, map, groupFill, false);
+    }
+
+    // `skipPlaceholders`: a master's or layout's placeholders only lend
+    // their looks; the slide's own are drawn.
+    void Node(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill,
+              bool skipPlaceholders)
+    {
+        if (Is(node, "mc:AlternateContent"))
+        {
+            pugi::xml_node take = node.child("mc:Fallback");
+            for (pugi::xml_node choice : node.children("mc:Choice"))
+                if (Understood(choice.attribute("Requires").value()))
+                {
+                    take = choice;
+                    break;
+                }
+            for (pugi::xml_node child : take.children())
+                Node(child, map, groupFill, skipPlaceholders);
+            return;
+        }
+        pugi::xml_node nv = NonVisual(node);
+        if (!nv || nv.child("p:cNvPr").attribute("hidden").as_bool())
+            return;
+        if (skipPlaceholders && CPptShape::PlaceholderOf(node))
+            return;
+        if (&m_part == &m_resolved.slide && IsEmptyPrompt(node))
+            return;
+        SavedState saved(m_cr);
+        try
+        {
+            if (!Is(node, "p:graphicFrame"))
+                if (pugi::xml_node shadow = OuterShadowOf(Chain(node)))
+                    CastShadow(node, map, groupFill, shadow);
+            Draw(node, map, groupFill);
+        }
+        catch (const std::exception&)
+        {
+            // A shape the file gets wrong is left out; the slide goes on.
+        }
+    }
+
+private:
+    void Draw(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        if (Is(node, "p:sp") || Is(node, "p:cxnSp"))
+            Shape(node, map, groupFill);
+        else if (Is(node, "p:pic"))
+            Picture(node, map);
+        else if (Is(node, "p:grpSp"))
+            Group(node, map, groupFill);
+        else if (Is(node, "p:graphicFrame"))
+            GraphicFrame(node, map);
+    }
+
+    // Paints the shadow that `node` casts beneath it: the shape drawn once
+    // more, offscreen, its coverage moved by dist along dir on the page,
+    // blurred by blurRad and painted in the shadow's colour. Whatever the
+    // shape draws casts it (fill, line and text), as the reference suite has it.
+    void CastShadow(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill,
+                    pugi::xml_node shadow)
+    {
+        CDrawingRgba colour;
+        if (!m_context.ColourIn(shadow, colour) || colour.a <= 0)
+            return;
+        cairo_matrix_t ctm;
+        cairo_get_matrix(m_cr, &ctm);
+        // Device pixels per point: the slide's scale, whatever groups turn.
+        const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+        const double dist = COfficeXml::ToPoints(COfficeXml::AttrEmu(shadow, "dist")) * scale;
+        const double dir = shadow.attribute("dir").as_double() / 60000 * M_PI / 180;
+        const double dx = dist * std::cos(dir), dy = dist * std::sin(dir);
+        // The reference suite's blur spreads as a Gaussian of about 0.45
+        // blurRad; one wider than a screen is not worth its offscreen surface.
+        const double sigma =
+            std::clamp(0.45 * COfficeXml::ToPoints(COfficeXml::AttrEmu(shadow, "blurRad")) * scale,
+                       0.0, 256.0);
+
+        cairo_surface_t* recording =
+            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* offscreen = cairo_create(recording);
+        cairo_set_matrix(offscreen, &ctm);
+        std::swap(m_cr, offscreen);
+        try
+        {
+            Draw(node, map, groupFill);
+        }
+        catch (const std::exception&)
+        {
+            // The shape's own drawing meets the same fault and is drawn as
+            // far as it goes; so is its shadow.
+        }
+        std::swap(m_cr, offscreen);
+        cairo_destroy(offscreen);
+
+        // Only the shape's ink, and the blur's reach round it, within what
+        // the target shows.
+        double x, y, w, h;
+        cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+        const double reach = std::ceil(3 * sigma) + 1;
+        double left, top, right, bottom;
+        cairo_save(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_clip_extents(m_cr, &left, &top, &right, &bottom);
+        const int x0 = static_cast<int>(std::floor(std::max(x - reach, left - dx - reach)));
+        const int y0 = static_cast<int>(std::floor(std::max(y - reach, top - dy - reach)));
+        const int x1 = static_cast<int>(std::ceil(std::min(x + w + reach, right - dx + reach)));
+        const int y1 = static_cast<int>(std::ceil(std::min(y + h + reach, bottom - dy + reach)));
+        if (w > 0 && h > 0 && x1 > x0 && y1 > y0)
+        {
+            cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+            cairo_t* mc = cairo_create(mask);
+            cairo_set_source_surface(mc, recording, -x0, -y0);
+            cairo_paint(mc);
+            cairo_destroy(mc);
+            GaussianBlur(mask, sigma);
+            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+            cairo_mask_surface(m_cr, mask, x0 + dx, y0 + dy);
+            cairo_surface_destroy(mask);
+        }
+        cairo_restore(m_cr);
+        cairo_surface_destroy(recording);
+    }
+
+    // The shape's own node, then the layout's and master's placeholders it
+    // inherits from.
+    std::vector<pugi::xml_node> Chain(pugi::xml_node node)
+    {
+        Resolved::Chain chain = m_resolved.ChainOf(node, m_part);
+        std::vector<pugi::xml_node> nodes{node};
+        for (pugi::xml_node n : {chain.layout, chain.master})
+            if (n)
+                nodes.push_back(n);
+        return nodes;
+    }
+
+    Frame FrameFor(const std::vector<pugi::xml_node>& chain, const ChildMap& map)
+    {
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node xfrm = XfrmOf(n);
+            if (xfrm && xfrm.child("a:off"))
+            {
+                Frame f = FrameOf(xfrm, n == chain.front() ? map : ChildMap{});
+                if (n != chain.front())
+                {
+                    // A placeholder that sets only its turn or mirroring
+                    // keeps them over the inherited position.
+                    pugi::xml_node own = XfrmOf(chain.front());
+                    if (own.attribute("rot"))
+                        f.rotation = own.attribute("rot").as_double() / 60000.0;
+                    if (own.attribute("flipH"))
+                        f.flipH = own.attribute("flipH").as_bool();
+                    if (own.attribute("flipV"))
+                        f.flipV = own.attribute("flipV").as_bool();
+                }
+                return f;
+            }
+        }
+        return {};
+    }
+
+    pugi::xml_node Geometry(const std::vector<pugi::xml_node>& chain)
+    {
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node props = Properties(n);
+            if (pugi::xml_node g = props.child("a:prstGeom"))
+                return g;
+            if (pugi::xml_node g = props.child("a:custGeom"))
+                return g;
+        }
+        return {};
+    }
+
+    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain)
+    {
+        std::vector<pugi::xml_node> lines;
+        for (pugi::xml_node n : chain)
+            if (pugi::xml_node ln = Properties(n).child("a:ln"))
+                lines.push_back(ln);
+        pugi::xml_node lnRef = chain.front().child("p:style").child("a:lnRef");
+        SetPlaceholderColour(lnRef);
+        if (lnRef)
+            if (pugi::xml_node themed =
+                    m_resolved.theme.LineStyle(lnRef.attribute("idx").as_uint()))
+                lines.push_back(themed);
+        if (lines.empty())
+            return;
+        for (const CShapeGeometry::Path& path : geometry.paths)
+            if (path.stroke)
+            {
+                cairo_new_path(m_cr);
+                CDrawingPaint::Stroke(m_cr, lines, m_context, path);
+            }
+        cairo_new_path(m_cr);
+    }
+
+    void SetPlaceholderColour(pugi::xml_node reference)
+    {
+        CDrawingRgba colour;
+        if (reference && m_context.ColourIn(reference, colour))
+            m_context.placeholderColour = colour;
+        else
+            m_context.placeholderColour.reset();
+    }
+
+    void Shape(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        std::vector<pugi::xml_node> chain = Chain(node);
+        Frame f = FrameFor(chain, map);
+        CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+        const CShapeGeometry::Rect box{0, 0, f.w, f.h};
+
+        {
+            SavedState saved(m_cr);
+            EnterFrame(m_cr, f, true);
+            // Subpaths of one path cut holes where they overlap, whichever
+            // way they run, as the office suite fills them.
+            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+            PageMirror mirror(m_context, map, f);
+            pugi::xml_node fill;
+            for (pugi::xml_node n : chain)
+                if ((fill = FillOf(Properties(n))))
+                    break;
+            pugi::xml_node fillRef = node.child("p:style").child("a:fillRef");
+            SetPlaceholderColour(fillRef);
+            if (!fill && fillRef)
+                fill = m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
+            if (Is(fill, "a:grpFill"))
+                fill = groupFill;
+            if (fill && !Is(fill, "a:noFill"))
+                for (const CShapeGeometry::Path& path : geometry.paths)
+                    if (path.fill)
+                    {
+                        cairo_new_path(m_cr);
+                        CShapeGeometry::Trace(m_cr, path);
+                        CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
+                    }
+            cairo_new_path(m_cr);
+            StrokePaths(geometry, chain);
+        }
+
+        pugi::xml_node txBody = node.child("p:txBody");
+        if (!txBody)
+            return;
+        CDrawingText::Inherited inherited;
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node body = n.child("p:txBody");
+            if (pugi::xml_node lst = body.child("a:lstStyle"))
+                inherited.listStyles.push_back(lst);
+            if (pugi::xml_node bodyPr = body.child("a:bodyPr"))
+                inherited.bodyProperties.push_back(bodyPr);
+        }
+        if (pugi::xml_node ph = CPptShape::PlaceholderOf(node))
+        {
+            std::string family = CPptShape::Family(ph.attribute("type").value());
+            inherited.listStyles.push_back(
+                m_resolved.txStyles.child(family == "title"  ? "p:titleStyle"
+                                          : family == "body" ? "p:bodyStyle"
+                                                             : "p:otherStyle"));
+        }
+        if (m_resolved.defaultTextStyle)
+            inherited.listStyles.push_back(m_resolved.defaultTextStyle);
+        inherited.fontRef = node.child("p:style").child("a:fontRef");
+        SetPlaceholderColour(inherited.fontRef);
+        EnterFrame(m_cr, f, false);
+        CDrawingText::Draw(m_cr, txBody, inherited, geometry.textRect, m_context);
+    }
+
+    void Picture(pugi::xml_node node, const ChildMap& map)
+    {
+        std::vector<pugi::xml_node> chain = Chain(node);
+        Frame f = FrameFor(chain, map);
+        pugi::xml_node shape = Geometry(chain);
+        CShapeGeometry geometry = CShapeGeometry::Of(shape, f.w, f.h);
+        EnterFrame(m_cr, f, true);
+        {
+            SavedState saved(m_cr);
+            // A rectangle is the picture's own clip, laid on whole pixels.
+            if (shape && std::string_view(shape.attribute("prst").value()) != "rect")
+            {
+                cairo_new_path(m_cr);
+                for (const CShapeGeometry::Path& path : geometry.paths)
+                    if (path.fill)
+                        CShapeGeometry::Trace(m_cr, path);
+                cairo_clip(m_cr);
+            }
+            CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
+        }
+        StrokePaths(geometry, chain);
+    }
+
+    void Group(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
+    {
+        pugi::xml_node xfrm = XfrmOf(node);
+        Frame f = FrameOf(xfrm, map);
+        // The group turns and mirrors its children about its centre; their
+        // own positions are mapped from the child space onto its frame.
+        cairo_translate(m_cr, f.x + f.w / 2, f.y + f.h / 2);
+        cairo_rotate(m_cr, f.rotation * M_PI / 180);
+        cairo_scale(m_cr, f.flipH ? -1 : 1, f.flipV ? -1 : 1);
+        cairo_translate(m_cr, -(f.x + f.w / 2), -(f.y + f.h / 2));
+        pugi::xml_node chOff = xfrm.child("a:chOff"), chExt = xfrm.child("a:chExt");
+        double cw = COfficeXml::ToPoints(COfficeXml::AttrEmu(chExt, "cx"));
+        double ch = COfficeXml::ToPoints(COfficeXml::AttrEmu(chExt, "cy"));
+        ChildMap inner;
+        inner.sx = cw > 0 ? f.w / cw : map.sx;
+        inner.sy = ch > 0 ? f.h / ch : map.sy;
+        inner.tx = f.x - inner.sx * COfficeXml::ToPoints(COfficeXml::AttrEmu(chOff, "x"));
+        inner.ty = f.y - inner.sy * COfficeXml::ToPoints(COfficeXml::AttrEmu(chOff, "y"));
+        inner.flipH = map.flipH != f.flipH;
+        inner.flipV = map.flipV != f.flipV;
+        pugi::xml_node own = FillOf(node.child("p:grpSpPr"));
+        Children(node, inner, own && !Is(own, "a:grpFill") ? own : groupFill);
+    }
+
+    void GraphicFrame(pugi::xml_node node, const ChildMap& map)
+    {
+        std::vector<pugi::xml_node> chain = Chain(node);
+        Frame f = FrameFor(chain, map);
+        EnterFrame(m_cr, f, false);
+        const CShapeGeometry::Rect box{0, 0, f.w, f.h};
+        pugi::xml_node data = node.child("a:graphic").child("a:graphicData");
+        std::string_view uri = data.attribute("uri").value();
+        if (uri == kUriTable)
+        {
+            CDrawingTable::Draw(m_cr, data.child("a:tbl"), box, m_context);
+            return;
+        }
+        if (uri == kUriChart)
+        {
+            std::string id = data.child("c:chart").attribute("r:id").value();
+            std::string chart = m_part.context.package->RelTarget(m_part.name, id);
+            if (!chart.empty() && m_part.context.package->HasPart(chart))
+                CDrawingChart::Draw(m_cr, chart, box, m_context);
+            return;
+        }
+        // Embedded objects and diagrams: the picture the file keeps of them.
+        if (pugi::xml_node pic = data.find_node([](pugi::xml_node n) { return Is(n, "p:pic"); }))
+            CDrawingPaint::Picture(m_cr, pic.child("p:blipFill"), m_context, box);
+    }
+
+    cairo_t* m_cr;
+    Resolved& m_resolved;
+    ResolvedPart& m_part;
+    CDrawingContext& m_context;
+};
+
+std::map<std::string, std::string> DefaultColourMap()
+{
+    std::map<std::string, std::string> map = {
+        {"bg1", "lt1"}, {"tx1", "dk1"}, {"bg2", "lt2"}, {"tx2", "dk2"}};
+    for (const char* name :
+         {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"})
+        map[name] = name;
+    return map;
+}
+
+void OverrideColourMap(std::map<std::string, std::string>& map, pugi::xml_node clrMap)
+{
+    for (pugi::xml_attribute a : clrMap.attributes())
+        map[a.name()] = a.value();
+}
+
+} // namespace
+
+CSlideRenderer::CSlideRenderer() = default;
+CSlideRenderer::~CSlideRenderer() = default;
+
+void CSlideRenderer::ClearPictures()
+{
+    m_pictures.Clear();
+    m_resolved.clear();
+}
+
+wxPoint CSlideRenderer::Placement::ToPixels(double left, double top) const
+{
+    return wxPoint(origin.x + static_cast<int>(left * scale),
+                   origin.y + static_cast<int>(top * scale));
+}
+
+wxRect CSlideRenderer::Placement::ToPixels(double left, double top, double width,
+                                           double height) const
+{
+    return wxRect(ToPixels(left, top), wxSize(std::max(1, static_cast<int>(width * scale)),
+                                              std::max(1, static_cast<int>(height * scale))));
+}
+
+CSlideRenderer::Placement CSlideRenderer::Fit(const std::shared_ptr<CPptPresentation>& presentation,
+                                              const wxSize& size)
+{
+    double width = presentation->GetSlideWidth(), height = presentation->GetSlideHeight();
+    Placement at;
+    at.scale = std::min(size.x / width, size.y / height);
+    at.origin = wxPoint(static_cast<int>((size.x - width * at.scale) / 2),
+                        static_cast<int>((size.y - height * at.scale) / 2));
+    return at;
+}
+
+CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlide>& slide)
+{
+    std::shared_ptr<CPptPresentation> presentation = slide->Presentation();
+    auto& kept = m_resolved[{presentation.get(), slide->Part()}];
+    if (kept && kept->revision == presentation->Revision())
+        return *kept;
+    kept = std::make_unique<Resolved>();
+    Resolved& r = *kept;
+    r.revision = presentation->Revision();
+    r.width = presentation->GetSlideWidth();
+    r.height = presentation->GetSlideHeight();
+    COpcPackage& package = presentation->Package();
+    auto load = [&](ResolvedPart& part, const std::string& name)
+    {
+        part.name = name;
+        if (!name.empty() && package.HasPart(name))
+            part.root = package.Doc(name).document_element();
+    };
+    load(r.slide, slide->Part());
+    load(r.layout, slide->LayoutPart());
+    auto masters = package.RelsOfType(r.layout.name, COfficeXml::kRelSlideMaster);
+    load(r.master, masters.empty() ? std::string() : masters.front().second);
+    pugi::xml_node theme;
+    if (r.master.root)
+    {
+        auto themes = package.RelsOfType(r.master.name, kRelTheme);
+        if (!themes.empty() && package.HasPart(themes.front().second))
+            theme = package.Doc(themes.front().second).child("a:theme");
+    }
+    r.theme = CDrawingTheme(theme);
+
+    // The slide's colour map holds for everything drawn on it.
+    std::map<std::string, std::string> colourMap = DefaultColourMap();
+    OverrideColourMap(colourMap, r.master.root.child("p:clrMap"));
+    OverrideColourMap(colourMap, r.layout.root.child("p:clrMapOvr").child("a:overrideClrMapping"));
+    OverrideColourMap(colourMap, r.slide.root.child("p:clrMapOvr").child("a:overrideClrMapping"));
+    const int number = slide->GetSlideIndex();
+    m_pictures.NameFile(package, slide->GetParent()->GetFullName());
+    for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+    {
+        part->context.package = &package;
+        part->context.part = part->name;
+        part->context.theme = &r.theme;
+        part->context.colourMap = colourMap;
+        part->context.pictures = &m_pictures;
+        part->context.slideNumber = number;
+    }
+    for (ResolvedPart* part : {&r.slide, &r.layout, &r.master})
+        if (pugi::xml_node bg = part->root.child("p:cSld").child("p:bg"))
+        {
+            r.background = bg;
+            r.backgroundPart = part;
+            break;
+        }
+    r.showLayoutShapes = r.slide.root.attribute("showMasterSp").as_bool(true);
+    r.showMasterShapes =
+        r.showLayoutShapes && r.layout.root.attribute("showMasterSp").as_bool(true);
+    r.txStyles = r.master.root.child("p:txStyles");
+    r.defaultTextStyle =
+        package.Doc(presentation->MainPart()).child("p:presentation").child("p:defaultTextStyle");
+    return r;
+}
+
+void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
+                               double pixelsPerPoint)
+{
+    Resolved& r = Resolve(slide);
+    SavedState saved(cr);
+    cairo_rectangle(cr, 0, 0, r.width, r.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+        part->context.pixelsPerPoint = pixelsPerPoint;
+
+    if (r.background)
+    {
+        CDrawingContext& context = const_cast<ResolvedPart*>(r.backgroundPart)->context;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, r.width, r.height);
+        pugi::xml_node fill = FillOf(r.background.child("p:bgPr"));
+        context.placeholderColour.reset();
+        if (pugi::xml_node ref = r.background.child("p:bgRef"))
+        {
+            CDrawingRgba colour;
+            if (context.ColourIn(ref, colour))
+                context.placeholderColour = colour;
+            fill = r.theme.FillStyle(ref.attribute("idx").as_uint());
+        }
+        try
+        {
+            if (fill)
+                CDrawingPaint::Fill(cr, fill, context, {0, 0, r.width, r.height});
+        }
+        catch (const std::exception&)
+        {
+            // A background that cannot be painted leaves the white page.
+        }
+        cairo_new_path(cr);
+    }
+    if (r.showMasterShapes && r.master.root)
+    {
+        TreeDrawer drawer(cr, r, r.master);
+        for (pugi::xml_node node : r.master.Tree().children())
+            drawer.Node(node, {}, {}, true);
+    }
+    if (r.showLayoutShapes && r.layout.root)
+    {
+        TreeDrawer drawer(cr, r, r.layout);
+        for (pugi::xml_node node : r.layout.Tree().children())
+            drawer.Node(node, {}, {}, true);
+    }
+    TreeDrawer(cr, r, r.slide).Children(r.slide.Tree(), {}, {});
+}
+
+CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
+                                               const wxSize& size)
+{
+    Placement at;
+    SavedState saved(cr);
+    try
+    {
+        if (!slide || slide->IsDeleted())
+            return at;
+        at = Fit(slide->Presentation(), size);
+        cairo_translate(cr, at.origin.x, at.origin.y);
+        cairo_scale(cr, at.scale, at.scale);
+        double dx = 1, dy = 0;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        DrawSlide(cr, slide, std::hypot(dx, dy));
+    }
+    catch (const std::exception&)
+    {
+        // Parts missing from a damaged file: what was drawn stays.
+    }
+    return at;
+}
+
+CSlideRenderer::Placement CSlideRenderer::Draw(wxDC& dc, const std::shared_ptr<CPptSlide>& slide,
+                                               const wxSize& size)
+{
+    wxGraphicsContext* gc = s_throughImage ? nullptr : dc.GetGraphicsContext();
+    if (cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr)
+        return Draw(cr, slide, size);
+
+    // No cairo context of its own: draw the slide's rectangle into an image
+    // and put that on the device.
+    if (!slide || slide->IsDeleted())
+        return {};
+    Placement at = Fit(slide->Presentation(), size);
+    wxRect page = at.ToPixels(0, 0, slide->Presentation()->GetSlideWidth(),
+                              slide->Presentation()->GetSlideHeight());
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.width, page.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -page.x, -page.y);
+    Draw(cr, slide, size);
+    cairo_destroy(cr);
+    Blit(dc, surface, page.GetPosition());
+    cairo_surface_destroy(surface);
+    return at;
+}
+
+void CSlideRenderer::Blit(wxDC& dc, cairo_surface_t* surface, const wxPoint& at)
+{
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    wxGraphicsContext* gc = s_throughImage ? nullptr : dc.GetGraphicsContext();
+    if (cairo_t* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr)
+    {
+        cairo_save(cr);
+        cairo_set_source_surface(cr, surface, at.x, at.y);
+        cairo_rectangle(cr, at.x, at.y, width, height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    wxImage image(width, height, false);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x, out += 3)
+        {
+            out[0] = (row[x] >> 16) & 0xFF;
+            out[1] = (row[x] >> 8) & 0xFF;
+            out[2] = row[x] & 0xFF;
+        }
+    }
+    dc.DrawBitmap(wxBitmap(image), at.x, at.y);
+}

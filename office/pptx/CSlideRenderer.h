@@ -1,0 +1,75 @@
+#pragma once
+
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CPictureCache.h"
+
+#include <cairo.h>
+#include <pugixml.hpp>
+#include <wx/gdicmn.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CPptPresentation;
+class CPptSlide;
+class wxDC;
+
+// Draws one slide as an office suite draws it (background, the master's and
+// layout's own shapes, then the slide's, each inheriting from its layout and
+// master placeholders; hidden shapes are left out) scaled to fit an area and
+// centred in it. The slide show and the slide editor draw with it, so both
+// show the same slide. Pictures are decoded once and kept; what a slide
+// inherits is resolved once per change of its presentation.
+class CSlideRenderer
+{
+public:
+    // Where a slide lands in an area of `size` pixels.
+    struct Placement
+    {
+        double scale = 1; // pixels per point
+        wxPoint origin;   // top-left corner of the slide
+        wxPoint ToPixels(double left, double top) const;
+        wxRect ToPixels(double left, double top, double width, double height) const;
+        // Pixels back to points.
+        double ToPointsX(int x) const { return (x - origin.x) / scale; }
+        double ToPointsY(int y) const { return (y - origin.y) / scale; }
+    };
+
+    CSlideRenderer();
+    ~CSlideRenderer();
+    CSlideRenderer(const CSlideRenderer&) = delete;
+    CSlideRenderer& operator=(const CSlideRenderer&) = delete;
+
+    static Placement Fit(const std::shared_ptr<CPptPresentation>& presentation, const wxSize& size);
+    // Draws the slide inside `size` (pixels of the current user space of
+    // `cr`); the rest stays as the caller painted it. Never throws.
+    Placement Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide, const wxSize& size);
+    // The same on a window's or memory device context.
+    Placement Draw(wxDC& dc, const std::shared_ptr<CPptSlide>& slide, const wxSize& size);
+    // Puts a drawn image surface on a device context at `at` (pixels).
+    static void Blit(wxDC& dc, cairo_surface_t* surface, const wxPoint& at);
+    // Forgets the decoded pictures and what slides inherit (a presentation
+    // was closed or reloaded).
+    void ClearPictures();
+
+    // How the wxDC drawing reaches the screen: straight into the device's
+    // own cairo context where it has one, else through an image (kept
+    // switchable for the benchmark that compares them).
+    static void SetDrawThroughImage(bool throughImage) { s_throughImage = throughImage; }
+
+    // What a slide's drawing resolves against, kept until its presentation
+    // changes.
+    struct Resolved;
+
+private:
+    Resolved& Resolve(const std::shared_ptr<CPptSlide>& slide);
+    void DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide, double pixelsPerPoint);
+
+    CPictureCache m_pictures;
+    std::map<std::pair<const CPptPresentation*, std::string>, std::unique_ptr<Resolved>> m_resolved;
+    static bool s_throughImage;
+};

@@ -1,0 +1,709 @@
+// Fills, lines and pictures drawn into a small image, checked at the pixels
+// that tell one drawing from another; the picture cache's refusals.
+#include "app/CResponseApp.h"
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingPaint.h"
+#include "office/drawing/CPictureCache.h"
+#include "office/package/COpcPackage.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <stb/stb_image_write.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using testing_support::TempDir;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// A white 100 x 100 image whose user space is `scale` pixels per point.
+class Canvas
+{
+public:
+    explicit Canvas(double scale = 1)
+        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100)),
+          m_cr(cairo_create(m_surface))
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        cairo_scale(m_cr, scale, scale);
+    }
+    ~Canvas()
+    {
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_surface);
+    }
+    cairo_t* Cr() const { return m_cr; }
+    Rgb At(int x, int y) const
+    {
+        cairo_surface_flush(m_surface);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(m_surface) +
+                                              y * cairo_image_surface_get_stride(m_surface));
+        const uint32_t p = row[x];
+        return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+    }
+    void Save(const std::string& path) const
+    {
+        cairo_surface_write_to_png(m_surface, path.c_str());
+    }
+
+private:
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+struct Probe
+{
+    int x, y;
+    Rgb colour;
+};
+
+pugi::xml_node Parse(pugi::xml_document& doc, const std::string& xml)
+{
+    EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
+    return doc.first_child();
+}
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255},
+    kBlack{0, 0, 0}, kMid{128, 0, 128};
+const char* const kRedToBlue = "<a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                               "<a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst>";
+
+void Rectangle(cairo_t* cr, const CShapeGeometry::Rect& box)
+{
+    cairo_new_path(cr);
+    cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+}
+
+TEST(DrawingPaint, FillsPaintTheirTellingPixels)
+{
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        CShapeGeometry::Rect box;
+        std::vector<Probe> probes;
+        CShapeGeometry::Shade shade = CShapeGeometry::Shade::Normal;
+        double scale = 1;
+    } cases[] = {
+        {"solid",
+         "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>",
+         {0, 0, 100, 100},
+         {{50, 50, kRed}}},
+        {"darkened path takes three fifths of the colour",
+         "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>",
+         {0, 0, 100, 100},
+         {{50, 50, {153, 0, 0}}},
+         CShapeGeometry::Shade::Darken},
+        {"lightened path is blended two fifths toward white",
+         "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>",
+         {0, 0, 100, 100},
+         {{50, 50, {102, 102, 255}}},
+         CShapeGeometry::Shade::Lighten},
+        {"linear left to right: ends and middle",
+         std::string("<a:gradFill>") + kRedToBlue + "<a:lin ang=\"0\"/></a:gradFill>",
+         {0, 0, 100, 100},
+         {{0, 50, kRed}, {99, 50, kBlue}, {50, 10, kMid}, {50, 90, kMid}}},
+        {"linear downward",
+         std::string("<a:gradFill>") + kRedToBlue + "<a:lin ang=\"5400000\"/></a:gradFill>",
+         {0, 0, 100, 100},
+         {{50, 0, kRed}, {50, 99, kBlue}, {5, 50, kMid}}},
+        {"three stops: the middle one halfway",
+         "<a:gradFill><a:gsLst><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs>"
+         "<a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+         "<a:gs pos=\"50000\"><a:srgbClr val=\"00FF00\"/></a:gs></a:gsLst>"
+         "<a:lin ang=\"0\"/></a:gradFill>",
+         {0, 0, 100, 100},
+         {{0, 50, kRed}, {50, 50, kGreen}, {99, 50, kBlue}}},
+        {"scaled 45 degrees: the box's other diagonal is the middle",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:lin ang=\"2700000\" scaled=\"1\"/></a:gradFill>",
+         {0, 0, 100, 50},
+         {{0, 0, kRed}, {99, 49, kBlue}, {97, 1, kMid}, {2, 48, kMid}}},
+        {"unscaled 45 degrees: isolines stay at 45 degrees",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:lin ang=\"2700000\" scaled=\"0\"/></a:gradFill>",
+         {0, 0, 100, 50},
+         {{0, 0, kRed}, {99, 49, kBlue}, {74, 1, kMid}, {26, 48, kMid}}},
+        {"laid on the tile rectangle, padded beyond",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:lin ang=\"0\"/><a:tileRect r=\"50000\"/></a:gradFill>",
+         {0, 0, 100, 100},
+         {{0, 50, kRed}, {25, 50, kMid}, {49, 50, kBlue}, {90, 50, kBlue}}},
+        {"circle from the centre out to the corners",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:path path=\"circle\"><a:fillToRect l=\"50000\" t=\"50000\" r=\"50000\" "
+             "b=\"50000\"/></a:path></a:gradFill>",
+         {0, 0, 100, 100},
+         {{50, 50, kRed}, {0, 0, kBlue}, {50, 15, {130, 0, 125}}}},
+        {"rectangle: rings are rectangles, the edges' middles are the last stop",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:path path=\"rect\"><a:fillToRect l=\"50000\" t=\"50000\" r=\"50000\" "
+             "b=\"50000\"/></a:path></a:gradFill>",
+         {0, 0, 100, 100},
+         {{50, 50, kRed},
+          {50, 0, kBlue},
+          {0, 50, kBlue},
+          {50, 10, {51, 0, 204}},
+          {25, 50, kMid},
+          {75, 75, kMid}}},
+        {"wide rectangle: rings keep an even margin, the innermost a line",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:path path=\"rect\"><a:fillToRect l=\"50000\" t=\"50000\" r=\"50000\" "
+             "b=\"50000\"/></a:path></a:gradFill>",
+         {0, 0, 100, 50},
+         {{30, 25, kRed}, {69, 24, kRed}, {5, 25, {56, 0, 199}}, {50, 5, {56, 0, 199}}}},
+        {"rectangle from the top left corner",
+         std::string("<a:gradFill>") + kRedToBlue +
+             "<a:path path=\"rect\"><a:fillToRect r=\"100000\" "
+             "b=\"100000\"/></a:path></a:gradFill>",
+         {0, 0, 100, 100},
+         {{0, 0, kRed}, {99, 99, kBlue}, {50, 10, kMid}, {10, 50, kMid}}},
+        // A pattern pixel is 0.75 pt: 3 device pixels at 4 pixels per point.
+        {"pct50 is a checkerboard of cell pixels",
+         "<a:pattFill prst=\"pct50\"><a:fgClr><a:srgbClr val=\"000000\"/></a:fgClr>"
+         "<a:bgClr><a:srgbClr val=\"FFFFFF\"/></a:bgClr></a:pattFill>",
+         {0, 0, 25, 25},
+         {{1, 1, kBlack}, {4, 1, kWhite}, {4, 4, kBlack}, {1, 4, kWhite}},
+         CShapeGeometry::Shade::Normal,
+         4},
+        {"horz: one foreground row in eight",
+         "<a:pattFill prst=\"horz\"><a:fgClr><a:srgbClr val=\"FF0000\"/></a:fgClr>"
+         "<a:bgClr><a:srgbClr val=\"0000FF\"/></a:bgClr></a:pattFill>",
+         {0, 0, 25, 25},
+         {{1, 1, kRed}, {1, 4, kBlue}, {13, 1, kRed}, {1, 25, kRed}, {1, 22, kBlue}},
+         CShapeGeometry::Shade::Normal,
+         4},
+        {"lgCheck: four by four squares",
+         "<a:pattFill prst=\"lgCheck\"><a:fgClr><a:srgbClr val=\"000000\"/></a:fgClr>"
+         "<a:bgClr><a:srgbClr val=\"FFFFFF\"/></a:bgClr></a:pattFill>",
+         {0, 0, 25, 25},
+         {{10, 10, kBlack}, {13, 1, kWhite}, {13, 13, kBlack}, {1, 13, kWhite}},
+         CShapeGeometry::Shade::Normal,
+         4},
+        {"pct25 sets a quarter of a cell",
+         "<a:pattFill prst=\"pct25\"><a:fgClr><a:srgbClr val=\"000000\"/></a:fgClr>"
+         "<a:bgClr><a:srgbClr val=\"FFFFFF\"/></a:bgClr></a:pattFill>",
+         {0, 0, 25, 25},
+         {{1, 1, kBlack}, {4, 1, kWhite}, {7, 1, kBlack}, {1, 4, kWhite}},
+         CShapeGeometry::Shade::Normal,
+         4},
+    };
+    CDrawingContext context;
+    for (const Case& c : cases)
+    {
+        Canvas canvas(c.scale);
+        context.pixelsPerPoint = c.scale;
+        pugi::xml_document doc;
+        Rectangle(canvas.Cr(), c.box);
+        EXPECT_TRUE(CDrawingPaint::Fill(canvas.Cr(), Parse(doc, c.xml), context, c.box, c.shade))
+            << c.what;
+        double x0, y0, x1, y1;
+        cairo_path_extents(canvas.Cr(), &x0, &y0, &x1, &y1);
+        EXPECT_EQ(x1 - x0, c.box.Width()) << c.what << ": the path is kept";
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(Near(canvas.At(p.x, p.y), p.colour, 12))
+                << c.what << " at " << p.x << "," << p.y << ": " << canvas.At(p.x, p.y)
+                << " expected " << p.colour;
+    }
+}
+
+TEST(DrawingPaint, NothingFillsPaintNothing)
+{
+    CDrawingContext context;
+    for (const char* xml : {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>",
+                            "<a:gradFill><a:gsLst/></a:gradFill>", "<a:blipFill/>"})
+    {
+        Canvas canvas;
+        pugi::xml_document doc;
+        Rectangle(canvas.Cr(), {0, 0, 100, 100});
+        EXPECT_FALSE(CDrawingPaint::Fill(canvas.Cr(), Parse(doc, xml), context, {0, 0, 100, 100}))
+            << xml;
+        EXPECT_TRUE(Near(canvas.At(50, 50), kWhite, 0)) << xml;
+    }
+}
+
+TEST(DrawingPaint, AGradientThatStaysUprightIgnoresTheShapesTurn)
+{
+    CDrawingContext context;
+    for (bool turns : {true, false})
+    {
+        Canvas canvas;
+        // The shape turned a quarter clockwise about the image's centre.
+        cairo_translate(canvas.Cr(), 50, 50);
+        cairo_rotate(canvas.Cr(), M_PI / 2);
+        cairo_translate(canvas.Cr(), -50, -50);
+        pugi::xml_document doc;
+        Rectangle(canvas.Cr(), {0, 0, 100, 100});
+        CDrawingPaint::Fill(canvas.Cr(),
+                            Parse(doc, std::string("<a:gradFill rotWithShape=\"") +
+                                           (turns ? "1" : "0") + "\">" + kRedToBlue +
+                                           "<a:lin ang=\"0\"/></a:gradFill>"),
+                            context, {0, 0, 100, 100});
+        // Turned with the shape the gradient runs downward on the page.
+        EXPECT_TRUE(Near(canvas.At(50, 1), turns ? kRed : kMid, 12)) << turns;
+        EXPECT_TRUE(Near(canvas.At(1, 50), turns ? kMid : kRed, 12)) << turns;
+    }
+}
+
+CShapeGeometry::Path LinePath(std::initializer_list<CShapeGeometry::Segment> segments)
+{
+    CShapeGeometry::Path path;
+    path.segments = segments;
+    return path;
+}
+
+CShapeGeometry::Segment MoveTo(double x, double y)
+{
+    return {CShapeGeometry::Segment::Move, {x, 0, 0}, {y, 0, 0}};
+}
+
+CShapeGeometry::Segment LineTo(double x, double y)
+{
+    return {CShapeGeometry::Segment::Line, {x, 0, 0}, {y, 0, 0}};
+}
+
+TEST(DrawingPaint, LinesShowWidthDashCompoundAndEnds)
+{
+    const CShapeGeometry::Path across = LinePath({MoveTo(10, 50), LineTo(90, 50)});
+    const CShapeGeometry::Path curve =
+        LinePath({MoveTo(10, 10), {CShapeGeometry::Segment::Cubic, {50, 50, 90}, {10, 50, 50}}});
+    const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> lines;
+        CShapeGeometry::Path path;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"4 pt wide",
+         {"<a:ln w=\"50800\">" + red + "</a:ln>"},
+         across,
+         {{50, 48, kRed}, {50, 51, kRed}, {50, 46, kWhite}, {50, 53, kWhite}, {92, 50, kWhite}}},
+        {"width from the first, colour from the style's line",
+         {"<a:ln w=\"101600\"/>", "<a:ln w=\"12700\">" + red + "</a:ln>"},
+         across,
+         {{50, 47, kRed}, {50, 52, kRed}}},
+        {"the shape's colour wins over the style's",
+         {"<a:ln><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:ln>",
+          "<a:ln w=\"50800\">" + red + "</a:ln>"},
+         across,
+         {{50, 50, kBlue}}},
+        {"hairline: one device pixel",
+         {"<a:ln w=\"0\">" + red + "</a:ln>"},
+         LinePath({MoveTo(10, 50.5), LineTo(90, 50.5)}),
+         {{50, 50, kRed}, {50, 49, kWhite}, {50, 51, kWhite}}},
+        {"dash: 4 widths on, 3 off",
+         {"<a:ln w=\"50800\">" + red + "<a:prstDash val=\"dash\"/></a:ln>"},
+         across,
+         {{12, 50, kRed}, {24, 50, kRed}, {28, 50, kWhite}, {36, 50, kWhite}, {40, 50, kRed}}},
+        {"round dots keep their pitch: 1 width on, 3 off",
+         {"<a:ln w=\"50800\" cap=\"rnd\">" + red + "<a:prstDash val=\"dot\"/></a:ln>"},
+         across,
+         {{10, 50, kRed}, {26, 50, kRed}, {18, 50, kWhite}, {14, 50, kWhite}}},
+        {"custom dash in thousandths of a percent of the width",
+         {"<a:ln w=\"50800\">" + red +
+          "<a:custDash><a:ds d=\"200000\" sp=\"100000\"/></a:custDash></a:ln>"},
+         across,
+         {{11, 50, kRed}, {16, 50, kRed}, {20, 50, kWhite}, {23, 50, kRed}}},
+        {"double: the middle third left out",
+         {"<a:ln w=\"114300\" cmpd=\"dbl\">" + red + "</a:ln>"},
+         across,
+         {{50, 46, kRed}, {50, 53, kRed}, {50, 50, kWhite}}},
+        {"triangle tail: tip at the end, line drawn short beneath it",
+         {"<a:ln w=\"50800\">" + red + "<a:tailEnd type=\"triangle\"/></a:ln>"},
+         across,
+         {{80, 53, kRed}, {80, 46, kRed}, {89, 48, kWhite}, {89, 51, kWhite}, {92, 50, kWhite}}},
+        {"triangle head points back along the first segment",
+         {"<a:ln w=\"50800\">" + red + "<a:headEnd type=\"triangle\" w=\"lg\" len=\"sm\"/></a:ln>"},
+         across,
+         {{15, 55, kRed}, {15, 44, kRed}, {8, 50, kWhite}}},
+        {"oval and diamond heads straddle the end",
+         {"<a:ln w=\"50800\">" + red +
+          "<a:headEnd type=\"oval\"/><a:tailEnd type=\"diamond\"/></a:ln>"},
+         across,
+         {{7, 50, kRed}, {10, 54, kRed}, {93, 50, kRed}, {90, 54, kRed}}},
+        {"a curve's tail follows its last control point, not the chord",
+         {"<a:ln w=\"50800\">" + red + "<a:tailEnd type=\"triangle\"/></a:ln>"},
+         curve,
+         {{81, 53, kRed}, {81, 46, kRed}}},
+        {"no fill: no line",
+         {"<a:ln w=\"50800\"><a:noFill/></a:ln>", "<a:ln>" + red + "</a:ln>"},
+         across,
+         {{50, 50, kWhite}}},
+    };
+    CDrawingContext context;
+    for (const Case& c : cases)
+    {
+        Canvas canvas;
+        std::vector<pugi::xml_document> docs(c.lines.size());
+        std::vector<pugi::xml_node> lines;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            lines.push_back(Parse(docs[i], c.lines[i]));
+        CDrawingPaint::Stroke(canvas.Cr(), lines, context, c.path);
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(Near(canvas.At(p.x, p.y), p.colour, 40))
+                << c.what << " at " << p.x << "," << p.y << ": " << canvas.At(p.x, p.y)
+                << " expected " << p.colour;
+    }
+}
+
+// --- Pictures --------------------------------------------------------------
+
+void Append(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+}
+
+// `size` x `size` pixels: red, green / blue, yellow quarters.
+std::vector<unsigned char> Quarters(int size)
+{
+    std::vector<unsigned char> rgb(size * size * 3);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            unsigned char* p = &rgb[(y * size + x) * 3];
+            const bool right = x >= size / 2, low = y >= size / 2;
+            p[0] = (!right && !low) || (right && low) ? 255 : 0;
+            p[1] = right ? 255 : 0;
+            p[2] = (!right && low) ? 255 : 0;
+        }
+    return rgb;
+}
+
+std::string Png(int size, const std::vector<unsigned char>& rgb)
+{
+    std::string out;
+    stbi_write_png_to_func(Append, &out, size, size, 3, rgb.data(), size * 3);
+    return out;
+}
+
+constexpr Rgb kYellow{255, 255, 0};
+
+// A package whose slide shows media/image1 (and image2) through rId1 (rId2).
+COpcPackage Deck(const std::string& image1, const std::string& image2 = "")
+{
+    std::map<std::string, std::string> parts = {
+        {"ppt/slides/slide1.xml", "<p:sld/>"},
+        {"ppt/slides/_rels/slide1.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"image\" Target=\"../media/image1.bin\"/>"
+         "<Relationship Id=\"rId2\" Type=\"image\" Target=\"../media/image2.bin\"/>"
+         "<Relationship Id=\"rId3\" Type=\"image\" Target=\"../media/gone.png\"/></Relationships>"},
+        {"ppt/media/image1.bin", image1},
+    };
+    if (!image2.empty())
+        parts["ppt/media/image2.bin"] = image2;
+    return COpcPackage::FromParts(parts);
+}
+
+// The lines the program wrote to its log while this object lived.
+class LogCapture
+{
+public:
+    LogCapture() : m_saved(theApp.m_logFile) { theApp.m_logFile = (m_dir / "log.txt").string(); }
+    ~LogCapture() { theApp.m_logFile = m_saved; }
+    std::vector<std::string> Lines() const
+    {
+        std::ifstream in(m_dir / "log.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    TempDir m_dir;
+    std::string m_saved;
+};
+
+TEST(DrawingPaint, PicturesAreCroppedStretchedTiledAndFaded)
+{
+    COpcPackage package = Deck(Png(8, Quarters(8)));
+    CPictureCache cache;
+    CDrawingContext context;
+    context.package = &package;
+    context.part = "ppt/slides/slide1.xml";
+    context.pictures = &cache;
+    const std::string blip = "<a:blip r:embed=\"rId1\"/>";
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"stretched into the box",
+         "<p:blipFill>" + blip + "<a:stretch/></p:blipFill>",
+         {{25, 25, kRed}, {75, 25, kGreen}, {25, 75, kBlue}, {75, 75, kYellow}}},
+        {"cropped to its right half",
+         "<p:blipFill>" + blip + "<a:srcRect l=\"50000\"/><a:stretch/></p:blipFill>",
+         {{25, 25, kGreen}, {75, 25, kGreen}, {25, 75, kYellow}}},
+        {"a negative crop pads with nothing",
+         "<p:blipFill>" + blip + "<a:srcRect r=\"-100000\"/><a:stretch/></p:blipFill>",
+         {{12, 25, kRed}, {37, 25, kGreen}, {75, 25, kWhite}, {75, 75, kWhite}}},
+        {"stretched into its fill rectangle",
+         "<p:blipFill>" + blip +
+             "<a:stretch><a:fillRect l=\"50000\" t=\"50000\"/></a:stretch></p:blipFill>",
+         {{25, 25, kWhite}, {60, 60, kRed}, {90, 90, kYellow}}},
+        // 8 pixels at 96 per inch make 6 pt; five times that is a 30 pt tile.
+        {"tiled from the top left",
+         "<p:blipFill>" + blip + "<a:tile sx=\"500000\" sy=\"500000\"/></p:blipFill>",
+         {{10, 10, kRed}, {20, 10, kGreen}, {40, 10, kRed}, {10, 20, kBlue}, {70, 10, kRed}}},
+        {"tiles mirrored across",
+         "<p:blipFill>" + blip + "<a:tile sx=\"500000\" sy=\"500000\" flip=\"x\"/></p:blipFill>",
+         {{10, 10, kRed}, {40, 10, kGreen}, {50, 10, kRed}, {70, 10, kRed}}},
+        {"tiles centred in the box",
+         "<p:blipFill>" + blip + "<a:tile sx=\"500000\" sy=\"500000\" algn=\"ctr\"/></p:blipFill>",
+         {{40, 40, kRed}, {60, 40, kGreen}, {40, 60, kBlue}}},
+        {"faded to half",
+         "<p:blipFill><a:blip r:embed=\"rId1\"><a:alphaModFix amt=\"50000\"/>"
+         "</a:blip><a:stretch/></p:blipFill>",
+         {{25, 25, {255, 128, 128}}}},
+        {"greyed",
+         "<p:blipFill><a:blip r:embed=\"rId1\"><a:grayscl/></a:blip><a:stretch/></p:blipFill>",
+         {{25, 25, {76, 76, 76}}, {75, 25, {150, 150, 150}}}},
+        {"duotone from black to red",
+         "<p:blipFill><a:blip r:embed=\"rId1\"><a:duotone><a:srgbClr val=\"000000\"/>"
+         "<a:srgbClr val=\"FF0000\"/></a:duotone></a:blip><a:stretch/></p:blipFill>",
+         {{75, 25, {150, 0, 0}}}},
+    };
+    for (const Case& c : cases)
+    {
+        Canvas canvas;
+        pugi::xml_document doc;
+        EXPECT_TRUE(
+            CDrawingPaint::Picture(canvas.Cr(), Parse(doc, c.xml), context, {0, 0, 100, 100}))
+            << c.what;
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(Near(canvas.At(p.x, p.y), p.colour, 8))
+                << c.what << " at " << p.x << "," << p.y << ": " << canvas.At(p.x, p.y)
+                << " expected " << p.colour;
+    }
+
+    // A picture fill of a shape stays inside the shape's path.
+    Canvas canvas;
+    pugi::xml_document doc;
+    cairo_arc(canvas.Cr(), 50, 50, 30, 0, 2 * M_PI);
+    EXPECT_TRUE(CDrawingPaint::Fill(canvas.Cr(),
+                                    Parse(doc, "<a:blipFill>" + blip + "<a:stretch/></a:blipFill>"),
+                                    context, {0, 0, 100, 100}));
+    EXPECT_TRUE(Near(canvas.At(30, 30), kRed, 8));
+    EXPECT_TRUE(Near(canvas.At(5, 5), kWhite, 0));
+}
+
+TEST(DrawingPaint, AFineGridDrawnSmallAveragesInsteadOfAliasing)
+{
+    // One-pixel black and white stripes, 256 across, drawn 32 pixels wide.
+    std::vector<unsigned char> rgb(256 * 256 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = ((i / 3) % 2) ? 255 : 0;
+    COpcPackage package = Deck(Png(256, rgb));
+    CPictureCache cache;
+    CDrawingContext context;
+    context.package = &package;
+    context.part = "ppt/slides/slide1.xml";
+    context.pictures = &cache;
+    Canvas canvas;
+    pugi::xml_document doc;
+    CDrawingPaint::Picture(
+        canvas.Cr(), Parse(doc, "<p:blipFill><a:blip r:embed=\"rId1\"/><a:stretch/></p:blipFill>"),
+        context, {0, 0, 32, 32});
+    for (int x = 2; x < 30; x += 3)
+        EXPECT_TRUE(Near(canvas.At(x, 16), {128, 128, 128}, 20)) << x << ": " << canvas.At(x, 16);
+}
+
+// --- The picture cache -----------------------------------------------------
+
+std::string Chunk(const std::string& type, const std::string& data)
+{
+    std::string out;
+    auto be32 = [&](uint32_t v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(char((v >> shift) & 0xFF));
+    };
+    be32(static_cast<uint32_t>(data.size()));
+    const std::string body = type + data;
+    out += body;
+    be32(static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return out;
+}
+
+// A PNG header claiming `width` x `height` pixels, with no pixels behind it.
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    std::string ihdr;
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr.push_back(char((v >> shift) & 0xFF));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", "x") +
+           Chunk("IEND", "");
+}
+
+Rgb Pixel(cairo_surface_t* surface, int x, int y)
+{
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+    return {int((row[x] >> 16) & 0xFF), int((row[x] >> 8) & 0xFF), int(row[x] & 0xFF)};
+}
+
+TEST(PictureCache, RefusesAGiantHeaderBeforeDecoding)
+{
+    LogCapture log;
+    COpcPackage package = Deck(PngHeader(100000, 100000));
+    CPictureCache cache;
+    const long long before = static_cast<long long>(mallinfo2().uordblks);
+    EXPECT_EQ(cache.Surface(package, "ppt/media/image1.bin"), nullptr);
+    EXPECT_LT(static_cast<long long>(mallinfo2().uordblks) - before, 1 << 20)
+        << "nothing near the claimed size is taken";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("100000 x 100000"), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("ppt/media/image1.bin"), std::string::npos);
+
+    // Just past each limit, and a picture within them.
+    COpcPackage tall = Deck(PngHeader(16385, 1));
+    EXPECT_EQ(cache.Surface(tall, "ppt/media/image1.bin"), nullptr);
+    CPictureCache other;
+    COpcPackage wide = Deck(PngHeader(9000, 8000)); // 72 Mpixel
+    EXPECT_EQ(other.Surface(wide, "ppt/media/image1.bin"), nullptr);
+    EXPECT_NE(log.Lines().back().find("9000 x 8000"), std::string::npos);
+}
+
+TEST(PictureCache, LeavesOutWhatItCannotDecodeOnceWithOneLogLine)
+{
+    LogCapture log;
+    COpcPackage package = Deck("not a picture at all, just words");
+    CPictureCache cache;
+    EXPECT_EQ(cache.Surface(package, "ppt/media/image1.bin"), nullptr);
+    EXPECT_EQ(cache.Surface(package, "ppt/media/image1.bin"), nullptr);
+    EXPECT_EQ(cache.Surface(package, "ppt/media/missing.png"), nullptr);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u) << "one line for each picture, tried once";
+    EXPECT_NE(lines[0].find("image1.bin"), std::string::npos) << lines[0];
+
+    // A truncated PNG: the header is fine, the pixels are missing.
+    COpcPackage cut = Deck(Png(8, Quarters(8)).substr(0, 60));
+    EXPECT_EQ(cache.Surface(cut, "ppt/media/image1.bin"), nullptr);
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST(PictureCache, DecodesPngJpegGifAndBmp)
+{
+    const std::vector<unsigned char> rgb = Quarters(16);
+    std::string png = Png(16, rgb), jpeg, bmp;
+    stbi_write_jpg_to_func(Append, &jpeg, 16, 16, 3, rgb.data(), 95);
+    stbi_write_bmp_to_func(Append, &bmp, 16, 16, 3, rgb.data());
+    // A 1 x 1 GIF whose one pixel is the first colour of its table: red.
+    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                          ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                          35);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int size;
+        int tolerance;
+    } cases[] = {{"PNG", png, 16, 0},
+                 // Some programs stop writing after the pixels, without the closing chunk.
+                 {"PNG without IEND", png.substr(0, png.size() - 12), 16, 0},
+                 {"JPEG", jpeg, 16, 40},
+                 {"BMP", bmp, 16, 0},
+                 {"GIF", gif, 1, 0}};
+    for (const Case& c : cases)
+    {
+        COpcPackage package = Deck(c.bytes);
+        CPictureCache cache;
+        cairo_surface_t* surface = cache.Surface(package, "ppt/media/image1.bin");
+        ASSERT_NE(surface, nullptr) << c.what;
+        EXPECT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_ARGB32);
+        EXPECT_EQ(cairo_image_surface_get_width(surface), c.size) << c.what;
+        const int quarter = c.size / 4;
+        EXPECT_TRUE(Near(Pixel(surface, quarter, quarter), kRed, c.tolerance))
+            << c.what << Pixel(surface, quarter, quarter);
+        EXPECT_TRUE(Near(Pixel(surface, c.size - 1 - quarter, c.size - 1 - quarter),
+                         c.size > 1 ? kYellow : kRed, c.tolerance))
+            << c.what;
+        EXPECT_EQ(cache.Surface(package, "ppt/media/image1.bin"), surface) << "decoded once";
+    }
+}
+
+TEST(PictureCache, AVectorPictureShowsThePngBesideIt)
+{
+    LogCapture log;
+    // An EMF is not decoded; the blip's other embed names its PNG copy.
+    const std::string emf = std::string(40, '\x01') + " EMF" + std::string(40, '\0');
+    const std::string withCopy = "<a:blip r:embed=\"rId1\"><a:extLst><a:ext uri=\"x\">"
+                                 "<a14:imgProps><a14:imgLayer r:embed=\"rId2\"/></a14:imgProps>"
+                                 "</a:ext></a:extLst></a:blip>";
+    pugi::xml_document doc;
+    COpcPackage package = Deck(emf, Png(8, Quarters(8)));
+    CPictureCache cache;
+    cairo_surface_t* shown = cache.Blip(package, "ppt/slides/slide1.xml", Parse(doc, withCopy));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(shown), 8);
+    EXPECT_TRUE(log.Lines().empty());
+
+    // The usual way round: the embed is the PNG, the SVG sits in the extension.
+    pugi::xml_document usual;
+    EXPECT_EQ(cache.Blip(package, "ppt/slides/slide1.xml",
+                         Parse(usual, "<a:blip r:embed=\"rId2\"><a:extLst><a:ext><asvg:svgBlip "
+                                      "r:embed=\"rId1\"/></a:ext></a:extLst></a:blip>")),
+              shown);
+
+    // Alone, it is left out with one line, once.
+    pugi::xml_document alone;
+    COpcPackage lone = Deck(emf);
+    CPictureCache other;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(
+            other.Blip(lone, "ppt/slides/slide1.xml", Parse(alone, "<a:blip r:embed=\"rId1\"/>")),
+            nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("vector"), std::string::npos) << log.Lines()[0];
+}
+
+TEST(PictureCache, SizeInPointsFollowsTheStatedResolution)
+{
+    std::string png = Png(8, Quarters(8));
+    // pHYs: 7559 pixels per metre = 192 per inch, placed after IHDR.
+    std::string phys;
+    for (uint32_t v : {7559u, 7559u})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            phys.push_back(char((v >> shift) & 0xFF));
+    phys.push_back('\x01');
+    const std::string dense = png.substr(0, 33) + Chunk("pHYs", phys) + png.substr(33);
+    CPictureCache cache;
+    COpcPackage plain = Deck(png), fine = Deck(dense);
+    double w = 0, h = 0;
+    CPictureCache::SizeInPoints(cache.Surface(plain, "ppt/media/image1.bin"), w, h);
+    EXPECT_DOUBLE_EQ(w, 6);
+    CPictureCache::SizeInPoints(cache.Surface(fine, "ppt/media/image1.bin"), w, h);
+    EXPECT_NEAR(w, 3, 0.01);
+    EXPECT_NEAR(h, 3, 0.01);
+}
+
+} // namespace

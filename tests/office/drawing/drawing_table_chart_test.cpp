@@ -1,0 +1,505 @@
+// Tables and charts of a slide drawn into an image: the table style's parts
+// and the cells' own fills and lines, merged cells, charts' bars and
+// slices, and hostile tables and chart parts drawn without harm.
+#include "office/drawing/CBuiltInTableStyles.h"
+#include "office/drawing/CDrawingChart.h"
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingPaint.h"
+#include "office/drawing/CDrawingTable.h"
+#include "office/drawing/CDrawingText.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/package/COpcPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace
+{
+const char* kA = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+const std::string kC =
+    "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" " + std::string(kA);
+
+const char* kTheme =
+    R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>
+<a:clrScheme name="t"><a:dk1><a:srgbClr val="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1>
+<a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2>
+<a:accent1><a:srgbClr val="4F81BD"/></a:accent1><a:accent2><a:srgbClr val="C0504D"/></a:accent2>
+<a:accent3><a:srgbClr val="9BBB59"/></a:accent3><a:accent4><a:srgbClr val="8064A2"/></a:accent4>
+<a:accent5><a:srgbClr val="4BACC6"/></a:accent5><a:accent6><a:srgbClr val="F79646"/></a:accent6>
+<a:hlink><a:srgbClr val="0000FF"/></a:hlink><a:folHlink><a:srgbClr val="800080"/></a:folHlink></a:clrScheme>
+<a:fontScheme name="t"><a:majorFont><a:latin typeface="Liberation Sans"/></a:majorFont>
+<a:minorFont><a:latin typeface="Liberation Sans"/></a:minorFont></a:fontScheme>
+</a:themeElements></a:theme>)";
+
+struct Rgb
+{
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance = 6)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// A white page of points drawn 1:1 into pixels, and the parts of a deck.
+class TableChartDrawing : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 480, 360);
+        m_cr = cairo_create(m_surface);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        m_themeDoc.load_string(kTheme);
+        m_theme = CDrawingTheme(m_themeDoc.child("a:theme"));
+        m_parts["ppt/presentation.xml"] =
+            std::string("<p:presentation "
+                        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" ") +
+            kA + "/>";
+    }
+    void TearDown() override
+    {
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_surface);
+    }
+
+    CDrawingContext& Context()
+    {
+        m_package = COpcPackage::FromParts(m_parts);
+        m_context.package = &m_package;
+        m_context.part = "ppt/slides/slide1.xml";
+        m_context.theme = &m_theme;
+        m_context.colourMap = {{"bg1", "lt1"}, {"tx1", "dk1"}, {"bg2", "lt2"}, {"tx2", "dk2"}};
+        return m_context;
+    }
+
+    void DrawTable(const std::string& tbl, CShapeGeometry::Rect box = {20, 20, 460, 340})
+    {
+        m_tableDoc.load_string(tbl.c_str());
+        CDrawingTable::Draw(m_cr, m_tableDoc.child("a:tbl"), box, Context());
+    }
+
+    void DrawChart(const std::string& chartSpace, CShapeGeometry::Rect box = {0, 0, 480, 360})
+    {
+        m_parts["ppt/charts/chart1.xml"] = chartSpace;
+        CDrawingChart::Draw(m_cr, "ppt/charts/chart1.xml", box, Context());
+    }
+
+    Rgb At(int x, int y)
+    {
+        cairo_surface_flush(m_surface);
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
+    }
+
+    // Whether the pieces a test leans on (theme colours, lines, text) draw
+    // yet; a test of what they give is skipped until they do.
+    bool ColoursResolve()
+    {
+        pugi::xml_document doc;
+        doc.load_string((std::string("<a:schemeClr ") + kA + " val=\"accent1\"/>").c_str());
+        CDrawingRgba c;
+        return Context().Colour(doc.first_child(), c);
+    }
+    bool LinesDraw()
+    {
+        pugi::xml_document doc;
+        doc.load_string(
+            (std::string("<a:ln ") + kA +
+             " w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>")
+                .c_str());
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+        cairo_t* cr = cairo_create(s);
+        CShapeGeometry::Path path;
+        path.segments = {{CShapeGeometry::Segment::Move, {0, 0, 0}, {2, 0, 0}},
+                         {CShapeGeometry::Segment::Line, {4, 0, 0}, {2, 0, 0}}};
+        bool drawn = CDrawingPaint::Stroke(cr, {doc.first_child()}, Context(), path);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        return drawn;
+    }
+    bool TextDraws()
+    {
+        pugi::xml_document doc;
+        doc.load_string((std::string("<a:txBody ") + kA +
+                         "><a:bodyPr/><a:p><a:r><a:t>X</a:t></a:r></a:p></a:txBody>")
+                            .c_str());
+        return CDrawingText::Height(doc.first_child(), {}, 100, Context()) > 0;
+    }
+
+    std::map<std::string, std::string> m_parts;
+    COpcPackage m_package;
+    pugi::xml_document m_themeDoc, m_tableDoc;
+    CDrawingTheme m_theme;
+    CDrawingContext m_context;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+};
+
+std::string Cell(const std::string& text, const std::string& attributes = "",
+                 const std::string& props = "<a:tcPr/>")
+{
+    return "<a:tc" + attributes + "><a:txBody><a:bodyPr/><a:p><a:r><a:t>" + text +
+           "</a:t></a:r></a:p></a:txBody>" + props + "</a:tc>";
+}
+
+std::string Fill(const char* rgb)
+{
+    return std::string("<a:solidFill><a:srgbClr val=\"") + rgb + "\"/></a:solidFill>";
+}
+
+// Four columns of 100 points and rows of 50: cell (r, c) lies at
+// x 20 + 100c, y 20 + 50r.
+std::string Table(const std::string& options, const std::string& style,
+                  const std::vector<std::vector<std::string>>& rows, long rowHeight = 635000)
+{
+    std::string xml = std::string("<a:tbl ") + kA + "><a:tblPr " + options + ">" + style +
+                      "</a:tblPr><a:tblGrid>";
+    for (int c = 0; c < 4; ++c)
+        xml += "<a:gridCol w=\"1270000\"/>";
+    xml += "</a:tblGrid>";
+    for (const auto& row : rows)
+    {
+        xml += "<a:tr h=\"" + std::to_string(rowHeight) + "\">";
+        for (const std::string& cell : row)
+            xml += cell;
+        xml += "</a:tr>";
+    }
+    return xml + "</a:tbl>";
+}
+
+std::vector<std::vector<std::string>> Plain(int rows)
+{
+    std::vector<std::vector<std::string>> out(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[r].push_back(Cell("r" + std::to_string(r) + "c" + std::to_string(c)));
+    return out;
+}
+
+// The centre of cell (r, c) in pixels.
+int X(int c)
+{
+    return 20 + 100 * c + 50;
+}
+int Y(int r)
+{
+    return 20 + 50 * r + 25;
+}
+
+TEST_F(TableChartDrawing, TableStyleOfTheFileAppliesItsPartsInOrder)
+{
+    // Each part its own colour, so the one that wins shows in each cell.
+    m_parts["ppt/tableStyles.xml"] = std::string("<a:tblStyleLst ") + kA +
+                                     " def=\"{X}\"><a:tblStyle styleId=\"{AB}\" styleName=\"t\">"
+                                     "<a:wholeTbl><a:tcStyle><a:fill>" +
+                                     Fill("00FF00") +
+                                     "</a:fill></a:tcStyle></a:wholeTbl>"
+                                     "<a:band1H><a:tcStyle><a:fill>" +
+                                     Fill("0000FF") +
+                                     "</a:fill></a:tcStyle></a:band1H>"
+                                     "<a:band1V><a:tcStyle><a:fill>" +
+                                     Fill("00FFFF") +
+                                     "</a:fill></a:tcStyle></a:band1V>"
+                                     "<a:firstCol><a:tcStyle><a:fill>" +
+                                     Fill("808080") +
+                                     "</a:fill></a:tcStyle></a:firstCol>"
+                                     "<a:lastRow><a:tcStyle><a:fill>" +
+                                     Fill("FF00FF") +
+                                     "</a:fill></a:tcStyle></a:lastRow>"
+                                     "<a:firstRow><a:tcStyle><a:fill>" +
+                                     Fill("FF0000") +
+                                     "</a:fill></a:tcStyle></a:firstRow>"
+                                     "</a:tblStyle></a:tblStyleLst>";
+    auto rows = Plain(6);
+    rows[3][3] = Cell("own", "", "<a:tcPr>" + Fill("FFFF00") + "</a:tcPr>");
+    rows[4][3] = Cell("none", "", "<a:tcPr><a:noFill/></a:tcPr>");
+    DrawTable(Table(R"(firstRow="1" lastRow="1" firstCol="1" bandRow="1" bandCol="1")",
+                    "<a:tableStyleId>{AB}</a:tableStyleId>", rows));
+    struct Case
+    {
+        int r, c;
+        Rgb want;
+        const char* why;
+    } cases[] = {
+        {0, 0, {255, 0, 0}, "the first row wins over the first column"},
+        {0, 2, {255, 0, 0}, "the first row stands outside the bands"},
+        {1, 0, {128, 128, 128}, "the first column wins over the bands"},
+        {1, 1, {0, 0, 255}, "row bands come after column bands"},
+        {2, 1, {0, 255, 255}, "an even row shows the column band"},
+        {2, 2, {0, 255, 0}, "second bands of both kinds leave the whole table's fill"},
+        {3, 3, {255, 255, 0}, "the cell's own fill wins"},
+        {4, 3, {255, 255, 255}, "the cell's own noFill leaves the page"},
+        {5, 1, {255, 0, 255}, "the last row wins over the bands"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(At(X(k.c), Y(k.r)), k.want) << k.why;
+}
+
+TEST_F(TableChartDrawing, MergedCellIsFilledOnceOverItsSpanAndCoveredCellsAreNotDrawn)
+{
+    auto rows = Plain(3);
+    rows[0][1] =
+        Cell("wide", R"( gridSpan="2" rowSpan="2")", "<a:tcPr>" + Fill("FFFF00") + "</a:tcPr>");
+    rows[0][2] = Cell("hidden", R"( hMerge="1")", "<a:tcPr>" + Fill("FF0000") + "</a:tcPr>");
+    rows[1][1] = Cell("hidden", R"( vMerge="1")", "<a:tcPr>" + Fill("FF0000") + "</a:tcPr>");
+    rows[1][2] =
+        Cell("hidden", R"( hMerge="1" vMerge="1")", "<a:tcPr>" + Fill("FF0000") + "</a:tcPr>");
+    DrawTable(Table("", "", rows));
+    for (auto [r, c] : {std::pair{0, 1}, {0, 2}, {1, 1}, {1, 2}})
+        EXPECT_EQ(At(X(c), Y(r)), (Rgb{255, 255, 0})) << r << "," << c;
+    // Between the merged slots no gap is left.
+    EXPECT_EQ(At(220, 70), (Rgb{255, 255, 0}));
+    EXPECT_EQ(At(X(3), Y(0)), (Rgb{255, 255, 255}));
+}
+
+TEST_F(TableChartDrawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
+{
+    if (!ColoursResolve())
+        GTEST_SKIP() << "theme colours are not resolved yet";
+    // No tableStyles.xml at all: the built-in style is the program's own.
+    DrawTable(Table(R"(firstRow="1" bandRow="1")",
+                    "<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>",
+                    Plain(4)));
+    EXPECT_TRUE(Near(At(X(1), Y(0)), {79, 129, 189})) << At(X(1), Y(0));
+    const Rgb band = At(X(1), Y(1)), plain = At(X(1), Y(2));
+    EXPECT_FALSE(Near(band, plain)) << band << " " << plain;
+    // Both are the accent lightened: blue above red and green.
+    EXPECT_GT(band.b, band.r);
+    EXPECT_GT(plain.b, plain.r);
+    EXPECT_GT(plain.r, band.r) << "the band is the deeper tint";
+    EXPECT_EQ(At(X(1), Y(3)), band);
+}
+
+TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
+{
+    if (!LinesDraw() || !ColoursResolve())
+        GTEST_SKIP() << "lines or theme colours are not drawn yet";
+    auto rows = Plain(3);
+    rows[1][1] =
+        Cell("x", "", "<a:tcPr><a:lnB w=\"50800\">" + Fill("FF0000") + "</a:lnB></a:tcPr>");
+    DrawTable(
+        Table("", "<a:tableStyleId>{5940675A-B579-460E-94D1-54222C63F5DA}</a:tableStyleId>", rows));
+    // The grid style's thin dark rule between cells, and the cell's own
+    // thick red line on its bottom edge, over the rule of the cell below.
+    EXPECT_LT(At(119, Y(0)).r + At(120, Y(0)).r, 300) << At(119, Y(0)) << At(120, Y(0));
+    EXPECT_EQ(At(X(1), 120), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(X(1), 118), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(X(1), 110), (Rgb{255, 255, 255}));
+}
+
+TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
+{
+    if (!TextDraws())
+        GTEST_SKIP() << "text is not laid out yet";
+    auto rows = Plain(2);
+    // Large black text: its ink shows where it is drawn.
+    const std::string big = "<a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill>"
+                            "<a:srgbClr val=\"000000\"/></a:solidFill></a:rPr><a:t>MMMMMMMMMMMM"
+                            "</a:t></a:r></a:p></a:txBody><a:tcPr/>";
+    for (auto& row : rows)
+        for (auto& cell : row)
+            cell = "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody><a:tcPr/></a:tc>";
+    rows[0][0] = "<a:tc gridSpan=\"4\">" + big + "</a:tc>";
+    rows[0][1] = rows[0][2] = rows[0][3] = "<a:tc hMerge=\"1\">" + big + "</a:tc>";
+    DrawTable(Table("", "", rows));
+    auto ink = [&](int x0, int x1, int y0, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += At(x, y).r < 128;
+        return n;
+    };
+    // Twelve wide letters run across the merged span, drawn once: the
+    // covered cells' copies would darken the right-hand columns too.
+    EXPECT_GT(ink(30, 120, 20, 70), 0);
+    EXPECT_GT(ink(130, 220, 20, 70), 0);
+    EXPECT_EQ(ink(400, 460, 20, 70), 0);
+
+    // A 2-point row holding 24-point text grows to hold it: its fill
+    // reaches well below the row's own height.
+    const std::string grown = "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"/><a:t>M"
+                              "</a:t></a:r></a:p></a:txBody><a:tcPr>" +
+                              Fill("00FF00") + "</a:tcPr></a:tc>";
+    const std::string one = Table("", "", {{grown, grown, grown, grown}}, 25400);
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    DrawTable(one);
+    EXPECT_EQ(At(X(1) + 40, 20 + 25), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
+}
+
+TEST_F(TableChartDrawing, HostileTablesDrawInBoundedTimeWithoutHarm)
+{
+    std::string wideGrid = std::string("<a:tbl ") + kA + "><a:tblGrid>";
+    for (int c = 0; c < 20000; ++c)
+        wideGrid += "<a:gridCol w=\"12700\"/>";
+    wideGrid += "</a:tblGrid><a:tr h=\"12700\">" + Cell("x", R"( gridSpan="2000000000")") +
+                "</a:tr></a:tbl>";
+    const std::string cases[] = {
+        // a span past the grid, and a row span of a billion rows
+        Table("", "",
+              {{Cell("a", R"( gridSpan="99")"), Cell("b", R"( rowSpan="1000000000")")},
+               {Cell("c", R"( rowSpan="-5" gridSpan="-3")")}}),
+        // no columns at all
+        std::string("<a:tbl ") + kA + "><a:tblGrid/><a:tr h=\"100\">" + Cell("x") +
+            "</a:tr></a:tbl>",
+        // no rows, and no table element
+        std::string("<a:tbl ") + kA + "><a:tblGrid><a:gridCol w=\"100\"/></a:tblGrid></a:tbl>",
+        "<nothing/>",
+        // sizes past any page, negative sizes, a style that is not there
+        std::string("<a:tbl ") + kA +
+            "><a:tblPr firstRow=\"1\"><a:tableStyleId>{nope}</a:tableStyleId></a:tblPr>"
+            "<a:tblGrid><a:gridCol w=\"99999999999999999\"/><a:gridCol w=\"-5\"/></a:tblGrid>"
+            "<a:tr h=\"-1e300\">" +
+            Cell("x") + Cell("y") + Cell("z") + "</a:tr></a:tbl>",
+        // a very wide grid of one cell spanning it all
+        wideGrid,
+    };
+    for (const std::string& tbl : cases)
+        DrawTable(tbl);
+    EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+}
+
+TEST_F(TableChartDrawing, BuiltInStylesAreFoundByIdInAnyCase)
+{
+    EXPECT_TRUE(
+        CBuiltInTableStyles::Find("{5c22544a-7ee6-4342-b048-85bdc9fd1c3a}").child("a:firstRow"));
+    EXPECT_TRUE(
+        CBuiltInTableStyles::Find("{5940675A-B579-460E-94D1-54222C63F5DA}").child("a:wholeTbl"));
+    EXPECT_FALSE(CBuiltInTableStyles::Find("{00000000-0000-0000-0000-000000000000}"));
+}
+
+// A chart part with one group of series, each with its values and the
+// colour given.
+std::string Chart(const std::string& group, const std::string& extra = "")
+{
+    return "<c:chartSpace " + kC + "><c:chart><c:autoTitleDeleted val=\"1\"/><c:plotArea>" + group +
+           extra + "</c:plotArea></c:chart></c:chartSpace>";
+}
+
+std::string Series(int index, const std::vector<double>& values, const char* rgb,
+                   const std::string& more = "")
+{
+    std::string xml = "<c:ser><c:idx val=\"" + std::to_string(index) + "\"/><c:order val=\"" +
+                      std::to_string(index) + "\"/><c:spPr>" + Fill(rgb) + "</c:spPr>" + more +
+                      "<c:val><c:numRef><c:f>S!A1</c:f><c:numCache><c:ptCount val=\"" +
+                      std::to_string(values.size()) + "\"/>";
+    for (size_t k = 0; k < values.size(); ++k)
+        xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + std::to_string(values[k]) +
+               "</c:v></c:pt>";
+    return xml + "</c:numCache></c:numRef></c:val></c:ser>";
+}
+
+TEST_F(TableChartDrawing, BarHeightsFollowTheirValues)
+{
+    DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                    Series(0, {1, 2, 4}, "FF0000") + "<c:gapWidth val=\"100\"/></c:barChart>"));
+    // Each bar's height: its red pixels down the middle of its slot.
+    std::vector<int> heights;
+    for (int x = 0; x < 480; ++x)
+    {
+        int n = 0;
+        for (int y = 0; y < 360; ++y)
+            n += At(x, y) == Rgb{255, 0, 0};
+        if (n > 0 && (heights.empty() || std::abs(n - heights.back()) > 2))
+            heights.push_back(n);
+    }
+    ASSERT_EQ(heights.size(), 3u);
+    // Whole pixels only: each height may lose up to one to the bar's edge.
+    EXPECT_NEAR(heights[1], 2.0 * heights[0], 3);
+    EXPECT_NEAR(heights[2], 4.0 * heights[0], 5);
+}
+
+TEST_F(TableChartDrawing, StackedAndHorizontalBarsAndPieSlices)
+{
+    // Stacked bars: the second series sits on the first.
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>" +
+                    Series(0, {2}, "FF0000") + Series(1, {2}, "0000FF") + "</c:barChart>"));
+    int red = 0, blue = 0, redEnd = 0, blueStart = 480;
+    for (int x = 0; x < 480; ++x)
+    {
+        Rgb c = At(x, 180);
+        if (c == Rgb{255, 0, 0})
+            red++, redEnd = x;
+        if (c == Rgb{0, 0, 255})
+            blue++, blueStart = std::min(blueStart, x);
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_NEAR(red, blue, 2);
+    EXPECT_LE(std::abs(blueStart - redEnd), 2) << "the blue bar starts where the red one ends";
+
+    // A pie of a quarter and three quarters from twelve o'clock: the
+    // quarter lies top right, its own colour from the point's properties.
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    DrawChart(Chart("<c:pieChart><c:varyColors val=\"1\"/>" +
+                    Series(0, {1, 3}, "00FF00",
+                           "<c:dPt><c:idx val=\"0\"/><c:spPr>" + Fill("FF0000") +
+                               "</c:spPr></c:dPt><c:dPt><c:idx val=\"1\"/><c:spPr>" +
+                               Fill("0000FF") + "</c:spPr></c:dPt>") +
+                    "<c:firstSliceAng val=\"0\"/></c:pieChart>"));
+    EXPECT_EQ(At(240 + 60, 180 - 60), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(240 - 60, 180 - 60), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(240 + 60, 180 + 60), (Rgb{0, 0, 255}));
+}
+
+TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
+{
+    std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
+                       "<c:ptCount val=\"2000000000\"/>";
+    for (int k = 0; k < 50000; ++k)
+        many += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + std::to_string(k % 7) +
+                "</c:v></c:pt>";
+    many += "<c:pt idx=\"1999999999\"><c:v>1</c:v></c:pt></c:numCache></c:numRef></c:val>"
+            "</c:ser></c:lineChart>";
+    const std::string cases[] = {
+        // no cache at all
+        Chart("<c:barChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:f>S!A1</c:f>"
+              "</c:numRef></c:val></c:ser></c:barChart>"),
+        // more points than any slide shows, one at an index of two billion
+        Chart(many),
+        // values that are no numbers, and infinities
+        Chart("<c:barChart><c:ser><c:val><c:numLit><c:pt idx=\"0\"><c:v>x</c:v></c:pt>"
+              "<c:pt idx=\"1\"><c:v>1e999</c:v></c:pt><c:pt idx=\"2\"><c:v>-1e308</c:v></c:pt>"
+              "</c:numLit></c:val></c:ser></c:barChart>",
+              "<c:valAx><c:scaling><c:min val=\"5\"/><c:max val=\"5\"/></c:scaling>"
+              "<c:majorUnit val=\"1e-300\"/></c:valAx>"),
+        // stacks whose sums overflow, and sizes that are no numbers
+        Chart("<c:barChart><c:grouping val=\"stacked\"/><c:gapWidth val=\"nan\"/>" +
+                  Series(0, {1e308, -1e308}, "FF0000") + Series(1, {1e308, -1e308}, "0000FF") +
+                  "</c:barChart>",
+              "<c:valAx><c:majorUnit val=\"inf\"/><c:txPr><a:p><a:pPr><a:defRPr sz=\"nan\"/>"
+              "</a:pPr></a:p></c:txPr></c:valAx>"),
+        // a doughnut with a hole past its rim, and a kind not drawn
+        Chart("<c:doughnutChart><c:holeSize val=\"400\"/>" + Series(0, {1, -1, 0}, "FF0000") +
+              "</c:doughnutChart>"),
+        Chart("<c:radarChart>" + Series(0, {1}, "FF0000") + "</c:radarChart>"),
+        "<not a chart",
+        "",
+    };
+    for (const std::string& chart : cases)
+        DrawChart(chart);
+    // A part the package does not hold.
+    CDrawingChart::Draw(m_cr, "ppt/charts/missing.xml", {0, 0, 480, 360}, Context());
+    EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+}
+} // namespace

@@ -1,0 +1,316 @@
+// Text of slides drawn with Pango: the look of runs and paragraphs, the
+// body's settings, and the engine's measuring breaking lines where the
+// drawing does.
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingText.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CPlainTextLayout.h"
+#include "office/drawing/CTextBodyLayout.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptSlide.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// A text body drawn at 2 pixels a point into a white picture 300 by 100
+// points, the text area the whole picture.
+class Drawn
+{
+public:
+    explicit Drawn(const std::string& body, int slideNumber = 1, double width = 300,
+                   double height = 100)
+    {
+        m_doc.load_string(("<a:txBody>" + body + "</a:txBody>").c_str());
+        CDrawingContext context;
+        context.slideNumber = slideNumber;
+        Draw(m_doc.first_child(), {}, width, height, context);
+    }
+    Drawn(pugi::xml_node body, const CDrawingText::Inherited& inherited, double width,
+          double height, const CDrawingContext& context)
+    {
+        Draw(body, inherited, width, height, context);
+    }
+    ~Drawn() { cairo_surface_destroy(m_surface); }
+
+    uint32_t Pixel(int x, int y) const
+    {
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        int stride = cairo_image_surface_get_stride(m_surface);
+        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+    }
+    // The box (pixels) of the pixels that `match`, empty when none do.
+    struct Box
+    {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        bool Empty() const { return right < 0; }
+        int Width() const { return right - left + 1; }
+        int Height() const { return bottom - top + 1; }
+    };
+    Box Ink(const std::function<bool(int r, int g, int b)>& match = Dark, int fromRow = 0,
+            int toRow = 1 << 30) const
+    {
+        Box box;
+        for (int y = fromRow; y < std::min(m_height, toRow + 1); ++y)
+            for (int x = 0; x < m_width; ++x)
+            {
+                uint32_t p = Pixel(x, y);
+                if (match((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+                {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                }
+            }
+        return box;
+    }
+    // Rows (pixels) of the bands of ink, one per line of text.
+    std::vector<std::pair<int, int>> Bands() const
+    {
+        std::vector<std::pair<int, int>> bands;
+        bool in = false;
+        for (int y = 0; y < m_height; ++y)
+        {
+            bool ink = false;
+            for (int x = 0; x < m_width && !ink; ++x)
+            {
+                uint32_t p = Pixel(x, y);
+                ink = Dark((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+            if (ink && !in)
+                bands.push_back({y, y});
+            if (ink)
+                bands.back().second = y;
+            in = ink;
+        }
+        return bands;
+    }
+    static bool Dark(int r, int g, int b) { return r + g + b < 300; }
+    static bool Red(int r, int g, int b) { return r > 150 && g < 100 && b < 100; }
+
+private:
+    void Draw(pugi::xml_node body, const CDrawingText::Inherited& inherited, double width,
+              double height, CDrawingContext context)
+    {
+        m_width = static_cast<int>(width * 2), m_height = static_cast<int>(height * 2);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height);
+        cairo_t* cr = cairo_create(m_surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, 2, 2);
+        context.pixelsPerPoint = 2;
+        CDrawingText::Draw(cr, body, inherited, {0, 0, width, height}, context);
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+
+    pugi::xml_document m_doc;
+    int m_width = 0, m_height = 0;
+    cairo_surface_t* m_surface = nullptr;
+};
+
+std::string Para(const std::string& runs, const std::string& pPr = "")
+{
+    return "<a:p>" + pPr + runs + "</a:p>";
+}
+
+std::string TextRun(const std::string& text, const std::string& attributes = "",
+                    const std::string& children = "")
+{
+    return "<a:r><a:rPr lang=\"en-US\" sz=\"2000\" " + attributes + ">" + children +
+           "<a:latin typeface=\"Arial\"/></a:rPr><a:t>" + text + "</a:t></a:r>";
+}
+
+const std::string kRed = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+
+} // namespace
+
+TEST(DrawingText, RunsKeepTheirOwnLook)
+{
+    // Only the red word is red, and it stands between the black ones.
+    Drawn mixed(Para(TextRun("black ") + TextRun("red", "", kRed) + TextRun(" black")));
+    Drawn::Box red = mixed.Ink(Drawn::Red), all = mixed.Ink();
+    ASSERT_FALSE(red.Empty());
+    EXPECT_GT(red.left, all.left + 20);
+    EXPECT_LT(red.right, all.right - 20);
+    EXPECT_TRUE(Drawn(Para(TextRun("black"))).Ink(Drawn::Red).Empty());
+
+    // Bold, a bigger size, letter spacing and capitals take more room.
+    int regular = Drawn(Para(TextRun("Some words"))).Ink().Width();
+    for (const char* wider : {"b=\"1\"", "sz=\"3000\"", "spc=\"300\"", "cap=\"all\""})
+    {
+        std::string attributes = wider;
+        std::string run = attributes.rfind("sz", 0) == 0
+                              ? "<a:r><a:rPr sz=\"3000\"/><a:t>Some words</a:t></a:r>"
+                              : TextRun("Some words", attributes);
+        EXPECT_GT(Drawn(Para(run)).Ink().Width(), regular + 4) << wider;
+    }
+    // Underline and strike-through draw below and through the letters.
+    Drawn::Box plain = Drawn(Para(TextRun("xxxx"))).Ink();
+    Drawn::Box under = Drawn(Para(TextRun("xxxx", "u=\"sng\""))).Ink();
+    EXPECT_GT(under.bottom, plain.bottom + 1);
+    Drawn::Box wavy = Drawn(Para(TextRun("xxxx", "u=\"wavy\""))).Ink();
+    EXPECT_GT(wavy.bottom, plain.bottom + 1);
+    // A superscript rides above the line's letters.
+    Drawn::Box raised =
+        Drawn(Para(TextRun("x") + TextRun("2", "baseline=\"30000\"", kRed))).Ink(Drawn::Red);
+    EXPECT_LT(raised.top, plain.top - 2);
+    // A highlight paints behind its run.
+    Drawn marked(
+        Para(TextRun("mark", "", "<a:highlight><a:srgbClr val=\"FFFF00\"/></a:highlight>")));
+    EXPECT_FALSE(
+        marked.Ink([](int r, int g, int b) { return r > 200 && g > 200 && b < 60; }).Empty());
+    // A field shows this slide's number.
+    std::string field =
+        "<a:fld id=\"{1}\" type=\"slidenum\"><a:rPr sz=\"2000\"/><a:t>&lt;#&gt;</a:t></a:fld>";
+    EXPECT_GT(Drawn(Para(field), 888).Ink().Width(), Drawn(Para(field), 8).Ink().Width() * 2);
+}
+
+TEST(DrawingText, ParagraphsAlignIndentAndBullet)
+{
+    auto inkOf = [](const std::string& pPr)
+    { return Drawn(Para(TextRun("Short"), pPr), 1, 300, 40).Ink(); };
+    Drawn::Box left = inkOf("<a:pPr algn=\"l\"/>");
+    Drawn::Box centre = inkOf("<a:pPr algn=\"ctr\"/>");
+    Drawn::Box right = inkOf("<a:pPr algn=\"r\"/>");
+    EXPECT_LT(left.left, 20);
+    EXPECT_NEAR((centre.left + centre.right) / 2.0, 300, 4);
+    EXPECT_NEAR(right.right, 600 - 14, 6); // the right inset, 7.2 points
+    // Without a bullet the first line starts at the margin plus its indent;
+    // a bullet takes that place and its text moves on to the margin.
+    Drawn::Box hanging = inkOf("<a:pPr marL=\"508000\" indent=\"-254000\"/>");
+    EXPECT_NEAR(hanging.left, 2 * (7.2 + 20), 4);
+    Drawn::Box bullet =
+        inkOf("<a:pPr marL=\"508000\" indent=\"-254000\"><a:buChar char=\"&#8226;\"/></a:pPr>");
+    EXPECT_NEAR(bullet.left, 2 * (7.2 + 20), 6);
+    EXPECT_NEAR(bullet.right, hanging.right + 2 * 20, 2);
+    // Numbers count the paragraphs of one level.
+    std::string numbered =
+        "<a:pPr marL=\"508000\" indent=\"-254000\"><a:buAutoNum type=\"arabicPeriod\" "
+        "startAt=\"7\"/></a:pPr>";
+    Drawn list(Para(TextRun("a"), numbered) + Para(TextRun("a"), numbered), 1, 300, 100);
+    ASSERT_EQ(list.Bands().size(), 2u);
+    EXPECT_NEAR(list.Ink().left, 2 * (7.2 + 20), 6);
+    // Spacing before a paragraph and a doubled line spacing push it down.
+    auto secondTop = [](const std::string& pPr)
+    { return Drawn(Para(TextRun("A")) + Para(TextRun("A"), pPr)).Bands().at(1).first; };
+    int plainTop = secondTop("");
+    EXPECT_NEAR(secondTop("<a:pPr><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef></a:pPr>"),
+                plainTop + 24, 2);
+    EXPECT_GT(secondTop("<a:pPr><a:lnSpc><a:spcPct val=\"200000\"/></a:lnSpc></a:pPr>"),
+              plainTop + 30);
+}
+
+TEST(DrawingText, TheBodyPlacesAndFitsItsText)
+{
+    std::string text = Para(TextRun("Words"));
+    Drawn::Box top = Drawn("<a:bodyPr/>" + text).Ink();
+    Drawn::Box bottom = Drawn("<a:bodyPr anchor=\"b\"/>" + text).Ink();
+    Drawn::Box middle = Drawn("<a:bodyPr anchor=\"ctr\"/>" + text).Ink();
+    EXPECT_LT(top.bottom, 60);
+    EXPECT_GT(bottom.top, 140);
+    EXPECT_NEAR((middle.top + middle.bottom) / 2.0, 100, 8);
+    // Insets move it.
+    Drawn::Box inset = Drawn("<a:bodyPr lIns=\"635000\" tIns=\"635000\"/>" + text).Ink();
+    EXPECT_NEAR(inset.left, top.left + 2 * (50 - 7.2), 3);
+    EXPECT_NEAR(inset.top, top.top + 2 * (50 - 3.6), 3);
+    // The autofit's scale shrinks the text.
+    Drawn::Box scaled =
+        Drawn("<a:bodyPr><a:normAutofit fontScale=\"50000\"/></a:bodyPr>" + text).Ink();
+    EXPECT_NEAR(scaled.Width(), top.Width() / 2.0, 4);
+    // A block centred in the box (anchorCtr): a left-aligned short line moves
+    // to the middle, and so do centred lines broken in a narrow box.
+    Drawn::Box block = Drawn("<a:bodyPr anchorCtr=\"1\"/>" + text).Ink();
+    EXPECT_NEAR((block.left + block.right) / 2.0, 300, 4);
+    Drawn::Box centred =
+        Drawn("<a:bodyPr anchorCtr=\"1\"/>" + Para(TextRun("Lorem Ipsum"), "<a:pPr algn=\"ctr\"/>"),
+              1, 100, 100)
+            .Ink();
+    EXPECT_NEAR((centred.left + centred.right) / 2.0, 100, 4);
+    // Unwrapped text stays on one line; wrapped text breaks inside the width.
+    std::string longer = Para(TextRun("one two three four five six seven eight nine ten eleven"));
+    EXPECT_EQ(Drawn("<a:bodyPr wrap=\"none\"/>" + longer, 1, 100, 100).Bands().size(), 1u);
+    Drawn wrapped("<a:bodyPr/>" + longer, 1, 100, 100);
+    EXPECT_GT(wrapped.Bands().size(), 3u);
+    EXPECT_LE(wrapped.Ink().right, 2 * (100 - 7.2));
+    // Overflowing text is drawn beyond the box, not cut.
+    Drawn::Box over = Drawn("<a:bodyPr anchor=\"b\"/>" + longer, 1, 100, 20).Ink();
+    EXPECT_EQ(over.top, 0);
+    // Text turned upwards stands taller than wide.
+    Drawn::Box turned = Drawn("<a:bodyPr vert=\"vert270\"/>" + text).Ink();
+    EXPECT_GT(turned.Height(), turned.Width() * 2);
+    // A growing body is as high as its lines.
+    pugi::xml_document one, three;
+    one.load_string(("<a:txBody><a:bodyPr/>" + text + "</a:txBody>").c_str());
+    three.load_string(("<a:txBody><a:bodyPr/>" + text + text + text + "</a:txBody>").c_str());
+    CDrawingContext context;
+    double h1 = CDrawingText::Height(one.first_child(), {}, 300, context);
+    double h3 = CDrawingText::Height(three.first_child(), {}, 300, context);
+    EXPECT_NEAR(h3 - 7.2, 3 * (h1 - 7.2), 0.01);
+    EXPECT_GT(h1 - 7.2, 20); // one line of 20 points is taller than its size
+    EXPECT_LT(h1 - 7.2, 26);
+}
+
+TEST(DrawingText, BadTextDrawsWhatItCan)
+{
+    // No paragraphs, odd values and unknown bullets stop nothing.
+    Drawn("<a:bodyPr numCol=\"-3\" lIns=\"-5\" anchor=\"q\"/>");
+    Drawn drawn("<a:bodyPr/>" +
+                Para(TextRun("ok", "sz=\"-100\" baseline=\"x\"") + "<a:br/>",
+                     "<a:pPr lvl=\"99\"><a:buBlip><a:blip r:embed=\"rId9\"/></a:buBlip></a:pPr>"));
+    EXPECT_FALSE(drawn.Ink().Empty());
+}
+
+// The engine's measuring and the drawing break a text at the same places:
+// each line the engine counts is one band of ink where the engine puts it.
+TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)
+{
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    auto slide = pres->GetSlides().Add(1, 12);
+    for (double size : {12.0, 20.0, 28.0})
+    {
+        SCOPED_TRACE(size);
+        auto box = slide->GetShapes().AddTextbox(1, 0, 0, 200, 300);
+        CPptTextRange range = box->GetTextFrame().GetTextRange();
+        range.SetText("The quick brown fox jumps over the lazy dog, and then the dog wakes up.\r"
+                      "Second paragraph here");
+        range.SetFontSize(size);
+        range.SetFontName("Arial");
+        int lines = range.CountLines();
+        EXPECT_GT(lines, 2);
+
+        // Drawn as the renderer draws the same body: top left at 0, 0.
+        pugi::xml_node body = box->Node().child("p:txBody");
+        CDrawingTheme theme(slide->Theme());
+        CDrawingContext context;
+        context.theme = &theme;
+        Drawn drawn(body, box->InheritedText(body), 200, 300, context);
+        std::vector<std::pair<int, int>> bands = drawn.Bands();
+        ASSERT_EQ(static_cast<int>(bands.size()), lines);
+        for (int l = 1; l <= lines; ++l)
+        {
+            CPptTextRange line = range.Lines(l);
+            double top = 2 * line.GetBoundTop(), bottom = top + 2 * line.GetBoundHeight();
+            EXPECT_GE(bands[static_cast<size_t>(l - 1)].first, top - 1) << l;
+            EXPECT_LE(bands[static_cast<size_t>(l - 1)].second, bottom + 1) << l;
+            // The line's characters stand where its ink is, give or take the
+            // letters' side bearings and the ink's whole pixels.
+            Drawn::Box ink = drawn.Ink(Drawn::Dark, bands[static_cast<size_t>(l - 1)].first,
+                                       bands[static_cast<size_t>(l - 1)].second);
+            EXPECT_NEAR(ink.left, 2 * line.GetBoundLeft(), 0.3 * size + 1) << l;
+            EXPECT_NEAR(ink.right, 2 * (line.GetBoundLeft() + line.GetBoundWidth()), 0.3 * size + 1)
+                << l;
+        }
+    }
+    app->Quit();
+}
