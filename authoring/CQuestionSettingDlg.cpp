@@ -1217,8 +1217,13 @@ void CQuestionSettingDlg::FinishEditor(int code)
         CSlideWindow::RemoveTextListener(m_textListener);
     m_textListener = 0;
     // Working copies and the templates close with the editor; the
-    // presentation that was active at start stays open.
+    // presentation that was active at start stays open, unless its window
+    // was closed while the editor still used it (it was saved or its changes
+    // dropped then).
     ReleasePresentations(true);
+    if (m_startPresentation && !m_startPresentation->IsClosed() && !CSlideWindow::Get() &&
+        m_startPresentation->GetSaved())
+        m_startPresentation->Close();
     m_pptApp.reset();
     if (m_onFinish)
         m_onFinish(code);

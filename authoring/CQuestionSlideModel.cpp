@@ -335,10 +335,13 @@ void CQuestionSlideModel::ScanSlideShapes(int slideNo, int pass)
 
 void CQuestionSlideModel::RepairPropertyBoxes()
 {
+    // The repairs alone must not make closing ask to save, nor make edits
+    // not yet saved look saved.
+    const bool wasSaved = m_presentation->GetSaved() != 0;
     for (int slide = 1; slide <= m_questionCount; ++slide)
         RepairSlidePropertyBoxes(slide);
-    // The repairs alone must not make closing ask to save.
-    m_presentation->SetSaved(1);
+    if (wasSaved)
+        m_presentation->SetSaved(1);
 }
 
 void CQuestionSlideModel::RepairSlidePropertyBoxes(int slideNo)

@@ -40,8 +40,8 @@ public:
     // Reads one slide (pass 0), or recognises an unnamed title and option
     // box (pass 1).
     void ScanSlideShapes(int slide, int pass);
-    // Adds the missing title and property boxes of every slide, then marks
-    // the presentation saved.
+    // Adds the missing title and property boxes of every slide; the
+    // presentation counts as saved afterwards only if it did before.
     void RepairPropertyBoxes();
     void RepairSlidePropertyBoxes(int slide);
     // Takes the title and option texts of one slide again (after the teacher

@@ -11,6 +11,8 @@
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlideShowWindow.h"
+#include "office/pptx/CPptSlideShowWindows.h"
 #include "ui/CFormsButton.h"
 #include "ui/CModalRuns.h"
 #include "ui/CUiService.h"
@@ -698,7 +700,6 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
     }
     if (m_canvas->IsEditingText())
         m_canvas->CommitTextEdit();
-    // The presentation stays open in the engine; only unsaved work is asked about.
     if (m_presentation && !m_presentation->IsClosed() && !m_presentation->GetSaved() &&
         event.CanVeto())
     {
@@ -710,6 +711,9 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
             event.Veto();
             return;
         }
+        // Dropped: nothing asks about these changes again.
+        if (answer == wxNO && !m_presentation->IsClosed())
+            m_presentation->SetSaved(1);
     }
     m_fileTimer.Stop();
     if (m_app->IsRunning())
@@ -717,5 +721,29 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
     m_cookie = 0;
     if (s_window == this)
         s_window = nullptr;
+    // The teacher closed the presentation with its window, so opening the
+    // file again reads the file, not changes just dropped. One that is forced
+    // shut is left to whoever forces it.
+    if (event.CanVeto())
+        CloseUnlessInUse(m_presentation);
     Destroy();
+}
+
+void CSlideWindow::CloseUnlessInUse(const std::shared_ptr<CPptPresentation>& presentation)
+{
+    if (!presentation || presentation->IsClosed() || theApp.IsKeptOpen(presentation))
+        return;
+    try
+    {
+        // A running show goes on; it keeps its presentation.
+        CPptSlideShowWindows shows = m_app->GetSlideShowWindows();
+        for (int n = 1; n <= shows.GetCount(); ++n)
+            if (shows.Item(n)->GetPresentation() == presentation)
+                return;
+        presentation->Close();
+    }
+    catch (const CPptError&)
+    {
+        // The engine has let go of it already.
+    }
 }

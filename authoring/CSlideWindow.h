@@ -121,6 +121,9 @@ private:
     void OnUpdateUi(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Closes `presentation` unless the question-setting editor or a running
+    // show still works on it.
+    void CloseUnlessInUse(const std::shared_ptr<CPptPresentation>& presentation);
     void FollowSelection();
     void ContentChanged();
     void UpdateTitle();

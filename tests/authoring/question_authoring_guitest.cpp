@@ -16,6 +16,7 @@
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptShapes.h"
 #include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlideShowSettings.h"
 #include "office/pptx/CPptTextFrame.h"
 #include "office/pptx/CPptTextRange.h"
 #include "office/xlsx/CXlsxTableSource.h"
@@ -639,6 +640,49 @@ TEST_F(Authoring, ReloadAfterAnOutsideSaveAsksWhileTextIsBeingTyped)
     ASSERT_EQ(ui->shown.size(), 1u) << "the typed text counts as a change made here";
     EXPECT_EQ(window->GetPresentation(), pres);
     EXPECT_EQ(box->GetTextFrame().GetTextRange().GetText(), "Typed, not yet left");
+}
+
+// The slide window closed while something else still works on its slides:
+// the question-setting editor, or a running show. It asks about the changes
+// as always, but the presentation stays open under that other user; the
+// editor lets it go when it ends, so the file opened again is read afresh.
+TEST_F(Authoring, SlideWindowClosedWhileItsSlidesAreInUseLeavesThemOpen)
+{
+    for (bool show : {false, true})
+    {
+        SCOPED_TRACE(show ? "a running show" : "the question-setting editor");
+        const std::string file = (dir / (show ? "show.pptx" : "editor.pptx")).string();
+        auto pres = app->GetPresentations().Add(-1);
+        pres->GetSlides().InsertFromFile(theApp.GetTemplateDir() + "System_Template.potx", 0, 1, 1);
+        pres->SaveAs(file);
+        const auto written = std::filesystem::last_write_time(file);
+        CSlideWindow* window = CSlideWindow::Open(nullptr, pres);
+        // Typed before the editor opens, so the editor itself has no change.
+        TypeIntoSlide(window, "Qu_Title", "Typed, then dropped");
+        CQuestionSettingDlg* dlg = nullptr;
+        if (show)
+            pres->GetSlideShowSettings()->Run();
+        else
+            dlg = CQuestionSettingDlg::OpenEditor(nullptr, 1);
+        ASSERT_FALSE(pres->GetSaved());
+
+        ui->messageAnswers = {wxNO};
+        window->Close();
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(ui->TakeTexts().size(), 1u);
+        EXPECT_EQ(CSlideWindow::Get(), nullptr);
+        EXPECT_FALSE(pres->IsClosed()) << "closed under its user";
+        if (dlg)
+        {
+            dlg->Button(M::kExit)->Click();
+            wxTheApp->ProcessIdle();
+            EXPECT_TRUE(ui->TakeTexts().empty());
+            EXPECT_TRUE(pres->IsClosed()) << "kept after the editor let it go";
+        }
+        else
+            pres->Close();
+        EXPECT_EQ(std::filesystem::last_write_time(file), written);
+    }
 }
 
 // The slide window asks about unsaved work; meanwhile it is asked to close

@@ -188,6 +188,27 @@ TEST_F(QuestionSlides, LegacyTagsFillMissingBoxesAndAreWrittenAgain)
     EXPECT_EQ(again.m_shapeFlags[0].m_hasSurveyBoxes, 1);
 }
 
+// The repairs add boxes to every slide, yet leave the presentation saved or
+// not as they found it: edits made before them still count as unsaved.
+TEST_F(QuestionSlides, RepairsLeaveTheSavedMarkAsTheyFoundIt)
+{
+    for (bool editedBefore : {false, true})
+    {
+        SCOPED_TRACE(editedBefore ? "edited before" : "saved before");
+        auto slide = NewSlide();
+        Text(slide, "Qu_Title", "Q", 72, 84);
+        pres->SaveAs((dir / "marks.pptx").string());
+        if (editedBefore)
+            Text(slide, "", "typed, not saved");
+        CQuestionSlideModel m = Load();
+        m.RepairPropertyBoxes();
+        ASSERT_TRUE(slide->GetShapes().Find("mode")) << "nothing was repaired";
+        EXPECT_EQ(pres->GetSaved(), editedBefore ? 0 : -1);
+        pres->Close();
+        pres = app->GetPresentations().Add(0);
+    }
+}
+
 TEST_F(QuestionSlides, SlideWithoutTitleAndModeBecomesTeachingPlanAndIsRelaid)
 {
     auto slide = NewSlide();

@@ -1,7 +1,8 @@
 // Windows that the main window's pages open over themselves or hand to the
 // desktop, under a window manager as on a teacher's desktop: Class Settings
-// from the activity panel, the paper document shown during an activity, and
-// the question-setting editor from the exam editor's Setup buttons.
+// from the activity panel, the paper document shown during an activity, the
+// question-setting editor from the exam editor's Setup buttons, and the
+// slide window with its unsaved slides.
 #include "tests/authoring/MainWindowFixture.h"
 #include "tests/launcher/QuestionSlides.h"
 #include "tests/roster/RosterFixture.h"
@@ -19,12 +20,19 @@
 #include "authoring/CExamEditorBar.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CQuestionSettingModel.h"
+#include "authoring/CQuestionSlideModel.h"
+#include "authoring/CSlideCanvas.h"
+#include "authoring/CSlideThumbnails.h"
 #include "authoring/CSlideWindow.h"
 #include "host/HostConstants.h"
 #include "office/pptx/CPptAppDriver.h"
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptShape.h"
+#include "office/pptx/CPptShapes.h"
 #include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptTextFrame.h"
+#include "office/pptx/CPptTextRange.h"
 #include "office/xlsx/CXlsxTableSource.h"
 #include "reports/CWeightedAverageDlg.h"
 #include "roster/CClassSettingsDlg.h"
@@ -45,12 +53,14 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -674,4 +684,301 @@ TEST_F(EditorWindows, TheFileMenuOpensAndItsExitEndsTheEditor)
     setup->Click();
     EXPECT_TRUE(menuSeen) << "no menu came up";
     EXPECT_FALSE(watched) << "Exit did not end the editor";
+}
+
+namespace
+{
+
+// Each slide's texts, shape by shape; one entry a slide.
+std::vector<std::string> SlideTexts(CPptPresentation& deck)
+{
+    std::vector<std::string> slides;
+    CPptSlides list = deck.GetSlides();
+    for (int n = 1; n <= list.GetCount(); ++n)
+    {
+        std::string texts;
+        CPptShapes shapes = list.Item(n)->GetShapes();
+        for (int k = 1; k <= shapes.GetCount(); ++k)
+            if (shapes.Item(k)->GetHasTextFrame())
+                texts += shapes.Item(k)->GetTextFrame().GetTextRange().GetText() + "|";
+        slides.push_back(texts);
+    }
+    return slides;
+}
+
+// What a file holds, read from a copy of it, so the engine's own copy of
+// the file itself, if any, is not what is read.
+std::vector<std::string> FileTexts(const std::filesystem::path& file)
+{
+    const std::filesystem::path copy = file.parent_path() / "read-back.pptx";
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    auto deck = CPptApplication::Connect()->GetPresentations().Open(copy.string(), -1, 0, 0);
+    std::vector<std::string> texts = SlideTexts(*deck);
+    deck->Close();
+    std::filesystem::remove(copy);
+    return texts;
+}
+
+// A quiz as another program leaves it: question titles and options, but no
+// property boxes, so the question-setting editor repairs every slide.
+void WriteQuiz(const std::filesystem::path& file, const std::vector<std::string>& titles)
+{
+    auto deck = CPptApplication::Connect()->GetPresentations().Add(0);
+    for (const std::string& title : titles)
+    {
+        CPptSlides slides = deck->GetSlides();
+        CPptShapes shapes = slides.Add(slides.GetCount() + 1, 12)->GetShapes();
+        auto box = shapes.AddTextbox(1, 72, 84, 594, 90);
+        box->SetName("Qu_Title");
+        box->GetTextFrame().GetTextRange().SetText(title);
+        for (const char* option : {"OptionA", "OptionB"})
+        {
+            auto answer = shapes.AddTextbox(1, 100, option[6] == 'A' ? 250 : 300, 300, 40);
+            answer->SetName(option);
+            answer->GetTextFrame().GetTextRange().SetText(option + 6);
+        }
+    }
+    deck->SaveAs(file.string());
+    deck->Close();
+}
+
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Clicks a point of the screen with the mouse, once the display shows
+// `window` there.
+void ClickAt(wxWindow* window, const wxPoint& at)
+{
+    EXPECT_TRUE(testing_support::IsOnTopAt(window, at)) << "covered where it is clicked";
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    mouse.MouseClick();
+}
+
+// In the slide window as the teacher types: the slide chosen among the
+// thumbnails, its title box clicked, F2, a word, and a click beside it.
+void TypeOnSlide(CSlideWindow* window, int slide, const std::string& word)
+{
+    CSlideThumbnails* thumbnails = window->GetThumbnails();
+    const wxRect row = thumbnails->GetItemRect(slide - 1);
+    ClickAt(thumbnails, thumbnails->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, 8)));
+    ASSERT_TRUE(PumpUntil([&] { return window->CurrentSlide()->GetSlideIndex() == slide; }));
+    CSlideCanvas* canvas = window->GetCanvas();
+    auto title = window->CurrentSlide()->GetShapes().Item("Qu_Title");
+    const wxRect box = canvas->ShapeRect(title);
+    ClickAt(canvas, canvas->ClientToScreen(box.GetPosition() + wxPoint(box.width / 2, 10)));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            auto selected = canvas->SelectedShapes();
+            return window->IsActive() && wxWindow::FindFocus() == canvas && selected.size() == 1 &&
+                   selected.front() == title;
+        }))
+        << "the title box was not selected, or the window had no keyboard";
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return canvas->IsEditingText(); })) << "F2 began no typing";
+    keys.Text((" " + word).c_str());
+    ASSERT_TRUE(PumpUntil([&] { return canvas->GetTextEditor()->GetValue().Contains(word); }));
+    const wxPoint beside(3, 3);
+    ASSERT_FALSE(canvas->HitTest(beside));
+    ClickAt(canvas, canvas->ClientToScreen(beside));
+    ASSERT_TRUE(PumpUntil([&] { return !canvas->IsEditingText(); }));
+}
+
+} // namespace
+
+// Slide edits made before the question-setting editor opens: typed into two
+// slides, a third deleted, then the editor opened and left without saving.
+// Every way of closing then asks about them: Yes writes both words and the
+// deletion, No leaves the file as it was, byte for byte. Opened again, also
+// after the file was replaced on disk, the slide window shows what the file
+// holds, not what the engine kept.
+TEST_F(EditorWindows, SlideEditsMadeBeforeTheQuestionEditorAreAskedAboutAtEveryClosing)
+{
+    enum Closing
+    {
+        SlideWindow, // its close box
+        ExamClose,   // the Exam Editor's Close
+        ProgramEnd,  // the main window's close box
+    };
+    enum Leaving
+    {
+        Exit,
+        CloseBox,
+    };
+    struct Case
+    {
+        const char* what;
+        Closing closing;
+        Leaving leaving; // how the question-setting editor is left
+        int answer;
+    };
+    const Case cases[] = {
+        {"slide window closed, Yes", SlideWindow, Exit, wxYES},
+        {"slide window closed, No", SlideWindow, CloseBox, wxNO},
+        {"Exam Editor's Close, Yes", ExamClose, CloseBox, wxYES},
+        {"Exam Editor's Close, No", ExamClose, Exit, wxNO},
+        {"program ended, Yes", ProgramEnd, Exit, wxYES},
+        {"program ended, No", ProgramEnd, CloseBox, wxNO},
+    };
+    const std::string kAsked = "Contents have been changed, do you want to save?";
+    const std::filesystem::path replacement = dir / "replacement.pptx";
+    WriteQuiz(replacement, {"Replaced on disk"});
+    const std::vector<std::string> replaced = FileTexts(replacement);
+
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path quiz = dir / std::to_string(++row) / "quiz.pptx";
+        std::filesystem::create_directories(quiz.parent_path());
+        WriteQuiz(quiz, {"First question", "Second question", "Third question"});
+        const std::string before = Bytes(quiz);
+        auto press = [this](int id)
+        {
+            auto* button = dynamic_cast<CFormsButton*>(editor->FindWindow(id));
+            ASSERT_NE(button, nullptr) << id;
+            button->Click();
+        };
+        auto open = [&]
+        {
+            ui->fileAnswers = {quiz.string()};
+            press(CExamEditorBar::IDC_OPEN);
+            ASSERT_NE(CSlideWindow::Get(), nullptr);
+            ASSERT_TRUE(testing_support::WaitUntilMapped(CSlideWindow::Get()));
+        };
+        // Closes what is open, the row's way; true when the program runs on.
+        auto close = [&]
+        {
+            switch (c.closing)
+            {
+            case SlideWindow:
+                ASSERT_TRUE(testing_support::AskManagerToClose(CSlideWindow::Get()));
+                ASSERT_TRUE(PumpUntil([] { return CSlideWindow::Get() == nullptr; }));
+                break;
+            case ExamClose:
+                press(CExamEditorBar::IDC_CLOSE);
+                break;
+            case ProgramEnd:
+            {
+                wxWeakRef<wxWindow> program(main);
+                ASSERT_TRUE(testing_support::AskManagerToClose(main));
+                ASSERT_TRUE(PumpUntil(
+                    [&]
+                    {
+                        wxTheApp->ProcessIdle();
+                        return !program;
+                    }));
+                break;
+            }
+            }
+        };
+
+        open();
+        CSlideWindow* slides = CSlideWindow::Get();
+        TypeOnSlide(slides, 1, "quokka");
+        TypeOnSlide(slides, 3, "zephyr");
+        {
+            CSlideThumbnails* thumbnails = slides->GetThumbnails();
+            const wxRect second = thumbnails->GetItemRect(1);
+            ClickAt(thumbnails, thumbnails->ClientToScreen(second.GetPosition() + wxPoint(20, 8)));
+            ASSERT_TRUE(PumpUntil([&] { return slides->CurrentSlide()->GetSlideIndex() == 2; }));
+            wxWindow* erase = slides->FindWindow(CSlideWindow::ID_DELETE_SLIDE);
+            ClickAt(erase, erase->GetScreenRect().GetPosition() + wxPoint(8, 8));
+            ASSERT_TRUE(PumpUntil([&] { return slides->GetThumbnails()->GetItemCount() == 2; }));
+        }
+        EXPECT_EQ(slides->GetTitle().utf8_string(), "quiz.pptx * - Slide Editor");
+
+        struct Seen
+        {
+            std::vector<std::string> titles;
+            std::string slidesTitle;
+            bool saveEnabled = true, watched = false;
+        } seen;
+        ui->onModal = [&](wxDialog& shown) -> int
+        {
+            auto* setting = dynamic_cast<CQuestionSettingDlg*>(&shown);
+            if (!setting)
+                return wxID_CANCEL;
+            Watchdog watchdog(*setting);
+            setting->CallAfter(
+                [&, setting]
+                {
+                    EXPECT_TRUE(testing_support::WaitUntilMapped(setting));
+                    seen.titles = setting->m_model->m_questions.m_questionTitles;
+                    seen.titles.resize(setting->QuestionCount());
+                    seen.slidesTitle = slides->GetTitle().utf8_string();
+                    seen.saveEnabled = setting->Button(CQuestionSettingModel::kSave)->IsEnabled();
+                    if (c.leaving == Exit)
+                    {
+                        wxWindow* exit = setting->Button(CQuestionSettingModel::kExit);
+                        const wxPoint at = exit->GetScreenRect().GetPosition() + wxPoint(8, 8);
+                        setting->Raise();
+                        PumpUntil([&] { return testing_support::IsOnTopAt(exit, at); }, 5);
+                        ClickAt(exit, at);
+                    }
+                    else
+                        EXPECT_TRUE(testing_support::AskManagerToClose(setting));
+                });
+            const int code = setting->ShowModal();
+            seen.watched = watchdog.fired;
+            return code;
+        };
+        press(CExamEditorBar::IDC_QUESTION_SETUP);
+        ui->onModal = nullptr;
+        EXPECT_FALSE(seen.watched) << "the editor was not left";
+        ASSERT_EQ(seen.titles.size(), 2u);
+        EXPECT_NE(seen.titles[0].find("quokka"), std::string::npos) << seen.titles[0];
+        EXPECT_NE(seen.titles[1].find("zephyr"), std::string::npos) << seen.titles[1];
+        EXPECT_FALSE(seen.saveEnabled) << "nothing was changed in the editor itself";
+        EXPECT_EQ(seen.slidesTitle, "quiz.pptx * - Slide Editor") << "marked saved, unwritten";
+        EXPECT_EQ(Bytes(quiz), before) << "the editor wrote the file";
+        ASSERT_EQ(CSlideWindow::Get(), slides);
+        EXPECT_EQ(slides->GetTitle().utf8_string(), "quiz.pptx * - Slide Editor");
+
+        ui->TakeTexts();
+        ui->messageAnswers = {c.answer};
+        std::vector<std::string> asked = {kAsked};
+        if (c.closing == ProgramEnd)
+        {
+            ui->messageAnswers.push_front(wxYES);
+            asked.insert(asked.begin(), "Are you sure to exit the application?");
+        }
+        close();
+        EXPECT_EQ(ui->TakeTexts(), asked);
+        if (c.answer == wxYES)
+        {
+            const std::vector<std::string> written = FileTexts(quiz);
+            ASSERT_EQ(written.size(), 2u) << "the deletion is lost";
+            EXPECT_NE(written[0].find("First question quokka"), std::string::npos) << written[0];
+            EXPECT_NE(written[1].find("Third question zephyr"), std::string::npos) << written[1];
+        }
+        else
+            EXPECT_EQ(Bytes(quiz), before) << "No changed the file";
+
+        if (c.closing == ProgramEnd)
+        {
+            // The next row starts the program afresh.
+            TearDown();
+            SetUp();
+            ASSERT_FALSE(HasFatalFailure());
+            continue;
+        }
+        // Opened again: what the file holds, nothing to save; then closed,
+        // the file replaced by another program, and opened again.
+        open();
+        EXPECT_EQ(SlideTexts(*CSlideWindow::Get()->GetPresentation()), FileTexts(quiz));
+        EXPECT_EQ(CSlideWindow::Get()->GetTitle().utf8_string(), "quiz.pptx - Slide Editor");
+        close();
+        std::filesystem::copy_file(replacement, quiz,
+                                   std::filesystem::copy_options::overwrite_existing);
+        open();
+        EXPECT_EQ(SlideTexts(*CSlideWindow::Get()->GetPresentation()), replaced);
+        close();
+        EXPECT_EQ(ui->TakeTexts(), std::vector<std::string>()) << "asked with nothing changed";
+    }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/WindowManager.h"
 
+#include "tests/support/BuiltProgram.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -288,6 +289,12 @@ bool IsOnScreen(wxWindow* window)
     const bool viewable = Viewable(dpy.get(), window);
     XSetErrorHandler(old);
     return viewable;
+}
+
+bool AskManagerToClose(wxWindow* window)
+{
+    const Window native = NativeWindow(window);
+    return native != None && CloseByManager(native);
 }
 
 bool WaitUntilMapped(wxWindow* window)

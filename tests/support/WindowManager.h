@@ -60,6 +60,10 @@ wxImage ShownWindowImage(wxWindow* window);
 // The colour shown at the screen point `at`, as 0xRRGGBB; -1 without a display.
 long ShownColourAt(const wxPoint& at);
 
+// Asks the manager to close the top-level window of `window`, as a click on
+// its close box does; the toolkit hears of it later, through the event loop.
+bool AskManagerToClose(wxWindow* window);
+
 // Runs the event loop until `window` is on the screen. Under a manager a
 // shown window is mapped only once the manager has answered, later than
 // Show() returns; positions and clicks mean nothing before. False after a
