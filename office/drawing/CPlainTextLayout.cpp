@@ -21,9 +21,20 @@ void BodyOf(const std::vector<CPlainTextLayout::Paragraph>& paragraphs, bool wra
         char size[32];
         std::snprintf(size, sizeof size, "%.0f",
                       paragraph.fontSize > 0 ? paragraph.fontSize * 100 : 1800);
+        if (paragraph.align == 'c' || paragraph.align == 'r')
+            p.append_child("a:pPr").append_attribute("algn") = paragraph.align == 'c' ? "ctr" : "r";
         auto props = [&](pugi::xml_node rPr)
         {
             rPr.append_attribute("sz") = size;
+            if (paragraph.bold)
+                rPr.append_attribute("b") = "1";
+            if (paragraph.italic)
+                rPr.append_attribute("i") = "1";
+            if (paragraph.underline)
+                rPr.append_attribute("u") = "sng";
+            if (!paragraph.colour.empty())
+                rPr.append_child("a:solidFill").append_child("a:srgbClr").append_attribute("val") =
+                    paragraph.colour.c_str();
             rPr.append_child("a:latin").append_attribute("typeface") = paragraph.typeface.c_str();
         };
         size_t from = 0;
@@ -49,8 +60,8 @@ void BodyOf(const std::vector<CPlainTextLayout::Paragraph>& paragraphs, bool wra
 
 } // namespace
 
-std::vector<CPlainTextLayout::Line>
-CPlainTextLayout::Layout(const std::vector<Paragraph>& paragraphs, double width, bool wrap)
+std::shared_ptr<const CTextBodyLayout>
+CPlainTextLayout::Of(const std::vector<Paragraph>& paragraphs, double width, bool wrap)
 {
     pugi::xml_document doc;
     BodyOf(paragraphs, wrap, doc);
@@ -58,8 +69,13 @@ CPlainTextLayout::Layout(const std::vector<Paragraph>& paragraphs, double width,
     settings.width = width;
     settings.wrap = wrap;
     settings.cachedFields = true;
-    CDrawingContext context;
-    return CTextBodyLayout::Of(doc.first_child(), {}, settings, context)->Lines();
+    return CTextBodyLayout::Of(doc.first_child(), {}, settings, CDrawingContext());
+}
+
+std::vector<CPlainTextLayout::Line>
+CPlainTextLayout::Layout(const std::vector<Paragraph>& paragraphs, double width, bool wrap)
+{
+    return Of(paragraphs, width, wrap)->Lines();
 }
 
 double CPlainTextLayout::CharWidth(char32_t c, double fontSize, const std::string& typeface)

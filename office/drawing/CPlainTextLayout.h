@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CTextBodyLayout;
 
 // Where the characters of plain paragraphs fall: line breaks and character
 // positions, measured with the same Pango layout the slides are drawn with,
 // so the presentation engine's text (and the question-bank builder) breaks
-// lines where they are drawn.
+// lines where they are drawn. Paragraphs of one look each are also laid out
+// for drawing (the workbook previews' cells).
 class CPlainTextLayout
 {
 public:
@@ -16,6 +20,9 @@ public:
         double fontSize = 18; // points
         // The program's own templates set their text in Arial.
         std::string typeface = "Arial";
+        bool bold = false, italic = false, underline = false;
+        std::string colour{}; // "RRGGBB", or empty for the theme's text colour
+        char align = 'l';     // 'l', 'c' or 'r'
     };
     struct Line
     {
@@ -43,6 +50,10 @@ public:
     // `wrap` false keeps each paragraph on one line (breaks "\v" still apply).
     static std::vector<Line> Layout(const std::vector<Paragraph>& paragraphs, double width,
                                     bool wrap);
+    // The same lay-out, to draw: unwrapped lines align within `width`,
+    // overflowing it on both sides when centred.
+    static std::shared_ptr<const CTextBodyLayout> Of(const std::vector<Paragraph>& paragraphs,
+                                                     double width, bool wrap);
     static double CharWidth(char32_t c, double fontSize, const std::string& typeface = "Arial");
     // The height of one line of text in `typeface`.
     static double LineHeight(double fontSize, const std::string& typeface = "Arial");

@@ -6,10 +6,11 @@
 
 class CXlsxWorksheet;
 
-// A small picture of the top-left of a worksheet as it would print: column
-// widths, row heights, fills, borders, text in its font colour and charts as
-// framed bar sketches. The reports dialog shows such pictures as previews of
-// the report kinds.
+// A small picture of the top-left of a worksheet as a spreadsheet shows it:
+// column widths, row heights, fills, borders, text in its cell's font and
+// alignment (laid out with Pango as the slides' text is, so in the same
+// faces), and charts as framed bar sketches. The reports dialog shows such
+// pictures as previews of the report kinds.
 class CXlsxPreview
 {
 public:

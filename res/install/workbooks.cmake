@@ -14,10 +14,13 @@ add_custom_target(install_workbooks DEPENDS ${workbook_stamp})
 add_dependencies(install_folder install_workbooks)
 
 # The preview pictures of the report kinds, drawn from the templates above.
+# Their text goes through fontconfig, which keeps what it allocates until
+# exit: a sanitized build reports no leaks here, as its tests report none.
 set(preview_stamp ${CMAKE_CURRENT_BINARY_DIR}/previews.stamp)
 add_custom_command(
   OUTPUT ${preview_stamp}
-  COMMAND $<TARGET_FILE:bunto-mkpreview> ${BUNTO_BIN_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:bunto-mkpreview> ${BUNTO_BIN_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${preview_stamp}
   DEPENDS bunto-mkpreview ${workbook_stamp}
   COMMENT "Drawing the report preview pictures"
