@@ -1,10 +1,11 @@
 // The program draws every slide as LibreOffice draws it: LibreOffice's own
 // presentation templates, the shipped presentations and templates, a quiz
-// saved by the program's own editor, and the small decks of one drawing
-// feature each in tests/data/slides. Each slide is held against
-// LibreOffice's drawing by compare-slides.sh; a slide listed in
-// departures.txt, where LibreOffice departs from what the file says, may
-// differ.
+// saved by the program's own editor, the small decks of one drawing feature
+// each in tests/data/slides and the decks other programs wrote in
+// tests/data/slides/producers. Each slide is held against LibreOffice's
+// drawing by compare-slides.sh; a slide listed in departures.txt, where
+// LibreOffice departs from what the file says, may differ, and a slide
+// listed in known-failing.txt must still fail until the renderer mends it.
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -25,12 +26,11 @@ namespace
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// "Deck slide N" of every slide that may stand apart, from departures.txt
-// ("Deck N: why", # comments).
-std::set<std::string> Departures()
+// "Deck slide N" of every slide a list names ("Deck N: why", # comments).
+std::set<std::string> ListedSlides(const char* list)
 {
     std::set<std::string> out;
-    std::ifstream in(SourceDir() / "tests/slides/departures.txt");
+    std::ifstream in(SourceDir() / "tests/slides" / list);
     std::string line;
     static const std::regex entry(R"(^(\S+) (\d+):)");
     std::smatch m;
@@ -44,6 +44,7 @@ struct Verdict
 {
     std::string lines; // the script's lines
     std::vector<std::string> failed;
+    std::vector<std::string> passed;
     bool ran = false;
 };
 
@@ -58,24 +59,25 @@ Verdict Compare(const fs::path& deck, const fs::path& work)
                    out);
     v.lines = out;
     v.ran = status == 0 || status == 1;
-    static const std::regex failure(R"(^(\S+ slide \d+):.*FAIL$)");
+    static const std::regex verdict(R"(^(\S+ slide \d+):.*: (pass|FAIL)$)");
     std::istringstream lines(out);
     std::string line;
     std::smatch m;
     while (std::getline(lines, line))
-        if (std::regex_match(line, m, failure))
-            v.failed.push_back(m[1]);
+        if (std::regex_match(line, m, verdict))
+            (m[2] == "FAIL" ? v.failed : v.passed).push_back(m[1]);
     if (status == 1 && v.failed.empty())
         v.ran = false; // the script stopped before it compared
     return v;
 }
 
 // Compares the decks four at a time and checks every failure is a listed
-// departure.
+// departure or known failure, and that no known failure passes unnoticed.
 void CompareAll(const std::vector<fs::path>& decks, const TempDir& dir)
 {
     ASSERT_FALSE(decks.empty());
-    const std::set<std::string> departures = Departures();
+    const std::set<std::string> departures = ListedSlides("departures.txt");
+    const std::set<std::string> knownFailing = ListedSlides("known-failing.txt");
     std::vector<std::future<Verdict>> running;
     std::vector<Verdict> verdicts;
     for (size_t i = 0; i < decks.size(); ++i)
@@ -95,9 +97,23 @@ void CompareAll(const std::vector<fs::path>& decks, const TempDir& dir)
         std::cout << v.lines;
         EXPECT_TRUE(v.ran) << decks[i] << " was not compared:\n" << v.lines;
         for (const std::string& slide : v.failed)
-            EXPECT_TRUE(departures.count(slide))
+            EXPECT_TRUE(departures.count(slide) || knownFailing.count(slide))
                 << slide << " is not drawn as LibreOffice draws it";
+        for (const std::string& slide : v.passed)
+            EXPECT_FALSE(knownFailing.count(slide))
+                << slide << " is drawn as LibreOffice draws it now: take it off known-failing.txt";
     }
+}
+
+// Every *.pptx of a folder, sorted.
+std::vector<fs::path> DecksIn(const fs::path& folder)
+{
+    std::vector<fs::path> decks;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".pptx")
+            decks.push_back(entry.path());
+    std::sort(decks.begin(), decks.end());
+    return decks;
 }
 
 class SlidesCompareTest : public ::testing::Test
@@ -144,12 +160,53 @@ TEST_F(SlidesCompareTest, ShippedPresentationsAndTemplatesAreDrawnAsLibreOfficeD
 
 TEST_F(SlidesCompareTest, EachDrawingFeatureIsDrawnAsLibreOfficeDrawsIt)
 {
-    std::vector<fs::path> decks;
-    for (const auto& entry : fs::directory_iterator(TestData() / "slides"))
-        if (entry.path().extension() == ".pptx")
-            decks.push_back(entry.path());
-    std::sort(decks.begin(), decks.end());
-    CompareAll(decks, m_dir);
+    CompareAll(DecksIn(TestData() / "slides"), m_dir);
+}
+
+TEST_F(SlidesCompareTest, DecksThatOtherProgramsWroteAreDrawnAsLibreOfficeDrawsThem)
+{
+    // Written by a JavaScript library that teachers' tools use, as its
+    // generator beside them says.
+    CompareAll(DecksIn(TestData() / "slides/producers"), m_dir);
+}
+
+TEST_F(SlidesCompareTest, TheComparisonTellsApartSmallFaultsThatAnAverageHides)
+{
+    // Each slide of wrong.pptx is its slide of right.pptx with one fault,
+    // both drawn by LibreOffice: a scatter chart left out but for its title,
+    // data labels left out, white text drawn black, a link in the link
+    // colour where it keeps its run's colour. Reduced to 96 pixels, all but
+    // the chart measure as close as two drawings of one slide.
+    const fs::path folder = TestData() / "slides/faults";
+    const std::vector<fs::path> pdfs =
+        ConvertWithLibreOffice({folder / "right.pptx", folder / "wrong.pptx"}, "pdf", m_dir);
+    ASSERT_EQ(pdfs.size(), 2u);
+    std::vector<fs::path> pages[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_FALSE(pdfs[i].empty()) << "LibreOffice did not convert " << i;
+        const fs::path prefix = m_dir / (i ? "wrong" : "right");
+        std::string out;
+        ASSERT_EQ(RunProgram({"/usr/bin/pdftoppm", "-png", "-scale-to-x", "960", "-scale-to-y",
+                              "-1", pdfs[i].string(), prefix.string()},
+                             out),
+                  0);
+        for (size_t k = 1; k <= PdfPageCount(pdfs[i]); ++k)
+            pages[i].push_back(prefix.string() + "-" + std::to_string(k) + ".png");
+    }
+    ASSERT_EQ(pages[0].size(), 4u);
+    ASSERT_EQ(pages[1].size(), pages[0].size());
+    for (size_t k = 0; k < pages[0].size(); ++k)
+    {
+        std::string out;
+        const int status =
+            RunProgram({"/bin/bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
+                        "--pair", pages[0][k].string(), pages[1][k].string(),
+                        "fault " + std::to_string(k + 1), (m_dir / "pair").string()},
+                       out);
+        std::cout << out;
+        EXPECT_EQ(status, 1) << "the fault of slide " << k + 1 << " was not seen: " << out;
+    }
 }
 
 TEST_F(SlidesCompareTest, AQuizSavedByTheEditorWithPicturesIsDrawnAsLibreOfficeDrawsIt)
