@@ -184,14 +184,18 @@ void EnterFrame(cairo_t* cr, const Frame& f, bool mirror)
 }
 
 // The outer shadow a shape casts: a:outerShdw of the first a:effectLst of
-// `chain` (the shape's own, then the placeholders' it inherits from); an
-// empty list casts none.
-pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain)
+// `chain` (the shape's own, then the placeholders' it inherits from), else of
+// the theme's effect style its p:style's a:effectRef names; an empty list
+// casts none, whatever the reference says.
+pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain, const CDrawingTheme& theme)
 {
     for (pugi::xml_node n : chain)
         if (pugi::xml_node effects = Properties(n).child("a:effectLst"))
             return effects.child("a:outerShdw");
-    return {};
+    pugi::xml_node ref = chain.front().child("p:style").child("a:effectRef");
+    return theme.EffectStyle(ref.attribute("idx").as_uint())
+        .child("a:effectLst")
+        .child("a:outerShdw");
 }
 
 // Blurs one run of `count` values `step` apart with a box of 2 * radius + 1,
@@ -357,8 +361,12 @@ public:
         try
         {
             if (!Is(node, "p:graphicFrame"))
-                if (pugi::xml_node shadow = OuterShadowOf(Chain(node)))
+                if (pugi::xml_node shadow = OuterShadowOf(Chain(node), m_resolved.theme))
+                {
+                    // A theme's shadow may take its colour from the reference.
+                    SetPlaceholderColour(node.child("p:style").child("a:effectRef"));
                     CastShadow(node, map, groupFill, shadow);
+                }
             Draw(node, map, groupFill);
         }
         catch (const std::exception&)
@@ -580,6 +588,7 @@ private:
             if (pugi::xml_node bodyPr = body.child("a:bodyPr"))
                 inherited.bodyProperties.push_back(bodyPr);
         }
+        inherited.documentStylesAt = inherited.listStyles.size();
         if (pugi::xml_node ph = CPptShape::PlaceholderOf(node))
         {
             std::string family = CPptShape::Family(ph.attribute("type").value());

@@ -15,6 +15,9 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -404,4 +407,141 @@ TEST_F(SlideRendering, ShadowsBeneathShapesAndHolesInOnePath)
     EXPECT_EQ(At(7, 350), "FFFFFF");
     EXPECT_EQ(At(410, 150), "AA0000");
     EXPECT_EQ(At(450, 150), "FFFFFF") << "the hole";
+}
+
+namespace
+{
+
+// The colour most of a box's pixels other than white have: the ink of big text.
+std::string InkIn(const std::function<std::string(int, int)>& at, int x0, int y0, int x1, int y1)
+{
+    std::map<std::string, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (std::string c = at(x, y); c != "FFFFFF")
+                ++counts[c];
+    std::string most = "none";
+    int best = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > best)
+            best = count, most = colour;
+    return most;
+}
+
+} // namespace
+
+// Text that names no colour takes its shape's style's font colour over the
+// master's text styles and the presentation's defaults, but not over the
+// shape's own list style, its placeholders' list styles or the run's colour.
+TEST_F(SlideRendering, TextColourFromTheShapesStyleOverTheMastersStyles)
+{
+    auto level = [](const std::string& rgb)
+    { return "<a:lvl1pPr><a:defRPr sz='6000'>" + Solid(rgb) + "</a:defRPr></a:lvl1pPr>"; };
+    pugi::xml_node txStyles = Master().child("p:txStyles");
+    for (const char* name : {"p:titleStyle", "p:bodyStyle", "p:otherStyle"})
+    {
+        txStyles.remove_child(name);
+        Add(txStyles.append_child(name), level("202020"));
+    }
+    pugi::xml_node defaults = Root("ppt/presentation.xml").child("p:defaultTextStyle");
+    defaults.remove_children();
+    Add(defaults, level("303030"));
+    // A placeholder on the layout whose own list style says green.
+    Add(Layout().child("p:cSld").child("p:spTree"),
+        "<p:sp><p:nvSpPr><p:cNvPr id='60' name='ph'/><p:cNvSpPr/><p:nvPr><p:ph type='pic' "
+        "idx='9'/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>" +
+            level("00A000") + "</a:lstStyle><a:p/></p:txBody></p:sp>");
+    const struct
+    {
+        const char* ph;      // the p:ph of the shape, or ""
+        const char* fontRef; // the colour in p:style's a:fontRef, or "" for none
+        const char* list;    // the shape's own list style's colour, or ""
+        const char* run;     // the run's colour, or ""
+        const char* ink;
+        const char* why;
+    } cases[] = {
+        {"", "C00000", "", "", "C00000", "over the presentation's defaults"},
+        {"<p:ph type='title'/>", "C00000", "", "", "C00000", "over the master's title style"},
+        {"", "C00000", "0000C0", "", "0000C0", "the shape's own list style first"},
+        {"<p:ph type='pic' idx='9'/>", "C00000", "", "", "00A000",
+         "the layout placeholder's list style first"},
+        {"", "C00000", "", "C000C0", "C000C0", "the run's own colour first"},
+        {"", "", "", "", "303030", "no style: the presentation's defaults"},
+        {"<p:ph type='title'/>", "", "", "", "202020", "no style: the master's"},
+    };
+    pugi::xml_node tree = Slide().child("p:cSld").child("p:spTree");
+    int id = 100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        while (pugi::xml_node old = tree.find_child([](pugi::xml_node n)
+                                                    { return std::string(n.name()) == "p:sp"; }))
+            tree.remove_child(old);
+        const std::string fontRef =
+            *c.fontRef ? "<a:srgbClr val='" + std::string(c.fontRef) + "'/>" : "";
+        Add(tree, "<p:sp><p:nvSpPr><p:cNvPr id='" + std::to_string(++id) +
+                      "' name='s'/><p:cNvSpPr/><p:nvPr>" + c.ph +
+                      "</p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x='0' y='0'/>"
+                      "<a:ext cx='7620000' cy='2540000'/></a:xfrm><a:prstGeom prst='rect'/>"
+                      "</p:spPr><p:style><a:lnRef idx='0'/><a:fillRef idx='0'/><a:effectRef "
+                      "idx='0'/><a:fontRef idx='minor'>" +
+                      fontRef + "</a:fontRef></p:style><p:txBody><a:bodyPr/><a:lstStyle>" +
+                      (*c.list ? level(c.list) : "") +
+                      "</a:lstStyle><a:p><a:r><a:rPr lang='en-US'>" + (*c.run ? Solid(c.run) : "") +
+                      "</a:rPr><a:t>MMMM</a:t></a:r></a:p></p:txBody></p:sp>");
+        Redraw();
+        EXPECT_EQ(InkIn([&](int x, int y) { return At(x, y); }, 0, 0, 600, 200), c.ink);
+    }
+}
+
+// A shape without an effect list of its own casts the outer shadow of the
+// theme's effect style its a:effectRef names (1-based), in the reference's
+// colour where the style says phClr; its own list, even empty, stands in its place.
+TEST_F(SlideRendering, ShadowsFromTheThemesEffectStyles)
+{
+    pugi::xml_node scheme = m_pres->Package()
+                                .Doc("ppt/theme/theme1.xml")
+                                .child("a:theme")
+                                .child("a:themeElements")
+                                .child("a:fmtScheme");
+    scheme.remove_child("a:effectStyleLst");
+    Add(scheme, "<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle>"
+                "<a:effectStyle><a:effectLst><a:outerShdw dist='127000' dir='0' blurRad='0'>"
+                "<a:srgbClr val='000000'/></a:outerShdw></a:effectLst></a:effectStyle>"
+                "<a:effectStyle><a:effectLst><a:outerShdw dist='127000' dir='5400000'>"
+                "<a:schemeClr val='phClr'/></a:outerShdw></a:effectLst></a:effectStyle>"
+                "</a:effectStyleLst>");
+    const struct
+    {
+        int index;
+        const char* own; // the shape's own effect list
+        const char *right, *below;
+        const char* why;
+    } cases[] = {
+        {2, "", "000000", "FFFFFF", "the second style: black, to the right"},
+        {3, "", "FFFFFF", "C00000", "the third: the reference's colour, below"},
+        {1, "", "FFFFFF", "FFFFFF", "the first casts none"},
+        {0, "", "FFFFFF", "FFFFFF", "none named"},
+        {7, "", "FFFFFF", "FFFFFF", "past the list"},
+        {2, "<a:effectLst/>", "FFFFFF", "FFFFFF", "an empty list of its own"},
+    };
+    pugi::xml_node tree = Slide().child("p:cSld").child("p:spTree");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        while (pugi::xml_node old = tree.find_child([](pugi::xml_node n)
+                                                    { return std::string(n.name()) == "p:sp"; }))
+            tree.remove_child(old);
+        std::string shape = Box(110, 100, 100, 100, 100, Solid("0000AA") + c.own);
+        shape.replace(shape.find("</p:sp>"), 7,
+                      "<p:style><a:lnRef idx='0'/><a:fillRef idx='0'/><a:effectRef idx='" +
+                          std::to_string(c.index) +
+                          "'><a:srgbClr val='C00000'/></a:effectRef><a:fontRef idx='minor'/>"
+                          "</p:style></p:sp>");
+        Add(tree, shape);
+        Redraw();
+        EXPECT_EQ(At(150, 150), "0000AA");
+        EXPECT_EQ(At(205, 150), c.right);
+        EXPECT_EQ(At(150, 205), c.below);
+    }
 }
