@@ -356,6 +356,21 @@ bool IsLink(pugi::xml_node rPr)
     return *rPr.child("a:hlinkClick").attribute("r:id").value() != 0;
 }
 
+// A link that keeps the colour of its text (the newer extension's
+// a:hlinkClr val="tx" among its a:ext children), whatever its prefix.
+bool KeepsTextColour(pugi::xml_node link)
+{
+    for (pugi::xml_node ext : link.child("a:extLst").children())
+        for (pugi::xml_node c : ext.children())
+        {
+            std::string_view name = c.name();
+            const size_t colon = name.find(':');
+            if (name.substr(colon == std::string_view::npos ? 0 : colon + 1) == "hlinkClr")
+                return std::string_view(c.attribute("val").value()) == "tx";
+        }
+    return false;
+}
+
 void LinkColour(const CDrawingContext& context, CDrawingRgba& colour)
 {
     static const pugi::xml_document link = []
@@ -440,10 +455,12 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
         m_context.ColourIn(m_inherited.fontRef, colour);
     if (IsLink(rPr))
     {
-        // A link's text takes the theme's link colour, underlined, over
-        // the colour its run gives.
-        LinkColour(m_context, colour);
-        if (s.decoration.underline.empty())
+        // A link's text takes the theme's link colour over the colour its
+        // text has, unless the link says it keeps its text's colour; it is
+        // underlined unless its run says otherwise.
+        if (!KeepsTextColour(rPr.child("a:hlinkClick")))
+            LinkColour(m_context, colour);
+        if (!rPr.attribute("u"))
             s.decoration.underline = "sng";
     }
     s.decoration.colour = colour;

@@ -237,6 +237,7 @@ def link_colour_deck(out):
     red = '<a:solidFill><a:srgbClr val="C00000"/></a:solidFill>'
     link = '<a:hlinkClick r:id="rId2"/>'
     link_tx = f'<a:hlinkClick r:id="rId2">{ext}</a:hlinkClick>'
+    other = '<a:hlinkClick r:id="rId3"/>'
     props = [
         f' sz="2800">{link}',
         f' sz="2800">{red}{link}',
@@ -247,13 +248,18 @@ def link_colour_deck(out):
     paragraphs = ''.join(para(run(f'Link {k + 1} to the site', p), algn='l') for k, p in enumerate(props))
     shapes = [
         sp(1, 36, 36, 648, 300, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>')),
-        # A shape whose list style gives the text green, and its style white.
+        # A shape whose own list style gives its text green, and its style
+        # white: the link keeping its text's colour is green.
         sp(2, 36, 360, 648, 126, styled=style(), text=body(
-            para(run('Styled link', f' sz="2800">{link_tx}') + run(' and plain link', f' sz="2800">{link}')),
-            level('accent3'))),
+            para(run('Styled link keeps green', f' sz="2800">{link_tx}')), level('accent3'))),
     ]
-    rels = f'<Relationship Id="rId2" Type="{REL}/hyperlink" Target="https://example.org/" TargetMode="External"/>'
-    deck(f'{out}/text-link-colour.pptx', [(shapes, rels)])
+    # The same beside a link of the theme's colour in one paragraph.
+    beside = [sp(1, 36, 36, 648, 126, styled=style(), text=body(
+        para(run('Styled link', f' sz="2800">{link_tx}') + run(' and plain link', f' sz="2800">{other}')),
+        level('accent3')))]
+    rels = (f'<Relationship Id="rId2" Type="{REL}/hyperlink" Target="https://example.org/" TargetMode="External"/>'
+            f'<Relationship Id="rId3" Type="{REL}/hyperlink" Target="https://example.org/more" TargetMode="External"/>')
+    deck(f'{out}/text-link-colour.pptx', [(shapes, rels), (beside, rels)])
 
 
 def table_rows_deck(out):

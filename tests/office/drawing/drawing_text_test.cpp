@@ -270,6 +270,45 @@ TEST(DrawingText, BadTextDrawsWhatItCan)
     EXPECT_FALSE(drawn.Ink().Empty());
 }
 
+// A link takes the theme's link colour over its text's, unless the newer
+// extension says it keeps its text's colour; it is underlined unless its
+// run says otherwise.
+TEST(DrawingText, LinksTakeTheLinkColourUnlessTheyKeepTheirTexts)
+{
+    const std::string keep =
+        "<a:hlinkClick r:id='rId2'><a:extLst><a:ext uri='{A12FA001-AC4F-418D-AE19-62706E023703}'>"
+        "<ahyp:hlinkClr xmlns:ahyp='http://schemas.microsoft.com/office/drawing/2018/"
+        "hyperlinkcolor' val='tx'/></a:ext></a:extLst></a:hlinkClick>";
+    const std::string link = "<a:hlinkClick r:id='rId2'/>";
+    const std::string other = "<a:hlinkClick r:id='rId2'><a:extLst><a:ext uri='{X}'><x:hlinkClr "
+                              "xmlns:x='x' val='hlink'/></a:ext></a:extLst></a:hlinkClick>";
+    auto blue = [](int r, int g, int b) { return b > 150 && r < 100 && g < 100; };
+    const int plainBottom = Drawn(Para(TextRun("xxxx"))).Ink().bottom;
+    const struct
+    {
+        std::string attributes, children;
+        bool red, blue, underlined;
+        const char* why;
+    } cases[] = {
+        {"", kRed + link, false, true, true, "the link colour over the run's"},
+        {"", kRed + keep, true, false, true, "the run's colour kept"},
+        {"", keep, false, false, true, "the text's inherited colour kept"},
+        {"", kRed + other, false, true, true, "another value: the link colour"},
+        {"u='none'", kRed + keep, true, false, false, "the run's own underline"},
+        {"u='none'", link, false, true, false, "the run's own underline, link colour"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        Drawn drawn(Para(TextRun("xxxx", c.attributes, c.children)));
+        EXPECT_EQ(!drawn.Ink(Drawn::Red).Empty(), c.red);
+        EXPECT_EQ(!drawn.Ink(blue).Empty(), c.blue);
+        EXPECT_EQ(drawn.Ink([](int r, int g, int b) { return r + g + b < 600; }).bottom >
+                      plainBottom + 1,
+                  c.underlined);
+    }
+}
+
 // A face that is not installed is drawn in the installed face of its kind,
 // as fontconfig matches it alone, also where the run names other faces for
 // other scripts beside it (an installed sans one must not take its place).
