@@ -777,6 +777,18 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             size = firstRun.size;
         double height = size * 1.2;
         double ascent = size;
+        if (m_inherited.tableCell)
+        {
+            // A table cell's lines are as high as their fonts' own ascent
+            // and descent, as the office suite lays them (its rows grow to
+            // that, not to 1.2 sizes a line).
+            const double fontHeight = logical.height / kPango;
+            if (fontHeight > 0)
+            {
+                ascent = (pango_layout_iter_get_baseline(iter) - logical.y) / kPango;
+                height = fontHeight;
+            }
+        }
         CTextBodyLayout::LineBox box;
         box.x = out.layoutX + logical.x / kPango;
         box.width = logical.width / kPango;

@@ -265,19 +265,22 @@ def link_colour_deck(out):
 def table_rows_deck(out):
     # Rows whose stored height is below their text (h="0", as some writers
     # leave it) grow to the text; a row taller than its text keeps its height.
-    def cell(text, size=1400, margins=''):
+    def cell(text, size=1400, margins='', fill='DAE3F3'):
         return (f'<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="{size}"/>'
-                f'<a:t>{text}</a:t></a:r></a:p></a:txBody><a:tcPr{margins}/></a:tc>')
+                f'<a:t>{text}</a:t></a:r></a:p></a:txBody><a:tcPr{margins}>{solid(fill)}</a:tcPr></a:tc>')
 
     def table(n, x, y, rows, size=1400, margins=''):
         grid = '<a:gridCol w="2743200"/><a:gridCol w="2743200"/>'
-        trs = ''.join(f'<a:tr h="{h}">{cell(f"Row {k + 1}", size, margins)}{cell(f"{h} EMU", size, margins)}</a:tr>'
+        # Rows in two shades, so that where each ends shows.
+        fills = ['DAE3F3', 'F8CBAD']
+        trs = ''.join(f'<a:tr h="{h}">{cell(f"Row {k + 1}", size, margins, fills[k % 2])}'
+                      f'{cell(f"{h} EMU", size, margins, fills[k % 2])}</a:tr>'
                       for k, h in enumerate(rows))
         return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{n + 2}" name="t{n}"/><p:cNvGraphicFramePr>'
                 '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr>'
                 f'<p:xfrm><a:off x="{int(x * EMU)}" y="{int(y * EMU)}"/><a:ext cx="5486400" cy="{len(rows) * 100000}"/></p:xfrm>'
                 '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table">'
-                '<a:tbl><a:tblPr firstRow="1" bandRow="1"><a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId></a:tblPr>'
+                '<a:tbl><a:tblPr/>'
                 f'<a:tblGrid>{grid}</a:tblGrid>{trs}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>')
 
     shapes = [
