@@ -508,7 +508,9 @@ private:
         return {};
     }
 
-    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain)
+    // Outlines the geometry's paths, or only `only` of them.
+    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain,
+                     const CShapeGeometry::Path* only = nullptr)
     {
         std::vector<pugi::xml_node> lines;
         for (pugi::xml_node n : chain)
@@ -523,7 +525,7 @@ private:
         if (lines.empty())
             return;
         for (const CShapeGeometry::Path& path : geometry.paths)
-            if (path.stroke)
+            if (path.stroke && (!only || &path == only))
             {
                 cairo_new_path(m_cr);
                 CDrawingPaint::Stroke(m_cr, lines, m_context, path);
@@ -564,16 +566,22 @@ private:
                 fill = m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
             if (Is(fill, "a:grpFill"))
                 fill = groupFill;
-            if (fill && !Is(fill, "a:noFill"))
-                for (const CShapeGeometry::Path& path : geometry.paths)
-                    if (path.fill)
-                    {
-                        cairo_new_path(m_cr);
-                        CShapeGeometry::Trace(m_cr, path);
-                        CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
-                    }
+            // Each path is filled and outlined before the next is drawn
+            // over it (a callout's bubbles lie on the cloud and each other).
+            const bool filled = fill && !Is(fill, "a:noFill");
+            for (const CShapeGeometry::Path& path : geometry.paths)
+            {
+                if (filled && path.fill)
+                {
+                    SetPlaceholderColour(fillRef);
+                    cairo_new_path(m_cr);
+                    CShapeGeometry::Trace(m_cr, path);
+                    CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
+                }
+                if (path.stroke)
+                    StrokePaths(geometry, chain, &path);
+            }
             cairo_new_path(m_cr);
-            StrokePaths(geometry, chain);
         }
 
         pugi::xml_node txBody = node.child("p:txBody");

@@ -545,3 +545,26 @@ TEST_F(SlideRendering, ShadowsFromTheThemesEffectStyles)
         EXPECT_EQ(At(150, 205), c.below);
     }
 }
+
+// A geometry's paths are drawn one after another, each filled and outlined
+// before the next lies over it: a callout's bubbles cover the cloud's edge.
+TEST_F(SlideRendering, EachPathIsFilledAndOutlinedBeforeTheNext)
+{
+    std::string shape = Box(120, 100, 100, 200, 100, Solid("00AA00"));
+    shape.replace(shape.find("<a:prstGeom prst='rect'/>"), 25,
+                  "<a:custGeom><a:pathLst><a:path w='200' h='100'>"
+                  "<a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo><a:pt x='100' y='0'/></a:lnTo>"
+                  "<a:lnTo><a:pt x='100' y='100'/></a:lnTo><a:lnTo><a:pt x='0' y='100'/></a:lnTo>"
+                  "<a:close/></a:path><a:path w='200' h='100'><a:moveTo><a:pt x='80' y='20'/>"
+                  "</a:moveTo><a:lnTo><a:pt x='180' y='20'/></a:lnTo><a:lnTo><a:pt x='180' "
+                  "y='80'/></a:lnTo><a:lnTo><a:pt x='80' y='80'/></a:lnTo><a:close/></a:path>"
+                  "</a:pathLst></a:custGeom>");
+    shape.replace(shape.find("</p:spPr>"), 9,
+                  "<a:ln w='50800'><a:solidFill><a:srgbClr val='000000'/></a:solidFill></a:ln>"
+                  "</p:spPr>");
+    Add(Slide().child("p:cSld").child("p:spTree"), shape);
+    EXPECT_EQ(At(150, 110), "00AA00") << "the first path's fill";
+    EXPECT_EQ(At(200, 105), "000000") << "its outline where nothing lies over it";
+    EXPECT_EQ(At(200, 150), "00AA00") << "its outline beneath the second path's fill";
+    EXPECT_EQ(At(250, 120), "000000") << "the second path's outline";
+}
