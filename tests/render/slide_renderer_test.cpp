@@ -451,6 +451,23 @@ TEST_F(SlideRendering, TextColourFromTheShapesStyleOverTheMastersStyles)
         "<p:sp><p:nvSpPr><p:cNvPr id='60' name='ph'/><p:cNvSpPr/><p:nvPr><p:ph type='pic' "
         "idx='9'/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>" +
             level("00A000") + "</a:lstStyle><a:p/></p:txBody></p:sp>");
+    // The master's body placeholder's own list style says olive.
+    pugi::xml_node masterBody = Master()
+                                    .child("p:cSld")
+                                    .child("p:spTree")
+                                    .find_child(
+                                        [](pugi::xml_node n)
+                                        {
+                                            return std::string(n.child("p:nvSpPr")
+                                                                   .child("p:nvPr")
+                                                                   .child("p:ph")
+                                                                   .attribute("type")
+                                                                   .value()) == "body";
+                                        });
+    pugi::xml_node masterList = masterBody.child("p:txBody").child("a:lstStyle");
+    ASSERT_TRUE(masterList);
+    masterList.remove_children();
+    Add(masterList, level("808000"));
     const struct
     {
         const char* ph;      // the p:ph of the shape, or ""
@@ -465,6 +482,8 @@ TEST_F(SlideRendering, TextColourFromTheShapesStyleOverTheMastersStyles)
         {"", "C00000", "0000C0", "", "0000C0", "the shape's own list style first"},
         {"<p:ph type='pic' idx='9'/>", "C00000", "", "", "00A000",
          "the layout placeholder's list style first"},
+        {"<p:ph type='body' idx='1'/>", "C00000", "", "", "808000",
+         "the master placeholder's list style first"},
         {"", "C00000", "", "C000C0", "C000C0", "the run's own colour first"},
         {"", "", "", "", "303030", "no style: the presentation's defaults"},
         {"<p:ph type='title'/>", "", "", "", "202020", "no style: the master's"},
