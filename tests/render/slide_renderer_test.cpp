@@ -176,6 +176,21 @@ protected:
     pugi::xml_node Slide() { return Root(m_slide->Part()); }
     pugi::xml_node Layout() { return Root(m_slide->LayoutPart()); }
     pugi::xml_node Master() { return Root("ppt/slideMasters/slideMaster1.xml"); }
+    // The master's placeholder of a type ("title", "body", ...).
+    pugi::xml_node MasterPlaceholder(const std::string& type)
+    {
+        return Master()
+            .child("p:cSld")
+            .child("p:spTree")
+            .find_child(
+                [&](pugi::xml_node n) {
+                    return n.child("p:nvSpPr")
+                               .child("p:nvPr")
+                               .child("p:ph")
+                               .attribute("type")
+                               .value() == type;
+                });
+    }
     // Appends markup (p: and a: prefixes) to `parent`.
     static void Add(pugi::xml_node parent, const std::string& xml)
     {
@@ -294,18 +309,7 @@ TEST_F(SlideRendering, PlaceholdersInheritPositionAndFillFromLayoutThenMaster)
         "<p:sp><p:nvSpPr><p:cNvPr id='60' name='ph'/><p:cNvSpPr/><p:nvPr><p:ph type='body' "
         "idx='7'/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x='1270000' y='1270000'/><a:ext "
         "cx='1270000' cy='1270000'/></a:xfrm></p:spPr></p:sp>");
-    pugi::xml_node masterBody = Master()
-                                    .child("p:cSld")
-                                    .child("p:spTree")
-                                    .find_child(
-                                        [](pugi::xml_node n)
-                                        {
-                                            return std::string(n.child("p:nvSpPr")
-                                                                   .child("p:nvPr")
-                                                                   .child("p:ph")
-                                                                   .attribute("type")
-                                                                   .value()) == "body";
-                                        });
+    pugi::xml_node masterBody = MasterPlaceholder("body");
     Add(masterBody.child("p:spPr"), Solid("123456"));
     Add(Slide().child("p:cSld").child("p:spTree"),
         "<p:sp><p:nvSpPr><p:cNvPr id='61' name='mine'/><p:cNvSpPr/><p:nvPr><p:ph type='body' "
@@ -452,18 +456,7 @@ TEST_F(SlideRendering, TextColourFromTheShapesStyleOverTheMastersStyles)
         "idx='9'/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>" +
             level("00A000") + "</a:lstStyle><a:p/></p:txBody></p:sp>");
     // The master's body placeholder's own list style says olive.
-    pugi::xml_node masterBody = Master()
-                                    .child("p:cSld")
-                                    .child("p:spTree")
-                                    .find_child(
-                                        [](pugi::xml_node n)
-                                        {
-                                            return std::string(n.child("p:nvSpPr")
-                                                                   .child("p:nvPr")
-                                                                   .child("p:ph")
-                                                                   .attribute("type")
-                                                                   .value()) == "body";
-                                        });
+    pugi::xml_node masterBody = MasterPlaceholder("body");
     pugi::xml_node masterList = masterBody.child("p:txBody").child("a:lstStyle");
     ASSERT_TRUE(masterList);
     masterList.remove_children();
