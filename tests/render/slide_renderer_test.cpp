@@ -216,6 +216,15 @@ protected:
                emu(y) + "'/><a:ext cx='" + emu(w) + "' cy='" + emu(h) +
                "'/></a:xfrm><a:prstGeom prst='rect'/>" + fill + "</p:spPr></p:sp>";
     }
+    // The path commands of a closed rectangle from (x0, y0) to (x1, y1).
+    static std::string Square(int x0, int y0, int x1, int y1)
+    {
+        auto pt = [](int x, int y)
+        { return "<a:pt x='" + std::to_string(x) + "' y='" + std::to_string(y) + "'/>"; };
+        return "<a:moveTo>" + pt(x0, y0) + "</a:moveTo><a:lnTo>" + pt(x1, y0) +
+               "</a:lnTo><a:lnTo>" + pt(x1, y1) + "</a:lnTo><a:lnTo>" + pt(x0, y1) +
+               "</a:lnTo><a:close/>";
+    }
     static std::string Solid(const std::string& rgb)
     {
         return "<a:solidFill><a:srgbClr val='" + rgb + "'/></a:solidFill>";
@@ -394,13 +403,8 @@ TEST_F(SlideRendering, ShadowsBeneathShapesAndHolesInOnePath)
     // Two squares running the same way, one inside the other: a frame.
     std::string frame = Box(93, 400, 100, 100, 100, Solid("AA0000"));
     frame.replace(frame.find("<a:prstGeom prst='rect'/>"), 25,
-                  "<a:custGeom><a:pathLst><a:path w='100' h='100'>"
-                  "<a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo><a:pt x='100' y='0'/></a:lnTo>"
-                  "<a:lnTo><a:pt x='100' y='100'/></a:lnTo><a:lnTo><a:pt x='0' y='100'/></a:lnTo>"
-                  "<a:close/><a:moveTo><a:pt x='25' y='25'/></a:moveTo>"
-                  "<a:lnTo><a:pt x='75' y='25'/></a:lnTo><a:lnTo><a:pt x='75' y='75'/></a:lnTo>"
-                  "<a:lnTo><a:pt x='25' y='75'/></a:lnTo><a:close/></a:path></a:pathLst>"
-                  "</a:custGeom>");
+                  "<a:custGeom><a:pathLst><a:path w='100' h='100'>" + Square(0, 0, 100, 100) +
+                      Square(25, 25, 75, 75) + "</a:path></a:pathLst></a:custGeom>");
     Add(tree, frame);
 
     EXPECT_EQ(At(150, 150), "0000AA");
@@ -564,13 +568,9 @@ TEST_F(SlideRendering, EachPathIsFilledAndOutlinedBeforeTheNext)
 {
     std::string shape = Box(120, 100, 100, 200, 100, Solid("00AA00"));
     shape.replace(shape.find("<a:prstGeom prst='rect'/>"), 25,
-                  "<a:custGeom><a:pathLst><a:path w='200' h='100'>"
-                  "<a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo><a:pt x='100' y='0'/></a:lnTo>"
-                  "<a:lnTo><a:pt x='100' y='100'/></a:lnTo><a:lnTo><a:pt x='0' y='100'/></a:lnTo>"
-                  "<a:close/></a:path><a:path w='200' h='100'><a:moveTo><a:pt x='80' y='20'/>"
-                  "</a:moveTo><a:lnTo><a:pt x='180' y='20'/></a:lnTo><a:lnTo><a:pt x='180' "
-                  "y='80'/></a:lnTo><a:lnTo><a:pt x='80' y='80'/></a:lnTo><a:close/></a:path>"
-                  "</a:pathLst></a:custGeom>");
+                  "<a:custGeom><a:pathLst><a:path w='200' h='100'>" + Square(0, 0, 100, 100) +
+                      "</a:path><a:path w='200' h='100'>" + Square(80, 20, 180, 80) +
+                      "</a:path></a:pathLst></a:custGeom>");
     shape.replace(shape.find("</p:spPr>"), 9,
                   "<a:ln w='50800'><a:solidFill><a:srgbClr val='000000'/></a:solidFill></a:ln>"
                   "</p:spPr>");
