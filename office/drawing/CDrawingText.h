@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <vector>
 
 class CDrawingContext;
@@ -30,6 +31,10 @@ public:
         std::vector<pugi::xml_node> bodyProperties;
         // p:style's a:fontRef, when the shape has one.
         pugi::xml_node fontRef;
+        // listStyles from this index on are the master's text styles and the
+        // presentation's defaults: a colour they give yields to fontRef's,
+        // where the shape's and its placeholders' own list styles do not.
+        size_t documentStylesAt = SIZE_MAX;
         // A table cell's a:tcTxStyle from the table style in force (its
         // b, i, font and colour apply where the runs say nothing).
         pugi::xml_node tableText;

@@ -93,6 +93,13 @@ pugi::xml_node CDrawingTheme::LineStyle(unsigned index) const
     return Nth(theme.child("a:themeElements").child("a:fmtScheme").child("a:lnStyleLst"), index);
 }
 
+pugi::xml_node CDrawingTheme::EffectStyle(unsigned index) const
+{
+    pugi::xml_node theme = m_theme ? m_theme : DefaultTheme();
+    return Nth(theme.child("a:themeElements").child("a:fmtScheme").child("a:effectStyleLst"),
+               index);
+}
+
 std::string CDrawingTheme::PlainXml()
 {
     auto fill = [](const char* c)

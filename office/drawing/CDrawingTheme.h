@@ -31,6 +31,9 @@ public:
     // style list, 1001.. the background fill style list. Null when absent.
     pugi::xml_node FillStyle(unsigned index) const;
     pugi::xml_node LineStyle(unsigned index) const;
+    // The a:effectStyle an a:effectRef names, 1-based; null for 0 and past
+    // the list.
+    pugi::xml_node EffectStyle(unsigned index) const;
 
 private:
     pugi::xml_node m_theme;

@@ -467,8 +467,13 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
         op.stroke = p.stroke;
         op.shade = p.shade;
         op.segments.reserve(p.commands.size() + 4);
+        // A path with a space of its own is worked out in that space, arcs
+        // included (their radii and angles are the path's), and the whole
+        // of it then scaled onto the shape.
         const double sx = p.width > 0 ? w / p.width : 1, sy = p.height > 0 ? h / p.height : 1;
-        // Where the pen is (EMU, shape frame), and where the subpath began.
+        auto pointX = [&](double x) { return point(x * sx); };
+        auto pointY = [&](double y) { return point(y * sy); };
+        // Where the pen is (path units), and where the subpath began.
         double px = 0, py = 0, sx0 = 0, sy0 = 0;
         bool pen = false;
         for (const Command& c : p.commands)
@@ -479,14 +484,14 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
             {
             case 'M':
             case 'L':
-                px = v[o[0]] * sx;
-                py = v[o[1]] * sy;
+                px = v[o[0]];
+                py = v[o[1]];
                 s.kind = c.kind == 'M' || !pen ? CShapeGeometry::Segment::Move
                                                : CShapeGeometry::Segment::Line;
                 if (s.kind == CShapeGeometry::Segment::Move)
                     sx0 = px, sy0 = py;
-                s.x[0] = point(px);
-                s.y[0] = point(py);
+                s.x[0] = pointX(px);
+                s.y[0] = pointY(py);
                 op.segments.push_back(s);
                 pen = true;
                 break;
@@ -499,13 +504,13 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
                     pen = true;
                 }
                 const size_t from = op.segments.size();
-                AddArc(op.segments, px, py, std::fabs(v[o[0]] * sx), std::fabs(v[o[1]] * sy),
-                       v[o[2]], v[o[3]]);
+                AddArc(op.segments, px, py, std::fabs(v[o[0]]), std::fabs(v[o[1]]), v[o[2]],
+                       v[o[3]]);
                 for (size_t i = from; i < op.segments.size(); ++i)
                     for (int k = 0; k < 3; ++k)
                     {
-                        op.segments[i].x[k] = point(op.segments[i].x[k]);
-                        op.segments[i].y[k] = point(op.segments[i].y[k]);
+                        op.segments[i].x[k] = pointX(op.segments[i].x[k]);
+                        op.segments[i].y[k] = pointY(op.segments[i].y[k]);
                     }
                 break;
             }
@@ -522,8 +527,8 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
                 const int n = c.kind == 'Q' ? 2 : 3;
                 for (int k = 0; k < n; ++k)
                 {
-                    x[k] = v[o[2 * k]] * sx;
-                    y[k] = v[o[2 * k + 1]] * sy;
+                    x[k] = v[o[2 * k]];
+                    y[k] = v[o[2 * k + 1]];
                 }
                 if (c.kind == 'Q')
                 {
@@ -539,8 +544,8 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
                 s.kind = CShapeGeometry::Segment::Cubic;
                 for (int k = 0; k < 3; ++k)
                 {
-                    s.x[k] = point(x[k]);
-                    s.y[k] = point(y[k]);
+                    s.x[k] = pointX(x[k]);
+                    s.y[k] = pointY(y[k]);
                 }
                 op.segments.push_back(s);
                 px = x[2];

@@ -5,6 +5,7 @@
 
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,12 @@
 
 namespace
 {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 struct PointSize
 {
@@ -214,7 +221,11 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     cairo_surface_t* surface = nullptr;
     std::string why = "is not in the file";
     if (!part.empty() && package.HasPart(part))
+    {
+        const auto start = std::chrono::steady_clock::now();
         why = Decode(package.GetBytes(part), surface);
+        m_decodingMs += MillisecondsSince(start);
+    }
     // During a run the class is looking: no message may cover the show, and
     // a picture that failed once is not tried again.
     if (!surface)
@@ -280,7 +291,9 @@ CPictureCache::Derived(cairo_surface_t* picture, const std::string& key,
     auto found = m_derived.find(at);
     if (found == m_derived.end())
     {
+        const auto start = std::chrono::steady_clock::now();
         cairo_surface_t* made = picture ? make(picture) : nullptr;
+        m_decodingMs += MillisecondsSince(start);
         if (made && cairo_surface_status(made) != CAIRO_STATUS_SUCCESS)
         {
             cairo_surface_destroy(made);

@@ -48,6 +48,9 @@ public:
     static void SizeInPoints(cairo_surface_t* picture, double& width, double& height);
     // Forgets every picture (a presentation was closed or reloaded).
     void Clear();
+    // Milliseconds spent decoding pictures and making their derived
+    // surfaces since the cache was made, for timing a drawing.
+    double DecodingMilliseconds() const { return m_decodingMs; }
     // The file a package was read from, named by the log lines of its
     // pictures that cannot be shown.
     void NameFile(const COpcPackage& package, const std::string& fileName);
@@ -63,4 +66,5 @@ private:
     std::map<const COpcPackage*, std::string> m_fileNames;
     // The show may draw the next slide while the current one is drawn.
     std::recursive_mutex m_lock;
+    double m_decodingMs = 0;
 };

@@ -55,6 +55,9 @@ bool Flag(pugi::xml_attribute a)
 struct Chain
 {
     std::vector<pugi::xml_node> nodes;
+    // Per node, when filled: it comes from the master's or presentation's
+    // text styles.
+    std::vector<bool> fromDocument;
 
     pugi::xml_attribute Attr(const char* name) const
     {
@@ -129,6 +132,35 @@ std::string Face(const std::string& name, const CDrawingContext& context)
         face = resolved;
     }
     return face;
+}
+
+// The installed family a face is drawn in, as fontconfig matches the face
+// alone: a serif face in a serif one, a monospace face in a monospace one.
+// Matched one by one, since in a list of faces (a run's latin face, then its
+// East Asian ones) a missing first face would give way to the next installed
+// one, whatever its kind. Kept per thread, like the Pango context.
+std::string InstalledFamily(const std::string& face)
+{
+    thread_local std::unordered_map<std::string, std::string> matched;
+    auto found = matched.find(face);
+    if (found != matched.end())
+        return found->second;
+    std::string family = face;
+    PangoFontDescription* wanted = pango_font_description_new();
+    pango_font_description_set_family(wanted, face.c_str());
+    pango_font_description_set_absolute_size(wanted, 12 * PANGO_SCALE);
+    if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), wanted))
+    {
+        PangoFontDescription* got = pango_font_describe(font);
+        if (const char* name = pango_font_description_get_family(got); name && *name)
+            family = name;
+        pango_font_description_free(got);
+        g_object_unref(font);
+    }
+    pango_font_description_free(wanted);
+    if (matched.size() > 256)
+        matched.clear();
+    return matched[face] = family;
 }
 
 // The symbol fonts' bullet characters, as the faces installed here show them.
@@ -300,15 +332,21 @@ private:
 Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
 {
     Chain chain;
+    auto add = [&](pugi::xml_node node, size_t style)
+    {
+        chain.nodes.push_back(node);
+        chain.fromDocument.push_back(style >= m_inherited.documentStylesAt);
+    };
     if (pugi::xml_node pPr = p.child("a:pPr"))
-        chain.nodes.push_back(pPr);
+        add(pPr, 0);
     std::string name = "a:lvl" + std::to_string(level + 1) + "pPr";
-    for (const pugi::xml_node& style : m_inherited.listStyles)
-        if (pugi::xml_node lvl = style.child(name.c_str()))
-            chain.nodes.push_back(lvl);
-    for (const pugi::xml_node& style : m_inherited.listStyles)
-        if (pugi::xml_node def = style.child("a:defPPr"))
-            chain.nodes.push_back(def);
+    const auto& styles = m_inherited.listStyles;
+    for (size_t k = 0; k < styles.size(); ++k)
+        if (pugi::xml_node lvl = styles[k].child(name.c_str()))
+            add(lvl, k);
+    for (size_t k = 0; k < styles.size(); ++k)
+        if (pugi::xml_node def = styles[k].child("a:defPPr"))
+            add(def, k);
     return chain;
 }
 
@@ -316,6 +354,21 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
 bool IsLink(pugi::xml_node rPr)
 {
     return *rPr.child("a:hlinkClick").attribute("r:id").value() != 0;
+}
+
+// A link that keeps the colour of its text (the newer extension's
+// a:hlinkClr val="tx" among its a:ext children), whatever its prefix.
+bool KeepsTextColour(pugi::xml_node link)
+{
+    for (pugi::xml_node ext : link.child("a:extLst").children())
+        for (pugi::xml_node c : ext.children())
+        {
+            std::string_view name = c.name();
+            const size_t colon = name.find(':');
+            if (name.substr(colon == std::string_view::npos ? 0 : colon + 1) == "hlinkClr")
+                return std::string_view(c.attribute("val").value()) == "tx";
+        }
+    return false;
 }
 
 void LinkColour(const CDrawingContext& context, CDrawingRgba& colour)
@@ -333,10 +386,16 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
 {
     Chain chain;
     if (rPr)
+    {
         chain.nodes.push_back(rPr);
-    for (const pugi::xml_node& n : pChain.nodes)
-        if (pugi::xml_node def = n.child("a:defRPr"))
+        chain.fromDocument.push_back(false);
+    }
+    for (size_t k = 0; k < pChain.nodes.size(); ++k)
+        if (pugi::xml_node def = pChain.nodes[k].child("a:defRPr"))
+        {
             chain.nodes.push_back(def);
+            chain.fromDocument.push_back(k < pChain.fromDocument.size() && pChain.fromDocument[k]);
+        }
     RunStyle s;
     pugi::xml_node table = m_inherited.tableText;
     pugi::xml_attribute b = chain.Attr("b");
@@ -374,23 +433,34 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
         {
             std::string name = face.attribute("typeface").value();
             if (!name.empty())
-                others += "," + Face(name, m_context);
+                others += "," + InstalledFamily(Face(name, m_context));
         }
-    s.family = Face(latin, m_context) + others;
+    s.family = InstalledFamily(Face(latin, m_context)) + others;
 
+    // The colour: the run's and the shape's own styles', then the style's
+    // font reference, then the master's and the presentation's text styles.
     CDrawingRgba colour = m_textColour;
-    if (pugi::xml_node fill = chain.Child({"a:solidFill", "a:gradFill", "a:noFill"}))
+    pugi::xml_node fill;
+    bool fromDocument = false;
+    for (size_t k = 0; k < chain.nodes.size() && !fill; ++k)
+        if ((fill = chain.nodes[k].find_child(
+                 [](pugi::xml_node c)
+                 { return Is(c, "a:solidFill") || Is(c, "a:gradFill") || Is(c, "a:noFill"); })))
+            fromDocument = chain.fromDocument[k];
+    if (fill && !(fromDocument && !table && m_context.ColourIn(m_inherited.fontRef, colour)))
         colour = Fill(fill, m_context, colour);
-    else if (table)
+    else if (!fill && table)
         m_context.ColourIn(table, colour);
-    else if (m_inherited.fontRef)
+    else if (!fill && m_inherited.fontRef)
         m_context.ColourIn(m_inherited.fontRef, colour);
     if (IsLink(rPr))
     {
-        // A link's text takes the theme's link colour, underlined, over
-        // the colour its run gives.
-        LinkColour(m_context, colour);
-        if (s.decoration.underline.empty())
+        // A link's text takes the theme's link colour over the colour its
+        // text has, unless the link says it keeps its text's colour; it is
+        // underlined unless its run says otherwise.
+        if (!KeepsTextColour(rPr.child("a:hlinkClick")))
+            LinkColour(m_context, colour);
+        if (!rPr.attribute("u"))
             s.decoration.underline = "sng";
     }
     s.decoration.colour = colour;
@@ -707,6 +777,18 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             size = firstRun.size;
         double height = size * 1.2;
         double ascent = size;
+        if (m_inherited.tableCell)
+        {
+            // A table cell's lines are as high as their fonts' own ascent
+            // and descent, as the office suite lays them (its rows grow to
+            // that, not to 1.2 sizes a line).
+            const double fontHeight = logical.height / kPango;
+            if (fontHeight > 0)
+            {
+                ascent = (pango_layout_iter_get_baseline(iter) - logical.y) / kPango;
+                height = fontHeight;
+            }
+        }
         CTextBodyLayout::LineBox box;
         box.x = out.layoutX + logical.x / kPango;
         box.width = logical.width / kPango;
@@ -920,6 +1002,7 @@ std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody
     for (const pugi::xml_node& n : inherited.listStyles)
         key.Node(n);
     key.Node(inherited.fontRef);
+    key.Value(inherited.documentStylesAt);
     key.Node(inherited.tableText);
     key.Value(inherited.tableCell);
     key.Value(std::lround(settings.width * 1000));

@@ -184,14 +184,18 @@ void EnterFrame(cairo_t* cr, const Frame& f, bool mirror)
 }
 
 // The outer shadow a shape casts: a:outerShdw of the first a:effectLst of
-// `chain` (the shape's own, then the placeholders' it inherits from); an
-// empty list casts none.
-pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain)
+// `chain` (the shape's own, then the placeholders' it inherits from), else of
+// the theme's effect style its p:style's a:effectRef names; an empty list
+// casts none, whatever the reference says.
+pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain, const CDrawingTheme& theme)
 {
     for (pugi::xml_node n : chain)
         if (pugi::xml_node effects = Properties(n).child("a:effectLst"))
             return effects.child("a:outerShdw");
-    return {};
+    pugi::xml_node ref = chain.front().child("p:style").child("a:effectRef");
+    return theme.EffectStyle(ref.attribute("idx").as_uint())
+        .child("a:effectLst")
+        .child("a:outerShdw");
 }
 
 // Blurs one run of `count` values `step` apart with a box of 2 * radius + 1,
@@ -357,8 +361,12 @@ public:
         try
         {
             if (!Is(node, "p:graphicFrame"))
-                if (pugi::xml_node shadow = OuterShadowOf(Chain(node)))
+                if (pugi::xml_node shadow = OuterShadowOf(Chain(node), m_resolved.theme))
+                {
+                    // A theme's shadow may take its colour from the reference.
+                    SetPlaceholderColour(node.child("p:style").child("a:effectRef"));
                     CastShadow(node, map, groupFill, shadow);
+                }
             Draw(node, map, groupFill);
         }
         catch (const std::exception&)
@@ -500,7 +508,9 @@ private:
         return {};
     }
 
-    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain)
+    // Outlines the geometry's paths, or only `only` of them.
+    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain,
+                     const CShapeGeometry::Path* only = nullptr)
     {
         std::vector<pugi::xml_node> lines;
         for (pugi::xml_node n : chain)
@@ -515,7 +525,7 @@ private:
         if (lines.empty())
             return;
         for (const CShapeGeometry::Path& path : geometry.paths)
-            if (path.stroke)
+            if (path.stroke && (!only || &path == only))
             {
                 cairo_new_path(m_cr);
                 CDrawingPaint::Stroke(m_cr, lines, m_context, path);
@@ -556,16 +566,22 @@ private:
                 fill = m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
             if (Is(fill, "a:grpFill"))
                 fill = groupFill;
-            if (fill && !Is(fill, "a:noFill"))
-                for (const CShapeGeometry::Path& path : geometry.paths)
-                    if (path.fill)
-                    {
-                        cairo_new_path(m_cr);
-                        CShapeGeometry::Trace(m_cr, path);
-                        CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
-                    }
+            // Each path is filled and outlined before the next is drawn
+            // over it (a callout's bubbles lie on the cloud and each other).
+            const bool filled = fill && !Is(fill, "a:noFill");
+            for (const CShapeGeometry::Path& path : geometry.paths)
+            {
+                if (filled && path.fill)
+                {
+                    SetPlaceholderColour(fillRef);
+                    cairo_new_path(m_cr);
+                    CShapeGeometry::Trace(m_cr, path);
+                    CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
+                }
+                if (path.stroke)
+                    StrokePaths(geometry, chain, &path);
+            }
             cairo_new_path(m_cr);
-            StrokePaths(geometry, chain);
         }
 
         pugi::xml_node txBody = node.child("p:txBody");
@@ -580,6 +596,7 @@ private:
             if (pugi::xml_node bodyPr = body.child("a:bodyPr"))
                 inherited.bodyProperties.push_back(bodyPr);
         }
+        inherited.documentStylesAt = inherited.listStyles.size();
         if (pugi::xml_node ph = CPptShape::PlaceholderOf(node))
         {
             std::string family = CPptShape::Family(ph.attribute("type").value());

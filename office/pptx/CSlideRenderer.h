@@ -55,6 +55,8 @@ public:
     // Forgets the decoded pictures and what slides inherit (a presentation
     // was closed or reloaded).
     void ClearPictures();
+    // Milliseconds spent decoding pictures so far, for timing a drawing.
+    double DecodingMilliseconds() const { return m_pictures.DecodingMilliseconds(); }
 
     // How the wxDC drawing reaches the screen: straight into the device's
     // own cairo context where it has one, else through an image (kept

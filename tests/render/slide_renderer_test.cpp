@@ -15,6 +15,9 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -173,6 +176,21 @@ protected:
     pugi::xml_node Slide() { return Root(m_slide->Part()); }
     pugi::xml_node Layout() { return Root(m_slide->LayoutPart()); }
     pugi::xml_node Master() { return Root("ppt/slideMasters/slideMaster1.xml"); }
+    // The master's placeholder of a type ("title", "body", ...).
+    pugi::xml_node MasterPlaceholder(const std::string& type)
+    {
+        return Master()
+            .child("p:cSld")
+            .child("p:spTree")
+            .find_child(
+                [&](pugi::xml_node n) {
+                    return n.child("p:nvSpPr")
+                               .child("p:nvPr")
+                               .child("p:ph")
+                               .attribute("type")
+                               .value() == type;
+                });
+    }
     // Appends markup (p: and a: prefixes) to `parent`.
     static void Add(pugi::xml_node parent, const std::string& xml)
     {
@@ -197,6 +215,15 @@ protected:
                "/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x='" + emu(x) + "' y='" +
                emu(y) + "'/><a:ext cx='" + emu(w) + "' cy='" + emu(h) +
                "'/></a:xfrm><a:prstGeom prst='rect'/>" + fill + "</p:spPr></p:sp>";
+    }
+    // The path commands of a closed rectangle from (x0, y0) to (x1, y1).
+    static std::string Square(int x0, int y0, int x1, int y1)
+    {
+        auto pt = [](int x, int y)
+        { return "<a:pt x='" + std::to_string(x) + "' y='" + std::to_string(y) + "'/>"; };
+        return "<a:moveTo>" + pt(x0, y0) + "</a:moveTo><a:lnTo>" + pt(x1, y0) +
+               "</a:lnTo><a:lnTo>" + pt(x1, y1) + "</a:lnTo><a:lnTo>" + pt(x0, y1) +
+               "</a:lnTo><a:close/>";
     }
     static std::string Solid(const std::string& rgb)
     {
@@ -291,18 +318,7 @@ TEST_F(SlideRendering, PlaceholdersInheritPositionAndFillFromLayoutThenMaster)
         "<p:sp><p:nvSpPr><p:cNvPr id='60' name='ph'/><p:cNvSpPr/><p:nvPr><p:ph type='body' "
         "idx='7'/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x='1270000' y='1270000'/><a:ext "
         "cx='1270000' cy='1270000'/></a:xfrm></p:spPr></p:sp>");
-    pugi::xml_node masterBody = Master()
-                                    .child("p:cSld")
-                                    .child("p:spTree")
-                                    .find_child(
-                                        [](pugi::xml_node n)
-                                        {
-                                            return std::string(n.child("p:nvSpPr")
-                                                                   .child("p:nvPr")
-                                                                   .child("p:ph")
-                                                                   .attribute("type")
-                                                                   .value()) == "body";
-                                        });
+    pugi::xml_node masterBody = MasterPlaceholder("body");
     Add(masterBody.child("p:spPr"), Solid("123456"));
     Add(Slide().child("p:cSld").child("p:spTree"),
         "<p:sp><p:nvSpPr><p:cNvPr id='61' name='mine'/><p:cNvSpPr/><p:nvPr><p:ph type='body' "
@@ -387,13 +403,8 @@ TEST_F(SlideRendering, ShadowsBeneathShapesAndHolesInOnePath)
     // Two squares running the same way, one inside the other: a frame.
     std::string frame = Box(93, 400, 100, 100, 100, Solid("AA0000"));
     frame.replace(frame.find("<a:prstGeom prst='rect'/>"), 25,
-                  "<a:custGeom><a:pathLst><a:path w='100' h='100'>"
-                  "<a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo><a:pt x='100' y='0'/></a:lnTo>"
-                  "<a:lnTo><a:pt x='100' y='100'/></a:lnTo><a:lnTo><a:pt x='0' y='100'/></a:lnTo>"
-                  "<a:close/><a:moveTo><a:pt x='25' y='25'/></a:moveTo>"
-                  "<a:lnTo><a:pt x='75' y='25'/></a:lnTo><a:lnTo><a:pt x='75' y='75'/></a:lnTo>"
-                  "<a:lnTo><a:pt x='25' y='75'/></a:lnTo><a:close/></a:path></a:pathLst>"
-                  "</a:custGeom>");
+                  "<a:custGeom><a:pathLst><a:path w='100' h='100'>" + Square(0, 0, 100, 100) +
+                      Square(25, 25, 75, 75) + "</a:path></a:pathLst></a:custGeom>");
     Add(tree, frame);
 
     EXPECT_EQ(At(150, 150), "0000AA");
@@ -404,4 +415,168 @@ TEST_F(SlideRendering, ShadowsBeneathShapesAndHolesInOnePath)
     EXPECT_EQ(At(7, 350), "FFFFFF");
     EXPECT_EQ(At(410, 150), "AA0000");
     EXPECT_EQ(At(450, 150), "FFFFFF") << "the hole";
+}
+
+namespace
+{
+
+// The colour most of a box's pixels other than white have: the ink of big text.
+std::string InkIn(const std::function<std::string(int, int)>& at, int x0, int y0, int x1, int y1)
+{
+    std::map<std::string, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (std::string c = at(x, y); c != "FFFFFF")
+                ++counts[c];
+    std::string most = "none";
+    int best = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > best)
+            best = count, most = colour;
+    return most;
+}
+
+} // namespace
+
+// Text that names no colour takes its shape's style's font colour over the
+// master's text styles and the presentation's defaults, but not over the
+// shape's own list style, its placeholders' list styles or the run's colour.
+TEST_F(SlideRendering, TextColourFromTheShapesStyleOverTheMastersStyles)
+{
+    auto level = [](const std::string& rgb)
+    { return "<a:lvl1pPr><a:defRPr sz='6000'>" + Solid(rgb) + "</a:defRPr></a:lvl1pPr>"; };
+    pugi::xml_node txStyles = Master().child("p:txStyles");
+    for (const char* name : {"p:titleStyle", "p:bodyStyle", "p:otherStyle"})
+    {
+        txStyles.remove_child(name);
+        Add(txStyles.append_child(name), level("202020"));
+    }
+    pugi::xml_node defaults = Root("ppt/presentation.xml").child("p:defaultTextStyle");
+    defaults.remove_children();
+    Add(defaults, level("303030"));
+    // A placeholder on the layout whose own list style says green.
+    Add(Layout().child("p:cSld").child("p:spTree"),
+        "<p:sp><p:nvSpPr><p:cNvPr id='60' name='ph'/><p:cNvSpPr/><p:nvPr><p:ph type='pic' "
+        "idx='9'/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>" +
+            level("00A000") + "</a:lstStyle><a:p/></p:txBody></p:sp>");
+    // The master's body placeholder's own list style says olive.
+    pugi::xml_node masterBody = MasterPlaceholder("body");
+    pugi::xml_node masterList = masterBody.child("p:txBody").child("a:lstStyle");
+    ASSERT_TRUE(masterList);
+    masterList.remove_children();
+    Add(masterList, level("808000"));
+    const struct
+    {
+        const char* ph;      // the p:ph of the shape, or ""
+        const char* fontRef; // the colour in p:style's a:fontRef, or "" for none
+        const char* list;    // the shape's own list style's colour, or ""
+        const char* run;     // the run's colour, or ""
+        const char* ink;
+        const char* why;
+    } cases[] = {
+        {"", "C00000", "", "", "C00000", "over the presentation's defaults"},
+        {"<p:ph type='title'/>", "C00000", "", "", "C00000", "over the master's title style"},
+        {"", "C00000", "0000C0", "", "0000C0", "the shape's own list style first"},
+        {"<p:ph type='pic' idx='9'/>", "C00000", "", "", "00A000",
+         "the layout placeholder's list style first"},
+        {"<p:ph type='body' idx='1'/>", "C00000", "", "", "808000",
+         "the master placeholder's list style first"},
+        {"", "C00000", "", "C000C0", "C000C0", "the run's own colour first"},
+        {"", "", "", "", "303030", "no style: the presentation's defaults"},
+        {"<p:ph type='title'/>", "", "", "", "202020", "no style: the master's"},
+    };
+    pugi::xml_node tree = Slide().child("p:cSld").child("p:spTree");
+    int id = 100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        while (pugi::xml_node old = tree.find_child([](pugi::xml_node n)
+                                                    { return std::string(n.name()) == "p:sp"; }))
+            tree.remove_child(old);
+        const std::string fontRef =
+            *c.fontRef ? "<a:srgbClr val='" + std::string(c.fontRef) + "'/>" : "";
+        Add(tree, "<p:sp><p:nvSpPr><p:cNvPr id='" + std::to_string(++id) +
+                      "' name='s'/><p:cNvSpPr/><p:nvPr>" + c.ph +
+                      "</p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x='0' y='0'/>"
+                      "<a:ext cx='7620000' cy='2540000'/></a:xfrm><a:prstGeom prst='rect'/>"
+                      "</p:spPr><p:style><a:lnRef idx='0'/><a:fillRef idx='0'/><a:effectRef "
+                      "idx='0'/><a:fontRef idx='minor'>" +
+                      fontRef + "</a:fontRef></p:style><p:txBody><a:bodyPr/><a:lstStyle>" +
+                      (*c.list ? level(c.list) : "") +
+                      "</a:lstStyle><a:p><a:r><a:rPr lang='en-US'>" + (*c.run ? Solid(c.run) : "") +
+                      "</a:rPr><a:t>MMMM</a:t></a:r></a:p></p:txBody></p:sp>");
+        Redraw();
+        EXPECT_EQ(InkIn([&](int x, int y) { return At(x, y); }, 0, 0, 600, 200), c.ink);
+    }
+}
+
+// A shape without an effect list of its own casts the outer shadow of the
+// theme's effect style its a:effectRef names (1-based), in the reference's
+// colour where the style says phClr; its own list, even empty, stands in its place.
+TEST_F(SlideRendering, ShadowsFromTheThemesEffectStyles)
+{
+    pugi::xml_node scheme = m_pres->Package()
+                                .Doc("ppt/theme/theme1.xml")
+                                .child("a:theme")
+                                .child("a:themeElements")
+                                .child("a:fmtScheme");
+    scheme.remove_child("a:effectStyleLst");
+    Add(scheme, "<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle>"
+                "<a:effectStyle><a:effectLst><a:outerShdw dist='127000' dir='0' blurRad='0'>"
+                "<a:srgbClr val='000000'/></a:outerShdw></a:effectLst></a:effectStyle>"
+                "<a:effectStyle><a:effectLst><a:outerShdw dist='127000' dir='5400000'>"
+                "<a:schemeClr val='phClr'/></a:outerShdw></a:effectLst></a:effectStyle>"
+                "</a:effectStyleLst>");
+    const struct
+    {
+        int index;
+        const char* own; // the shape's own effect list
+        const char *right, *below;
+        const char* why;
+    } cases[] = {
+        {2, "", "000000", "FFFFFF", "the second style: black, to the right"},
+        {3, "", "FFFFFF", "C00000", "the third: the reference's colour, below"},
+        {1, "", "FFFFFF", "FFFFFF", "the first casts none"},
+        {0, "", "FFFFFF", "FFFFFF", "none named"},
+        {7, "", "FFFFFF", "FFFFFF", "past the list"},
+        {2, "<a:effectLst/>", "FFFFFF", "FFFFFF", "an empty list of its own"},
+    };
+    pugi::xml_node tree = Slide().child("p:cSld").child("p:spTree");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        while (pugi::xml_node old = tree.find_child([](pugi::xml_node n)
+                                                    { return std::string(n.name()) == "p:sp"; }))
+            tree.remove_child(old);
+        std::string shape = Box(110, 100, 100, 100, 100, Solid("0000AA") + c.own);
+        shape.replace(shape.find("</p:sp>"), 7,
+                      "<p:style><a:lnRef idx='0'/><a:fillRef idx='0'/><a:effectRef idx='" +
+                          std::to_string(c.index) +
+                          "'><a:srgbClr val='C00000'/></a:effectRef><a:fontRef idx='minor'/>"
+                          "</p:style></p:sp>");
+        Add(tree, shape);
+        Redraw();
+        EXPECT_EQ(At(150, 150), "0000AA");
+        EXPECT_EQ(At(205, 150), c.right);
+        EXPECT_EQ(At(150, 205), c.below);
+    }
+}
+
+// A geometry's paths are drawn one after another, each filled and outlined
+// before the next lies over it: a callout's bubbles cover the cloud's edge.
+TEST_F(SlideRendering, EachPathIsFilledAndOutlinedBeforeTheNext)
+{
+    std::string shape = Box(120, 100, 100, 200, 100, Solid("00AA00"));
+    shape.replace(shape.find("<a:prstGeom prst='rect'/>"), 25,
+                  "<a:custGeom><a:pathLst><a:path w='200' h='100'>" + Square(0, 0, 100, 100) +
+                      "</a:path><a:path w='200' h='100'>" + Square(80, 20, 180, 80) +
+                      "</a:path></a:pathLst></a:custGeom>");
+    shape.replace(shape.find("</p:spPr>"), 9,
+                  "<a:ln w='50800'><a:solidFill><a:srgbClr val='000000'/></a:solidFill></a:ln>"
+                  "</p:spPr>");
+    Add(Slide().child("p:cSld").child("p:spTree"), shape);
+    EXPECT_EQ(At(150, 110), "00AA00") << "the first path's fill";
+    EXPECT_EQ(At(200, 105), "000000") << "its outline where nothing lies over it";
+    EXPECT_EQ(At(200, 150), "00AA00") << "its outline beneath the second path's fill";
+    EXPECT_EQ(At(250, 120), "000000") << "the second path's outline";
 }

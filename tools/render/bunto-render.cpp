@@ -1,6 +1,9 @@
-// bunto-render DECK FOLDER [--width N]: writes slide k of DECK as FOLDER/k.png
-// (k from 1), N pixels wide (960 unless given) and as high as the slide's
-// proportions make it, drawn by the renderer the slide show uses.
+// bunto-render DECK FOLDER [--width N] [--time]: writes slide k of DECK as
+// FOLDER/k.png (k from 1), N pixels wide (960 unless given) and as high as
+// the slide's proportions make it, drawn by the renderer the slide show uses.
+// --time prints the milliseconds spent opening the deck, then per slide those
+// spent decoding its pictures and drawing it, and, apart, writing its PNG
+// (compressing it costs more than drawing and says nothing of the show).
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptPresentations.h"
@@ -10,9 +13,11 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <string>
 
@@ -21,7 +26,7 @@ namespace
 
 int Usage()
 {
-    std::cerr << "usage: bunto-render DECK FOLDER [--width N]\n";
+    std::cerr << "usage: bunto-render DECK FOLDER [--width N] [--time]\n";
     return 2;
 }
 
@@ -31,10 +36,13 @@ int main(int argc, char** argv)
 {
     std::string deck, folder;
     int width = 960;
+    bool timed = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
-        if (arg == "--width" && i + 1 < argc)
+        if (arg == "--time")
+            timed = true;
+        else if (arg == "--width" && i + 1 < argc)
         {
             try
             {
@@ -57,6 +65,11 @@ int main(int argc, char** argv)
     if (deck.empty() || folder.empty())
         return Usage();
 
+    using Clock = std::chrono::steady_clock;
+    auto milliseconds = [](Clock::time_point from, Clock::time_point to)
+    { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    std::cout << std::fixed << std::setprecision(1);
+    const Clock::time_point opening = Clock::now();
     std::shared_ptr<CPptApplication> app = CPptApplication::Connect();
     std::shared_ptr<CPptPresentation> presentation;
     try
@@ -69,6 +82,8 @@ int main(int argc, char** argv)
         std::cerr << "bunto-render: cannot open " << deck << ": " << e.what() << "\n";
         return 1;
     }
+    if (timed)
+        std::cout << "open: " << milliseconds(opening, Clock::now()) << " ms\n";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const double slideWidth = presentation->GetSlideWidth();
@@ -88,14 +103,25 @@ int main(int argc, char** argv)
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
+        const double decodedBefore = renderer.DecodingMilliseconds();
+        const Clock::time_point drawing = Clock::now();
         renderer.Draw(cr, slides.Item(k), wxSize(width, height));
         cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const Clock::time_point writing = Clock::now();
         const std::string out =
             (std::filesystem::path(folder) / (std::to_string(k) + ".png")).string();
         if (cairo_surface_write_to_png(surface, out.c_str()) != CAIRO_STATUS_SUCCESS)
         {
             std::cerr << "bunto-render: cannot write " << out << "\n";
             ++failed;
+        }
+        if (timed)
+        {
+            const double decoding = renderer.DecodingMilliseconds() - decodedBefore;
+            std::cout << "slide " << k << ": decode " << decoding << " ms, draw "
+                      << milliseconds(drawing, writing) - decoding << " ms (write "
+                      << milliseconds(writing, Clock::now()) << " ms)\n";
         }
         cairo_surface_destroy(surface);
     }

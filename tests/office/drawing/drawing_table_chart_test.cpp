@@ -347,6 +347,56 @@ TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
     EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
 }
 
+// Rows stored shorter than their text (h="0", as some writers leave them)
+// grow to their fonts' own ascent and descent and the cell's margins, as
+// the office suite grows them (its figures at 960 pixels to a 720-point
+// slide); a row taller than its text keeps its height.
+TEST_F(TableChartDrawing, RowsGrowToTheirFontsHeight)
+{
+    if (!TextDraws())
+        GTEST_SKIP() << "text is not laid out yet";
+    const struct
+    {
+        long stored;         // EMU
+        int size;            // hundredths of a point
+        const char* margins; // a:tcPr attributes
+        double height;       // points
+        const char* why;
+    } rows[] = {
+        {0, 1400, "", 22.9, "14 pt: 30.5 pixels in the office suite's drawing"},
+        {0, 2400, "", 34.1, "24 pt: 45.5 pixels"},
+        {0, 1000, " marT='0' marB='0'", 11.25, "10 pt without margins: 15 pixels"},
+        {457200, 2400, "", 36, "a row taller than its text"},
+    };
+    std::string tbl =
+        std::string("<a:tbl ") + kA + "><a:tblPr/><a:tblGrid><a:gridCol w='1270000'/></a:tblGrid>";
+    const char* fills[] = {"FF0000", "00FF00"};
+    int k = 0;
+    for (const auto& r : rows)
+        tbl += "<a:tr h='" + std::to_string(r.stored) +
+               "'><a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz='" + std::to_string(r.size) +
+               "'><a:latin typeface='Liberation Sans'/></a:rPr><a:t>Row</a:t></a:r></a:p>"
+               "</a:txBody><a:tcPr" +
+               r.margins + ">" + Fill(fills[k++ % 2]) + "</a:tcPr></a:tc></a:tr>";
+    tbl += "</a:tbl>";
+    // Three pixels a point, the table at the top left.
+    cairo_scale(m_cr, 3, 3);
+    DrawTable(tbl, {0, 0, 100, 120});
+    double top = 0;
+    k = 0;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.why);
+        // The row's fill runs down the right-hand edge, clear of the text.
+        const Rgb fill = k++ % 2 ? Rgb{0, 255, 0} : Rgb{255, 0, 0};
+        int y = static_cast<int>(top * 3) + 2;
+        while (y < 360 && Near(At(290, y), fill, 40))
+            ++y;
+        EXPECT_NEAR(y / 3.0 - top, r.height, 0.5);
+        top = y / 3.0;
+    }
+}
+
 TEST_F(TableChartDrawing, HostileTablesDrawInBoundedTimeWithoutHarm)
 {
     std::string wideGrid = std::string("<a:tbl ") + kA + "><a:tblGrid>";

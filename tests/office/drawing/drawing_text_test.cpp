@@ -270,6 +270,97 @@ TEST(DrawingText, BadTextDrawsWhatItCan)
     EXPECT_FALSE(drawn.Ink().Empty());
 }
 
+// A link takes the theme's link colour over its text's, unless the newer
+// extension says it keeps its text's colour; it is underlined unless its
+// run says otherwise.
+TEST(DrawingText, LinksTakeTheLinkColourUnlessTheyKeepTheirTexts)
+{
+    const std::string keep =
+        "<a:hlinkClick r:id='rId2'><a:extLst><a:ext uri='{A12FA001-AC4F-418D-AE19-62706E023703}'>"
+        "<ahyp:hlinkClr xmlns:ahyp='http://schemas.microsoft.com/office/drawing/2018/"
+        "hyperlinkcolor' val='tx'/></a:ext></a:extLst></a:hlinkClick>";
+    const std::string link = "<a:hlinkClick r:id='rId2'/>";
+    const std::string other = "<a:hlinkClick r:id='rId2'><a:extLst><a:ext uri='{X}'><x:hlinkClr "
+                              "xmlns:x='x' val='hlink'/></a:ext></a:extLst></a:hlinkClick>";
+    auto blue = [](int r, int g, int b) { return b > 150 && r < 100 && g < 100; };
+    const int plainBottom = Drawn(Para(TextRun("xxxx"))).Ink().bottom;
+    const struct
+    {
+        std::string attributes, children;
+        bool red, blue, underlined;
+        const char* why;
+    } cases[] = {
+        {"", kRed + link, false, true, true, "the link colour over the run's"},
+        {"", kRed + keep, true, false, true, "the run's colour kept"},
+        {"", keep, false, false, true, "the text's inherited colour kept"},
+        {"", kRed + other, false, true, true, "another value: the link colour"},
+        {"u='none'", kRed + keep, true, false, false, "the run's own underline"},
+        {"u='none'", link, false, true, false, "the run's own underline, link colour"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        Drawn drawn(Para(TextRun("xxxx", c.attributes, c.children)));
+        EXPECT_EQ(!drawn.Ink(Drawn::Red).Empty(), c.red);
+        EXPECT_EQ(!drawn.Ink(blue).Empty(), c.blue);
+        EXPECT_EQ(drawn.Ink([](int r, int g, int b) { return r + g + b < 600; }).bottom >
+                      plainBottom + 1,
+                  c.underlined);
+    }
+}
+
+// A face that is not installed is drawn in the installed face of its kind,
+// as fontconfig matches it alone, also where the run names other faces for
+// other scripts beside it (an installed sans one must not take its place).
+TEST(DrawingText, AMissingFaceTakesAnInstalledFaceOfItsKind)
+{
+    const struct
+    {
+        const char* face;
+        bool monospace; // else serif
+    } cases[] = {
+        {"Georgia", false},
+        {"Garamond", false},
+        {"Courier New", true},
+        {"Consolas", true},
+    };
+    auto run = [](const std::string& latin, const char* text = "Illicit minimum 0123")
+    {
+        return "<a:r><a:rPr lang='en-US' sz='2000'><a:latin typeface='" + latin +
+               "'/><a:ea typeface='Carlito'/><a:cs typeface='Carlito'/></a:rPr><a:t>" + text +
+               "</a:t></a:r>";
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.face);
+        PangoFontDescription* wanted = pango_font_description_from_string(c.face);
+        PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), wanted);
+        PangoFontDescription* got = pango_font_describe(font);
+        const bool installed = std::string(pango_font_description_get_family(got)) == c.face;
+        pango_font_description_free(got);
+        pango_font_description_free(wanted);
+        g_object_unref(font);
+        if (installed)
+            continue;
+        const Drawn::Box missing = Drawn(Para(run(c.face))).Ink();
+        EXPECT_NE(missing.Width(), Drawn(Para(run("Carlito"))).Ink().Width());
+        if (c.monospace)
+        {
+            // Every letter as wide as the next: ink from the first letter's
+            // left to the last's right differs by the letters' bearings only.
+            const int narrow = Drawn(Para(run(c.face, "iiiiiiiiiiiiiiiiiiii"))).Ink().Width();
+            const int wide = Drawn(Para(run(c.face, "MMMMMMMMMMMMMMMMMMMM"))).Ink().Width();
+            EXPECT_NEAR(narrow, wide, 0.1 * wide);
+        }
+        else
+        {
+            const Drawn::Box serif = Drawn(Para(run("serif"))).Ink();
+            EXPECT_EQ(missing.Width(), serif.Width());
+            EXPECT_EQ(missing.Height(), serif.Height());
+        }
+    }
+}
+
 // The engine's measuring and the drawing break a text at the same places:
 // each line the engine counts is one band of ink where the engine puts it.
 TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)

@@ -190,6 +190,52 @@ TEST(ShapeGeometry, ArcsAreCubicsOnTheEllipse)
     EXPECT_NEAR(std::pow((end.x - 100) / 100, 2) + std::pow((end.y - 50) / 50, 2), 1, 1e-9);
 }
 
+TEST(ShapeGeometry, APathInItsOwnSpaceIsWorkedOutThereAndScaledWhole)
+{
+    // Arcs of a path with its own w and h take their radii and angles in
+    // that space: the shape drawn wide is the shape drawn square, stretched,
+    // not arcs worked out afresh on the stretched radii.
+    pugi::xml_document doc;
+    const auto custom = Parse(doc, R"(<a:custGeom xmlns:a="a"><a:pathLst><a:path w="100" h="100">
+        <a:moveTo><a:pt x="100" y="50"/></a:moveTo>
+        <a:arcTo wR="50" hR="50" stAng="0" swAng="2700000"/>
+        <a:arcTo wR="20" hR="40" stAng="8100000" swAng="-4000000"/><a:close/>
+        </a:path></a:pathLst></a:custGeom>)");
+    const struct
+    {
+        const char* name; // a preset, or "" for the custom geometry above
+        double w, h;      // the shape drawn, against the same drawn 100 by 100
+        const char* why;
+    } cases[] = {
+        {"cloud", 300, 100, "outline and creases in a 43200 square"},
+        {"cloud", 80, 240, "tall"},
+        {"flowChartPunchedTape", 400, 100, "waves of elliptic arcs in a 20 by 20 space"},
+        {"", 200, 50, "a file's own path: circle then ellipse arcs"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.why);
+        auto draw = [&](double w, double h) {
+            return *c.name ? CShapeGeometry::Preset(c.name, {}, w, h)
+                           : CShapeGeometry::Of(custom, w, h);
+        };
+        const CShapeGeometry square = draw(100, 100), drawn = draw(c.w, c.h);
+        ASSERT_EQ(square.paths.size(), drawn.paths.size());
+        for (size_t p = 0; p < square.paths.size(); ++p)
+        {
+            const auto& a = square.paths[p].segments;
+            const auto& b = drawn.paths[p].segments;
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                for (int k = 0; k < 3; ++k)
+                {
+                    EXPECT_NEAR(b[i].x[k], a[i].x[k] * c.w / 100, 1e-6) << p << " " << i;
+                    EXPECT_NEAR(b[i].y[k], a[i].y[k] * c.h / 100, 1e-6) << p << " " << i;
+                }
+        }
+    }
+}
+
 TEST(ShapeGeometry, LinesAndConnectorsAreOpenPaths)
 {
     for (const char* name : {"line", "straightConnector1", "bentConnector2", "bentConnector3",
