@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -195,8 +196,8 @@ constexpr long long kLastAutoNumber = 32767;
 // Far more characters than a slide can show legibly: drawing lays out no
 // more of one body, whatever its line spacing and size.
 constexpr size_t kDrawnChars = 100000;
-// A long paragraph is laid out a prefix this long first, then four times
-// longer each time its lines have not yet passed what can be seen.
+// A long paragraph is laid out a prefix this long first, then longer each
+// time its lines have not yet passed what can be seen.
 constexpr size_t kFirstChars = 4096;
 
 std::string Roman(int n, bool upper)
@@ -617,11 +618,19 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     std::vector<std::pair<std::pair<int, int>, RunStyle>> runs;
     out.firstChar = charIndex;
     std::u32string chars;
+    // Drawing reads no more characters than it may lay out.
+    const size_t cap = m_limit > 0 ? m_budget : SIZE_MAX;
+    bool more = false;
     for (pugi::xml_node child : p.children())
     {
         bool isRun = Is(child, "a:r"), isField = Is(child, "a:fld"), isBreak = Is(child, "a:br");
         if (!isRun && !isField && !isBreak)
             continue;
+        if (out.byteOf.size() >= cap)
+        {
+            more = true;
+            break;
+        }
         chars.clear();
         if (isBreak)
             chars = U"\u2028"; // a line break inside the paragraph
@@ -629,7 +638,13 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                  std::string_view(child.attribute("type").value()) == "slidenum")
             chars = COfficeXml::Decode(std::to_string(m_context.slideNumber));
         else
-            COfficeXml::DecodeTo(child.child("a:t").child_value(), chars);
+            COfficeXml::DecodeTo(child.child("a:t").child_value(), chars,
+                                 cap == SIZE_MAX ? cap : cap - out.byteOf.size() + 1);
+        if (out.byteOf.size() + chars.size() > cap)
+        {
+            chars.resize(cap - out.byteOf.size());
+            more = true;
+        }
         RunStyle style = Style(child.child("a:rPr"), chain);
         int start = static_cast<int>(text.size());
         for (char32_t c : chars)
@@ -874,7 +889,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     // prefix until its lines pass the limit (the prefix's lines but its last
     // break as the whole text's do), or the body's characters are spent.
     const size_t total = out.byteOf.size() - 1;
-    size_t take = m_limit > 0 ? std::min({total, kFirstChars, m_budget}) : total;
+    size_t take = m_limit > 0 ? std::min(total, kFirstChars) : total;
     const double top = y;
     bool cut = false;
     for (;;)
@@ -888,13 +903,13 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             break;
         }
         if (take == total)
-            break;
-        if (take == m_budget)
         {
-            cut = true;
+            cut = more;
             break;
         }
-        take = std::min({total, take * 4, m_budget});
+        // As much more as the lines so far say reaches the limit, with room.
+        const double reach = y > top ? (m_limit - top) / (y - top) * 1.25 : 4;
+        take = std::min(total, static_cast<size_t>(take * std::clamp(reach, 2.0, 64.0)));
     }
     if (m_limit > 0)
         m_budget -= take;

@@ -34,7 +34,7 @@ std::string Body(const std::string& bodyPr, const std::string& paragraphs)
            paragraphs + "</a:txBody>";
 }
 
-std::string Run(const std::string& text, int size = 0)
+std::string TextRun(const std::string& text, int size = 0)
 {
     std::string rPr = size ? "<a:rPr sz=\"" + std::to_string(size * 100) + "\"/>" : "";
     return "<a:r>" + rPr + "<a:t>" + text + "</a:t></a:r>";
@@ -43,10 +43,10 @@ std::string Run(const std::string& text, int size = 0)
 std::string Numbered(const char* scheme, const char* startAt, const std::string& text)
 {
     return std::string("<a:p><a:pPr marL=\"0\" indent=\"0\"><a:buAutoNum type=\"") + scheme +
-           "\" startAt=\"" + startAt + "\"/></a:pPr>" + Run(text) + "</a:p>";
+           "\" startAt=\"" + startAt + "\"/></a:pPr>" + TextRun(text) + "</a:p>";
 }
 
-// The body drawn over the whole slide; the count of dark pixels.
+// The body drawn over the whole slide; the count of pixels it marks.
 long DrawnInk(const std::string& xml)
 {
     pugi::xml_document doc;
@@ -68,7 +68,7 @@ long DrawnInk(const std::string& xml)
         for (int x = 0; x < kSlideWidth; ++x)
         {
             const unsigned char* p = data + y * stride + x * 4;
-            ink += p[0] + p[1] + p[2] < 300;
+            ink += p[0] + p[1] + p[2] < 3 * 255; // text shrunk small is grey
         }
     cairo_surface_destroy(surface);
     return ink;
@@ -164,22 +164,22 @@ TEST(HostileText, BodiesTooLongToSeeAreDrawnWithinMemory)
              return Body(plain, Numbered("arabicPeriod", "2147483647", "item") +
                                     Numbered("arabicPeriod", "2147483647", "item"));
          }},
-        {"40,000 line breaks in one paragraph",
-         [&] { return Body(plain, "<a:p>" + Run("top") + Repeat("<a:br/>", 40000) + "</a:p>"); }},
+        {"40,000 line breaks in one paragraph", [&]
+         { return Body(plain, "<a:p>" + TextRun("top") + Repeat("<a:br/>", 40000) + "</a:p>"); }},
         {"40,000 runs in one paragraph",
-         [&] { return Body(plain, "<a:p>" + Repeat(Run("word "), 40000) + "</a:p>"); }},
-        {"1.5 MB of words in an autofit box",
-         [&] { return Body(autofit, "<a:p>" + Run(Repeat("lorem ipsum ", 125000)) + "</a:p>"); }},
+         [&] { return Body(plain, "<a:p>" + Repeat(TextRun("word "), 40000) + "</a:p>"); }},
+        {"1.5 MB of words in an autofit box", [&]
+         { return Body(autofit, "<a:p>" + TextRun(Repeat("lorem ipsum ", 125000)) + "</a:p>"); }},
         {"one 4 MB run without spaces",
-         [&] { return Body(plain, "<a:p>" + Run(Repeat("x", 4 << 20)) + "</a:p>"); }},
+         [&] { return Body(plain, "<a:p>" + TextRun(Repeat("x", 4 << 20)) + "</a:p>"); }},
         {"100,000 paragraphs in an autofit box",
-         [&] { return Body(autofit, Repeat("<a:p>" + Run("line") + "</a:p>", 100000)); }},
+         [&] { return Body(autofit, Repeat("<a:p>" + TextRun("line") + "</a:p>", 100000)); }},
         {"100,000 paragraphs spaced 1 %",
          [&]
          {
              return Body(plain, Repeat("<a:p><a:pPr><a:lnSpc><a:spcPct val=\"1000\"/></a:lnSpc>"
                                        "</a:pPr>" +
-                                           Run("line") + "</a:p>",
+                                           TextRun("line") + "</a:p>",
                                        100000));
          }},
     };
@@ -209,16 +209,18 @@ TEST(HostileText, OnlyWhatCanBeSeenIsLaidOut)
         std::string xml;
         bool toTheLimit; // else the characters ran out first
     } cases[] = {
-        {"words", Body("<a:bodyPr/>", "<a:p>" + Run(words) + "</a:p>"), true},
+        {"words", Body("<a:bodyPr/>", "<a:p>" + TextRun(words) + "</a:p>"), true},
         {"words shrunk",
-         Body("<a:bodyPr><a:normAutofit/></a:bodyPr>", "<a:p>" + Run(words) + "</a:p>"), false},
-        {"a run without spaces", Body("<a:bodyPr/>", "<a:p>" + Run(Repeat("x", 300000)) + "</a:p>"),
-         true},
+         Body("<a:bodyPr><a:normAutofit/></a:bodyPr>", "<a:p>" + TextRun(words) + "</a:p>"), false},
+        {"a run without spaces",
+         Body("<a:bodyPr/>", "<a:p>" + TextRun(Repeat("x", 300000)) + "</a:p>"), true},
         {"line breaks",
-         Body("<a:bodyPr/>", "<a:p>" + Repeat(Run("a") + "<a:br/>", 5000) + "</a:p>"), true},
-        {"paragraphs", Body("<a:bodyPr/>", Repeat("<a:p>" + Run("line") + "</a:p>", 5000)), true},
+         Body("<a:bodyPr/>", "<a:p>" + Repeat(TextRun("a") + "<a:br/>", 5000) + "</a:p>"), true},
+        {"paragraphs", Body("<a:bodyPr/>", Repeat("<a:p>" + TextRun("line") + "</a:p>", 5000)),
+         true},
         {"paragraphs in two columns",
-         Body("<a:bodyPr numCol=\"2\"/>", Repeat("<a:p>" + Run("line") + "</a:p>", 5000)), true},
+         Body("<a:bodyPr numCol=\"2\"/>", Repeat("<a:p>" + TextRun("line") + "</a:p>", 5000)),
+         true},
     };
     for (const auto& c : cases)
     {
@@ -247,23 +249,24 @@ TEST(HostileText, BodiesThatCanBeSeenLayOutAsBefore)
         std::string xml;
         double width, height;
     } cases[] = {
-        {"a plain paragraph", Body("<a:bodyPr/>", "<a:p>" + Run(words) + "</a:p>"), 300, 100},
+        {"a plain paragraph", Body("<a:bodyPr/>", "<a:p>" + TextRun(words) + "</a:p>"), 300, 100},
         {"mixed sizes over breaks",
-         Body("<a:bodyPr/>", "<a:p>" + Run(words, 12) + Run(words + words, 30) + "<a:br/>" +
-                                 Run("small", 8) + Run(words, 44) + "</a:p>"),
+         Body("<a:bodyPr/>", "<a:p>" + TextRun(words, 12) + TextRun(words + words, 30) + "<a:br/>" +
+                                 TextRun("small", 8) + TextRun(words, 44) + "</a:p>"),
          300, 400},
         {"bullets",
          Body("<a:bodyPr/>",
               Numbered("arabicPeriod", "3", words) + Numbered("alphaLcParenR", "1", words + words)),
          300, 300},
         {"two columns",
-         Body("<a:bodyPr numCol=\"2\"/>", Repeat("<a:p>" + Run(words) + "</a:p>", 10)), 600, 200},
+         Body("<a:bodyPr numCol=\"2\"/>", Repeat("<a:p>" + TextRun(words) + "</a:p>", 10)), 600,
+         200},
         {"an autofit box that shrinks",
          Body("<a:bodyPr><a:normAutofit fontScale=\"90000\" lnSpcReduction=\"10000\"/></a:bodyPr>",
-              Repeat("<a:p>" + Run(words, 24) + "</a:p>", 8)),
+              Repeat("<a:p>" + TextRun(words, 24) + "</a:p>", 8)),
          400, 300},
         {"a paragraph longer than its first part",
-         Body("<a:bodyPr/>", "<a:p>" + Run(Repeat(words, 150)) + "</a:p>"), 700, 3000},
+         Body("<a:bodyPr/>", "<a:p>" + TextRun(Repeat(words, 150)) + "</a:p>"), 700, 3000},
     };
     for (const auto& c : cases)
     {
