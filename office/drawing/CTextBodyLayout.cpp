@@ -193,9 +193,10 @@ char32_t SymbolBullet(const std::string& font, char32_t c)
 // there, as office programs count; it bounds a lettered bullet's length too.
 constexpr long long kLastAutoNumber = 32767;
 
-// Far more characters than a slide can show legibly: drawing lays out no
-// more of one body, whatever its line spacing and size.
+// Far more characters and lines than a slide can show legibly: drawing lays
+// out no more of one body, whatever its line spacing and size.
 constexpr size_t kDrawnChars = 100000;
+constexpr size_t kDrawnLines = 5000;
 // A long paragraph is laid out a prefix this long first, then longer each
 // time its lines have not yet passed what can be seen.
 constexpr size_t kFirstChars = 4096;
@@ -329,7 +330,10 @@ public:
     bool Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex, bool first,
                    double& y);
     // Nothing more can be seen from `y` down.
-    bool Spent(double y) const { return m_limit > 0 && (y >= m_limit || m_budget == 0); }
+    bool Spent(double y) const
+    {
+        return m_limit > 0 && (y >= m_limit || m_budget == 0 || m_lines == 0);
+    }
 
     std::map<int, std::pair<std::string, int>> counters; // level -> scheme, number
 
@@ -346,6 +350,7 @@ private:
     CDrawingRgba m_textColour;
     double m_limit;                // lines starting below it are not seen; 0 no limit
     size_t m_budget = kDrawnChars; // characters left to lay out when limited
+    size_t m_lines = kDrawnLines;  // and lines
 };
 
 Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
@@ -803,7 +808,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         y += before;
 
     // The lines, each as high as its biggest font; false when one starts at
-    // or below the limit, where it and those after it are left out.
+    // or below the limit, or past the lines left, where it and those after
+    // it are left out.
     auto layLines = [&]
     {
         bool seen = true;
@@ -870,7 +876,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 ascent += height * (proportion - 1);
                 height *= proportion;
             }
-            if (m_limit > 0 && y >= m_limit)
+            if (m_limit > 0 && (y >= m_limit || out.lines.size() == m_lines))
             {
                 seen = false;
                 break;
@@ -912,7 +918,10 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         take = std::min(total, static_cast<size_t>(take * std::clamp(reach, 2.0, 64.0)));
     }
     if (m_limit > 0)
+    {
         m_budget -= take;
+        m_lines -= out.lines.size();
+    }
     out.byteOf.resize(take + 1);
     y += after;
     return cut;

@@ -182,6 +182,14 @@ TEST(HostileText, BodiesTooLongToSeeAreDrawnWithinMemory)
                                            TextRun("line") + "</a:p>",
                                        100000));
          }},
+        {"200,000 paragraphs spaced 0.01 pt",
+         [&]
+         {
+             return Body(plain, Repeat("<a:p><a:pPr><a:lnSpc><a:spcPts val=\"1\"/></a:lnSpc>"
+                                       "</a:pPr>" +
+                                           TextRun("a") + "</a:p>",
+                                       200000));
+         }},
     };
     for (const auto& c : cases)
     {
@@ -218,6 +226,11 @@ TEST(HostileText, OnlyWhatCanBeSeenIsLaidOut)
          Body("<a:bodyPr/>", "<a:p>" + Repeat(TextRun("a") + "<a:br/>", 5000) + "</a:p>"), true},
         {"paragraphs", Body("<a:bodyPr/>", Repeat("<a:p>" + TextRun("line") + "</a:p>", 5000)),
          true},
+        {"paragraphs spaced 0.01 pt",
+         Body("<a:bodyPr/>", Repeat("<a:p><a:pPr><a:lnSpc><a:spcPts val=\"1\"/></a:lnSpc></a:pPr>" +
+                                        TextRun("a") + "</a:p>",
+                                    20000)),
+         false},
         {"paragraphs in two columns",
          Body("<a:bodyPr numCol=\"2\"/>", Repeat("<a:p>" + TextRun("line") + "</a:p>", 5000)),
          true},
@@ -231,6 +244,7 @@ TEST(HostileText, OnlyWhatCanBeSeenIsLaidOut)
         for (const CPlainTextLayout::Line& line : laid.lines)
             chars += line.length;
         EXPECT_LE(chars, 100000u) << c.what;
+        EXPECT_LE(laid.lines.size(), 5000u) << c.what;
         if (c.toTheLimit)
             EXPECT_GE(laid.height, visible - 3 * laid.lines.back().height) << c.what;
     }
