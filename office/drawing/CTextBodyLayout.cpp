@@ -314,6 +314,15 @@ struct RunStyle
     CTextBodyLayout::Decoration decoration;
 };
 
+// Two runs that Pango would be given the same attributes for.
+bool LooksAlike(const RunStyle& a, const RunStyle& b)
+{
+    const CDrawingRgba &p = a.decoration.colour, &q = b.decoration.colour;
+    return a.family == b.family && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
+           a.rise == b.rise && a.spacing == b.spacing && a.caps == b.caps && p.r == q.r &&
+           p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
 class Builder
 {
 public:
@@ -742,14 +751,28 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         pango_layout_set_text(layout, text.c_str(), end);
         PangoAttrList* attrs = pango_attr_list_new();
         auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
-        for (auto& [range, style] : runs)
+        // A line break shares the attributes of a neighbour of its look:
+        // Pango walks the list from its start for every line, so a paragraph
+        // of many breaks would cost lines times breaks. (Other runs keep
+        // theirs: Pango shapes each apart.)
+        auto isBreak = [&](size_t k)
         {
-            if (range.first >= end)
-                break;
+            const auto [from, to] = runs[k].first;
+            return to - from == 3 && text.compare(static_cast<size_t>(from), 3, "\u2028") == 0;
+        };
+        for (size_t k = 0; k < runs.size() && runs[k].first.first < end;)
+        {
+            const RunStyle& style = runs[k].second;
+            const int from = runs[k].first.first;
+            while (++k < runs.size() && runs[k].first.first < end &&
+                   (isBreak(k) || isBreak(k - 1)) && LooksAlike(runs[k].second, style))
+            {
+            }
+            const int to = std::min(runs[k - 1].first.second, end);
             auto add = [&](PangoAttribute* a)
             {
-                a->start_index = static_cast<guint>(range.first);
-                a->end_index = static_cast<guint>(std::min(range.second, end));
+                a->start_index = static_cast<guint>(from);
+                a->end_index = static_cast<guint>(to);
                 pango_attr_list_insert(attrs, a);
             };
             PangoFontDescription* font = Font(style);

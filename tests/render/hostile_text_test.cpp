@@ -300,3 +300,25 @@ TEST(HostileText, BodiesThatCanBeSeenLayOutAsBefore)
         }
     }
 }
+
+// Measuring lays out every line, however many: each line finds its runs
+// where the last one left off, not by a scan of the whole paragraph.
+TEST(HostileText, MeasuringLaysOutEveryLineOfALongParagraph)
+{
+    const struct
+    {
+        const char* what;
+        std::string paragraph;
+        size_t lines;
+    } cases[] = {
+        {"40,000 line breaks", Repeat("<a:br/>", 40000), 40000},
+        {"40,000 runs each broken", Repeat(TextRun("word") + "<a:br/>", 40000), 40000},
+    };
+    for (const auto& c : cases)
+    {
+        const Laid laid = Fit(Body("<a:bodyPr/>", "<a:p>" + c.paragraph + "</a:p>"), 300, 100, 0);
+        EXPECT_FALSE(laid.cut) << c.what;
+        ASSERT_GE(laid.lines.size(), c.lines) << c.what;
+        EXPECT_NEAR(laid.lines[c.lines - 1].top, (c.lines - 1) * 18 * 1.2, 1) << c.what;
+    }
+}
