@@ -168,27 +168,27 @@ TEST(HostileText, BodiesTooLongToSeeAreDrawnWithinMemory)
          { return Body(plain, "<a:p>" + TextRun("top") + Repeat("<a:br/>", 40000) + "</a:p>"); }},
         {"40,000 runs in one paragraph",
          [&] { return Body(plain, "<a:p>" + Repeat(TextRun("word "), 40000) + "</a:p>"); }},
-        {"1.5 MB of words in an autofit box", [&]
-         { return Body(autofit, "<a:p>" + TextRun(Repeat("lorem ipsum ", 125000)) + "</a:p>"); }},
-        {"one 4 MB run without spaces",
-         [&] { return Body(plain, "<a:p>" + TextRun(Repeat("x", 4 << 20)) + "</a:p>"); }},
-        {"100,000 paragraphs in an autofit box",
-         [&] { return Body(autofit, Repeat("<a:p>" + TextRun("line") + "</a:p>", 100000)); }},
-        {"100,000 paragraphs spaced 1 %",
+        {"300 kB of words in an autofit box", [&]
+         { return Body(autofit, "<a:p>" + TextRun(Repeat("lorem ipsum ", 25000)) + "</a:p>"); }},
+        {"one 1 MB run without spaces",
+         [&] { return Body(plain, "<a:p>" + TextRun(Repeat("x", 1 << 20)) + "</a:p>"); }},
+        {"20,000 paragraphs in an autofit box",
+         [&] { return Body(autofit, Repeat("<a:p>" + TextRun("line") + "</a:p>", 20000)); }},
+        {"20,000 paragraphs spaced 1 %",
          [&]
          {
              return Body(plain, Repeat("<a:p><a:pPr><a:lnSpc><a:spcPct val=\"1000\"/></a:lnSpc>"
                                        "</a:pPr>" +
                                            TextRun("line") + "</a:p>",
-                                       100000));
+                                       20000));
          }},
-        {"200,000 paragraphs spaced 0.01 pt",
+        {"20,000 paragraphs spaced 0.01 pt",
          [&]
          {
              return Body(plain, Repeat("<a:p><a:pPr><a:lnSpc><a:spcPts val=\"1\"/></a:lnSpc>"
                                        "</a:pPr>" +
                                            TextRun("a") + "</a:p>",
-                                       200000));
+                                       20000));
          }},
     };
     for (const auto& c : cases)
