@@ -1117,8 +1117,10 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
                Value(axis.child("c:tickLblPos"), "nextTo") != "none";
     };
     const bool valShown = shown(m_valAx), catShown = shown(catAx);
-    const std::string code =
-        percent ? "0%" : m_valAx.child("c:numFmt").attribute("formatCode").value();
+    // Shares of a hundred percent read as percents unless the axis names
+    // its own format.
+    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
     std::vector<std::string> valLabels;
     double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
     for (int k = 0; k <= m_steps; ++k)
