@@ -1161,6 +1161,15 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         m_plotRect.right -= pad;
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
+    if (!manual && m_horizontal && valShown)
+    {
+        // Horizontal bars' last value label reaches half its width past
+        // the plot; no value label reaches above it, so under a title the
+        // plot rises by two fifths of a label's height.
+        m_plotRect.right -= Measure(valLabels.back(), valLook) / 2;
+        if (m_titled)
+            m_plotRect.top -= valHeight * 0.4;
+    }
     if (m_midCat && catShown && labelled > 0 && !m_horizontal)
     {
         // The first and last labels stand centred on the plot's edges.
@@ -1236,15 +1245,57 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     if (!(total > 0))
         return;
     const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-    const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
-    const bool doughnut = std::string_view(m_group.name()) == "c:doughnutChart";
-    const double hole =
-        doughnut ? radius * Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
-                 : 0;
+    const double full = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
+    const double holeShare =
+        std::string_view(m_group.name()) == "c:doughnutChart"
+            ? Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
+            : 0;
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
-    double angle =
+    const double first =
         Number(m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) * kPi / 180 - kPi / 2;
+    // Keeps the slices' labels for a pie of `radius`; how far the furthest
+    // reaches out of the area.
+    auto label = [&](double radius)
+    {
+        const size_t from = m_labels.size();
+        double angle = first;
+        for (size_t p = 0; p < s.values.size(); ++p)
+        {
+            if (!s.values[p] || !(*s.values[p] > 0))
+                continue;
+            const double sweep = *s.values[p] / total * 2 * kPi;
+            const double middle = angle + sweep / 2;
+            Label(
+                s, static_cast<int>(p), *s.values[p] / total,
+                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
+                {
+                    return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius,
+                                                        radius * holeShare, middle, size, w, h);
+                });
+            angle += sweep;
+        }
+        double over = 0;
+        for (size_t k = from; k < m_labels.size(); ++k)
+        {
+            const CShapeGeometry::Rect& b = m_labels[k].box;
+            over = std::max({over, area.top - b.top, b.bottom - area.bottom, area.left - b.left,
+                             b.right - area.right});
+        }
+        return std::make_pair(from, over);
+    };
+    // The pie shrinks until the labels outside it fit the area.
+    double radius = full;
+    for (int round = 0; round < 8; ++round)
+    {
+        auto [from, over] = label(radius);
+        if (over <= 0.01 || radius <= full / 4)
+            break;
+        m_labels.resize(from);
+        radius = std::max(full / 4, radius - over);
+    }
+    const double hole = radius * holeShare;
     const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
+    double angle = first;
     for (size_t p = 0; p < s.values.size(); ++p)
     {
         if (!s.values[p] || !(*s.values[p] > 0))
@@ -1272,13 +1323,6 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
         if (ln)
             StrokePath(ln, {0, 0, 0, 0}, 0.75);
         cairo_new_path(m_cr);
-        const double middle = angle + sweep / 2;
-        Label(s, static_cast<int>(p), *s.values[p] / total,
-              [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
-              {
-                  return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius, hole,
-                                                      middle, size, w, h);
-              });
         angle += sweep;
     }
 }
