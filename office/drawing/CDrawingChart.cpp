@@ -23,6 +23,8 @@ namespace
 // in bounded time: points per series and series per chart.
 constexpr int kMaxPoints = 4000;
 constexpr int kMaxSeries = 255;
+// Labels past this many could not be read; measuring them would only cost.
+constexpr size_t kMaxLabels = 2000;
 constexpr double kPi = 3.14159265358979323846;
 // The office suite's tick mark length and the room between a tick and its
 // label, in points (1.5 and 1 mm).
@@ -408,6 +410,8 @@ void ChartDrawer::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
 
 void ChartDrawer::Label(const Series& s, int p, double share, const Place& place)
 {
+    if (m_labels.size() >= kMaxLabels)
+        return;
     const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
     if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
         return;

@@ -613,6 +613,13 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
               "</c:numRef></c:val></c:ser></c:barChart>"),
         // more points than any slide shows, one at an index of two billion
         Chart(many),
+        // ... each with a label in a format of absurd precision
+        Chart("<c:lineChart><c:dLbls><c:numFmt formatCode=\"0." + std::string(300, '0') +
+              "\" sourceLinked=\"0\"/><c:showVal/></c:dLbls>" + many.substr(13)),
+        // a pie of many slices, each labelled outside it in a huge size
+        Chart("<c:pieChart><c:dLbls><c:dLblPos val=\"outEnd\"/><c:showPercent/><c:txPr><a:p>"
+              "<a:pPr><a:defRPr sz=\"40000\"/></a:pPr></a:p></c:txPr></c:dLbls>" +
+              many.substr(13, many.size() - 13 - 14) + "</c:pieChart>"),
         // values that are no numbers, and infinities
         Chart("<c:barChart><c:ser><c:val><c:numLit><c:pt idx=\"0\"><c:v>x</c:v></c:pt>"
               "<c:pt idx=\"1\"><c:v>1e999</c:v></c:pt><c:pt idx=\"2\"><c:v>-1e308</c:v></c:pt>"
