@@ -632,6 +632,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     std::vector<std::pair<std::pair<int, int>, RunStyle>> runs;
     out.firstChar = charIndex;
     std::u32string chars;
+    runs.reserve(static_cast<size_t>(std::distance(p.children().begin(), p.children().end())));
     // Drawing reads no more characters than it may lay out.
     const size_t cap = m_limit > 0 ? m_budget : SIZE_MAX;
     bool more = false;
