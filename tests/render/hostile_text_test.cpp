@@ -104,7 +104,8 @@ Laid Fit(const std::string& xml, double width, double height, double visible)
     return out;
 }
 
-// Where the first paragraph's text starts, after its bullet.
+// Where the text of a line (each paragraph here is one) starts, after its
+// bullet.
 double TextStart(const std::string& paragraphs, size_t line = 0)
 {
     return Fit(Body("<a:bodyPr wrap=\"none\"/>", paragraphs), 10000, 0, 0).lines.at(line).x.at(0);
