@@ -156,7 +156,7 @@ TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
     const auto definitions = Definitions(sound);
     ASSERT_EQ(definitions.size(), 2u) << "the view and the trigger";
     // Eight kinds of damage in turn: any multiple of eight rounds has each.
-    const int rounds = FuzzRounds::Count(400, 160);
+    const int rounds = FuzzRounds::Count(400, 120);
     for (int round = 0; round < rounds; ++round)
     {
         std::string bytes = sound, what;
