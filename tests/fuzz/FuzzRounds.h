@@ -1,7 +1,7 @@
 #pragma once
 
 // How many rounds a fuzz test runs. CI runs every test once under the
-// sanitizers, where a round of the readers takes some twenty times as long:
+// sanitizers, where a round of the readers takes many times as long:
 // a build under them (the compiler marks it) runs fewer.
 
 #include <cstdlib>
