@@ -401,6 +401,16 @@ bool CXlsxRange::MergeCells() const
 
 std::optional<CXlsxRange> CXlsxRange::Find(const std::string& what) const
 {
+    // A text is compared where the pool keeps it: thousands of cells may
+    // show one long text, and a copy for each made the search take time in
+    // step with the cells times the text.
+    const auto matches = [&what](const CXlsxWorksheet::Cell& cell)
+    {
+        const CXlsxVariant::Kind kind = cell.Kind();
+        if (kind == CXlsxVariant::Kind::Text || kind == CXlsxVariant::Kind::Error)
+            return CXlsxWorkbook::SameName(cell.Text(), what);
+        return CXlsxWorkbook::SameName(cell.Value().ToString(), what);
+    };
     std::optional<CXlsxRange> first;
     for (const auto& [row, data] : m_sheet->Rows())
     {
@@ -408,8 +418,7 @@ std::optional<CXlsxRange> CXlsxRange::Find(const std::string& what) const
             continue;
         for (const auto& [column, cell] : data.cells)
         {
-            if (column < m_rect.col1 || column > m_rect.col2 || cell.IsEmpty() ||
-                !CXlsxWorkbook::SameName(cell.Value().ToString(), what))
+            if (column < m_rect.col1 || column > m_rect.col2 || cell.IsEmpty() || !matches(cell))
                 continue;
             // The search starts after the first cell, which it reaches last.
             if (row == m_rect.row1 && column == m_rect.col1)

@@ -11,14 +11,13 @@
 // to one shared text of up to a megabyte, or the zip itself: flipped bytes,
 // entries sharing one stream, sizes that add up past the package cap, an end
 // record planted in the zip comment).
-// A fixed seed keeps every round repeatable; BUNTO_FUZZ_ROUNDS bounds the
-// count (CI runs the default, also under the sanitizers).
+// A fixed seed keeps every round repeatable: fewer rounds (FuzzRounds) run
+// the first of the same ones.
 
 #include "office/package/CZipPackage.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,13 +31,6 @@ class PackageFuzzer
 {
 public:
     static constexpr unsigned kSeed = 20121214;
-
-    static int Rounds(int fallback)
-    {
-        const char* text = std::getenv("BUNTO_FUZZ_ROUNDS");
-        const int rounds = text ? std::atoi(text) : 0;
-        return rounds > 0 ? rounds : fallback;
-    }
 
     static std::string ReadFile(const std::filesystem::path& path)
     {

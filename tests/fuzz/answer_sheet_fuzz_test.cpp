@@ -9,6 +9,7 @@
 #include "office/xlsx/CXlsxWorksheet.h"
 #include "reports/CWorkbookTemplates.h"
 #include "tests/db/DbFixture.h"
+#include "tests/fuzz/FuzzRounds.h"
 #include "tests/fuzz/PackageFuzzer.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +68,7 @@ TEST_F(AnswerSheetFuzz, DamagedSheetsAreReadOrRefusedLeavingTheQuiz)
     const auto seeds = Seeds(m_dir);
     ASSERT_GE(seeds.size(), 2u);
     PackageFuzzer fuzzer;
-    const int rounds = PackageFuzzer::Rounds(90);
+    const int rounds = FuzzRounds::Count(90, 45);
     const CAnswerSheetReader::Variant variants[] = {CAnswerSheetReader::PanelLoad,
                                                     CAnswerSheetReader::ExamTime,
                                                     CAnswerSheetReader::StandardAnswer};

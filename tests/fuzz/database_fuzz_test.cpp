@@ -6,6 +6,7 @@
 #include "app/db/CProgramSchema.h"
 #include "tests/db/DatabasePages.h"
 #include "tests/db/DbFixture.h"
+#include "tests/fuzz/FuzzRounds.h"
 
 #include <sqlite3.h>
 
@@ -154,7 +155,9 @@ TEST_F(DamagedDatabases, AreRefusedOrReadWhole)
     ASSERT_GT(indexPages.size(), 4u);
     const auto definitions = Definitions(sound);
     ASSERT_EQ(definitions.size(), 2u) << "the view and the trigger";
-    for (int round = 0; round < 400; ++round)
+    // Eight kinds of damage in turn: any multiple of eight rounds has each.
+    const int rounds = FuzzRounds::Count(400, 120);
+    for (int round = 0; round < rounds; ++round)
     {
         std::string bytes = sound, what;
         const size_t p = random() % pages, q = random() % pages;

@@ -7,6 +7,7 @@
 #include "office/pptx/CPptSlide.h"
 #include "office/pptx/CPptTextFrame.h"
 #include "office/pptx/CPptTextRange.h"
+#include "tests/fuzz/FuzzRounds.h"
 #include "tests/fuzz/PackageFuzzer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -95,7 +96,7 @@ TEST(PptxReaderFuzz, DamagedPackagesEndInTheEnginesError)
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 5u);
     PackageFuzzer fuzzer;
-    const int rounds = PackageFuzzer::Rounds(120);
+    const int rounds = FuzzRounds::Count(120, 40);
     for (int round = 0; round < rounds; ++round)
     {
         const fs::path& seed = seeds[size_t(round) % seeds.size()];

@@ -6,6 +6,7 @@
 #include "office/xlsx/CXlsxRange.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/CWorkbookTemplates.h"
+#include "tests/fuzz/FuzzRounds.h"
 #include "tests/fuzz/PackageFuzzer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -95,7 +96,7 @@ TEST(XlsxReaderFuzz, DamagedPackagesEndInTheEnginesError)
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 20u);
     PackageFuzzer fuzzer;
-    const int rounds = PackageFuzzer::Rounds(200);
+    const int rounds = FuzzRounds::Count(200, 30);
     for (int round = 0; round < rounds; ++round)
     {
         const fs::path& seed = seeds[size_t(round) % seeds.size()];

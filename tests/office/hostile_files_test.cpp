@@ -223,9 +223,9 @@ TEST(HostileFiles, WalkingThousandsOfShapesByIndexKeepsTheList)
 namespace
 {
 
-// How a file is read: opened and saved by the workbook engine (the saved
-// file opened again), its values streamed as the answer-sheet and table
-// readers do, or opened, its texts walked, and saved by the presentation
+// How a file is read: opened, searched as a report searches its sheets and
+// saved by the workbook engine (the saved file opened again), its values streamed as the
+// answer-sheet and table readers do, or opened, its texts walked, and saved by the presentation
 // engine; a question bank imported into a presentation, saved and opened
 // again; a database checked as the program's start checks it; an answer
 // sheet loaded as the activity panel loads it.
@@ -298,7 +298,10 @@ std::string ReadWith(Reader reader, const fs::path& file, const fs::path& folder
     {
         if (reader == Reader::Workbook)
         {
-            CXlsxWorkbook::Open(file)->SaveAs(out);
+            auto book = CXlsxWorkbook::Open(file);
+            for (int i = 1; i <= book->Count(); ++i)
+                book->Worksheets(i).UsedRange().Find("mark");
+            book->SaveAs(out);
             CXlsxWorkbook::Open(out);
         }
         else if (reader == Reader::Values)
@@ -380,6 +383,34 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
         {"sep-one-1MB-shared-string-in-20000-cells.sep", Reader::AnswerSheet, "", 1024},
         {"sep-one-1MB-shared-string-in-20000-cells.sep", Reader::Values, "", 1024},
         {"sep-one-1MB-shared-string-in-20000-cells.sep", Reader::Workbook, "", 1024},
+        // 100,000 cells that all show one text of 8 MB, searched: each cell's
+        // text is looked at where it is kept, never copied (a copy for each
+        // would move terabytes).
+        {"sep-one-8MB-shared-string-in-100000-cells-searched.sep", Reader::Workbook, "", 1024,
+         [](const fs::path& file)
+         {
+             CZipPackage package =
+                 CZipPackage::Open(Hostile("sep-one-1MB-shared-string-in-20000-cells.sep"));
+             package.SetPart("xl/sharedStrings.xml",
+                             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                             "main\"><si><t>" +
+                                 std::string(8 << 20, 'Q') + "</t></si></sst>");
+             std::string rows;
+             for (int r = 1; r <= 1000; ++r)
+             {
+                 rows += "<row r=\"" + std::to_string(r) + "\">";
+                 for (char c = 'A'; c < 'A' + 25; ++c)
+                     for (char d : {'A', 'B', 'C', 'D'})
+                         rows += std::string("<c r=\"") + c + d + std::to_string(r) +
+                                 "\" t=\"s\"><v>0</v></c>";
+                 rows += "</row>";
+             }
+             package.SetPart("xl/worksheets/sheet2.xml",
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                             "2006/main\"><sheetData>" +
+                                 rows + "</sheetData></worksheet>");
+             package.Save(file);
+         }},
         // A bank's table cell of 42 MB, millions of table cells, tables of
         // cells each merged with the one above, a 1 GB bank.
         {"bank-table-cell-42MB-spaces-memory.xml.gz", Reader::Bank, "", 1024},
