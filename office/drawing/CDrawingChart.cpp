@@ -1,5 +1,6 @@
 #include "office/drawing/CDrawingChart.h"
 
+#include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/package/COpcPackage.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -175,6 +177,8 @@ public:
         pango_cairo_context_set_font_options(pango_layout_get_context(m_layout), options);
         cairo_font_options_destroy(options);
         pango_layout_context_changed(m_layout);
+        // A label or title of several lines centres them.
+        pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
     }
     ~ChartDrawer() { g_object_unref(m_layout); }
     ChartDrawer(const ChartDrawer&) = delete;
@@ -189,6 +193,7 @@ private:
         int index = 0;
         std::string name;
         std::vector<std::optional<double>> values;
+        std::string format;  // the values' own number format
         pugi::xml_node fill; // its own, else the theme's
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
@@ -232,9 +237,18 @@ private:
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;
     void Ticks(pugi::xml_node axis, bool valueAxis, double at);
-    void Marker(pugi::xml_node marker, const CDrawingRgba& colour, double x, double y, double size);
+    // `series`: the series' place in the chart, which picks its automatic
+    // symbol when the file names none.
+    void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x, double y,
+                double size);
     void SmoothRun(const std::vector<std::pair<double, double>>& run);
-    std::string Format(double v, const std::string& code) const;
+    // Keeps the label the file gives point `p` of `s` (`share`: its part of
+    // the series' total) to be drawn over the whole chart, in the box that
+    // `place` gives for the label's settings, width, height and text size.
+    using Place = std::function<CShapeGeometry::Rect(const CDrawingChartLabels::Settings&, double,
+                                                     double, double)>;
+    void Label(const Series& s, int p, double share, const Place& place);
+    void DrawLabels();
 
     // Area, XY scatter, bubble and radar charts.
     bool Xy() const { return m_kind == Kind::Scatter || m_kind == Kind::Bubble; }
@@ -277,6 +291,15 @@ private:
     double m_xLow = 0, m_xHigh = 1;
     bool m_titled = false;       // a title takes the top of the chart
     bool m_besideLegend = false; // a legend takes its right
+    double m_titleSize = 18;     // a title's size when it names none
+    // Data labels, drawn last over everything else.
+    struct PendingLabel
+    {
+        std::string text;
+        TextLook look;
+        CShapeGeometry::Rect box;
+    };
+    std::vector<PendingLabel> m_labels;
 };
 
 std::vector<std::optional<double>> ChartDrawer::Numbers(pugi::xml_node ref)
@@ -344,9 +367,11 @@ void ChartDrawer::ReadSeries(pugi::xml_node group)
             if (!names.empty())
                 s.name = names[0];
         }
-        s.values = Numbers(ser.child("c:val"));
-        if (s.values.empty())
-            s.values = Numbers(ser.child("c:yVal"));
+        pugi::xml_node val = ser.child("c:val");
+        if (!val)
+            val = ser.child("c:yVal");
+        s.values = Numbers(val);
+        s.format = val.child("c:numRef").child("c:numCache").child_value("c:formatCode");
         s.spPr = ser.child("c:spPr");
         s.fill = FillIn(s.spPr);
         s.line = s.spPr.child("a:ln");
@@ -411,6 +436,35 @@ void ChartDrawer::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
     cairo_new_path(m_cr);
 }
 
+void ChartDrawer::Label(const Series& s, int p, double share, const Place& place)
+{
+    const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
+    if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
+        return;
+    CDrawingChartLabels::Point point;
+    point.value = *s.values[p];
+    point.share = share;
+    point.category =
+        p < static_cast<int>(m_categories.size()) ? m_categories[p] : std::to_string(p + 1);
+    point.series = s.name;
+    point.sourceFormat = s.format;
+    // Pies stack their label's parts; other charts run them on one line.
+    std::string text = CDrawingChartLabels::Text(settings, point, m_kind == Kind::Pie ? "\n" : " ");
+    if (text.empty())
+        return;
+    TextLook look = m_base;
+    ReadTextProperties(settings.txPr, look, m_context);
+    double height = 0;
+    const double width = Measure(text, look, &height);
+    m_labels.push_back({std::move(text), look, place(settings, width, height, look.size)});
+}
+
+void ChartDrawer::DrawLabels()
+{
+    for (const PendingLabel& label : m_labels)
+        Text(label.text, label.look, (label.box.left + label.box.right) / 2, label.box.top, 0.5, 0);
+}
+
 // Strokes cairo's current path with a chart line: the file's a:ln where it
 // gives one (its fill and width), else `fallback` at `width` points.
 void ChartDrawer::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width)
@@ -427,9 +481,12 @@ void ChartDrawer::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, do
     if (pugi::xml_attribute w = ln.attribute("w"))
         width = Number(w, 9525, 0, 1270000) / 12700;
     cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
-    cairo_set_line_width(m_cr, std::max(width, 1 / std::max(m_context.pixelsPerPoint, 0.01)));
+    width = std::max(width, 1 / std::max(m_context.pixelsPerPoint, 0.01));
+    cairo_set_line_width(m_cr, width);
     cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+    CDrawingPaint::Dash(m_cr, ln, width);
     cairo_stroke(m_cr);
+    cairo_set_dash(m_cr, nullptr, 0, 0);
 }
 
 CDrawingRgba ChartDrawer::LineColour(const Series& s) const
@@ -446,7 +503,7 @@ void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
     const bool deleted = Flag(chart.child("c:autoTitleDeleted"), false);
     std::string text;
     TextLook look = m_base;
-    look.size = 18; // a title's size and weight when the file says nothing
+    look.size = m_titleSize; // a title's size and weight when the file says nothing
     look.bold = true;
     if (title)
     {
@@ -538,6 +595,17 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     std::string pos = Value(legend.child("c:legendPos"), "r");
     if (pos == "tr")
         pos = "r";
+    // A legend beside the plot lists stacked series upwards as they stack;
+    // horizontal bars turn that over, their first series lying lowest.
+    if (m_kind != Kind::Pie)
+    {
+        const std::string grouping = Value(m_group.child("c:grouping"), "");
+        const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+        const bool sideways =
+            m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
+        if ((stacked && (pos == "r" || pos == "l")) != sideways)
+            std::reverse(entries.begin(), entries.end());
+    }
     const bool overlay = Flag(legend.child("c:overlay"), false);
     double lineHeight = 0;
     Measure("Xg", look, &lineHeight);
@@ -565,7 +633,8 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
-                Marker(marker, colour, x + keyWidth(e) / 2, middle,
+                Marker(marker, static_cast<int>(e.line - m_series.data()), colour,
+                       x + keyWidth(e) / 2, middle,
                        std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
                                 lineHeight / 2));
         }
@@ -622,41 +691,6 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 10;
     }
-}
-
-std::string ChartDrawer::Format(double v, const std::string& code) const
-{
-    char text[64];
-    if (code.find('%') != std::string::npos)
-        v *= 100;
-    int decimals = -1;
-    if (size_t dot = code.find('.'); dot != std::string::npos)
-    {
-        decimals = 0;
-        while (dot + 1 + decimals < code.size() && code[dot + 1 + decimals] == '0')
-            ++decimals;
-    }
-    else if (!code.empty() && code != "General" && code.find('0') != std::string::npos)
-        decimals = 0;
-    if (decimals >= 0)
-        std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    else
-    {
-        std::snprintf(text, sizeof text, "%.10g", std::fabs(v) < 1e-12 ? 0.0 : v);
-    }
-    std::string out = text;
-    if (code.find(',') != std::string::npos)
-    {
-        size_t end = out.find('.');
-        if (end == std::string::npos)
-            end = out.size();
-        size_t begin = out[0] == '-' ? 1 : 0;
-        for (long k = static_cast<long>(end) - 3; k > static_cast<long>(begin); k -= 3)
-            out.insert(k, ",");
-    }
-    if (code.find('%') != std::string::npos)
-        out += '%';
-    return out;
 }
 
 // An axis's ends and step over data from `low` to `high`, or the ends and
@@ -834,6 +868,12 @@ void ChartDrawer::DrawBars(bool stacked, bool percent)
                 cairo_rectangle(m_cr, bar.left, bar.top, bar.Width(), bar.Height());
                 StrokePath(s.line, {0, 0, 0, 0}, 0);
             }
+            Label(s, p, 0,
+                  [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                  {
+                      return CDrawingChartLabels::OnBar(settings.position, bar, m_horizontal,
+                                                        v >= 0, stacked, w, h);
+                  });
         }
     }
 }
@@ -858,8 +898,8 @@ void ChartDrawer::DrawLines()
             if (smooth && run.size() > 2)
                 SmoothRun(run);
             else
-                for (size_t k = 0; k < run.size(); ++k)
-                    (k == 0 ? cairo_move_to : cairo_line_to)(m_cr, run[k].first, run[k].second);
+                for (size_t i = 0; i < run.size(); ++i)
+                    (i == 0 ? cairo_move_to : cairo_line_to)(m_cr, run[i].first, run[i].second);
         StrokePath(s.line, colour, 2.25);
         std::vector<std::pair<double, double>> at;
         for (const auto& run : runs)
@@ -869,7 +909,24 @@ void ChartDrawer::DrawLines()
             continue;
         const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
         for (auto [x, y] : at)
-            Marker(marker, colour, x, y, size);
+            Marker(marker, static_cast<int>(k), colour, x, y, size);
+    }
+    for (size_t k = 0; k < m_series.size(); ++k)
+    {
+        const Series& s = m_series[k];
+        pugi::xml_node marker = s.ser.child("c:marker");
+        const double size = !markers || Value(marker.child("c:symbol"), "auto") == "none"
+                                ? 0
+                                : Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        const int count = Xy() ? static_cast<int>(s.values.size()) : m_points;
+        for (int p = 0; p < count; ++p)
+            if (std::optional<std::pair<double, double>> at = PointAt(k, p))
+                Label(s, p, 0,
+                      [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                      {
+                          return CDrawingChartLabels::AtPoint(settings.position, at->first,
+                                                              at->second, size, w, h);
+                      });
     }
 }
 
@@ -912,13 +969,73 @@ void ChartDrawer::SmoothRun(const std::vector<std::pair<double, double>>& run)
 
 // One data point's marker of `size` points centred on (x, y), in the
 // marker's own fill or the series' colour.
-void ChartDrawer::Marker(pugi::xml_node marker, const CDrawingRgba& colour, double x, double y,
-                         double size)
+void ChartDrawer::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x,
+                         double y, double size)
 {
-    const std::string symbol = Value(marker.child("c:symbol"), "square");
+    // The office suite's automatic symbols, one series after another:
+    // corners of each as multiples of half the size.
+    struct Automatic
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;
+    };
+    static const Automatic automatic[] = {
+        {"square", {}},
+        {"diamond", {}},
+        {"down", {{-1, -1}, {1, -1}, {0, 1}}},
+        {"up", {{0, -1}, {1, 1}, {-1, 1}}},
+        {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
+        {"left", {{1, -1}, {1, 1}, {-1, 0}}},
+        {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
+        {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+        {"circle", {}},
+        {"star",
+         {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
+        {"cross",
+         {{-1, -.6},
+          {-.6, -1},
+          {0, -.4},
+          {.6, -1},
+          {1, -.6},
+          {.4, 0},
+          {1, .6},
+          {.6, 1},
+          {0, .4},
+          {-.6, 1},
+          {-1, .6},
+          {-.4, 0}}},
+        {"plus",
+         {{-.2, -1},
+          {.2, -1},
+          {.2, -.2},
+          {1, -.2},
+          {1, .2},
+          {.2, .2},
+          {.2, 1},
+          {-.2, 1},
+          {-.2, .2},
+          {-1, .2},
+          {-1, -.2},
+          {-.2, -.2}}},
+        {"asterisk", {}},
+        {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
+        {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
+    };
+    std::string symbol = Value(marker.child("c:symbol"), "auto");
+    const std::vector<std::pair<double, double>>* corners = nullptr;
+    if (symbol == "auto")
+    {
+        const Automatic& a = automatic[std::max(series, 0) % std::size(automatic)];
+        symbol = a.name == std::string_view("asterisk") ? "star" : a.name;
+        if (!a.corners.empty())
+            corners = &a.corners;
+    }
     const double r = size / 2;
     cairo_new_path(m_cr);
-    if (symbol == "diamond")
+    if (corners)
+        for (auto [cx, cy] : *corners)
+            cairo_line_to(m_cr, x + cx * r, y + cy * r);
+    else if (symbol == "diamond")
     {
         cairo_move_to(m_cr, x, y - r);
         cairo_line_to(m_cr, x + r, y);
@@ -1065,7 +1182,7 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
     for (int k = 0; k <= m_steps; ++k)
     {
-        valLabels.push_back(Format(m_low + k * m_step, code));
+        valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
         if (valShown)
             valWidth = std::max(valWidth, Measure(valLabels.back(), valLook, &valHeight));
     }
@@ -1217,6 +1334,13 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
         if (ln)
             StrokePath(ln, {0, 0, 0, 0}, 0.75);
         cairo_new_path(m_cr);
+        const double middle = angle + sweep / 2;
+        Label(s, static_cast<int>(p), *s.values[p] / total,
+              [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
+              {
+                  return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius, hole,
+                                                      middle, size, w, h);
+              });
         angle += sweep;
     }
 }
@@ -1251,7 +1375,7 @@ void ChartDrawer::ReadXScale(pugi::xml_node xAx)
     const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
     m_categories.clear();
     for (int k = 0; k <= scale.steps; ++k)
-        m_categories.push_back(Format(scale.low + k * scale.step, code));
+        m_categories.push_back(CDrawingChartLabels::Format(scale.low + k * scale.step, code));
     m_points = scale.steps + 1;
 }
 
@@ -1418,8 +1542,9 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
     }
 
     const bool filled = Value(m_group.child("c:radarStyle"), "marker") == "filled";
-    for (const Series& s : m_series)
+    for (size_t k = 0; k < m_series.size(); ++k)
     {
+        const Series& s = m_series[k];
         const CDrawingRgba colour = LineColour(s);
         std::vector<std::pair<double, double>> at;
         for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
@@ -1443,7 +1568,7 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
             continue;
         const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
         for (auto [x, y] : at)
-            Marker(marker, colour, x, y, size);
+            Marker(marker, static_cast<int>(k), colour, x, y, size);
     }
 
     if (valShown)
@@ -1452,7 +1577,8 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
         for (int k = 0; k <= m_steps; ++k)
         {
             const double v = m_low + k * m_step;
-            Text(Format(v, code), valLook, cx + kTick + kLabelGap, cy - reach(v), 0, 0.5);
+            Text(CDrawingChartLabels::Format(v, code), valLook, cx + kTick + kLabelGap,
+                 cy - reach(v), 0, 0.5);
         }
     }
     // Each category's label beside its spoke's end, on the side away from
@@ -1478,6 +1604,10 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         return;
     m_base.family = m_context.Typeface("+mn-lt");
     ReadTextProperties(chartSpace.child("c:txPr"), m_base, m_context);
+    // A title is a fifth larger than the chart's text where the chart
+    // names a size.
+    if (chartSpace.child("c:txPr").child("a:p").child("a:pPr").child("a:defRPr").attribute("sz"))
+        m_titleSize = m_base.size * 1.2;
 
     // The chart area: its own fill and line, clipped to the frame.
     cairo_rectangle(m_cr, box.left, box.top, box.Width(), box.Height());
@@ -1538,6 +1668,7 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         DrawRadar(area);
     else
         DrawAxesAndBars(area);
+    DrawLabels();
 }
 } // namespace
 
