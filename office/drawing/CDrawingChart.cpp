@@ -1425,6 +1425,20 @@ void ChartDrawer::DrawAreas(bool stacked, bool percent)
         cairo_close_path(m_cr);
         FillPath(s.fill, m_plotRect);
         StrokePath(s.line, {0, 0, 0, 0}, 0.75);
+        // A label stands amid its point's band unless the file places it.
+        for (int p = 0; p < m_points; ++p)
+            Label(s, p, 0,
+                  [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                  {
+                      const double end = Along(top[p]);
+                      const double from = Along(stacked ? base[p] : axis);
+                      return settings.position == CDrawingChartLabels::Position::Auto
+                                 ? CDrawingChartLabels::AtPoint(
+                                       CDrawingChartLabels::Position::Centre, SlotMiddle(p),
+                                       (end + from) / 2, 0, w, h)
+                                 : CDrawingChartLabels::AtPoint(settings.position, SlotMiddle(p),
+                                                                end, 0, w, h);
+                  });
         if (stacked)
             base = top;
     }
@@ -1465,6 +1479,15 @@ void ChartDrawer::DrawBubbles()
             FillPath(PointFill(m_series[k], p), {x - r, y - r, x + r, y + r});
             StrokePath(m_series[k].line, {0, 0, 0, 0}, 0.75);
             cairo_new_path(m_cr);
+            Label(m_series[k], p, 0,
+                  [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                  {
+                      return CDrawingChartLabels::AtPoint(
+                          settings.position == CDrawingChartLabels::Position::Auto
+                              ? CDrawingChartLabels::Position::Centre
+                              : settings.position,
+                          x, y, 2 * r, w, h);
+                  });
         }
 }
 
@@ -1556,19 +1579,36 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
         for (auto [x, y] : at)
             cairo_line_to(m_cr, x, y);
         cairo_close_path(m_cr);
+        pugi::xml_node marker = s.ser.child("c:marker");
+        const double size = filled || Value(marker.child("c:symbol"), "auto") == "none"
+                                ? 0
+                                : Number(marker.child("c:size").attribute("val"), 5, 2, 72);
         if (filled)
         {
             FillPath(s.fill, {cx - radius, cy - radius, cx + radius, cy + radius});
             StrokePath(s.line, {0, 0, 0, 0}, 0.75);
-            continue;
         }
-        StrokePath(s.line, colour, 2.25);
-        pugi::xml_node marker = s.ser.child("c:marker");
-        if (Value(marker.child("c:symbol"), "auto") == "none")
-            continue;
-        const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        else
+            StrokePath(s.line, colour, 2.25);
         for (auto [x, y] : at)
-            Marker(marker, static_cast<int>(k), colour, x, y, size);
+            if (size > 0)
+                Marker(marker, static_cast<int>(k), colour, x, y, size);
+        // A label stands outwards from its point unless the file places it.
+        for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+                Label(s, p, 0,
+                      [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                      {
+                          const auto [x, y] = corner(p, reach(*s.values[p]));
+                          if (settings.position != CDrawingChartLabels::Position::Auto)
+                              return CDrawingChartLabels::AtPoint(settings.position, x, y, size, w,
+                                                                  h);
+                          const double a = 2 * kPi * p / n;
+                          const double out = size / 2 + std::max(w, h) / 2;
+                          return CDrawingChartLabels::AtPoint(CDrawingChartLabels::Position::Centre,
+                                                              x + out * std::sin(a),
+                                                              y - out * std::cos(a), 0, w, h);
+                      });
     }
 
     if (valShown)
