@@ -225,7 +225,8 @@ private:
     void DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area);
     void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
     void DrawAxesAndBars(const CShapeGeometry::Rect& area);
-    void ReadRange(bool stacked, bool percent);
+    // `most`: the most steps the value axis may take.
+    void ReadRange(bool stacked, bool percent, int most = 10);
     double Along(double value) const;
     double SlotEdge(int point) const;
     double SlotMiddle(int point) const;
@@ -701,7 +702,7 @@ struct AxisScale
     int steps = 1;
 };
 
-AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent)
+AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10)
 {
     pugi::xml_node scaling = axis.child("c:scaling");
     pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
@@ -714,7 +715,7 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent)
     if (!(high > low))
         high = low + 1;
     // Room of a twentieth of the range beyond the data, then a step of 1,
-    // 2 or 5 times a power of ten giving at most ten intervals.
+    // 2 or 5 times a power of ten giving at most `most` intervals.
     const double span = high - low;
     if (!fixedMax && high > 0 && !percent)
         high += span / 20;
@@ -723,7 +724,7 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent)
     double step = axis.child("c:majorUnit").attribute("val").as_double(0);
     if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
     {
-        double raw = (high - low) / 10;
+        double raw = (high - low) / most;
         double power = std::pow(10, std::floor(std::log10(raw)));
         double f = raw / power;
         step = (f <= 1 + 1e-9 ? 1 : f <= 2 + 1e-9 ? 2 : f <= 5 + 1e-9 ? 5 : 10) * power;
@@ -745,7 +746,7 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent)
 
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
-void ChartDrawer::ReadRange(bool stacked, bool percent)
+void ChartDrawer::ReadRange(bool stacked, bool percent, int most)
 {
     m_positive.assign(m_points, 0);
     m_negative.assign(m_points, 0);
@@ -775,7 +776,7 @@ void ChartDrawer::ReadRange(bool stacked, bool percent)
             low = std::min(low, m_negative[p] * scale);
         }
     }
-    const AxisScale scale = NiceScale(low, high, m_valAx, percent);
+    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most);
     m_low = scale.low;
     m_high = scale.high;
     m_step = scale.step;
@@ -1500,23 +1501,38 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
         return;
     m_valAx = m_plot.child("c:valAx");
     pugi::xml_node catAx = m_plot.child("c:catAx");
-    ReadRange(false, false);
     TextLook valLook = m_base, catLook = m_base;
     ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
     ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
     const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
     const int labelled = catShown ? std::min(m_points, static_cast<int>(m_categories.size())) : 0;
-    double catWidth = 0, catHeight = 0;
+    const int n = m_points;
+    // The widest category labels left and right of the spokes, and the
+    // labels' height.
+    double left = 0, right = 0, catHeight = 0;
     for (int p = 0; p < labelled; ++p)
-        catWidth = std::max(catWidth, Measure(m_categories[p], catLook, &catHeight));
-    // The category labels stand this far off the outer ring's corners.
-    const double off = labelled > 0 ? 15 : 0;
-    const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-    const double radius =
-        std::min(area.Width() / 2 - catWidth - off, area.Height() / 2 - catHeight - off);
+    {
+        const double w = Measure(m_categories[p], catLook, &catHeight);
+        const double across = std::sin(2 * kPi * p / n);
+        if (across < -0.01)
+            left = std::max(left, w);
+        else if (across > 0.01)
+            right = std::max(right, w);
+        else
+            left = std::max(left, w / 2), right = std::max(right, w / 2);
+    }
+    // The category labels stand this far off the outer ring's corners; the
+    // rings and labels together stand amid the area.
+    const double off = labelled > 0 ? 25 : 0;
+    const double radius = std::min(area.Width() / 2 - std::max(left, right) - off,
+                                   area.Height() / 2 - catHeight - off);
     if (!(radius > 1))
         return;
-    const int n = m_points;
+    // The middle on a pixel's middle, so that upright spokes are sharp.
+    const double cx = Snapped((area.left + area.right + left - right) / 2, true),
+                 cy = Snapped((area.top + area.bottom) / 2, false);
+    // Short spokes carry few steps: about one to each 40 points.
+    ReadRange(false, false, std::clamp(static_cast<int>(radius / 40), 2, 10));
     auto corner = [&](int p, double r)
     {
         const double a = 2 * kPi * p / n;
@@ -1705,7 +1721,13 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         DrawPie(ManualPlace(m_plot.child("c:layout"), box, inner).value_or(area));
     }
     else if (m_kind == Kind::Radar)
+    {
+        // A radar's labels stand off its rings, so it keeps no room of
+        // its own below its title.
+        if (area.top > box.top + 20)
+            area.top -= 7;
         DrawRadar(area);
+    }
     else
         DrawAxesAndBars(area);
     DrawLabels();
