@@ -639,6 +639,13 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
                        std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
                                 lineHeight / 2));
         }
+        else if (m_kind == Kind::Bubble) // a bubble's key is round
+        {
+            cairo_new_path(m_cr);
+            cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
+            FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+            cairo_new_path(m_cr);
+        }
         else
             FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
         Text(e.name, look, x + keyWidth(e) + gap, y, 0, 0);
@@ -1167,8 +1174,8 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         pugi::xml_node other = m_valAx.next_sibling("c:valAx");
         const std::string pos = Value(other.child("c:axPos"), "");
         const bool swap = pos == "b" || pos == "t";
-        catAx = swap ? other : m_valAx;
-        m_valAx = swap ? m_valAx : other;
+        catAx = swap || !other ? other : m_valAx; // with one, it carries y
+        m_valAx = swap || !other ? m_valAx : other;
         ReadXScale(catAx);
     }
     ReadRange(stacked, percent);
