@@ -597,7 +597,8 @@ TEST_F(TableChartDrawing, ScatterPointsAndBubblesStandAtTheirValues)
     EXPECT_NEAR(middle(markers[2]) - middle(markers[1]),
                 2 * (middle(markers[1]) - middle(markers[0])), 2);
 
-    // Bubbles of sizes 1 and 4: areas in proportion, so twice as wide.
+    // Bubbles of sizes 1 and 4: areas in proportion, so twice as wide
+    // (each side's smoothed pixel is not the bubble's colour).
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     cairo_paint(m_cr);
     DrawChart(Chart("<c:bubbleChart>" + XySeries(0, {1, 3}, {2, 2}, "0000FF", {1, 4}) +
@@ -605,8 +606,8 @@ TEST_F(TableChartDrawing, ScatterPointsAndBubblesStandAtTheirValues)
                     kXyAxes));
     std::vector<std::pair<int, int>> bubbles = runs({0, 0, 255});
     ASSERT_EQ(bubbles.size(), 2u);
-    EXPECT_NEAR(bubbles[1].second - bubbles[1].first, 2 * (bubbles[0].second - bubbles[0].first),
-                2);
+    auto width = [](std::pair<int, int> r) { return r.second - r.first + 2; };
+    EXPECT_NEAR(width(bubbles[1]), 2 * width(bubbles[0]), 2);
     EXPECT_LT(middle(bubbles[0]), middle(bubbles[1]));
 }
 
