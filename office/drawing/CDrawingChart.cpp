@@ -23,6 +23,8 @@ namespace
 // in bounded time: points per series and series per chart.
 constexpr int kMaxPoints = 4000;
 constexpr int kMaxSeries = 255;
+// Labels past this many could not be read; measuring them would only cost.
+constexpr size_t kMaxLabels = 2000;
 constexpr double kPi = 3.14159265358979323846;
 // The office suite's tick mark length and the room between a tick and its
 // label, in points (1.5 and 1 mm).
@@ -439,6 +441,8 @@ void ChartDrawer::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
 
 void ChartDrawer::Label(const Series& s, int p, double share, const Place& place)
 {
+    if (m_labels.size() >= kMaxLabels)
+        return;
     const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
     if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
         return;
@@ -1184,8 +1188,10 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
     ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
     const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
-    const std::string code =
-        percent ? "0%" : m_valAx.child("c:numFmt").attribute("formatCode").value();
+    // Shares of a hundred percent read as percents unless the axis names
+    // its own format.
+    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
     std::vector<std::string> valLabels;
     double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
     for (int k = 0; k <= m_steps; ++k)
@@ -1227,6 +1233,15 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         m_plotRect.right -= pad;
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
+    if (!manual && m_horizontal && valShown)
+    {
+        // Horizontal bars' last value label reaches half its width past
+        // the plot; no value label reaches above it, so under a title the
+        // plot rises by two fifths of a label's height.
+        m_plotRect.right -= Measure(valLabels.back(), valLook) / 2;
+        if (m_titled)
+            m_plotRect.top -= valHeight * 0.4;
+    }
     if (m_midCat && catShown && labelled > 0 && !m_horizontal)
     {
         // The first and last labels stand centred on the plot's edges.
@@ -1306,15 +1321,57 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     if (!(total > 0))
         return;
     const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-    const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
-    const bool doughnut = std::string_view(m_group.name()) == "c:doughnutChart";
-    const double hole =
-        doughnut ? radius * Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
-                 : 0;
+    const double full = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
+    const double holeShare =
+        std::string_view(m_group.name()) == "c:doughnutChart"
+            ? Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
+            : 0;
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
-    double angle =
+    const double first =
         Number(m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) * kPi / 180 - kPi / 2;
+    // Keeps the slices' labels for a pie of `radius`; how far the furthest
+    // reaches out of the area.
+    auto label = [&](double radius)
+    {
+        const size_t from = m_labels.size();
+        double angle = first;
+        for (size_t p = 0; p < s.values.size(); ++p)
+        {
+            if (!s.values[p] || !(*s.values[p] > 0))
+                continue;
+            const double sweep = *s.values[p] / total * 2 * kPi;
+            const double middle = angle + sweep / 2;
+            Label(
+                s, static_cast<int>(p), *s.values[p] / total,
+                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
+                {
+                    return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius,
+                                                        radius * holeShare, middle, size, w, h);
+                });
+            angle += sweep;
+        }
+        double over = 0;
+        for (size_t k = from; k < m_labels.size(); ++k)
+        {
+            const CShapeGeometry::Rect& b = m_labels[k].box;
+            over = std::max({over, area.top - b.top, b.bottom - area.bottom, area.left - b.left,
+                             b.right - area.right});
+        }
+        return std::make_pair(from, over);
+    };
+    // The pie shrinks until the labels outside it fit the area.
+    double radius = full;
+    for (int round = 0; round < 8; ++round)
+    {
+        auto [from, over] = label(radius);
+        if (over <= 0.01 || radius <= full / 4)
+            break;
+        m_labels.resize(from);
+        radius = std::max(full / 4, radius - over);
+    }
+    const double hole = radius * holeShare;
     const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
+    double angle = first;
     for (size_t p = 0; p < s.values.size(); ++p)
     {
         if (!s.values[p] || !(*s.values[p] > 0))
@@ -1342,13 +1399,6 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
         if (ln)
             StrokePath(ln, {0, 0, 0, 0}, 0.75);
         cairo_new_path(m_cr);
-        const double middle = angle + sweep / 2;
-        Label(s, static_cast<int>(p), *s.values[p] / total,
-              [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
-              {
-                  return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius, hole,
-                                                      middle, size, w, h);
-              });
         angle += sweep;
     }
 }

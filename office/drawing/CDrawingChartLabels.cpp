@@ -123,7 +123,13 @@ std::string CDrawingChartLabels::Format(double v, const std::string& code)
     else if (!code.empty() && code != "General" && code.find('0') != std::string::npos)
         decimals = 0;
     if (decimals >= 0)
-        std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    {
+        // Halves round away from zero, as spreadsheets round them (printf
+        // rounds them to even).
+        const double scale = std::pow(10.0, std::min(decimals, 15));
+        const double rounded = std::round(v * scale) / scale;
+        std::snprintf(text, sizeof text, "%.*f", decimals, std::isfinite(rounded) ? rounded : v);
+    }
     else
         std::snprintf(text, sizeof text, "%.10g", std::fabs(v) < 1e-12 ? 0.0 : v);
     std::string out = text;
