@@ -1589,7 +1589,7 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
     const double cx = Snapped((area.left + area.right + left - right) / 2, true),
                  cy = Snapped((area.top + area.bottom) / 2, false);
     // Short spokes carry few steps: about one to each 40 points.
-    ReadRange(false, false, std::clamp(static_cast<int>(radius / 40), 2, 10));
+    ReadRange(false, false, static_cast<int>(std::clamp(radius / 40, 2.0, 10.0)));
     auto corner = [&](int p, double r)
     {
         const double a = 2 * kPi * p / n;
