@@ -136,6 +136,13 @@ void ReadTextProperties(pugi::xml_node txPr, TextLook& look, const CDrawingConte
     ReadRun(txPr.child("a:p").child("a:pPr").child("a:defRPr"), look, context);
 }
 
+// Whether an axis is there and shows its labels.
+bool AxisShown(pugi::xml_node axis)
+{
+    return axis && !Flag(axis.child("c:delete"), false) &&
+           Value(axis.child("c:tickLblPos"), "nextTo") != "none";
+}
+
 // Where a c:layout places its element within the chart's frame `box`,
 // when it gives an edge-anchored place; `inner` tells whether the place
 // leaves out the axes' labels.
@@ -197,6 +204,10 @@ private:
     {
         Bar,
         Line,
+        Area,
+        Scatter,
+        Bubble,
+        Radar,
         Pie,
         Other
     };
@@ -211,10 +222,13 @@ private:
     void FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r);
     void FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box);
     void StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width);
+    // A series' line colour: its a:ln's, else its fill's.
+    CDrawingRgba LineColour(const Series& s) const;
     void DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area);
     void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
     void DrawAxesAndBars(const CShapeGeometry::Rect& area);
-    void ReadRange(bool stacked, bool percent);
+    // `most`: the most steps the value axis may take.
+    void ReadRange(bool stacked, bool percent, int most = 10);
     double Along(double value) const;
     double SlotEdge(int point) const;
     double SlotMiddle(int point) const;
@@ -239,6 +253,20 @@ private:
     void Label(const Series& s, int p, double share, const Place& place);
     void DrawLabels();
 
+    // Area, XY scatter, bubble and radar charts.
+    bool Xy() const { return m_kind == Kind::Scatter || m_kind == Kind::Bubble; }
+    // Whether legend keys show a series' line and marker rather than its fill.
+    bool LinedKeys() const
+    {
+        return m_kind == Kind::Line || m_kind == Kind::Scatter ||
+               (m_kind == Kind::Radar && Value(m_group.child("c:radarStyle"), "") != "filled");
+    }
+    void ReadXScale(pugi::xml_node xAx);
+    std::optional<std::pair<double, double>> PointAt(size_t series, int point) const;
+    void DrawAreas(bool stacked, bool percent);
+    void DrawBubbles();
+    void DrawRadar(const CShapeGeometry::Rect& area);
+
     cairo_t* m_cr;
     const CDrawingContext& m_context;
     PangoLayout* m_layout;
@@ -261,6 +289,9 @@ private:
     // Lines whose categories stand on the plot's edges and gridlines
     // (c:crossBetween "midCat") rather than between them.
     bool m_midCat = false;
+    // Scatter and bubble charts: each series' x values and the x axis's ends.
+    std::vector<std::vector<std::optional<double>>> m_xs;
+    double m_xLow = 0, m_xHigh = 1;
     bool m_titled = false;       // a title takes the top of the chart
     bool m_besideLegend = false; // a legend takes its right
     double m_titleSize = 18;     // a title's size when it names none
@@ -463,6 +494,14 @@ void ChartDrawer::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, do
     cairo_set_dash(m_cr, nullptr, 0, 0);
 }
 
+CDrawingRgba ChartDrawer::LineColour(const Series& s) const
+{
+    CDrawingRgba colour{0.5, 0.5, 0.5, 1};
+    if (!m_context.ColourIn(s.line.child("a:solidFill"), colour))
+        m_context.ColourIn(s.fill, colour);
+    return colour;
+}
+
 void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
 {
     pugi::xml_node title = chart.child("c:title");
@@ -554,7 +593,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
             if (entries.size() >= 64)
                 break;
             entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, m_kind == Kind::Line ? &s : nullptr});
+                               s.fill, LinedKeys() ? &s : nullptr});
         }
     if (entries.empty())
         return;
@@ -592,9 +631,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         const double middle = y + lineHeight / 2;
         if (e.line)
         {
-            CDrawingRgba colour{0.5, 0.5, 0.5, 1};
-            if (!m_context.ColourIn(e.line->line.child("a:solidFill"), colour))
-                m_context.ColourIn(e.line->fill, colour);
+            const CDrawingRgba colour = LineColour(*e.line);
             cairo_move_to(m_cr, x, middle);
             cairo_line_to(m_cr, x + keyWidth(e), middle);
             StrokePath(e.line->line, colour, 2.25);
@@ -605,6 +642,13 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
                        x + keyWidth(e) / 2, middle,
                        std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
                                 lineHeight / 2));
+        }
+        else if (m_kind == Kind::Bubble) // a bubble's key is round
+        {
+            cairo_new_path(m_cr);
+            cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
+            FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+            cairo_new_path(m_cr);
         }
         else
             FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
@@ -661,19 +705,70 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     }
 }
 
+// An axis's ends and step over data from `low` to `high`, or the ends and
+// step the file fixes.
+struct AxisScale
+{
+    double low = 0, high = 1, step = 1;
+    int steps = 1;
+};
+
+AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10)
+{
+    pugi::xml_node scaling = axis.child("c:scaling");
+    pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
+    if (fixedMin)
+        low = fixedMin.attribute("val").as_double(low);
+    if (fixedMax)
+        high = fixedMax.attribute("val").as_double(high);
+    if (!std::isfinite(high - low))
+        low = 0, high = 1;
+    if (!(high > low))
+        high = low + 1;
+    // Room of a twentieth of the range beyond the data, then a step of 1,
+    // 2 or 5 times a power of ten giving at most `most` intervals.
+    const double span = high - low;
+    if (!fixedMax && high > 0 && !percent)
+        high += span / 20;
+    if (!fixedMin && low < 0 && !percent)
+        low -= span / 20;
+    double step = axis.child("c:majorUnit").attribute("val").as_double(0);
+    if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
+    {
+        double raw = (high - low) / most;
+        double power = std::pow(10, std::floor(std::log10(raw)));
+        double f = raw / power;
+        step = (f <= 1 + 1e-9 ? 1 : f <= 2 + 1e-9 ? 2 : f <= 5 + 1e-9 ? 5 : 10) * power;
+    }
+    if (!fixedMin)
+        low = std::floor(low / step + 1e-9) * step;
+    if (!fixedMax)
+        high = std::ceil(high / step - 1e-9) * step;
+    if (!(high > low))
+        high = low + step;
+    AxisScale out;
+    out.low = low;
+    out.high = high;
+    out.step = step;
+    const double steps = std::round((high - low) / step);
+    out.steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
+    return out;
+}
+
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
-void ChartDrawer::ReadRange(bool stacked, bool percent)
+void ChartDrawer::ReadRange(bool stacked, bool percent, int most)
 {
     m_positive.assign(m_points, 0);
     m_negative.assign(m_points, 0);
     double low = 0, high = 0;
     for (const Series& s : m_series)
-        for (int p = 0; p < m_points && p < static_cast<int>(s.values.size()); ++p)
+        for (int p = 0; p < static_cast<int>(s.values.size()); ++p)
             if (s.values[p])
             {
                 double v = *s.values[p];
-                (v >= 0 ? m_positive[p] : m_negative[p]) += v;
+                if (p < m_points)
+                    (v >= 0 ? m_positive[p] : m_negative[p]) += v;
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
@@ -692,43 +787,11 @@ void ChartDrawer::ReadRange(bool stacked, bool percent)
             low = std::min(low, m_negative[p] * scale);
         }
     }
-
-    pugi::xml_node scaling = m_valAx.child("c:scaling");
-    pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
-    if (fixedMin)
-        low = fixedMin.attribute("val").as_double(low);
-    if (fixedMax)
-        high = fixedMax.attribute("val").as_double(high);
-    if (!std::isfinite(high - low))
-        low = 0, high = 1;
-    if (!(high > low))
-        high = low + 1;
-    // Room of a twentieth of the range beyond the data, then a step of 1,
-    // 2 or 5 times a power of ten giving at most ten intervals.
-    const double span = high - low;
-    if (!fixedMax && high > 0 && !percent)
-        high += span / 20;
-    if (!fixedMin && low < 0 && !percent)
-        low -= span / 20;
-    double step = m_valAx.child("c:majorUnit").attribute("val").as_double(0);
-    if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
-    {
-        double raw = (high - low) / 10;
-        double power = std::pow(10, std::floor(std::log10(raw)));
-        double f = raw / power;
-        step = (f <= 1 + 1e-9 ? 1 : f <= 2 + 1e-9 ? 2 : f <= 5 + 1e-9 ? 5 : 10) * power;
-    }
-    if (!fixedMin)
-        low = std::floor(low / step + 1e-9) * step;
-    if (!fixedMax)
-        high = std::ceil(high / step - 1e-9) * step;
-    if (!(high > low))
-        high = low + step;
-    m_low = low;
-    m_high = high;
-    m_step = step;
-    const double steps = std::round((high - low) / step);
-    m_steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
+    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most);
+    m_low = scale.low;
+    m_high = scale.high;
+    m_step = scale.step;
+    m_steps = scale.steps;
 }
 
 double ChartDrawer::Along(double v) const
@@ -830,28 +893,25 @@ void ChartDrawer::DrawBars(bool stacked, bool percent)
 void ChartDrawer::DrawLines()
 {
     const bool markers = Flag(m_group.child("c:marker"), true);
-    for (const Series& s : m_series)
+    for (size_t k = 0; k < m_series.size(); ++k)
     {
-        CDrawingRgba colour{0.5, 0.5, 0.5, 1};
-        if (!m_context.ColourIn(s.line.child("a:solidFill"), colour))
-            m_context.ColourIn(s.fill, colour);
+        const Series& s = m_series[k];
+        const CDrawingRgba colour = LineColour(s);
         // Runs of points between missing values, each drawn as one line.
         std::vector<std::vector<std::pair<double, double>>> runs(1);
-        for (int p = 0; p < m_points && p < static_cast<int>(s.values.size()); ++p)
-            if (!s.values[p])
-            {
-                if (!runs.back().empty())
-                    runs.emplace_back();
-            }
-            else
-                runs.back().emplace_back(SlotMiddle(p), Along(*s.values[p]));
+        const int count = Xy() ? static_cast<int>(s.values.size()) : m_points;
+        for (int p = 0; p < count; ++p)
+            if (std::optional<std::pair<double, double>> at = PointAt(k, p))
+                runs.back().push_back(*at);
+            else if (!runs.back().empty())
+                runs.emplace_back();
         const bool smooth = Flag(s.ser.child("c:smooth"), false);
         for (const auto& run : runs)
             if (smooth && run.size() > 2)
                 SmoothRun(run);
             else
-                for (size_t k = 0; k < run.size(); ++k)
-                    (k == 0 ? cairo_move_to : cairo_line_to)(m_cr, run[k].first, run[k].second);
+                for (size_t i = 0; i < run.size(); ++i)
+                    (i == 0 ? cairo_move_to : cairo_line_to)(m_cr, run[i].first, run[i].second);
         StrokePath(s.line, colour, 2.25);
         std::vector<std::pair<double, double>> at;
         for (const auto& run : runs)
@@ -861,21 +921,23 @@ void ChartDrawer::DrawLines()
             continue;
         const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
         for (auto [x, y] : at)
-            Marker(marker, static_cast<int>(&s - m_series.data()), colour, x, y, size);
+            Marker(marker, static_cast<int>(k), colour, x, y, size);
     }
-    for (const Series& s : m_series)
+    for (size_t k = 0; k < m_series.size(); ++k)
     {
+        const Series& s = m_series[k];
         pugi::xml_node marker = s.ser.child("c:marker");
         const double size = !markers || Value(marker.child("c:symbol"), "auto") == "none"
                                 ? 0
                                 : Number(marker.child("c:size").attribute("val"), 5, 2, 72);
-        for (int p = 0; p < m_points && p < static_cast<int>(s.values.size()); ++p)
-            if (s.values[p])
+        const int count = Xy() ? static_cast<int>(s.values.size()) : m_points;
+        for (int p = 0; p < count; ++p)
+            if (std::optional<std::pair<double, double>> at = PointAt(k, p))
                 Label(s, p, 0,
                       [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
                       {
-                          return CDrawingChartLabels::AtPoint(settings.position, SlotMiddle(p),
-                                                              Along(*s.values[p]), size, w, h);
+                          return CDrawingChartLabels::AtPoint(settings.position, at->first,
+                                                              at->second, size, w, h);
                       });
     }
 }
@@ -1103,24 +1165,29 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     const std::string grouping =
         Value(m_group.child("c:grouping"), m_kind == Kind::Bar ? "clustered" : "standard");
     // Stacked lines are drawn side by side.
-    const bool stacked =
-        m_kind == Kind::Bar && (grouping == "stacked" || grouping == "percentStacked");
+    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area) &&
+                         (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
     pugi::xml_node catAx = m_plot.child("c:catAx");
     if (!catAx)
         catAx = m_plot.child("c:dateAx");
+    if (Xy())
+    {
+        // Two value axes: the one along the bottom or top carries x.
+        pugi::xml_node other = m_valAx.next_sibling("c:valAx");
+        const std::string pos = Value(other.child("c:axPos"), "");
+        const bool swap = pos == "b" || pos == "t";
+        catAx = swap || !other ? other : m_valAx; // with one, it carries y
+        m_valAx = swap || !other ? m_valAx : other;
+        ReadXScale(catAx);
+    }
     ReadRange(stacked, percent);
 
     TextLook valLook = m_base, catLook = m_base;
     ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
     ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
-    auto shown = [](pugi::xml_node axis)
-    {
-        return axis && !Flag(axis.child("c:delete"), false) &&
-               Value(axis.child("c:tickLblPos"), "nextTo") != "none";
-    };
-    const bool valShown = shown(m_valAx), catShown = shown(catAx);
+    const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
     // Shares of a hundred percent read as percents unless the axis names
     // its own format.
     pugi::xml_node numFmt = m_valAx.child("c:numFmt");
@@ -1149,7 +1216,8 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         return (mark == "out" || mark == "cross" ? kTick : 0) + kLabelGap;
     };
     const double valOff = outside(m_valAx), catOff = outside(catAx);
-    m_midCat = m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat";
+    m_midCat =
+        Xy() || (m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat");
     const double pad = 8;
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
@@ -1205,6 +1273,10 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
 
     if (m_kind == Kind::Bar)
         DrawBars(stacked, percent);
+    else if (m_kind == Kind::Area)
+        DrawAreas(stacked, percent);
+    else if (m_kind == Kind::Bubble)
+        DrawBubbles();
     else
         DrawLines();
 
@@ -1331,6 +1403,313 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     }
 }
 
+// Scatter and bubble points stand at their x values; the x axis's steps
+// stand in for categories, on the plot's edges and gridlines.
+void ChartDrawer::ReadXScale(pugi::xml_node xAx)
+{
+    double low = 0, high = 0;
+    m_xs.clear();
+    for (const Series& s : m_series)
+    {
+        std::vector<std::optional<double>> xs = Numbers(s.ser.child("c:xVal"));
+        // Without x values of its own a point stands at its place, from 1.
+        if (std::none_of(xs.begin(), xs.end(), [](const std::optional<double>& x) { return x; }))
+        {
+            xs.assign(s.values.size(), std::nullopt);
+            for (size_t p = 0; p < xs.size(); ++p)
+                xs[p] = p + 1.0;
+        }
+        for (const std::optional<double>& x : xs)
+            if (x)
+            {
+                low = std::min(low, *x);
+                high = std::max(high, *x);
+            }
+        m_xs.push_back(std::move(xs));
+    }
+    const AxisScale scale = NiceScale(low, high, xAx, false);
+    m_xLow = scale.low;
+    m_xHigh = scale.high;
+    const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
+    m_categories.clear();
+    for (int k = 0; k <= scale.steps; ++k)
+        m_categories.push_back(CDrawingChartLabels::Format(scale.low + k * scale.step, code));
+    m_points = scale.steps + 1;
+}
+
+// Where point `point` of a series stands on the plot: its category's place,
+// or its x value; none where the file gives no value.
+std::optional<std::pair<double, double>> ChartDrawer::PointAt(size_t series, int point) const
+{
+    const Series& s = m_series[series];
+    if (point < 0 || point >= static_cast<int>(s.values.size()) || !s.values[point])
+        return std::nullopt;
+    const double y = Along(*s.values[point]);
+    if (!Xy())
+        return std::make_pair(SlotMiddle(point), y);
+    if (series >= m_xs.size() || point >= static_cast<int>(m_xs[series].size()) ||
+        !m_xs[series][point])
+        return std::nullopt;
+    const double t =
+        (std::clamp(*m_xs[series][point], m_xLow, m_xHigh) - m_xLow) / (m_xHigh - m_xLow);
+    return std::make_pair(m_plotRect.left + t * m_plotRect.Width(), y);
+}
+
+// Each series' area from the axis, or from the stack below it, up to its
+// values. Unstacked, the first series stands in front.
+void ChartDrawer::DrawAreas(bool stacked, bool percent)
+{
+    std::vector<double> base(m_points, 0);
+    const double axis = std::clamp(0.0, m_low, m_high);
+    for (size_t n = 0; n < m_series.size(); ++n)
+    {
+        const Series& s = m_series[stacked ? n : m_series.size() - 1 - n];
+        std::vector<double> top(m_points);
+        for (int p = 0; p < m_points; ++p)
+        {
+            double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
+            if (percent)
+            {
+                const double sum = m_positive[p] - m_negative[p];
+                v = sum > 0 ? v / sum : 0;
+            }
+            top[p] = (stacked ? base[p] : 0) + v;
+        }
+        cairo_new_path(m_cr);
+        for (int p = 0; p < m_points; ++p)
+            cairo_line_to(m_cr, SlotMiddle(p), Along(top[p]));
+        for (int p = m_points - 1; p >= 0; --p)
+            cairo_line_to(m_cr, SlotMiddle(p), Along(stacked ? base[p] : axis));
+        cairo_close_path(m_cr);
+        FillPath(s.fill, m_plotRect);
+        StrokePath(s.line, {0, 0, 0, 0}, 0.75);
+        // A label stands amid its point's band unless the file places it.
+        for (int p = 0; p < m_points; ++p)
+            Label(s, p, 0,
+                  [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                  {
+                      const double end = Along(top[p]);
+                      const double from = Along(stacked ? base[p] : axis);
+                      return settings.position == CDrawingChartLabels::Position::Auto
+                                 ? CDrawingChartLabels::AtPoint(
+                                       CDrawingChartLabels::Position::Centre, SlotMiddle(p),
+                                       (end + from) / 2, 0, w, h)
+                                 : CDrawingChartLabels::AtPoint(settings.position, SlotMiddle(p),
+                                                                end, 0, w, h);
+                  });
+        if (stacked)
+            base = top;
+    }
+}
+
+// Bubbles centred on their points, the largest a quarter of the plot's
+// shorter side across (times c:bubbleScale), the others' areas, or widths,
+// in proportion to their sizes.
+void ChartDrawer::DrawBubbles()
+{
+    std::vector<std::vector<std::optional<double>>> sizes;
+    double largest = 0;
+    for (const Series& s : m_series)
+    {
+        sizes.push_back(Numbers(s.ser.child("c:bubbleSize")));
+        for (const std::optional<double>& v : sizes.back())
+            if (v)
+                largest = std::max(largest, *v);
+    }
+    if (!(largest > 0))
+        return;
+    const double across = std::min(m_plotRect.Width(), m_plotRect.Height()) / 4 *
+                          Number(m_group.child("c:bubbleScale").attribute("val"), 100, 0, 300) /
+                          100;
+    const bool byWidth = Value(m_group.child("c:sizeRepresents"), "area") == "w";
+    for (size_t k = 0; k < m_series.size(); ++k)
+        for (int p = 0; p < static_cast<int>(sizes[k].size()); ++p)
+        {
+            std::optional<std::pair<double, double>> at = PointAt(k, p);
+            if (!at || !sizes[k][p] || !(*sizes[k][p] > 0))
+                continue;
+            const double share = *sizes[k][p] / largest;
+            const double r = across * (byWidth ? share : std::sqrt(share)) / 2;
+            const auto [x, y] = *at;
+            cairo_new_path(m_cr);
+            cairo_arc(m_cr, x, y, r, 0, 2 * kPi);
+            cairo_close_path(m_cr);
+            FillPath(PointFill(m_series[k], p), {x - r, y - r, x + r, y + r});
+            StrokePath(m_series[k].line, {0, 0, 0, 0}, 0.75);
+            cairo_new_path(m_cr);
+            Label(m_series[k], p, 0,
+                  [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                  {
+                      return CDrawingChartLabels::AtPoint(
+                          settings.position == CDrawingChartLabels::Position::Auto
+                              ? CDrawingChartLabels::Position::Centre
+                              : settings.position,
+                          x, y, 2 * r, w, h);
+                  });
+        }
+}
+
+// A spoke per category clockwise from the top, a ring on each step of the
+// value axis, each series a closed line through its values (filled in the
+// filled style), and the value labels beside the first spoke.
+void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
+{
+    if (m_points <= 0)
+        return;
+    m_valAx = m_plot.child("c:valAx");
+    pugi::xml_node catAx = m_plot.child("c:catAx");
+    TextLook valLook = m_base, catLook = m_base;
+    ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
+    ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
+    const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
+    const int labelled = catShown ? std::min(m_points, static_cast<int>(m_categories.size())) : 0;
+    const int n = m_points;
+    // The widest category labels left and right of the spokes, and the
+    // labels' height.
+    double left = 0, right = 0, catHeight = 0;
+    for (int p = 0; p < labelled; ++p)
+    {
+        const double w = Measure(m_categories[p], catLook, &catHeight);
+        const double across = std::sin(2 * kPi * p / n);
+        if (across < -0.01)
+            left = std::max(left, w);
+        else if (across > 0.01)
+            right = std::max(right, w);
+        else
+            left = std::max(left, w / 2), right = std::max(right, w / 2);
+    }
+    // The category labels stand this far off the outer ring's corners; the
+    // rings and labels together stand amid the area.
+    const double off = labelled > 0 ? 25 : 0;
+    const double radius = std::min(area.Width() / 2 - std::max(left, right) - off,
+                                   area.Height() / 2 - catHeight - off);
+    if (!(radius > 1))
+        return;
+    // The middle on a pixel's middle, so that upright spokes are sharp.
+    const double cx = Snapped((area.left + area.right + left - right) / 2, true),
+                 cy = Snapped((area.top + area.bottom) / 2, false);
+    // Short spokes carry few steps: about one to each 40 points.
+    ReadRange(false, false, static_cast<int>(std::clamp(radius / 40, 2.0, 10.0)));
+    auto corner = [&](int p, double r)
+    {
+        const double a = 2 * kPi * p / n;
+        return std::make_pair(cx + r * std::sin(a), cy - r * std::cos(a));
+    };
+    auto reach = [&](double v)
+    { return radius * (std::clamp(v, m_low, m_high) - m_low) / (m_high - m_low); };
+    auto ring = [&](double r)
+    {
+        cairo_new_path(m_cr);
+        for (int p = 0; p < n; ++p)
+            cairo_line_to(m_cr, corner(p, r).first, corner(p, r).second);
+        cairo_close_path(m_cr);
+    };
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    ring(radius);
+    FillPath(FillIn(m_plot.child("c:spPr")), {cx - radius, cy - radius, cx + radius, cy + radius});
+    cairo_new_path(m_cr);
+    if (pugi::xml_node lines = m_valAx.child("c:majorGridlines"))
+        for (int k = 1; k <= m_steps; ++k)
+        {
+            ring(reach(m_low + k * m_step));
+            StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
+        }
+    // The value axis on every spoke, its ticks along the rings.
+    const bool ticks = Value(m_valAx.child("c:majorTickMark"), "cross") != "none";
+    for (int p = 0; p < n; ++p)
+    {
+        cairo_move_to(m_cr, cx, cy);
+        cairo_line_to(m_cr, corner(p, radius).first, corner(p, radius).second);
+        for (int k = 1; ticks && n > 2 && k <= m_steps; ++k)
+        {
+            const double r = reach(m_low + k * m_step);
+            const auto [x, y] = corner(p, r);
+            for (int side : {-1, 1})
+            {
+                const auto [nx, ny] = corner(p + side, r);
+                const double length = std::hypot(nx - x, ny - y);
+                if (length <= 0)
+                    continue;
+                cairo_move_to(m_cr, x, y);
+                cairo_line_to(m_cr, x + (nx - x) / length * kTick, y + (ny - y) / length * kTick);
+            }
+        }
+        StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
+    }
+
+    const bool filled = Value(m_group.child("c:radarStyle"), "marker") == "filled";
+    for (size_t k = 0; k < m_series.size(); ++k)
+    {
+        const Series& s = m_series[k];
+        const CDrawingRgba colour = LineColour(s);
+        std::vector<std::pair<double, double>> at;
+        for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+                at.push_back(corner(p, reach(*s.values[p])));
+        if (at.empty())
+            continue;
+        cairo_new_path(m_cr);
+        for (auto [x, y] : at)
+            cairo_line_to(m_cr, x, y);
+        cairo_close_path(m_cr);
+        pugi::xml_node marker = s.ser.child("c:marker");
+        const double size = filled || Value(marker.child("c:symbol"), "auto") == "none"
+                                ? 0
+                                : Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        if (filled)
+        {
+            FillPath(s.fill, {cx - radius, cy - radius, cx + radius, cy + radius});
+            StrokePath(s.line, {0, 0, 0, 0}, 0.75);
+        }
+        else
+            StrokePath(s.line, colour, 2.25);
+        for (auto [x, y] : at)
+            if (size > 0)
+                Marker(marker, static_cast<int>(k), colour, x, y, size);
+        // A label stands outwards from its point unless the file places it.
+        for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+                Label(s, p, 0,
+                      [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                      {
+                          const auto [x, y] = corner(p, reach(*s.values[p]));
+                          if (settings.position != CDrawingChartLabels::Position::Auto)
+                              return CDrawingChartLabels::AtPoint(settings.position, x, y, size, w,
+                                                                  h);
+                          const double a = 2 * kPi * p / n;
+                          const double out = size / 2 + std::max(w, h) / 2;
+                          return CDrawingChartLabels::AtPoint(CDrawingChartLabels::Position::Centre,
+                                                              x + out * std::sin(a),
+                                                              y - out * std::cos(a), 0, w, h);
+                      });
+    }
+
+    if (valShown)
+    {
+        const std::string code = m_valAx.child("c:numFmt").attribute("formatCode").value();
+        for (int k = 0; k <= m_steps; ++k)
+        {
+            const double v = m_low + k * m_step;
+            Text(CDrawingChartLabels::Format(v, code), valLook, cx + kTick + kLabelGap,
+                 cy - reach(v), 0, 0.5);
+        }
+    }
+    // Each category's label beside its spoke's end, on the side away from
+    // the middle.
+    for (int p = 0; p < labelled; ++p)
+    {
+        const auto [x, y] = corner(p, radius + off);
+        const double dx = x - cx, dy = y - cy, near = 0.01 * (radius + off);
+        Text(m_categories[p], catLook, x, y,
+             dx > near    ? 0
+             : dx < -near ? 1
+                          : 0.5,
+             dy < -near  ? 1
+             : dy > near ? 0
+                         : 0.5);
+    }
+}
+
 void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& box)
 {
     pugi::xml_node chart = chartSpace.child("c:chart");
@@ -1364,6 +1743,10 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         m_group = group;
         m_kind = name == "c:barChart" || name == "c:bar3DChart"     ? Kind::Bar
                  : name == "c:lineChart" || name == "c:line3DChart" ? Kind::Line
+                 : name == "c:areaChart" || name == "c:area3DChart" ? Kind::Area
+                 : name == "c:scatterChart"                         ? Kind::Scatter
+                 : name == "c:bubbleChart"                          ? Kind::Bubble
+                 : name == "c:radarChart"                           ? Kind::Radar
                  : name == "c:pieChart" || name == "c:pie3DChart" || name == "c:doughnutChart" ||
                          name == "c:ofPieChart"
                      ? Kind::Pie
@@ -1393,6 +1776,14 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         area.right -= 6;
         bool inner = false;
         DrawPie(ManualPlace(m_plot.child("c:layout"), box, inner).value_or(area));
+    }
+    else if (m_kind == Kind::Radar)
+    {
+        // A radar's labels stand off its rings, so it keeps no room of
+        // its own below its title.
+        if (area.top > box.top + 20)
+            area.top -= 7;
+        DrawRadar(area);
     }
     else
         DrawAxesAndBars(area);

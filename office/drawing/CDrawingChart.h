@@ -9,8 +9,8 @@
 class CDrawingContext;
 
 // Draws a chart of a slide from the values its chart part caches (bar,
-// column, line and pie, with title, axes and legend); any other kind as its
-// frame with its title.
+// column, line, area, pie, XY scatter, bubble and radar, with title, axes,
+// legend and data labels); any other kind as its frame with its title.
 class CDrawingChart
 {
 public:

@@ -1,6 +1,7 @@
 // Tables and charts of a slide drawn into an image: the table style's parts
-// and the cells' own fills and lines, merged cells, charts' bars and
-// slices, and hostile tables and chart parts drawn without harm.
+// and the cells' own fills and lines, merged cells, charts' bars, slices,
+// areas, points, bubbles and radar series, and hostile tables and chart
+// parts drawn without harm.
 #include "office/drawing/CBuiltInTableStyles.h"
 #include "office/drawing/CDrawingChart.h"
 #include "office/drawing/CDrawingContext.h"
@@ -512,6 +513,127 @@ TEST_F(TableChartDrawing, StackedAndHorizontalBarsAndPieSlices)
     EXPECT_EQ(At(240 + 60, 180 + 60), (Rgb{0, 0, 255}));
 }
 
+// A series of points at x values `xs` with values `ys` (and bubble sizes),
+// drawn as markers of its colour without a line.
+std::string XySeries(int index, const std::vector<double>& xs, const std::vector<double>& ys,
+                     const char* rgb, const std::vector<double>& sizes = {})
+{
+    auto cache = [](const char* name, const std::vector<double>& values)
+    {
+        std::string xml = std::string("<") + name + "><c:numRef><c:numCache>";
+        for (size_t k = 0; k < values.size(); ++k)
+            xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + std::to_string(values[k]) +
+                   "</c:v></c:pt>";
+        return xml + "</c:numCache></c:numRef></" + name + ">";
+    };
+    return "<c:ser><c:idx val=\"" + std::to_string(index) + "\"/><c:spPr>" + Fill(rgb) +
+           "<a:ln><a:noFill/></a:ln></c:spPr><c:marker><c:symbol val=\"square\"/><c:size "
+           "val=\"6\"/></c:marker>" +
+           cache("c:xVal", xs) + cache("c:yVal", ys) +
+           (sizes.empty() ? "" : cache("c:bubbleSize", sizes)) + "</c:ser>";
+}
+
+const char* kXyAxes = "<c:valAx><c:axPos val=\"b\"/></c:valAx><c:valAx><c:axPos val=\"l\"/>"
+                      "</c:valAx>";
+
+TEST_F(TableChartDrawing, AreasStackOrOverlapFirstSeriesInFront)
+{
+    // Stacked: the blue area sits on the red one, as tall as it.
+    DrawChart(Chart("<c:areaChart><c:grouping val=\"stacked\"/>" + Series(0, {2, 2}, "FF0000") +
+                    Series(1, {2, 2}, "0000FF") + "</c:areaChart>"));
+    int red = 0, blue = 0, redTop = 360, blueBottom = 0;
+    for (int y = 0; y < 360; ++y)
+    {
+        Rgb c = At(240, y);
+        if (c == Rgb{255, 0, 0})
+            red++, redTop = std::min(redTop, y);
+        if (c == Rgb{0, 0, 255})
+            blue++, blueBottom = y;
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_NEAR(red, blue, 2);
+    EXPECT_LE(std::abs(redTop - blueBottom), 2) << "the blue area starts where the red one ends";
+
+    // Standard: each from the axis; the smaller first series in front.
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    DrawChart(Chart("<c:areaChart>" + Series(0, {1, 1}, "FF0000") + Series(1, {2, 2}, "0000FF") +
+                    "</c:areaChart>"));
+    red = blue = 0;
+    for (int y = 0; y < 360; ++y)
+    {
+        red += At(240, y) == Rgb{255, 0, 0};
+        blue += At(240, y) == Rgb{0, 0, 255};
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_NEAR(red, blue, 2);
+}
+
+TEST_F(TableChartDrawing, ScatterPointsAndBubblesStandAtTheirValues)
+{
+    // Markers at x 1, 2 and 4 on one height: the gaps between them are
+    // as one to two.
+    DrawChart(Chart("<c:scatterChart>" + XySeries(0, {1, 2, 4}, {3, 3, 3}, "FF0000") +
+                        "</c:scatterChart>",
+                    kXyAxes));
+    auto runs = [&](const Rgb& colour)
+    {
+        std::vector<std::pair<int, int>> found; // each run's first and last column
+        for (int x = 0; x < 480; ++x)
+        {
+            bool in = false;
+            for (int y = 0; y < 360 && !in; ++y)
+                in = At(x, y) == colour;
+            if (in && (found.empty() || found.back().second < x - 1))
+                found.push_back({x, x});
+            else if (in)
+                found.back().second = x;
+        }
+        return found;
+    };
+    std::vector<std::pair<int, int>> markers = runs({255, 0, 0});
+    ASSERT_EQ(markers.size(), 3u);
+    auto middle = [](std::pair<int, int> r) { return (r.first + r.second) / 2.0; };
+    EXPECT_NEAR(middle(markers[2]) - middle(markers[1]),
+                2 * (middle(markers[1]) - middle(markers[0])), 2);
+
+    // Bubbles of sizes 1 and 4: areas in proportion, so twice as wide
+    // (each side's smoothed pixel is not the bubble's colour).
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    DrawChart(Chart("<c:bubbleChart>" + XySeries(0, {1, 3}, {2, 2}, "0000FF", {1, 4}) +
+                        "</c:bubbleChart>",
+                    kXyAxes));
+    std::vector<std::pair<int, int>> bubbles = runs({0, 0, 255});
+    ASSERT_EQ(bubbles.size(), 2u);
+    auto width = [](std::pair<int, int> r) { return r.second - r.first + 2; };
+    EXPECT_NEAR(width(bubbles[1]), 2 * width(bubbles[0]), 2);
+    EXPECT_LT(middle(bubbles[0]), middle(bubbles[1]));
+}
+
+TEST_F(TableChartDrawing, RadarSeriesReachOutInProportionToTheirValues)
+{
+    // Four spokes; blue at half red's reach in front of it, so up the
+    // middle column red shows as much as blue does.
+    DrawChart(Chart("<c:radarChart><c:radarStyle val=\"filled\"/>" +
+                    Series(0, {4, 4, 4, 4}, "FF0000") + Series(1, {2, 2, 2, 2}, "0000FF") +
+                    "</c:radarChart>"));
+    int red = 0, blue = 0, firstBlue = -1, lastRed = -1;
+    for (int y = 0; y < 360; ++y)
+    {
+        Rgb c = At(240, y);
+        red += c == Rgb{255, 0, 0};
+        blue += c == Rgb{0, 0, 255};
+        if (c == Rgb{0, 0, 255} && firstBlue < 0)
+            firstBlue = y;
+        if (c == Rgb{255, 0, 0})
+            lastRed = y;
+    }
+    EXPECT_GT(blue, 20);
+    EXPECT_NEAR(red, blue, 3);
+    EXPECT_GT(lastRed, firstBlue) << "red reaches below the blue as well as above it";
+}
+
 // The pixels of `colour` within [x0, x1) and their bounding box.
 struct Blob
 {
@@ -632,10 +754,23 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
                   "</c:barChart>",
               "<c:valAx><c:majorUnit val=\"inf\"/><c:txPr><a:p><a:pPr><a:defRPr sz=\"nan\"/>"
               "</a:pPr></a:p></c:txPr></c:valAx>"),
-        // a doughnut with a hole past its rim, and a kind not drawn
+        // a doughnut with a hole past its rim, and a radar of one spoke
         Chart("<c:doughnutChart><c:holeSize val=\"400\"/>" + Series(0, {1, -1, 0}, "FF0000") +
               "</c:doughnutChart>"),
         Chart("<c:radarChart>" + Series(0, {1}, "FF0000") + "</c:radarChart>"),
+        // scatter x values and bubble sizes that are no numbers or out of
+        // all measure, a radar of two spokes, an area of one point
+        Chart("<c:scatterChart><c:ser><c:xVal><c:numLit><c:pt idx=\"0\"><c:v>nan</c:v>"
+              "</c:pt><c:pt idx=\"1\"><c:v>1e308</c:v></c:pt></c:numLit></c:xVal><c:yVal>"
+              "<c:numLit><c:pt idx=\"0\"><c:v>1</c:v></c:pt><c:pt idx=\"1\"><c:v>-1e308</c:v>"
+              "</c:pt></c:numLit></c:yVal><c:smooth val=\"1\"/></c:ser></c:scatterChart>",
+              kXyAxes),
+        Chart("<c:bubbleChart><c:bubbleScale val=\"1e9\"/>" +
+                  XySeries(0, {1, 2, 3}, {1, 2, 3}, "FF0000", {-5, 1e308, 0}) + "</c:bubbleChart>",
+              kXyAxes),
+        Chart("<c:radarChart>" + Series(0, {1, -1}, "FF0000") + "</c:radarChart>"),
+        Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
+              "</c:areaChart>"),
         "<not a chart",
         "",
     };
