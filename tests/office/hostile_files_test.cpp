@@ -462,8 +462,14 @@ TEST(HostileFiles, PartsPastWhatATeachersFileNeedsAreRefusedOrReadInLittleMemory
     for (const auto& c : cases)
     {
         fs::path file = Hostile(c.file);
+        // A file is made in a child of its own: what making it takes would
+        // stay in this process and count against the caps of the children
+        // after it.
         if (c.make)
-            c.make(file = dir / c.file);
+        {
+            file = dir / c.file;
+            ASSERT_TRUE(WithinMemory(4096, [&] { c.make(file); })) << c.file;
+        }
         else if (file.extension() == ".gz")
             file = Gunzip(file, dir.Path());
         EXPECT_TRUE(WithinMemory(c.megabytes,
