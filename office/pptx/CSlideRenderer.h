@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,16 @@ public:
     // Milliseconds spent decoding pictures so far, for timing a drawing.
     double DecodingMilliseconds() const { return m_pictures.DecodingMilliseconds(); }
 
+    // Processor seconds the drawing of one slide may take, decoding its
+    // pictures aside; past them the shapes not drawn yet are left out (with
+    // one line in the log per slide of a file), so the show never stalls on
+    // a slide made to stall it. Far more than any slide a person made takes,
+    // also in a slow build.
+    static constexpr double kDrawingSeconds = 1.5;
+    void SetDrawingSeconds(double seconds) { m_drawingSeconds = seconds; }
+    // How many shapes the last drawing left out for want of time.
+    int LeftOut() const { return m_leftOut; }
+
     // How the wxDC drawing reaches the screen: straight into the device's
     // own cairo context where it has one, else through an image (kept
     // switchable for the benchmark that compares them).
@@ -73,5 +84,9 @@ private:
 
     CPictureCache m_pictures;
     std::map<std::pair<const CPptPresentation*, std::string>, std::unique_ptr<Resolved>> m_resolved;
+    double m_drawingSeconds = kDrawingSeconds;
+    int m_leftOut = 0;
+    // The slides (file, part) already logged as drawn in part.
+    std::set<std::pair<std::string, std::string>> m_slowSlides;
     static bool s_throughImage;
 };
