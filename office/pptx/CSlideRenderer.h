@@ -23,8 +23,8 @@ class wxDC;
 // layout's own shapes, then the slide's, each inheriting from its layout and
 // master placeholders; hidden shapes are left out) scaled to fit an area and
 // centred in it. The slide show and the slide editor draw with it, so both
-// show the same slide. Pictures are decoded once and kept; what a slide
-// inherits is resolved once per change of its presentation.
+// show the same slide. Decoded pictures are kept within a budget of memory;
+// what a slide inherits is resolved once per change of its presentation.
 class CSlideRenderer
 {
 public:
@@ -56,6 +56,9 @@ public:
     // Forgets the decoded pictures and what slides inherit (a presentation
     // was closed or reloaded).
     void ClearPictures();
+    // The memory decoded pictures may take between shapes, and take now.
+    void SetPictureBudget(size_t bytes) { m_pictures.SetBudget(bytes); }
+    size_t PictureBytes() const { return m_pictures.KeptBytes(); }
     // Milliseconds spent decoding pictures so far, for timing a drawing.
     double DecodingMilliseconds() const { return m_pictures.DecodingMilliseconds(); }
 
