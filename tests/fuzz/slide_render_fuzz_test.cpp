@@ -99,7 +99,7 @@ TEST(SlideRenderFuzz, DamagedDecksAreDrawnToTheEnd)
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 5u);
     PackageFuzzer fuzzer;
-    const int rounds = PackageFuzzer::Rounds(60);
+    const int rounds = PackageFuzzer::Rounds(100);
     for (int round = 0; round < rounds; ++round)
     {
         const fs::path& seed = seeds[size_t(round) % seeds.size()];
