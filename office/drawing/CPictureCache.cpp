@@ -235,6 +235,8 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     // a picture that failed once is not tried again.
     if (!surface)
         LogOnce("picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
+    else
+        m_names[surface] = key;
     m_surfaces.emplace(key, Keep(surface));
     return surface;
 }
@@ -279,16 +281,84 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
 
 cairo_surface_t* CPictureCache::Reduced(cairo_surface_t* picture, double scale)
 {
-    if (!picture || !(scale < 0.5))
+    if (!picture)
         return picture;
     std::lock_guard lock(m_lock);
+    Kept* kept = PictureOf(picture);
+    if (kept && kept->halvings > 0 && scale > 1)
+    {
+        // Drawn larger than kept: the file's picture decoded anew. The one
+        // kept may still be held by the caller until the next Trim().
+        const Name name = m_names[picture];
+        cairo_surface_t* full = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        Decode(name.first->GetBytes(name.second), full);
+        m_decodingMs += MillisecondsSince(start);
+        if (full)
+        {
+            m_retired.push_back(picture);
+            ForgetDerived(picture);
+            m_names.erase(picture);
+            m_bytes -= kept->bytes;
+            const int halvings = kept->halvings;
+            *kept = Keep(full);
+            m_names[full] = name;
+            picture = full;
+            scale /= std::ldexp(1.0, halvings);
+        }
+    }
     cairo_surface_t* level = picture;
-    for (int halvings = 1; scale < 0.5 && cairo_image_surface_get_width(level) > 1 &&
-                           cairo_image_surface_get_height(level) > 1;
-         ++halvings, scale *= 2)
-        level = Derived(picture, "half" + std::to_string(halvings),
+    int halvings = 0;
+    for (; scale < 0.5 && cairo_image_surface_get_width(level) > 1 &&
+           cairo_image_surface_get_height(level) > 1;
+         scale *= 2)
+        level = Derived(picture, "half" + std::to_string(++halvings),
                         [level](cairo_surface_t*) { return Halved(level); });
+    if (kept)
+        kept->finest = std::min(kept->finest, halvings);
     return level;
+}
+
+CPictureCache::Kept* CPictureCache::PictureOf(cairo_surface_t* surface)
+{
+    auto name = m_names.find(surface);
+    if (name == m_names.end())
+        return nullptr;
+    auto found = m_surfaces.find(name->second);
+    return found == m_surfaces.end() || found->second.surface != surface ? nullptr : &found->second;
+}
+
+void CPictureCache::Shrink(const Name& name, Kept& kept, int halvings)
+{
+    cairo_surface_t* old = kept.surface;
+    auto level = m_derived.find({old, "half" + std::to_string(halvings)});
+    if (level == m_derived.end() || !level->second.surface)
+        return;
+    cairo_surface_t* smaller = level->second.surface;
+    m_bytes -= level->second.bytes;
+    m_derived.erase(level);
+    // The smaller levels are the kept one's halvings now.
+    for (int more = halvings + 1;; ++more)
+    {
+        auto deeper = m_derived.find({old, "half" + std::to_string(more)});
+        if (deeper == m_derived.end())
+            break;
+        const Kept moved = deeper->second;
+        m_derived.erase(deeper);
+        m_derived.emplace(std::make_pair(smaller, "half" + std::to_string(more - halvings)), moved);
+    }
+    double width = 0, height = 0;
+    SizeInPoints(old, width, height);
+    cairo_surface_set_user_data(smaller, &kPointSizeKey, new PointSize{width, height},
+                                [](void* p) { delete static_cast<PointSize*>(p); });
+    ForgetDerived(old);
+    m_names.erase(old);
+    m_bytes -= kept.bytes;
+    cairo_surface_destroy(old);
+    const int had = kept.halvings;
+    kept = Keep(smaller);
+    kept.halvings = had + halvings;
+    m_names[smaller] = name;
 }
 
 cairo_surface_t*
@@ -296,6 +366,10 @@ CPictureCache::Derived(cairo_surface_t* picture, const std::string& key,
                        const std::function<cairo_surface_t*(cairo_surface_t*)>& make)
 {
     std::lock_guard lock(m_lock);
+    // A surface made from the whole picture needs it whole.
+    if (key.rfind("half", 0) != 0)
+        if (Kept* kept = PictureOf(picture))
+            kept->finest = 0;
     const std::pair<cairo_surface_t*, std::string> at(picture, key);
     auto found = m_derived.find(at);
     if (found == m_derived.end())
@@ -340,6 +414,10 @@ void CPictureCache::Clear()
         if (kept.surface)
             cairo_surface_destroy(kept.surface);
     m_surfaces.clear();
+    m_names.clear();
+    for (cairo_surface_t* surface : m_retired)
+        cairo_surface_destroy(surface);
+    m_retired.clear();
     m_bytes = 0;
 }
 
@@ -374,6 +452,17 @@ void CPictureCache::ForgetDerived(cairo_surface_t* surface)
 void CPictureCache::Trim()
 {
     std::lock_guard lock(m_lock);
+    for (cairo_surface_t* surface : m_retired)
+        cairo_surface_destroy(surface);
+    m_retired.clear();
+    // Each picture kept only as large as it was last drawn.
+    for (auto& [name, kept] : m_surfaces)
+    {
+        if (kept.surface && !kept.held && kept.finest > 0 && kept.finest != kUnused &&
+            PictureOf(kept.surface) == &kept)
+            Shrink(name, kept, kept.finest);
+        kept.finest = kUnused;
+    }
     while (m_bytes > m_budget)
     {
         // The surface asked for longest ago; a picture that failed stays,
@@ -402,6 +491,7 @@ void CPictureCache::Trim()
             gone = oldestPicture->second.surface;
             m_bytes -= oldestPicture->second.bytes;
             m_surfaces.erase(oldestPicture);
+            m_names.erase(gone);
             // Other names of the same picture (a vector picture's fallback).
             for (auto at = m_surfaces.begin(); at != m_surfaces.end();)
                 if (at->second.surface == gone)

@@ -9,11 +9,14 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class COpcPackage;
 
 // Decoded pictures of the open presentations, by package and part, and the
-// surfaces made from them, kept within a budget of memory: past it, Trim()
+// surfaces made from them, kept within a budget of memory: Trim() keeps a
+// picture only as large as it was last drawn (halved as often as that
+// allows; drawn larger later, it is decoded anew), and past the budget it
 // forgets those used longest ago, which are decoded again when next drawn. A
 // picture whose header claims more pixels than a screen can show is refused
 // before it is decoded; one that cannot be decoded is left out with one line
@@ -45,7 +48,9 @@ public:
     cairo_surface_t* Blip(COpcPackage& package, const std::string& part, pugi::xml_node blip);
     // `picture` halved as often as drawing it at `scale` of its size allows
     // (so the scale left is 0.5 or more and a short filter samples it well);
-    // `picture` itself when scale is 0.5 or more.
+    // `picture` itself when scale is 0.5 or more. A picture kept smaller
+    // than its file's and drawn larger than kept comes back decoded anew,
+    // larger than `picture` (owned by the cache until the next Trim()).
     cairo_surface_t* Reduced(cairo_surface_t* picture, double scale);
     // A surface `make` makes from `picture` (recoloured, ...), made once per
     // `key` and kept as long as `picture`; `make` may return null.
@@ -77,13 +82,23 @@ private:
     // Writes `line` to the log unless it was written before.
     void LogOnce(const std::string& line);
 
+    static constexpr int kUnused = 1 << 30;
     struct Kept
     {
         cairo_surface_t* surface = nullptr;
         size_t bytes = 0;
         unsigned long long used = 0; // when last asked for
         bool held = false;           // by laid out text: never trimmed
+        int halvings = 0;            // of the file's picture, to the size kept
+        // The fewest halvings of the kept size a drawing since the last
+        // Trim() asked for.
+        int finest = kUnused;
     };
+    using Name = std::pair<const COpcPackage*, std::string>;
+    // The kept picture of `surface`, or null when it is none.
+    Kept* PictureOf(cairo_surface_t* surface);
+    // Keeps the picture of `name` as its level `halvings` times halved.
+    void Shrink(const Name& name, Kept& kept, int halvings);
     Kept Keep(cairo_surface_t* surface);
     // Forgets what was made from `surface`, and what was made from that.
     void ForgetDerived(cairo_surface_t* surface);
@@ -91,6 +106,10 @@ private:
     std::map<std::pair<const COpcPackage*, std::string>, Kept> m_surfaces;
     std::map<std::pair<cairo_surface_t*, std::string>, Kept> m_derived;
     std::map<const COpcPackage*, std::string> m_fileNames;
+    // The name of each kept picture's surface.
+    std::map<cairo_surface_t*, Name> m_names;
+    // Surfaces replaced while a drawing may still hold them.
+    std::vector<cairo_surface_t*> m_retired;
     // The lines logged: kept over Clear(), as a reloaded file is the same.
     std::set<std::string> m_logged;
     size_t m_budget = kBudgetBytes;

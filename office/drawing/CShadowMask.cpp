@@ -144,6 +144,12 @@ void CShadowMask::Paint(cairo_t* cr, double dx, double dy, const CDrawingRgba& c
     Blur(m_surface, sigma, left, top, right - left + 1, bottom - top + 1);
 
     cairo_save(cr);
+    // Painted only where the blur reaches, on whole pixels.
+    const double x = m_x0 + dx + left * m_reduction, y = m_y0 + dy + top * m_reduction;
+    cairo_rectangle(cr, std::floor(x), std::floor(y),
+                    std::ceil(x + (right - left + 1.0) * m_reduction) - std::floor(x),
+                    std::ceil(y + (bottom - top + 1.0) * m_reduction) - std::floor(y));
+    cairo_clip(cr);
     cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
     if (m_reduction == 1)
         cairo_mask_surface(cr, m_surface, m_x0 + dx, m_y0 + dy);

@@ -84,13 +84,17 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A PNG of `size` pixels square in one colour.
+// A PNG of `size` pixels square, red (of `red`) on its left half, blue on its
+// right.
 std::string Png(int size, double red)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, red, 0, 0);
+    cairo_set_source_rgb(cr, 0, 0, 1);
     cairo_paint(cr);
+    cairo_rectangle(cr, 0, 0, size / 2, size);
+    cairo_set_source_rgb(cr, red, 0, 0);
+    cairo_fill(cr);
     cairo_destroy(cr);
     std::string bytes;
     cairo_surface_write_to_png_stream(surface, Append, &bytes);
@@ -136,19 +140,23 @@ protected:
             tree.append_copy(n);
         m_pres->Touch();
     }
-    // A picture of `size` pixels at x, y, 50 x 50 points.
-    std::string Picture(int index, int size, double x, double y)
+    // The relationship id of a new picture part holding `png`.
+    std::string AddPng(const std::string& png)
     {
-        const std::string part = "ppt/media/hostile" + std::to_string(index) + ".png";
-        m_pres->Package().SetBytes(part, Png(size, (index % 200 + 55) / 255.0));
-        const std::string id = m_pres->Package().AddRel(
+        const std::string part = "ppt/media/hostile" + std::to_string(++m_pictures) + ".png";
+        m_pres->Package().SetBytes(part, png);
+        return m_pres->Package().AddRel(
             m_slide->Part(),
             "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image", part);
+    }
+    // The picture of relationship `id` at x, y, `points` square.
+    static std::string Picture(const std::string& id, double x, double y, double points)
+    {
         return "<p:pic><p:nvPicPr><p:cNvPr id='7' name='p'/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
                "<p:blipFill><a:blip r:embed='" +
                id + "'/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm>" +
-               "<a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(50) + "' cy='" +
-               Emu(50) + "'/></a:xfrm><a:prstGeom prst='rect'/></p:spPr></p:pic>";
+               "<a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(points) +
+               "' cy='" + Emu(points) + "'/></a:xfrm><a:prstGeom prst='rect'/></p:spPr></p:pic>";
     }
     void Draw()
     {
@@ -177,6 +185,7 @@ protected:
     CSlideRenderer m_renderer;
     cairo_surface_t* m_surface = nullptr;
     cairo_status_t m_status = CAIRO_STATUS_SUCCESS;
+    int m_pictures = 0;
 };
 
 } // namespace
@@ -269,15 +278,30 @@ TEST_F(HostileSlides, PicturesAreKeptWithinTheBudget)
     constexpr size_t kBudget = 4 << 20;
     m_renderer.SetPictureBudget(kBudget);
     std::string shapes;
-    for (int i = 0; i < 40; ++i) // 40 pictures of 1 MB decoded
-        shapes += Picture(i, 500, (i % 10) * 60 + 5, (i / 10) * 60 + 5);
+    for (int i = 0; i < 40; ++i) // 40 pictures of 1 MB decoded, drawn 500 pixels wide
+        shapes += Picture(AddPng(Png(500, (i + 55) / 255.0)), (i % 4) * 180, (i / 4) * 50, 500);
     SetShapes(shapes);
     Draw();
     EXPECT_LE(m_renderer.PictureBytes(), kBudget);
-    for (int i : {0, 17, 39})
-        EXPECT_EQ(At((i % 10) * 60 + 30, (i / 10) * 60 + 30).substr(2), "0000") << i;
-    EXPECT_NE(At(5 + 25, 5 + 25), "FFFFFF");
+    EXPECT_EQ(At(660, 480), "5E0000") << "the last picture's red half";
     Draw(); // again, the forgotten ones decoded anew
     EXPECT_LE(m_renderer.PictureBytes(), kBudget);
-    EXPECT_EQ(At(39 % 10 * 60 + 30, 39 / 10 * 60 + 30).substr(0, 2), "5E");
+    EXPECT_EQ(At(660, 480), "5E0000");
+}
+
+// A picture is kept only as large as it is drawn, and comes back sharp when
+// drawn larger.
+TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
+{
+    const std::string id = AddPng(Png(400, 1));
+    SetShapes(Picture(id, 10, 10, 40));
+    Draw();
+    EXPECT_EQ(At(15, 30), "FF0000");
+    EXPECT_EQ(At(45, 30), "0000FF");
+    Draw(); // the picture kept halved three times, 50 pixels wide
+    EXPECT_LE(m_renderer.PictureBytes(), 400u * 400 * 4 / 16);
+    SetShapes(Picture(id, 10, 10, 40) + Picture(id, 100, 100, 400));
+    Draw();
+    EXPECT_EQ(At(100 + 198, 300), "FF0000") << "the edge stays sharp";
+    EXPECT_EQ(At(100 + 202, 300), "0000FF");
 }
