@@ -1,5 +1,6 @@
 #include "office/drawing/CDrawingChart.h"
 
+#include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/package/COpcPackage.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -21,6 +23,8 @@ namespace
 // in bounded time: points per series and series per chart.
 constexpr int kMaxPoints = 4000;
 constexpr int kMaxSeries = 255;
+// Labels past this many could not be read; measuring them would only cost.
+constexpr size_t kMaxLabels = 2000;
 constexpr double kPi = 3.14159265358979323846;
 // The office suite's tick mark length and the room between a tick and its
 // label, in points (1.5 and 1 mm).
@@ -168,6 +172,8 @@ public:
         pango_cairo_context_set_font_options(pango_layout_get_context(m_layout), options);
         cairo_font_options_destroy(options);
         pango_layout_context_changed(m_layout);
+        // A label or title of several lines centres them.
+        pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
     }
     ~ChartDrawer() { g_object_unref(m_layout); }
     ChartDrawer(const ChartDrawer&) = delete;
@@ -182,6 +188,7 @@ private:
         int index = 0;
         std::string name;
         std::vector<std::optional<double>> values;
+        std::string format;  // the values' own number format
         pugi::xml_node fill; // its own, else the theme's
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
@@ -219,9 +226,18 @@ private:
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;
     void Ticks(pugi::xml_node axis, bool valueAxis, double at);
-    void Marker(pugi::xml_node marker, const CDrawingRgba& colour, double x, double y, double size);
+    // `series`: the series' place in the chart, which picks its automatic
+    // symbol when the file names none.
+    void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x, double y,
+                double size);
     void SmoothRun(const std::vector<std::pair<double, double>>& run);
-    std::string Format(double v, const std::string& code) const;
+    // Keeps the label the file gives point `p` of `s` (`share`: its part of
+    // the series' total) to be drawn over the whole chart, in the box that
+    // `place` gives for the label's settings, width, height and text size.
+    using Place = std::function<CShapeGeometry::Rect(const CDrawingChartLabels::Settings&, double,
+                                                     double, double)>;
+    void Label(const Series& s, int p, double share, const Place& place);
+    void DrawLabels();
 
     cairo_t* m_cr;
     const CDrawingContext& m_context;
@@ -247,6 +263,15 @@ private:
     bool m_midCat = false;
     bool m_titled = false;       // a title takes the top of the chart
     bool m_besideLegend = false; // a legend takes its right
+    double m_titleSize = 18;     // a title's size when it names none
+    // Data labels, drawn last over everything else.
+    struct PendingLabel
+    {
+        std::string text;
+        TextLook look;
+        CShapeGeometry::Rect box;
+    };
+    std::vector<PendingLabel> m_labels;
 };
 
 std::vector<std::optional<double>> ChartDrawer::Numbers(pugi::xml_node ref)
@@ -314,9 +339,11 @@ void ChartDrawer::ReadSeries(pugi::xml_node group)
             if (!names.empty())
                 s.name = names[0];
         }
-        s.values = Numbers(ser.child("c:val"));
-        if (s.values.empty())
-            s.values = Numbers(ser.child("c:yVal"));
+        pugi::xml_node val = ser.child("c:val");
+        if (!val)
+            val = ser.child("c:yVal");
+        s.values = Numbers(val);
+        s.format = val.child("c:numRef").child("c:numCache").child_value("c:formatCode");
         s.spPr = ser.child("c:spPr");
         s.fill = FillIn(s.spPr);
         s.line = s.spPr.child("a:ln");
@@ -381,6 +408,37 @@ void ChartDrawer::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
     cairo_new_path(m_cr);
 }
 
+void ChartDrawer::Label(const Series& s, int p, double share, const Place& place)
+{
+    if (m_labels.size() >= kMaxLabels)
+        return;
+    const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
+    if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
+        return;
+    CDrawingChartLabels::Point point;
+    point.value = *s.values[p];
+    point.share = share;
+    point.category =
+        p < static_cast<int>(m_categories.size()) ? m_categories[p] : std::to_string(p + 1);
+    point.series = s.name;
+    point.sourceFormat = s.format;
+    // Pies stack their label's parts; other charts run them on one line.
+    std::string text = CDrawingChartLabels::Text(settings, point, m_kind == Kind::Pie ? "\n" : " ");
+    if (text.empty())
+        return;
+    TextLook look = m_base;
+    ReadTextProperties(settings.txPr, look, m_context);
+    double height = 0;
+    const double width = Measure(text, look, &height);
+    m_labels.push_back({std::move(text), look, place(settings, width, height, look.size)});
+}
+
+void ChartDrawer::DrawLabels()
+{
+    for (const PendingLabel& label : m_labels)
+        Text(label.text, label.look, (label.box.left + label.box.right) / 2, label.box.top, 0.5, 0);
+}
+
 // Strokes cairo's current path with a chart line: the file's a:ln where it
 // gives one (its fill and width), else `fallback` at `width` points.
 void ChartDrawer::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width)
@@ -397,9 +455,12 @@ void ChartDrawer::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, do
     if (pugi::xml_attribute w = ln.attribute("w"))
         width = Number(w, 9525, 0, 1270000) / 12700;
     cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
-    cairo_set_line_width(m_cr, std::max(width, 1 / std::max(m_context.pixelsPerPoint, 0.01)));
+    width = std::max(width, 1 / std::max(m_context.pixelsPerPoint, 0.01));
+    cairo_set_line_width(m_cr, width);
     cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+    CDrawingPaint::Dash(m_cr, ln, width);
     cairo_stroke(m_cr);
+    cairo_set_dash(m_cr, nullptr, 0, 0);
 }
 
 void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
@@ -408,7 +469,7 @@ void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
     const bool deleted = Flag(chart.child("c:autoTitleDeleted"), false);
     std::string text;
     TextLook look = m_base;
-    look.size = 18; // a title's size and weight when the file says nothing
+    look.size = m_titleSize; // a title's size and weight when the file says nothing
     look.bold = true;
     if (title)
     {
@@ -500,6 +561,17 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     std::string pos = Value(legend.child("c:legendPos"), "r");
     if (pos == "tr")
         pos = "r";
+    // A legend beside the plot lists stacked series upwards as they stack;
+    // horizontal bars turn that over, their first series lying lowest.
+    if (m_kind != Kind::Pie)
+    {
+        const std::string grouping = Value(m_group.child("c:grouping"), "");
+        const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+        const bool sideways =
+            m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
+        if ((stacked && (pos == "r" || pos == "l")) != sideways)
+            std::reverse(entries.begin(), entries.end());
+    }
     const bool overlay = Flag(legend.child("c:overlay"), false);
     double lineHeight = 0;
     Measure("Xg", look, &lineHeight);
@@ -529,7 +601,8 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
-                Marker(marker, colour, x + keyWidth(e) / 2, middle,
+                Marker(marker, static_cast<int>(e.line - m_series.data()), colour,
+                       x + keyWidth(e) / 2, middle,
                        std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
                                 lineHeight / 2));
         }
@@ -586,41 +659,6 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 10;
     }
-}
-
-std::string ChartDrawer::Format(double v, const std::string& code) const
-{
-    char text[64];
-    if (code.find('%') != std::string::npos)
-        v *= 100;
-    int decimals = -1;
-    if (size_t dot = code.find('.'); dot != std::string::npos)
-    {
-        decimals = 0;
-        while (dot + 1 + decimals < code.size() && code[dot + 1 + decimals] == '0')
-            ++decimals;
-    }
-    else if (!code.empty() && code != "General" && code.find('0') != std::string::npos)
-        decimals = 0;
-    if (decimals >= 0)
-        std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    else
-    {
-        std::snprintf(text, sizeof text, "%.10g", std::fabs(v) < 1e-12 ? 0.0 : v);
-    }
-    std::string out = text;
-    if (code.find(',') != std::string::npos)
-    {
-        size_t end = out.find('.');
-        if (end == std::string::npos)
-            end = out.size();
-        size_t begin = out[0] == '-' ? 1 : 0;
-        for (long k = static_cast<long>(end) - 3; k > static_cast<long>(begin); k -= 3)
-            out.insert(k, ",");
-    }
-    if (code.find('%') != std::string::npos)
-        out += '%';
-    return out;
 }
 
 // The value range of bars and lines: each point's own value, or its
@@ -779,6 +817,12 @@ void ChartDrawer::DrawBars(bool stacked, bool percent)
                 cairo_rectangle(m_cr, bar.left, bar.top, bar.Width(), bar.Height());
                 StrokePath(s.line, {0, 0, 0, 0}, 0);
             }
+            Label(s, p, 0,
+                  [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                  {
+                      return CDrawingChartLabels::OnBar(settings.position, bar, m_horizontal,
+                                                        v >= 0, stacked, w, h);
+                  });
         }
     }
 }
@@ -817,7 +861,22 @@ void ChartDrawer::DrawLines()
             continue;
         const double size = Number(marker.child("c:size").attribute("val"), 5, 2, 72);
         for (auto [x, y] : at)
-            Marker(marker, colour, x, y, size);
+            Marker(marker, static_cast<int>(&s - m_series.data()), colour, x, y, size);
+    }
+    for (const Series& s : m_series)
+    {
+        pugi::xml_node marker = s.ser.child("c:marker");
+        const double size = !markers || Value(marker.child("c:symbol"), "auto") == "none"
+                                ? 0
+                                : Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        for (int p = 0; p < m_points && p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+                Label(s, p, 0,
+                      [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                      {
+                          return CDrawingChartLabels::AtPoint(settings.position, SlotMiddle(p),
+                                                              Along(*s.values[p]), size, w, h);
+                      });
     }
 }
 
@@ -860,13 +919,73 @@ void ChartDrawer::SmoothRun(const std::vector<std::pair<double, double>>& run)
 
 // One data point's marker of `size` points centred on (x, y), in the
 // marker's own fill or the series' colour.
-void ChartDrawer::Marker(pugi::xml_node marker, const CDrawingRgba& colour, double x, double y,
-                         double size)
+void ChartDrawer::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x,
+                         double y, double size)
 {
-    const std::string symbol = Value(marker.child("c:symbol"), "square");
+    // The office suite's automatic symbols, one series after another:
+    // corners of each as multiples of half the size.
+    struct Automatic
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;
+    };
+    static const Automatic automatic[] = {
+        {"square", {}},
+        {"diamond", {}},
+        {"down", {{-1, -1}, {1, -1}, {0, 1}}},
+        {"up", {{0, -1}, {1, 1}, {-1, 1}}},
+        {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
+        {"left", {{1, -1}, {1, 1}, {-1, 0}}},
+        {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
+        {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+        {"circle", {}},
+        {"star",
+         {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
+        {"cross",
+         {{-1, -.6},
+          {-.6, -1},
+          {0, -.4},
+          {.6, -1},
+          {1, -.6},
+          {.4, 0},
+          {1, .6},
+          {.6, 1},
+          {0, .4},
+          {-.6, 1},
+          {-1, .6},
+          {-.4, 0}}},
+        {"plus",
+         {{-.2, -1},
+          {.2, -1},
+          {.2, -.2},
+          {1, -.2},
+          {1, .2},
+          {.2, .2},
+          {.2, 1},
+          {-.2, 1},
+          {-.2, .2},
+          {-1, .2},
+          {-1, -.2},
+          {-.2, -.2}}},
+        {"asterisk", {}},
+        {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
+        {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
+    };
+    std::string symbol = Value(marker.child("c:symbol"), "auto");
+    const std::vector<std::pair<double, double>>* corners = nullptr;
+    if (symbol == "auto")
+    {
+        const Automatic& a = automatic[std::max(series, 0) % std::size(automatic)];
+        symbol = a.name == std::string_view("asterisk") ? "star" : a.name;
+        if (!a.corners.empty())
+            corners = &a.corners;
+    }
     const double r = size / 2;
     cairo_new_path(m_cr);
-    if (symbol == "diamond")
+    if (corners)
+        for (auto [cx, cy] : *corners)
+            cairo_line_to(m_cr, x + cx * r, y + cy * r);
+    else if (symbol == "diamond")
     {
         cairo_move_to(m_cr, x, y - r);
         cairo_line_to(m_cr, x + r, y);
@@ -1002,13 +1121,15 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
                Value(axis.child("c:tickLblPos"), "nextTo") != "none";
     };
     const bool valShown = shown(m_valAx), catShown = shown(catAx);
-    const std::string code =
-        percent ? "0%" : m_valAx.child("c:numFmt").attribute("formatCode").value();
+    // Shares of a hundred percent read as percents unless the axis names
+    // its own format.
+    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
     std::vector<std::string> valLabels;
     double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
     for (int k = 0; k <= m_steps; ++k)
     {
-        valLabels.push_back(Format(m_low + k * m_step, code));
+        valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
         if (valShown)
             valWidth = std::max(valWidth, Measure(valLabels.back(), valLook, &valHeight));
     }
@@ -1044,6 +1165,15 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         m_plotRect.right -= pad;
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
+    if (!manual && m_horizontal && valShown)
+    {
+        // Horizontal bars' last value label reaches half its width past
+        // the plot; no value label reaches above it, so under a title the
+        // plot rises by two fifths of a label's height.
+        m_plotRect.right -= Measure(valLabels.back(), valLook) / 2;
+        if (m_titled)
+            m_plotRect.top -= valHeight * 0.4;
+    }
     if (m_midCat && catShown && labelled > 0 && !m_horizontal)
     {
         // The first and last labels stand centred on the plot's edges.
@@ -1119,15 +1249,57 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     if (!(total > 0))
         return;
     const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-    const double radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
-    const bool doughnut = std::string_view(m_group.name()) == "c:doughnutChart";
-    const double hole =
-        doughnut ? radius * Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
-                 : 0;
+    const double full = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
+    const double holeShare =
+        std::string_view(m_group.name()) == "c:doughnutChart"
+            ? Number(m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
+            : 0;
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
-    double angle =
+    const double first =
         Number(m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) * kPi / 180 - kPi / 2;
+    // Keeps the slices' labels for a pie of `radius`; how far the furthest
+    // reaches out of the area.
+    auto label = [&](double radius)
+    {
+        const size_t from = m_labels.size();
+        double angle = first;
+        for (size_t p = 0; p < s.values.size(); ++p)
+        {
+            if (!s.values[p] || !(*s.values[p] > 0))
+                continue;
+            const double sweep = *s.values[p] / total * 2 * kPi;
+            const double middle = angle + sweep / 2;
+            Label(
+                s, static_cast<int>(p), *s.values[p] / total,
+                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
+                {
+                    return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius,
+                                                        radius * holeShare, middle, size, w, h);
+                });
+            angle += sweep;
+        }
+        double over = 0;
+        for (size_t k = from; k < m_labels.size(); ++k)
+        {
+            const CShapeGeometry::Rect& b = m_labels[k].box;
+            over = std::max({over, area.top - b.top, b.bottom - area.bottom, area.left - b.left,
+                             b.right - area.right});
+        }
+        return std::make_pair(from, over);
+    };
+    // The pie shrinks until the labels outside it fit the area.
+    double radius = full;
+    for (int round = 0; round < 8; ++round)
+    {
+        auto [from, over] = label(radius);
+        if (over <= 0.01 || radius <= full / 4)
+            break;
+        m_labels.resize(from);
+        radius = std::max(full / 4, radius - over);
+    }
+    const double hole = radius * holeShare;
     const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
+    double angle = first;
     for (size_t p = 0; p < s.values.size(); ++p)
     {
         if (!s.values[p] || !(*s.values[p] > 0))
@@ -1166,6 +1338,10 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         return;
     m_base.family = m_context.Typeface("+mn-lt");
     ReadTextProperties(chartSpace.child("c:txPr"), m_base, m_context);
+    // A title is a fifth larger than the chart's text where the chart
+    // names a size.
+    if (chartSpace.child("c:txPr").child("a:p").child("a:pPr").child("a:defRPr").attribute("sz"))
+        m_titleSize = m_base.size * 1.2;
 
     // The chart area: its own fill and line, clipped to the frame.
     cairo_rectangle(m_cr, box.left, box.top, box.Width(), box.Height());
@@ -1220,6 +1396,7 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     }
     else
         DrawAxesAndBars(area);
+    DrawLabels();
 }
 } // namespace
 

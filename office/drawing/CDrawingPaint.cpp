@@ -1235,6 +1235,14 @@ bool CDrawingPaint::Stroke(cairo_t* cr, const std::vector<pugi::xml_node>& lines
     return true;
 }
 
+void CDrawingPaint::Dash(cairo_t* cr, pugi::xml_node ln, double width)
+{
+    pugi::xml_node dash = ln.child("a:prstDash");
+    if (!dash)
+        dash = ln.child("a:custDash");
+    SetDash(cr, dash, width, false);
+}
+
 bool CDrawingPaint::Picture(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& context,
                             const CShapeGeometry::Rect& box)
 {

@@ -29,6 +29,9 @@ public:
     // tail ends are drawn at an open path's ends. False when no line.
     static bool Stroke(cairo_t* cr, const std::vector<pugi::xml_node>& lines,
                        const CDrawingContext& context, const CShapeGeometry::Path& path);
+    // Sets cairo's dashes to those of the line `ln` (a:prstDash, a:custDash)
+    // of `width` points with flat caps; leaves them alone for a solid line.
+    static void Dash(cairo_t* cr, pugi::xml_node ln, double width);
     // Draws the picture of `blipFill` (a:blipFill or p:blipFill: crop,
     // stretch or tile, alpha) into `box`; used by pictures and backgrounds.
     static bool Picture(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& context,

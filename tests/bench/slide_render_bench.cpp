@@ -1,8 +1,9 @@
 // Drawing slides as the show draws them, 1920 by 1080, on one core:
 // milliseconds per slide cold (a fresh renderer: pictures decoded on the
 // way) and warm (the same slide again), median and 95th percentile, over
-// every slide of the decks given, or of LibreOffice's own presentation
-// templates when none are given (turned into .pptx first).
+// every slide of the decks given, or when none are given of LibreOffice's
+// own presentation templates (turned into .pptx first) and of the test decks
+// that other programs wrote.
 //   slide_render_bench [DECK.pptx ...]
 #include "app/HeapPolicy.h"
 #include "office/pptx/CPptApplication.h"
@@ -12,6 +13,7 @@
 #include "office/pptx/CPptSlides.h"
 #include "office/pptx/CSlideRenderer.h"
 #include "tests/support/OutsideReaders.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <cairo.h>
 #include <wx/image.h>
@@ -59,6 +61,18 @@ std::vector<std::filesystem::path> TemplateDecks(const testing_support::TempDir&
     return decks;
 }
 
+// Decks written by other programs, as teachers bring them.
+std::vector<std::filesystem::path> ProducerDecks()
+{
+    std::vector<std::filesystem::path> decks;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testing_support::TestData() / "slides" / "producers"))
+        if (entry.path().extension() == ".pptx")
+            decks.push_back(entry.path());
+    std::sort(decks.begin(), decks.end());
+    return decks;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,7 +84,11 @@ int main(int argc, char** argv)
     testing_support::TempDir dir;
     std::vector<std::filesystem::path> decks(argv + 1, argv + argc);
     if (decks.empty())
+    {
         decks = TemplateDecks(dir);
+        for (const auto& deck : ProducerDecks())
+            decks.push_back(deck);
+    }
     auto app = CPptApplication::Connect();
     const wxSize size(1920, 1080);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);

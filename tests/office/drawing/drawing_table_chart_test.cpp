@@ -512,6 +512,92 @@ TEST_F(TableChartDrawing, StackedAndHorizontalBarsAndPieSlices)
     EXPECT_EQ(At(240 + 60, 180 + 60), (Rgb{0, 0, 255}));
 }
 
+// The pixels of `colour` within [x0, x1) and their bounding box.
+struct Blob
+{
+    int count = 0, left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    double Fullness() const
+    {
+        return count / double(std::max(1, (right - left + 1) * (bottom - top + 1)));
+    }
+};
+
+TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
+{
+    if (!TextDraws() || !LinesDraw())
+        GTEST_SKIP() << "text or lines are not drawn here";
+    auto blob = [&](Rgb colour, int x0, int x1)
+    {
+        Blob b;
+        for (int y = 0; y < 360; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Near(At(x, y), colour, 30))
+                {
+                    b.count++;
+                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+                }
+        return b;
+    };
+    auto clear = [&]
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+    };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
+
+    // A legend beside stacked columns lists the series upwards, as they stack.
+    DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"stacked\"/>" +
+                        Series(0, {2}, "FF0000") + Series(1, {2}, "0000FF") + "</c:barChart>",
+                    "</c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend><c:plotArea>"));
+    const Blob redKey = blob(red, 400, 480), blueKey = blob(blue, 400, 480);
+    ASSERT_GT(redKey.count, 0);
+    ASSERT_GT(blueKey.count, 0);
+    EXPECT_LT(blueKey.top, redKey.top) << "the second series is listed first";
+
+    // Series that name no marker symbol take the automatic ones in turn:
+    // a square, then a diamond, which fills half its box.
+    clear();
+    const std::string marker = "<c:marker><c:size val=\"24\"/></c:marker>";
+    DrawChart(Chart("<c:lineChart><c:marker val=\"1\"/>" + Series(0, {3}, "FF0000", marker) +
+                    Series(1, {1}, "0000FF", marker) + "</c:lineChart>"));
+    EXPECT_GT(blob(red, 0, 480).Fullness(), 0.9);
+    EXPECT_LT(blob(blue, 0, 480).Fullness(), 0.7);
+
+    // A dashed gridline is drawn in dashes.
+    clear();
+    DrawChart(Chart("<c:barChart>" + Series(0, {1}, "FF0000") + "</c:barChart>",
+                    "<c:valAx><c:majorGridlines><c:spPr><a:ln w=\"25400\">" + Fill("00FF00") +
+                        "<a:prstDash val=\"dash\"/></a:ln></c:spPr></c:majorGridlines>"
+                        "</c:valAx>"));
+    // The most dashes any row shows.
+    int runs = 0;
+    for (int y = 0; y < 360; ++y)
+    {
+        int row = 0;
+        for (int x = 1; x < 480; ++x)
+            row += Near(At(x, y), green, 30) && !Near(At(x - 1, y), green, 30);
+        runs = std::max(runs, row);
+    }
+    EXPECT_GT(runs, 10);
+
+    // With no size of its own a title is a fifth larger than the chart's
+    // text where the chart names a size.
+    auto titleHeight = [&](const std::string& chartText)
+    {
+        clear();
+        DrawChart("<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>HHH" +
+                  "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea/></c:chart>" +
+                  chartText + "</c:chartSpace>");
+        const Blob ink = blob({0, 0, 0}, 0, 480);
+        return ink.bottom - ink.top + 1;
+    };
+    const int plain = titleHeight("");
+    const int sized = titleHeight(
+        "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"2000\"/></a:pPr></a:p></c:txPr>");
+    EXPECT_NEAR(sized, plain * 24.0 / 18, 2);
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -527,6 +613,13 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
               "</c:numRef></c:val></c:ser></c:barChart>"),
         // more points than any slide shows, one at an index of two billion
         Chart(many),
+        // ... each with a label in a format of absurd precision
+        Chart("<c:lineChart><c:dLbls><c:numFmt formatCode=\"0." + std::string(300, '0') +
+              "\" sourceLinked=\"0\"/><c:showVal/></c:dLbls>" + many.substr(13)),
+        // a pie of many slices, each labelled outside it in a huge size
+        Chart("<c:pieChart><c:dLbls><c:dLblPos val=\"outEnd\"/><c:showPercent/><c:txPr><a:p>"
+              "<a:pPr><a:defRPr sz=\"40000\"/></a:pPr></a:p></c:txPr></c:dLbls>" +
+              many.substr(13, many.size() - 13 - 14) + "</c:pieChart>"),
         // values that are no numbers, and infinities
         Chart("<c:barChart><c:ser><c:val><c:numLit><c:pt idx=\"0\"><c:v>x</c:v></c:pt>"
               "<c:pt idx=\"1\"><c:v>1e999</c:v></c:pt><c:pt idx=\"2\"><c:v>-1e308</c:v></c:pt>"

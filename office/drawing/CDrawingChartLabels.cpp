@@ -1,0 +1,227 @@
+#include "office/drawing/CDrawingChartLabels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace
+{
+// Room between a label and what it labels, in points.
+constexpr double kGap = 1.5;
+
+// The nearest of the label's levels (point, series, group) that gives
+// `name`.
+pugi::xml_node Nearest(const pugi::xml_node (&levels)[3], const char* name)
+{
+    for (pugi::xml_node level : levels)
+        if (pugi::xml_node n = level.child(name))
+            return n;
+    return {};
+}
+
+// A c:show* or c:delete flag; an empty val means true, as the schema says.
+bool On(pugi::xml_node flag)
+{
+    if (!flag)
+        return false;
+    const std::string_view v = flag.attribute("val").value();
+    return v.empty() || v == "1" || v == "true";
+}
+
+CDrawingChartLabels::Position PositionNamed(std::string_view name)
+{
+    using P = CDrawingChartLabels::Position;
+    static const std::pair<std::string_view, P> names[] = {{"bestFit", P::BestFit},
+                                                           {"ctr", P::Centre},
+                                                           {"inBase", P::InsideBase},
+                                                           {"inEnd", P::InsideEnd},
+                                                           {"outEnd", P::OutsideEnd},
+                                                           {"t", P::Above},
+                                                           {"b", P::Below},
+                                                           {"l", P::Left},
+                                                           {"r", P::Right}};
+    for (const auto& [n, p] : names)
+        if (n == name)
+            return p;
+    return P::Auto;
+}
+
+CShapeGeometry::Rect Centred(double x, double y, double width, double height)
+{
+    return {x - width / 2, y - height / 2, x + width / 2, y + height / 2};
+}
+} // namespace
+
+CDrawingChartLabels::Settings CDrawingChartLabels::Read(pugi::xml_node group, pugi::xml_node ser,
+                                                        int point)
+{
+    pugi::xml_node own;
+    for (pugi::xml_node dLbl : ser.child("c:dLbls").children("c:dLbl"))
+        if (dLbl.child("c:idx").attribute("val").as_int(-1) == point)
+            own = dLbl;
+    const pugi::xml_node levels[3] = {own, ser.child("c:dLbls"), group.child("c:dLbls")};
+    Settings s;
+    if (On(Nearest(levels, "c:delete")))
+        return s;
+    s.value = On(Nearest(levels, "c:showVal"));
+    s.percent = On(Nearest(levels, "c:showPercent"));
+    s.category = On(Nearest(levels, "c:showCatName"));
+    s.series = On(Nearest(levels, "c:showSerName"));
+    s.position = PositionNamed(Nearest(levels, "c:dLblPos").attribute("val").value());
+    pugi::xml_node numFmt = Nearest(levels, "c:numFmt");
+    // A format linked to the source is the values' own.
+    if (!numFmt.attribute("sourceLinked").as_bool())
+        s.format = numFmt.attribute("formatCode").value();
+    if (pugi::xml_node separator = Nearest(levels, "c:separator"))
+    {
+        s.separator = separator.child_value();
+        s.separated = true;
+    }
+    s.txPr = Nearest(levels, "c:txPr");
+    return s;
+}
+
+std::string CDrawingChartLabels::Text(const Settings& settings, const Point& point,
+                                      const std::string& defaultSeparator)
+{
+    std::string text;
+    auto add = [&](const std::string& part)
+    {
+        if (!text.empty())
+            text += settings.separated ? settings.separator : defaultSeparator;
+        text += part;
+    };
+    if (settings.series)
+        add(point.series);
+    if (settings.category)
+        add(point.category);
+    // A percent format belongs to the share; the value keeps the values'.
+    const bool percentFormat = settings.format.find('%') != std::string::npos;
+    if (settings.value)
+        add(Format(point.value, settings.format.empty() || (percentFormat && settings.percent)
+                                    ? point.sourceFormat
+                                    : settings.format));
+    if (settings.percent)
+        add(Format(point.share, percentFormat ? settings.format : "0%"));
+    return text;
+}
+
+std::string CDrawingChartLabels::Format(double v, const std::string& code)
+{
+    char text[64];
+    const bool percent = code.find('%') != std::string::npos;
+    if (percent)
+        v *= 100;
+    int decimals = -1;
+    if (size_t dot = code.find('.'); dot != std::string::npos)
+    {
+        decimals = 0;
+        while (dot + 1 + decimals < code.size() && code[dot + 1 + decimals] == '0')
+            ++decimals;
+    }
+    else if (!code.empty() && code != "General" && code.find('0') != std::string::npos)
+        decimals = 0;
+    if (decimals >= 0)
+    {
+        // Halves round away from zero, as spreadsheets round them (printf
+        // rounds them to even).
+        const double scale = std::pow(10.0, std::min(decimals, 15));
+        const double rounded = std::round(v * scale) / scale;
+        std::snprintf(text, sizeof text, "%.*f", decimals, std::isfinite(rounded) ? rounded : v);
+    }
+    else
+        std::snprintf(text, sizeof text, "%.10g", std::fabs(v) < 1e-12 ? 0.0 : v);
+    std::string out = text;
+    if (out == "-0" || out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, out[0] == '-' ? 1 : 0); // no sign on a rounded zero
+    if (code.find(',') != std::string::npos)
+    {
+        size_t end = out.find('.');
+        if (end == std::string::npos)
+            end = out.size();
+        size_t begin = out[0] == '-' ? 1 : 0;
+        for (long k = static_cast<long>(end) - 3; k > static_cast<long>(begin); k -= 3)
+            out.insert(k, ",");
+    }
+    if (percent)
+        out += '%';
+    return out;
+}
+
+CShapeGeometry::Rect CDrawingChartLabels::AtPoint(Position position, double x, double y,
+                                                  double marker, double width, double height)
+{
+    const double off = marker / 2 + kGap;
+    switch (position)
+    {
+    case Position::Above:
+        return Centred(x, y - marker / 2 - height / 2, width, height);
+    case Position::Below:
+        return Centred(x, y + marker / 2 + height / 2, width, height);
+    case Position::Left:
+        return Centred(x - off - width / 2, y, width, height);
+    case Position::Centre:
+        return Centred(x, y, width, height);
+    default:
+        return Centred(x + off + width / 2, y, width, height);
+    }
+}
+
+CShapeGeometry::Rect CDrawingChartLabels::OnBar(Position position, const CShapeGeometry::Rect& bar,
+                                                bool horizontal, bool up, bool stacked,
+                                                double width, double height)
+{
+    if (position == Position::Auto || position == Position::BestFit)
+        position = stacked ? Position::Centre : Position::OutsideEnd;
+    // Along the bar: its end and base, and which way is outwards.
+    const double end = horizontal ? (up ? bar.right : bar.left) : (up ? bar.top : bar.bottom);
+    const double base = horizontal ? (up ? bar.left : bar.right) : (up ? bar.bottom : bar.top);
+    const double outwards = (horizontal ? 1 : -1) * (up ? 1 : -1);
+    const double half = (horizontal ? width : height) / 2;
+    double along = 0;
+    switch (position)
+    {
+    case Position::InsideEnd:
+        along = end - outwards * (kGap + half);
+        break;
+    case Position::InsideBase:
+        along = base + outwards * (kGap + half);
+        break;
+    case Position::OutsideEnd:
+        along = end + outwards * (kGap + half);
+        break;
+    default:
+        along = (end + base) / 2;
+        break;
+    }
+    const double across = horizontal ? (bar.top + bar.bottom) / 2 : (bar.left + bar.right) / 2;
+    return horizontal ? Centred(along, across, width, height)
+                      : Centred(across, along, width, height);
+}
+
+CShapeGeometry::Rect CDrawingChartLabels::OnSlice(Position position, double cx, double cy,
+                                                  double radius, double hole, double angle,
+                                                  double size, double width, double height)
+{
+    double distance = 0;
+    switch (position)
+    {
+    case Position::OutsideEnd:
+        distance = radius + 0.75 * size;
+        break;
+    case Position::Centre:
+        distance = (radius + hole) / 2;
+        break;
+    case Position::InsideBase:
+        distance = hole + 1.35 * size;
+        break;
+    default:
+        // Best fit and the inside end: near the rim, or in the middle of
+        // a doughnut's ring.
+        distance = hole > 0 ? (radius + hole) / 2 : radius - 1.35 * size;
+        break;
+    }
+    distance = std::max(distance, 0.0);
+    return Centred(cx + distance * std::cos(angle), cy + distance * std::sin(angle), width, height);
+}

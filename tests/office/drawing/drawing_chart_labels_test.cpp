@@ -1,0 +1,160 @@
+// Chart data labels below the drawing: what a point's label shows through
+// its group, series and point, its text in its number format, and where it
+// stands against a point, a bar or a slice.
+#include "office/drawing/CDrawingChartLabels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+using Labels = CDrawingChartLabels;
+using Position = CDrawingChartLabels::Position;
+
+struct Chart
+{
+    pugi::xml_document doc;
+    pugi::xml_node group, ser;
+    explicit Chart(const std::string& groupLabels, const std::string& seriesLabels)
+    {
+        const std::string xml =
+            "<c:barChart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+            "<c:ser>" +
+            seriesLabels + "</c:ser>" + groupLabels + "</c:barChart>";
+        EXPECT_TRUE(doc.load_string(xml.c_str()));
+        group = doc.first_child();
+        ser = group.child("c:ser");
+    }
+};
+
+TEST(ChartLabels, EachSettingComesFromThePointThenTheSeriesThenTheGroup)
+{
+    Chart chart("<c:dLbls><c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>"
+                "<c:dLblPos val=\"inEnd\"/><c:showVal val=\"1\"/><c:showCatName val=\"1\"/>"
+                "</c:dLbls>",
+                "<c:dLbls>"
+                "<c:dLbl><c:idx val=\"1\"/><c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>"
+                "<c:showPercent val=\"1\"/></c:dLbl>"
+                "<c:dLbl><c:idx val=\"2\"/><c:delete val=\"1\"/></c:dLbl>"
+                "<c:dLbl><c:idx val=\"3\"/><c:numFmt formatCode=\"0.00\" sourceLinked=\"1\"/>"
+                "</c:dLbl>"
+                "<c:showCatName val=\"0\"/><c:showSerName/></c:dLbls>");
+    const Labels::Settings first = Labels::Read(chart.group, chart.ser, 0);
+    EXPECT_TRUE(first.value);     // the group's
+    EXPECT_FALSE(first.category); // the series turns it off
+    EXPECT_TRUE(first.series);    // an empty val is true
+    EXPECT_FALSE(first.percent);
+    EXPECT_EQ(first.format, "0.0");
+    EXPECT_EQ(first.position, Position::InsideEnd);
+
+    const Labels::Settings second = Labels::Read(chart.group, chart.ser, 1);
+    EXPECT_TRUE(second.percent);
+    EXPECT_EQ(second.format, "0%");
+    EXPECT_TRUE(second.value);
+
+    EXPECT_FALSE(Labels::Read(chart.group, chart.ser, 2).Shown());
+    // A format linked to the source gives way to the values' own.
+    EXPECT_EQ(Labels::Read(chart.group, chart.ser, 3).format, "");
+
+    Chart none("", "");
+    EXPECT_FALSE(Labels::Read(none.group, none.ser, 0).Shown());
+    EXPECT_EQ(Labels::Read(none.group, none.ser, 0).position, Position::Auto);
+}
+
+TEST(ChartLabels, TextShowsItsPartsInOrderAndInTheirFormats)
+{
+    struct Case
+    {
+        bool value, percent, category, series;
+        std::string format, separator;
+        double v, share;
+        std::string source, expected;
+    };
+    const Case cases[] = {
+        {true, false, false, false, "#,##0", "", 1234.5, 0, "General", "1,235"},
+        {true, false, false, false, "#,##0.0", "", 61.25, 0, "General", "61.3"},
+        // No format of its own: the values' (General: as exact as it is).
+        {true, false, false, false, "", "", 0.1 + 0.2, 0, "General", "0.3"},
+        {true, false, false, false, "", "", 7, 0, "0.00", "7.00"},
+        {false, true, false, false, "0.0%", "", 14, 14.0 / 30, "General", "46.7%"},
+        // A percent wanted without a percent format still reads as one.
+        {false, true, false, false, "General", "", 3, 0.1, "General", "10%"},
+        {false, true, true, false, "0%", "", 14, 14.0 / 30, "General", "A\n47%"},
+        {true, true, true, true, "0%", "; ", 14, 14.0 / 30, "General", "Quiz; A; 14; 47%"},
+        // A value rounded to zero carries no sign.
+        {true, false, false, false, "0.0", "", -0.04, 0, "General", "0.0"},
+        {true, false, false, false, "#,##0", "", -1234567, 0, "General", "-1,234,567"},
+    };
+    for (const Case& c : cases)
+    {
+        Labels::Settings settings;
+        settings.value = c.value;
+        settings.percent = c.percent;
+        settings.category = c.category;
+        settings.series = c.series;
+        settings.format = c.format;
+        settings.separator = c.separator;
+        settings.separated = !c.separator.empty();
+        Labels::Point point;
+        point.value = c.v;
+        point.share = c.share;
+        point.category = "A";
+        point.series = "Quiz";
+        point.sourceFormat = c.source;
+        EXPECT_EQ(Labels::Text(settings, point, "\n"), c.expected) << c.expected;
+    }
+}
+
+TEST(ChartLabels, BarLabelsStandAtTheEndTheFileNames)
+{
+    const CShapeGeometry::Rect column{100, 50, 120, 200}; // grows upwards to 50
+    const double w = 16, h = 10;
+    // Clustered: above the end; stacked: in the middle.
+    CShapeGeometry::Rect r = Labels::OnBar(Position::Auto, column, false, true, false, w, h);
+    EXPECT_NEAR((r.left + r.right) / 2, 110, 1e-9);
+    EXPECT_LE(r.bottom, 50);
+    EXPECT_GT(r.bottom, 45);
+    r = Labels::OnBar(Position::Auto, column, false, true, true, w, h);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 125, 1e-9);
+    // A negative column's outside end is below it.
+    r = Labels::OnBar(Position::OutsideEnd, column, false, false, false, w, h);
+    EXPECT_GE(r.top, 200);
+    // A bar grows to the right: its inside end is inside its right edge.
+    const CShapeGeometry::Rect bar{20, 100, 180, 120};
+    r = Labels::OnBar(Position::InsideEnd, bar, true, true, false, w, h);
+    EXPECT_LE(r.right, 180);
+    EXPECT_GT(r.right, 175);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 110, 1e-9);
+    r = Labels::OnBar(Position::InsideBase, bar, true, true, false, w, h);
+    EXPECT_GE(r.left, 20);
+    EXPECT_LT(r.left, 25);
+}
+
+TEST(ChartLabels, PointAndSliceLabelsKeepClearOfWhatTheyLabel)
+{
+    // Above a marker of 8 points: its bottom on the marker's top.
+    CShapeGeometry::Rect r = Labels::AtPoint(Position::Above, 100, 100, 8, 20, 12);
+    EXPECT_NEAR(r.bottom, 96, 1e-9);
+    EXPECT_NEAR(r.left, 90, 1e-9);
+    // By default to the right, clear of the marker.
+    r = Labels::AtPoint(Position::Auto, 100, 100, 8, 20, 12);
+    EXPECT_GT(r.left, 104);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 100, 1e-9);
+
+    // A slice whose middle points straight down from (200, 200), radius 100.
+    auto distance = [](const CShapeGeometry::Rect& box)
+    { return std::hypot((box.left + box.right) / 2 - 200, (box.top + box.bottom) / 2 - 200); };
+    const double down = M_PI / 2;
+    r = Labels::OnSlice(Position::OutsideEnd, 200, 200, 100, 0, down, 14, 10, 16);
+    EXPECT_NEAR((r.left + r.right) / 2, 200, 1e-9);
+    EXPECT_GT(distance(r), 100);
+    r = Labels::OnSlice(Position::BestFit, 200, 200, 100, 0, down, 14, 10, 16);
+    EXPECT_LT(distance(r), 100);
+    EXPECT_GT(distance(r), 60);
+    // A doughnut's labels stand in the middle of its ring.
+    r = Labels::OnSlice(Position::Auto, 200, 200, 100, 50, down, 14, 10, 16);
+    EXPECT_NEAR(distance(r), 75, 1e-9);
+}
+} // namespace
