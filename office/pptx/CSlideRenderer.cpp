@@ -54,7 +54,7 @@ private:
 
 // A context of its own on the surface `slot` draws on, with the same
 // transformation and clip, in `slot` for as long as it lives: a shape whose
-// numbers put cairo in an error state (a line a kilometre wide) takes only
+// numbers put cairo in an error state (a turn past any number) takes only
 // this context with it, and the rest of the slide is drawn. A clip that is
 // no list of rectangles leaves `slot` as it is.
 class OwnContext
