@@ -34,8 +34,14 @@ void CDrawingText::Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inh
         }
         else
             cairo_translate(cr, left, top);
-        std::shared_ptr<const CTextBodyLayout> layout =
-            CTextBodyLayout::Fitted(txBody, inherited, body, width, height, context);
+        // Lines are laid out down to a view's height past the text area or
+        // the clip, whichever reaches further: the rest cannot be seen, even
+        // when a centred or bottom anchor lifts overflowing text.
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        const double visible = std::max(1.0, std::max(y1, height) + (y1 - y0));
+        std::shared_ptr<const CTextBodyLayout> layout = CTextBodyLayout::Fitted(
+            txBody, inherited, body, width, height, context, false, visible);
         // Text that overflows is drawn all the same, beyond the box.
         double y = 0;
         if (body.anchor == 'c')

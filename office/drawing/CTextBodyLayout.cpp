@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -188,6 +189,18 @@ char32_t SymbolBullet(const std::string& font, char32_t c)
     return c;
 }
 
+// Numbering starts at most at the file format's largest start and stays
+// there, as office programs count; it bounds a lettered bullet's length too.
+constexpr long long kLastAutoNumber = 32767;
+
+// Far more characters and lines than a slide can show legibly: drawing lays
+// out no more of one body, whatever its line spacing and size.
+constexpr size_t kDrawnChars = 100000;
+constexpr size_t kDrawnLines = 5000;
+// A long paragraph is laid out a prefix this long first, then longer each
+// time its lines have not yet passed what can be seen.
+constexpr size_t kFirstChars = 4096;
+
 std::string Roman(int n, bool upper)
 {
     static const std::pair<int, const char*> table[] = {
@@ -301,18 +314,35 @@ struct RunStyle
     CTextBodyLayout::Decoration decoration;
 };
 
+// Two runs that Pango would be given the same attributes for.
+bool LooksAlike(const RunStyle& a, const RunStyle& b)
+{
+    const CDrawingRgba &p = a.decoration.colour, &q = b.decoration.colour;
+    return a.family == b.family && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
+           a.rise == b.rise && a.spacing == b.spacing && a.caps == b.caps && p.r == q.r &&
+           p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
 class Builder
 {
 public:
     Builder(const CDrawingText::Inherited& inherited, const CTextBodyLayout::Settings& settings,
             const CDrawingContext& context)
         : m_inherited(inherited), m_settings(settings), m_context(context),
-          m_textColour(TextColour(context))
+          m_textColour(TextColour(context)),
+          m_limit(settings.visibleHeight * std::max(1, settings.columns))
     {
     }
 
-    void Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex, bool first,
+    // Lays out one paragraph below `y`; true when lines or characters past
+    // what can be seen were left out, and with them the paragraphs after it.
+    bool Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex, bool first,
                    double& y);
+    // Nothing more can be seen from `y` down.
+    bool Spent(double y) const
+    {
+        return m_limit > 0 && (y >= m_limit || m_budget == 0 || m_lines == 0);
+    }
 
     std::map<int, std::pair<std::string, int>> counters; // level -> scheme, number
 
@@ -327,6 +357,9 @@ private:
     const CTextBodyLayout::Settings& m_settings;
     const CDrawingContext& m_context;
     CDrawingRgba m_textColour;
+    double m_limit;                // lines starting below it are not seen; 0 no limit
+    size_t m_budget = kDrawnChars; // characters left to lay out when limited
+    size_t m_lines = kDrawnLines;  // and lines
 };
 
 Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
@@ -516,8 +549,9 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         std::string scheme = kind.attribute("type").value();
         auto& [oldScheme, number] = counters[level];
         if (oldScheme != scheme || number == 0)
-            number = kind.attribute("startAt").as_int(1);
-        else
+            number = static_cast<int>(
+                std::clamp(kind.attribute("startAt").as_llong(1), 1ll, kLastAutoNumber));
+        else if (number < kLastAutoNumber)
             ++number;
         oldScheme = scheme;
         text = AutoNumber(scheme, number);
@@ -586,7 +620,7 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         firstX = out.bullet.x + bulletWidth;
 }
 
-void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex,
+bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex,
                         bool first, double& y)
 {
     pugi::xml_node pPr = p.child("a:pPr");
@@ -598,11 +632,20 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     std::vector<std::pair<std::pair<int, int>, RunStyle>> runs;
     out.firstChar = charIndex;
     std::u32string chars;
+    runs.reserve(static_cast<size_t>(std::distance(p.children().begin(), p.children().end())));
+    // Drawing reads no more characters than it may lay out.
+    const size_t cap = m_limit > 0 ? m_budget : SIZE_MAX;
+    bool more = false;
     for (pugi::xml_node child : p.children())
     {
         bool isRun = Is(child, "a:r"), isField = Is(child, "a:fld"), isBreak = Is(child, "a:br");
         if (!isRun && !isField && !isBreak)
             continue;
+        if (out.byteOf.size() >= cap)
+        {
+            more = true;
+            break;
+        }
         chars.clear();
         if (isBreak)
             chars = U"\u2028"; // a line break inside the paragraph
@@ -610,7 +653,13 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                  std::string_view(child.attribute("type").value()) == "slidenum")
             chars = COfficeXml::Decode(std::to_string(m_context.slideNumber));
         else
-            COfficeXml::DecodeTo(child.child("a:t").child_value(), chars);
+            COfficeXml::DecodeTo(child.child("a:t").child_value(), chars,
+                                 cap == SIZE_MAX ? cap : cap - out.byteOf.size() + 1);
+        if (out.byteOf.size() + chars.size() > cap)
+        {
+            chars.resize(cap - out.byteOf.size());
+            more = true;
+        }
         RunStyle style = Style(child.child("a:rPr"), chain);
         int start = static_cast<int>(text.size());
         for (char32_t c : chars)
@@ -643,7 +692,6 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     PangoFontDescription* baseFont = Font(firstRun);
     pango_layout_set_font_description(layout, baseFont);
     pango_font_description_free(baseFont);
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
     out.layoutX = std::min(firstX, restX);
     double width = m_settings.width - out.layoutX;
     if (m_settings.wrap)
@@ -693,48 +741,70 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         pango_tab_array_free(array);
     }
 
-    PangoAttrList* attrs = pango_attr_list_new();
-    auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
     for (auto& [range, style] : runs)
-    {
-        auto add = [&](PangoAttribute* a)
-        {
-            a->start_index = static_cast<guint>(range.first);
-            a->end_index = static_cast<guint>(range.second);
-            pango_attr_list_insert(attrs, a);
-        };
-        PangoFontDescription* font = Font(style);
-        add(pango_attr_font_desc_new(font));
-        pango_font_description_free(font);
-        const CDrawingRgba& c = style.decoration.colour;
-        add(pango_attr_foreground_new(to16(c.r), to16(c.g), to16(c.b)));
-        if (c.a < 1)
-            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, to16(c.a))));
-        if (style.spacing != 0)
-            add(pango_attr_letter_spacing_new(static_cast<int>(style.spacing * kPango)));
-        if (style.rise != 0)
-            add(pango_attr_rise_new(static_cast<int>(style.rise * style.size * kPango)));
-        if (style.caps == "small")
-            add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
             style.decoration.highlight)
             out.spans.push_back({range.first, range.second, style.decoration});
-    }
-    // Pango sums an item's width in whole units, which a run some hundred
-    // thousand points long at the reference's resolution overflows: such a
-    // run is cut into items of a thousand characters, every other one marked
-    // with an attribute that changes nothing.
-    constexpr size_t kItemChars = 1000;
-    for (size_t c = 0; c + kItemChars < out.byteOf.size() - 1; c += 2 * kItemChars)
+    // The text up to character `chars`, with its runs' looks.
+    auto setText = [&](size_t chars)
     {
-        PangoAttribute* cut = pango_attr_fallback_new(TRUE);
-        cut->start_index = static_cast<guint>(out.byteOf[c]);
-        cut->end_index =
-            static_cast<guint>(out.byteOf[std::min(c + kItemChars, out.byteOf.size() - 1)]);
-        pango_attr_list_insert(attrs, cut);
-    }
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+        const int end = out.byteOf[chars];
+        pango_layout_set_text(layout, text.c_str(), end);
+        PangoAttrList* attrs = pango_attr_list_new();
+        auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
+        // A line break shares the attributes of a neighbour of its look:
+        // Pango walks the list from its start for every line, so a paragraph
+        // of many breaks would cost lines times breaks. (Other runs keep
+        // theirs: Pango shapes each apart.)
+        auto isBreak = [&](size_t k)
+        {
+            const auto [from, to] = runs[k].first;
+            return to - from == 3 && text.compare(static_cast<size_t>(from), 3, "\u2028") == 0;
+        };
+        for (size_t k = 0; k < runs.size() && runs[k].first.first < end;)
+        {
+            const RunStyle& style = runs[k].second;
+            const int from = runs[k].first.first;
+            while (++k < runs.size() && runs[k].first.first < end &&
+                   (isBreak(k) || isBreak(k - 1)) && LooksAlike(runs[k].second, style))
+            {
+            }
+            const int to = std::min(runs[k - 1].first.second, end);
+            auto add = [&](PangoAttribute* a)
+            {
+                a->start_index = static_cast<guint>(from);
+                a->end_index = static_cast<guint>(to);
+                pango_attr_list_insert(attrs, a);
+            };
+            PangoFontDescription* font = Font(style);
+            add(pango_attr_font_desc_new(font));
+            pango_font_description_free(font);
+            const CDrawingRgba& c = style.decoration.colour;
+            add(pango_attr_foreground_new(to16(c.r), to16(c.g), to16(c.b)));
+            if (c.a < 1)
+                add(pango_attr_foreground_alpha_new(std::max<guint16>(1, to16(c.a))));
+            if (style.spacing != 0)
+                add(pango_attr_letter_spacing_new(static_cast<int>(style.spacing * kPango)));
+            if (style.rise != 0)
+                add(pango_attr_rise_new(static_cast<int>(style.rise * style.size * kPango)));
+            if (style.caps == "small")
+                add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
+        }
+        // Pango sums an item's width in whole units, which a run some hundred
+        // thousand points long at the reference's resolution overflows: such
+        // a run is cut into items of a thousand characters, every other one
+        // marked with an attribute that changes nothing.
+        constexpr size_t kItemChars = 1000;
+        for (size_t c = 0; c + kItemChars < chars; c += 2 * kItemChars)
+        {
+            PangoAttribute* cut = pango_attr_fallback_new(TRUE);
+            cut->start_index = static_cast<guint>(out.byteOf[c]);
+            cut->end_index = static_cast<guint>(out.byteOf[std::min(c + kItemChars, chars)]);
+            pango_attr_list_insert(attrs, cut);
+        }
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    };
 
     // Spacing before and after, and the line spacing, office style.
     auto spacing = [&](const char* name)
@@ -761,74 +831,124 @@ void Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     if (!first)
         y += before;
 
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    do
+    // The lines, each as high as its biggest font; false when one starts at
+    // or below the limit, or past the lines left, where it and those after
+    // it are left out.
+    auto layLines = [&]
     {
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        // Office programs give a line 1.2 times its biggest font's size,
-        // whatever the face's own metrics, with the baseline one size down.
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-        double size = 0;
-        for (const auto& [range, style] : runs)
-            if (range.second > line->start_index && range.first < line->start_index + line->length)
-                size = std::max(size, style.size);
-        if (size == 0)
-            size = firstRun.size;
-        double height = size * 1.2;
-        double ascent = size;
-        if (m_inherited.tableCell)
+        bool seen = true;
+        size_t run = 0; // the first run not ending before the line
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do
         {
-            // A table cell's lines are as high as their fonts' own ascent
-            // and descent, as the office suite lays them (its rows grow to
-            // that, not to 1.2 sizes a line).
-            const double fontHeight = logical.height / kPango;
-            if (fontHeight > 0)
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            // Office programs give a line 1.2 times its biggest font's size,
+            // whatever the face's own metrics, with the baseline one size down.
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+            double size = 0;
+            const int lineEnd = line->start_index + line->length;
+            while (run < runs.size() && runs[run].first.second <= line->start_index)
+                ++run;
+            for (size_t k = run; k < runs.size() && runs[k].first.first < lineEnd; ++k)
+                size = std::max(size, runs[k].second.size);
+            if (size == 0)
+                size = firstRun.size;
+            double height = size * 1.2;
+            double ascent = size;
+            if (m_inherited.tableCell)
             {
-                ascent = (pango_layout_iter_get_baseline(iter) - logical.y) / kPango;
-                height = fontHeight;
+                // A table cell's lines are as high as their fonts' own ascent
+                // and descent, as the office suite lays them (its rows grow to
+                // that, not to 1.2 sizes a line).
+                const double fontHeight = logical.height / kPango;
+                if (fontHeight > 0)
+                {
+                    ascent = (pango_layout_iter_get_baseline(iter) - logical.y) / kPango;
+                    height = fontHeight;
+                }
             }
-        }
-        CTextBodyLayout::LineBox box;
-        box.x = out.layoutX + logical.x / kPango;
-        box.width = logical.width / kPango;
-        bool firstLine = line->start_index == 0;
-        double lineIndent =
-            firstLine ? std::max(0.0, firstX - restX) : std::max(0.0, restX - firstX);
-        box.room = width - lineIndent - box.width;
-        if (!m_settings.wrap)
+            CTextBodyLayout::LineBox box;
+            box.x = out.layoutX + logical.x / kPango;
+            box.width = logical.width / kPango;
+            bool firstLine = line->start_index == 0;
+            double lineIndent =
+                firstLine ? std::max(0.0, firstX - restX) : std::max(0.0, restX - firstX);
+            box.room = width - lineIndent - box.width;
+            if (!m_settings.wrap)
+            {
+                // Unwrapped lines align within the text area, overflowing it
+                // on both sides when centred.
+                double indentHere = box.x - out.layoutX;
+                if (alignment == PANGO_ALIGN_CENTER)
+                    box.x = out.layoutX + indentHere + (width - indentHere - box.width) / 2;
+                else if (alignment == PANGO_ALIGN_RIGHT)
+                    box.x = m_settings.width - box.width;
+            }
+            if (exact > 0)
+            {
+                ascent += exact - height;
+                height = exact;
+            }
+            else if (proportion < 1)
+            {
+                ascent = std::min(ascent, height * proportion * 0.8);
+                height *= proportion;
+            }
+            else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
+            {
+                ascent += height * (proportion - 1);
+                height *= proportion;
+            }
+            if (m_limit > 0 && (y >= m_limit || out.lines.size() == m_lines))
+            {
+                seen = false;
+                break;
+            }
+            box.top = y;
+            box.height = height;
+            box.baseline = y + ascent;
+            y += height;
+            out.lines.push_back(box);
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        return seen;
+    };
+
+    // Drawing lays out only what can be seen: a long paragraph grows its
+    // prefix until its lines pass the limit (the prefix's lines but its last
+    // break as the whole text's do), or the body's characters are spent.
+    const size_t total = out.byteOf.size() - 1;
+    size_t take = m_limit > 0 ? std::min(total, kFirstChars) : total;
+    const double top = y;
+    bool cut = false;
+    for (;;)
+    {
+        setText(take);
+        y = top;
+        out.lines.clear();
+        if (!layLines())
         {
-            // Unwrapped lines align within the text area, overflowing it
-            // on both sides when centred.
-            double indentHere = box.x - out.layoutX;
-            if (alignment == PANGO_ALIGN_CENTER)
-                box.x = out.layoutX + indentHere + (width - indentHere - box.width) / 2;
-            else if (alignment == PANGO_ALIGN_RIGHT)
-                box.x = m_settings.width - box.width;
+            cut = true;
+            break;
         }
-        if (exact > 0)
+        if (take == total)
         {
-            ascent += exact - height;
-            height = exact;
+            cut = more;
+            break;
         }
-        else if (proportion < 1)
-        {
-            ascent = std::min(ascent, height * proportion * 0.8);
-            height *= proportion;
-        }
-        else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
-        {
-            ascent += height * (proportion - 1);
-            height *= proportion;
-        }
-        box.top = y;
-        box.height = height;
-        box.baseline = y + ascent;
-        y += height;
-        out.lines.push_back(box);
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+        // As much more as the lines so far say reaches the limit, with room.
+        const double reach = y > top ? (m_limit - top) / (y - top) * 1.25 : 4;
+        take = std::min(total, static_cast<size_t>(take * std::clamp(reach, 2.0, 64.0)));
+    }
+    if (m_limit > 0)
+    {
+        m_budget -= take;
+        m_lines -= out.lines.size();
+    }
+    out.byteOf.resize(take + 1);
     y += after;
+    return cut;
 }
 
 struct CacheEntry
@@ -948,11 +1068,26 @@ std::shared_ptr<CTextBodyLayout> CTextBodyLayout::Build(pugi::xml_node txBody,
     bool first = true;
     for (pugi::xml_node p : txBody.children("a:p"))
     {
+        if (builder.Spent(y))
+        {
+            out->m_cut = true;
+            break;
+        }
         if (!first)
             ++charIndex; // the paragraph mark
         Paragraph& paragraph = out->m_paragraphs.emplace_back();
-        builder.Paragraph(p, paragraph, charIndex, first, y);
+        out->m_cut = builder.Paragraph(p, paragraph, charIndex, first, y);
         first = false;
+        if (out->m_cut)
+        {
+            if (paragraph.lines.empty())
+            {
+                Unref(paragraph.layout);
+                Unref(paragraph.bullet.text);
+                out->m_paragraphs.pop_back();
+            }
+            break;
+        }
     }
     out->m_height = y;
     if (!out->m_paragraphs.empty())
@@ -1028,12 +1163,23 @@ std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody
     for (const char* font : {"+mn-lt", "+mj-lt", "+mn-ea", "+mj-ea"})
         key.Str(context.Typeface(font));
 
+    // A lay-out that left nothing out is kept as measuring's, whatever the
+    // limit it was laid out to, so drawing and measuring share it.
+    const uint64_t whole = key.h;
+    key.Value(std::lround(settings.visibleHeight * 1000));
+    const uint64_t limited = key.h;
+
     ThreadState& state = State();
-    auto found = state.cache.find(key.h);
-    if (found != state.cache.end())
+    for (uint64_t h : {whole, limited})
     {
-        found->second.used = ++state.clock;
-        return found->second.layout;
+        auto found = state.cache.find(h);
+        if (found != state.cache.end())
+        {
+            found->second.used = ++state.clock;
+            return found->second.layout;
+        }
+        if (settings.visibleHeight <= 0)
+            break;
     }
     std::shared_ptr<CTextBodyLayout> made = Build(txBody, inherited, settings, context);
     if (state.cache.size() >= kCacheSize)
@@ -1047,7 +1193,7 @@ std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody
         for (auto it = state.cache.begin(); it != state.cache.end();)
             it = it->second.used <= cut ? state.cache.erase(it) : std::next(it);
     }
-    state.cache[key.h] = {made, ++state.clock};
+    state.cache[made->m_cut ? limited : whole] = {made, ++state.clock};
     return made;
 }
 
@@ -1057,10 +1203,11 @@ std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody
 std::shared_ptr<const CTextBodyLayout>
 CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& inherited,
                         const Body& body, double width, double height,
-                        const CDrawingContext& context, bool cachedFields)
+                        const CDrawingContext& context, bool cachedFields, double visibleHeight)
 {
     Settings settings;
     settings.cachedFields = cachedFields;
+    settings.visibleHeight = visibleHeight;
     settings.wrap = body.wrap;
     settings.fontScale = body.fontScale;
     settings.columns = body.columns;
@@ -1075,13 +1222,16 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
     // The file's font scale as it stands; its line spacing reduction only
     // where the text would overflow without it, as the office suite does.
     std::shared_ptr<const CTextBodyLayout> layout = Of(txBody, inherited, settings, context);
-    if (!body.shrink || layout->Height() <= height + 0.5 || height <= 0)
+    // Text cut short where it could not be seen overflows.
+    auto fits = [&](const std::shared_ptr<const CTextBodyLayout>& tried, double slack)
+    { return !tried->Cut() && tried->Height() <= height + slack; };
+    if (!body.shrink || fits(layout, 0.5) || height <= 0)
         return layout;
     if (body.spacingReduction > 0)
     {
         settings.spacingReduction = body.spacingReduction;
         layout = Of(txBody, inherited, settings, context);
-        if (layout->Height() <= height + 0.5)
+        if (fits(layout, 0.5))
             return layout;
     }
     // The largest scale (in 1/64 steps of the file's) whose text fits.
@@ -1092,7 +1242,7 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
         double mid = (low + high) / 2;
         settings.fontScale = scale * mid;
         auto tried = Of(txBody, inherited, settings, context);
-        if (tried->Height() <= height)
+        if (fits(tried, 0))
         {
             low = mid;
             layout = tried;

@@ -53,6 +53,10 @@ public:
         int columns = 1;
         double columnSpacing = 0;
         double columnHeight = 0;
+        // Drawing lays out only what can be seen: no line starting this far
+        // down (in every column) nor past a budget of characters. Measuring
+        // (0) lays out all.
+        double visibleHeight = 0;
     };
 
     CTextBodyLayout() = default;
@@ -71,7 +75,8 @@ public:
     // office programs fit such text.
     static std::shared_ptr<const CTextBodyLayout>
     Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& inherited, const Body& body,
-           double width, double height, const CDrawingContext& context, bool cachedFields = false);
+           double width, double height, const CDrawingContext& context, bool cachedFields = false,
+           double visibleHeight = 0);
     // The thread's Pango context: no hinting, and lay-outs in pixels of a
     // 600 dpi reference whose glyphs advance whole pixels, as the office
     // suite measures text, so a text breaks alike at every zoom and as there.
@@ -81,6 +86,8 @@ public:
     double Height() const { return m_height; }
     // The widest line, from the text area's left edge.
     double Width() const { return m_width; }
+    // Text that could not be seen was left out (it overflows all the same).
+    bool Cut() const { return m_cut; }
     // The least room any line leaves beside it in the text area (negative
     // when a line overflows): twice the margin of a block of the text as
     // wide as its widest line, centred in the area.
@@ -143,4 +150,5 @@ private:
     std::vector<Paragraph> m_paragraphs;
     double m_height = 0;
     double m_width = 0;
+    bool m_cut = false;
 };

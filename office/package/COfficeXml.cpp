@@ -1,5 +1,6 @@
 #include "office/package/COfficeXml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -82,11 +83,11 @@ std::u32string COfficeXml::Decode(std::string_view text)
     return out;
 }
 
-void COfficeXml::DecodeTo(std::string_view text, std::u32string& out)
+void COfficeXml::DecodeTo(std::string_view text, std::u32string& out, size_t most)
 {
     // A text has at most as many code points as bytes.
-    out.reserve(out.size() + text.size());
-    for (size_t i = 0; i < text.size();)
+    out.reserve(out.size() + std::min(text.size(), most));
+    for (size_t i = 0; i < text.size() && most > 0; --most)
     {
         unsigned char c = static_cast<unsigned char>(text[i]);
         char32_t cp = c;

@@ -41,8 +41,8 @@ public:
     static size_t ByteOffset(const std::string& text, size_t index);
     // Splits UTF-8 text into code points.
     static std::u32string Decode(std::string_view text);
-    // Appends the code points of `text` to `out`.
-    static void DecodeTo(std::string_view text, std::u32string& out);
+    // Appends the code points of `text` to `out`, the first `most` of them.
+    static void DecodeTo(std::string_view text, std::u32string& out, size_t most = SIZE_MAX);
     static std::string Encode(std::u32string_view text);
 
     // The XML of a document or node, with the declaration Office expects.

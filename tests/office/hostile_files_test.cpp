@@ -27,6 +27,7 @@
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "office/xlsx/CXlsxWorksheet.h"
 #include "office/xlsx/CXlsxXml.h"
+#include "tests/support/HostileWork.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -44,7 +45,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing_support::Repeat;
 using testing_support::TempDir;
+using testing_support::WithinMemory;
 
 namespace
 {
@@ -54,55 +57,10 @@ fs::path Hostile(const std::string& name)
     return testing_support::TestData() / "hostile" / name;
 }
 
-// Runs `work` in a child process whose address space is capped, so a reader
-// that inflates or builds without bound fails there instead of taking the
-// machine; true when the child finished normally. The sanitizers reserve
-// address space of their own, so the cap is left off under them.
-bool WithinMemory(size_t megabytes, const std::function<void()>& work)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-#if !defined(__SANITIZE_ADDRESS__)
-        // Threads share one heap, so the cap counts what is used rather
-        // than the address space each thread's heap would reserve.
-        mallopt(M_ARENA_MAX, 1);
-        rlimit limit{megabytes << 20, megabytes << 20};
-        setrlimit(RLIMIT_AS, &limit);
-#else
-        (void)megabytes;
-#endif
-        try
-        {
-            work();
-        }
-        catch (...)
-        {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// `unit` `count` times, made by doubling: a flood of millions is quick.
-std::string Repeat(const std::string& unit, size_t count)
-{
-    std::string out;
-    out.reserve(unit.size() * count);
-    out = unit;
-    while (out.size() * 2 <= unit.size() * count)
-        out += out;
-    out.append(out, 0, unit.size() * count - out.size());
-    return out;
 }
 
 std::string ErrorOf(const std::function<void()>& work)
