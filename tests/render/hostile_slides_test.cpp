@@ -9,6 +9,7 @@
 #include "office/pptx/CPptSlide.h"
 #include "office/pptx/CPptSlides.h"
 #include "office/pptx/CSlideRenderer.h"
+#include "tests/support/HostileWork.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using testing_support::Repeat;
 
 namespace
 {
@@ -51,14 +54,6 @@ std::string Shadow(const std::string& attributes)
     return "<a:effectLst><a:outerShdw " + attributes +
            "><a:srgbClr val='000000'><a:alpha val='50000'/></a:srgbClr></a:outerShdw>"
            "</a:effectLst>";
-}
-
-std::string Repeat(const std::string& unit, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += unit;
-    return out;
 }
 
 // A table of three columns and two rows whose second cell carries `span`.
