@@ -14,6 +14,8 @@ namespace
 {
 
 constexpr double kEmuPerPoint = 12700;
+// The widest line the format allows, in EMU.
+constexpr double kWidestLine = 20116800;
 // One pixel of an 8 x 8 pattern cell, in points (a pixel at 96 per inch).
 constexpr double kPatternPixel = 0.75;
 // Arrowheads are sized against at least this line width (0.7 mm), so a
@@ -1110,7 +1112,9 @@ bool CDrawingPaint::Stroke(cairo_t* cr, const std::vector<pugi::xml_node>& lines
     if (!line.fill || Is(line.fill, "a:noFill"))
         return false;
     const double hairline = 1 / std::max(context.pixelsPerPoint, 1e-6);
-    const double emu = line.width ? line.width.as_double(0) : 0;
+    // A line is at most as wide as the format allows (1584 points): a wider
+    // one leaves cairo's numbers and the whole page in an error state.
+    const double emu = std::clamp(line.width ? line.width.as_double(0) : 0, 0.0, kWidestLine);
     // A line finer than a pixel is drawn a pixel wide, as the office suite
     // draws hairlines, rather than fading away.
     const double width = std::max(emu > 0 ? emu / kEmuPerPoint : 0, hairline);

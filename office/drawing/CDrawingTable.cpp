@@ -251,10 +251,13 @@ bool TableDrawer::ReadGrid()
             cell.tc = tc;
             cell.row = r;
             cell.column = column;
-            const long span = std::max(1LL, tc.attribute("gridSpan").as_llong(1));
-            const long rowSpan = std::max(1LL, tc.attribute("rowSpan").as_llong(1));
-            cell.columnEnd = static_cast<int>(std::min<long>(Columns(), column + span));
-            cell.rowEnd = static_cast<int>(std::min<long>(Rows(), r + rowSpan));
+            // A span past the grid ends at its edge, bounded as it is read.
+            const int span = static_cast<int>(
+                std::clamp<long long>(tc.attribute("gridSpan").as_llong(1), 1, Columns()));
+            const int rowSpan = static_cast<int>(
+                std::clamp<long long>(tc.attribute("rowSpan").as_llong(1), 1, Rows()));
+            cell.columnEnd = std::min(Columns(), column + span);
+            cell.rowEnd = std::min(Rows(), r + rowSpan);
             // A span stops where an earlier cell already stands.
             for (int cc = column + 1; cc < cell.columnEnd; ++cc)
                 if (Owner(r, cc) >= 0)

@@ -26,6 +26,7 @@ struct PointSize
     double width = 0, height = 0;
 };
 const cairo_user_data_key_t kPointSizeKey{};
+const cairo_user_data_key_t kPixelsKey{};
 
 uint32_t BigEndian32(const unsigned char* p)
 {
@@ -140,27 +141,26 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out)
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
     if (!rgba)
         return std::string("cannot be decoded: ") + stbi_failure_reason();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // The surface lies on the decoder's own pixels, turned to cairo's order
+    // in place: a large picture is held once, not twice, while it is read.
+    stbi_uc* pixels = rgba.get();
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, width * 4);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(surface);
         return "no memory for " + std::to_string(width) + " x " + std::to_string(height);
     }
-    cairo_surface_flush(surface);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const stbi_uc* from = rgba.get();
-    for (int y = 0; y < height; ++y)
+    cairo_surface_set_user_data(surface, &kPixelsKey, rgba.release(), stbi_image_free);
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i)
     {
-        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width; ++x, from += 4)
-        {
-            // cairo keeps colour premultiplied by opacity.
-            const uint32_t a = from[3];
-            const uint32_t r = (from[0] * a + 127) / 255, g = (from[1] * a + 127) / 255,
-                           b = (from[2] * a + 127) / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        stbi_uc* at = pixels + 4 * i;
+        // cairo keeps colour premultiplied by opacity.
+        const uint32_t a = at[3];
+        const uint32_t r = (at[0] * a + 127) / 255, g = (at[1] * a + 127) / 255,
+                       b = (at[2] * a + 127) / 255;
+        const uint32_t argb = (a << 24) | (r << 16) | (g << 8) | b;
+        std::memcpy(at, &argb, 4);
     }
     cairo_surface_mark_dirty(surface);
     double dpiX = 96, dpiY = 96;
@@ -209,7 +209,9 @@ CPictureCache::~CPictureCache()
 cairo_surface_t* CPictureCache::Surface(COpcPackage& package, const std::string& part)
 {
     std::lock_guard lock(m_lock);
-    return SurfaceLocked(package, part);
+    cairo_surface_t* surface = SurfaceLocked(package, part);
+    m_surfaces[{&package, part}].held = true;
+    return surface;
 }
 
 cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part)
@@ -217,7 +219,10 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     const std::pair<const COpcPackage*, std::string> key(&package, part);
     auto found = m_surfaces.find(key);
     if (found != m_surfaces.end())
-        return found->second;
+    {
+        found->second.used = ++m_uses;
+        return found->second.surface;
+    }
     cairo_surface_t* surface = nullptr;
     std::string why = "is not in the file";
     if (!part.empty() && package.HasPart(part))
@@ -229,9 +234,10 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     // During a run the class is looking: no message may cover the show, and
     // a picture that failed once is not tried again.
     if (!surface)
-        theApp.WriteLog(3,
-                        "picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
-    m_surfaces.emplace(key, surface);
+        LogOnce("picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
+    else
+        m_names[surface] = key;
+    m_surfaces.emplace(key, Keep(surface));
     return surface;
 }
 
@@ -246,7 +252,10 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
     const std::pair<const COpcPackage*, std::string> key(&package, target);
     auto found = m_surfaces.find(key);
     if (found != m_surfaces.end())
-        return found->second;
+    {
+        found->second.used = ++m_uses;
+        return found->second.surface;
+    }
     if (target.empty() || !package.HasPart(target) || IsRaster(package.GetBytes(target)))
         return SurfaceLocked(package, target);
     // A vector picture: the first raster picture among the blip's other
@@ -258,28 +267,98 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
         if (fallback != target && package.HasPart(fallback) && IsRaster(package.GetBytes(fallback)))
         {
             cairo_surface_t* surface = SurfaceLocked(package, fallback);
-            m_surfaces.emplace(key, surface ? cairo_surface_reference(surface) : nullptr);
+            // Counted once, under the fallback's own name.
+            Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
+            m_surfaces.emplace(key, alias);
             return surface;
         }
     }
-    theApp.WriteLog(3, "picture cannot be shown, left out: " + target + OfFile(package) +
-                           " is a vector picture (SVG, EMF or WMF) without a PNG beside it");
-    m_surfaces.emplace(key, nullptr);
+    LogOnce("picture cannot be shown, left out: " + target + OfFile(package) +
+            " is a vector picture (SVG, EMF or WMF) without a PNG beside it");
+    m_surfaces.emplace(key, Kept{});
     return nullptr;
 }
 
 cairo_surface_t* CPictureCache::Reduced(cairo_surface_t* picture, double scale)
 {
-    if (!picture || !(scale < 0.5))
+    if (!picture)
         return picture;
     std::lock_guard lock(m_lock);
+    Kept* kept = PictureOf(picture);
+    if (kept && kept->halvings > 0 && scale > 1)
+    {
+        // Drawn larger than kept: the file's picture decoded anew. The one
+        // kept may still be held by the caller until the next Trim().
+        const Name name = m_names[picture];
+        cairo_surface_t* full = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        Decode(name.first->GetBytes(name.second), full);
+        m_decodingMs += MillisecondsSince(start);
+        if (full)
+        {
+            m_retired.push_back(picture);
+            ForgetDerived(picture);
+            m_names.erase(picture);
+            m_bytes -= kept->bytes;
+            const int halvings = kept->halvings;
+            *kept = Keep(full);
+            m_names[full] = name;
+            picture = full;
+            scale /= std::ldexp(1.0, halvings);
+        }
+    }
     cairo_surface_t* level = picture;
-    for (int halvings = 1; scale < 0.5 && cairo_image_surface_get_width(level) > 1 &&
-                           cairo_image_surface_get_height(level) > 1;
-         ++halvings, scale *= 2)
-        level = Derived(picture, "half" + std::to_string(halvings),
+    int halvings = 0;
+    for (; scale < 0.5 && cairo_image_surface_get_width(level) > 1 &&
+           cairo_image_surface_get_height(level) > 1;
+         scale *= 2)
+        level = Derived(picture, "half" + std::to_string(++halvings),
                         [level](cairo_surface_t*) { return Halved(level); });
+    if (kept)
+        kept->finest = std::min(kept->finest, halvings);
     return level;
+}
+
+CPictureCache::Kept* CPictureCache::PictureOf(cairo_surface_t* surface)
+{
+    auto name = m_names.find(surface);
+    if (name == m_names.end())
+        return nullptr;
+    auto found = m_surfaces.find(name->second);
+    return found == m_surfaces.end() || found->second.surface != surface ? nullptr : &found->second;
+}
+
+void CPictureCache::Shrink(const Name& name, Kept& kept, int halvings)
+{
+    cairo_surface_t* old = kept.surface;
+    auto level = m_derived.find({old, "half" + std::to_string(halvings)});
+    if (level == m_derived.end() || !level->second.surface)
+        return;
+    cairo_surface_t* smaller = level->second.surface;
+    m_bytes -= level->second.bytes;
+    m_derived.erase(level);
+    // The smaller levels are the kept one's halvings now.
+    for (int more = halvings + 1;; ++more)
+    {
+        auto deeper = m_derived.find({old, "half" + std::to_string(more)});
+        if (deeper == m_derived.end())
+            break;
+        const Kept moved = deeper->second;
+        m_derived.erase(deeper);
+        m_derived.emplace(std::make_pair(smaller, "half" + std::to_string(more - halvings)), moved);
+    }
+    double width = 0, height = 0;
+    SizeInPoints(old, width, height);
+    cairo_surface_set_user_data(smaller, &kPointSizeKey, new PointSize{width, height},
+                                [](void* p) { delete static_cast<PointSize*>(p); });
+    ForgetDerived(old);
+    m_names.erase(old);
+    m_bytes -= kept.bytes;
+    cairo_surface_destroy(old);
+    const int had = kept.halvings;
+    kept = Keep(smaller);
+    kept.halvings = had + halvings;
+    m_names[smaller] = name;
 }
 
 cairo_surface_t*
@@ -287,6 +366,10 @@ CPictureCache::Derived(cairo_surface_t* picture, const std::string& key,
                        const std::function<cairo_surface_t*(cairo_surface_t*)>& make)
 {
     std::lock_guard lock(m_lock);
+    // A surface made from the whole picture needs it whole.
+    if (key.rfind("half", 0) != 0)
+        if (Kept* kept = PictureOf(picture))
+            kept->finest = 0;
     const std::pair<cairo_surface_t*, std::string> at(picture, key);
     auto found = m_derived.find(at);
     if (found == m_derived.end())
@@ -299,9 +382,10 @@ CPictureCache::Derived(cairo_surface_t* picture, const std::string& key,
             cairo_surface_destroy(made);
             made = nullptr;
         }
-        found = m_derived.emplace(at, made).first;
+        found = m_derived.emplace(at, Keep(made)).first;
     }
-    return found->second;
+    found->second.used = ++m_uses;
+    return found->second.surface;
 }
 
 void CPictureCache::SizeInPoints(cairo_surface_t* picture, double& width, double& height)
@@ -322,14 +406,113 @@ void CPictureCache::SizeInPoints(cairo_surface_t* picture, double& width, double
 void CPictureCache::Clear()
 {
     std::lock_guard lock(m_lock);
-    for (auto& [key, surface] : m_derived)
-        if (surface)
-            cairo_surface_destroy(surface);
+    for (auto& [key, kept] : m_derived)
+        if (kept.surface)
+            cairo_surface_destroy(kept.surface);
     m_derived.clear();
-    for (auto& [key, surface] : m_surfaces)
-        if (surface)
-            cairo_surface_destroy(surface);
+    for (auto& [key, kept] : m_surfaces)
+        if (kept.surface)
+            cairo_surface_destroy(kept.surface);
     m_surfaces.clear();
+    m_names.clear();
+    for (cairo_surface_t* surface : m_retired)
+        cairo_surface_destroy(surface);
+    m_retired.clear();
+    m_bytes = 0;
+}
+
+CPictureCache::Kept CPictureCache::Keep(cairo_surface_t* surface)
+{
+    Kept kept{surface, 0, ++m_uses};
+    if (surface)
+        kept.bytes = size_t(cairo_image_surface_get_stride(surface)) *
+                     size_t(cairo_image_surface_get_height(surface));
+    m_bytes += kept.bytes;
+    return kept;
+}
+
+void CPictureCache::ForgetDerived(cairo_surface_t* surface)
+{
+    auto from = m_derived.lower_bound({surface, std::string()});
+    while (from != m_derived.end() && from->first.first == surface)
+    {
+        const Kept kept = from->second;
+        from = m_derived.erase(from);
+        m_bytes -= kept.bytes;
+        if (kept.surface)
+        {
+            ForgetDerived(kept.surface);
+            cairo_surface_destroy(kept.surface);
+        }
+        // What was erased may have been made from an entry below `from`.
+        from = m_derived.lower_bound({surface, std::string()});
+    }
+}
+
+void CPictureCache::Trim()
+{
+    std::lock_guard lock(m_lock);
+    for (cairo_surface_t* surface : m_retired)
+        cairo_surface_destroy(surface);
+    m_retired.clear();
+    // Each picture kept only as large as it was last drawn.
+    for (auto& [name, kept] : m_surfaces)
+    {
+        if (kept.surface && !kept.held && kept.finest > 0 && kept.finest != kUnused &&
+            PictureOf(kept.surface) == &kept)
+            Shrink(name, kept, kept.finest);
+        kept.finest = kUnused;
+    }
+    while (m_bytes > m_budget)
+    {
+        // The surface asked for longest ago; a picture that failed stays,
+        // so it is neither tried nor logged again.
+        auto oldestPicture = m_surfaces.end();
+        for (auto at = m_surfaces.begin(); at != m_surfaces.end(); ++at)
+            if (at->second.bytes && !at->second.held &&
+                (oldestPicture == m_surfaces.end() || at->second.used < oldestPicture->second.used))
+                oldestPicture = at;
+        auto oldestDerived = m_derived.end();
+        for (auto at = m_derived.begin(); at != m_derived.end(); ++at)
+            if (at->second.bytes &&
+                (oldestDerived == m_derived.end() || at->second.used < oldestDerived->second.used))
+                oldestDerived = at;
+        cairo_surface_t* gone = nullptr;
+        if (oldestDerived != m_derived.end() &&
+            (oldestPicture == m_surfaces.end() ||
+             oldestDerived->second.used < oldestPicture->second.used))
+        {
+            gone = oldestDerived->second.surface;
+            m_bytes -= oldestDerived->second.bytes;
+            m_derived.erase(oldestDerived);
+        }
+        else if (oldestPicture != m_surfaces.end())
+        {
+            gone = oldestPicture->second.surface;
+            m_bytes -= oldestPicture->second.bytes;
+            m_surfaces.erase(oldestPicture);
+            m_names.erase(gone);
+            // Other names of the same picture (a vector picture's fallback).
+            for (auto at = m_surfaces.begin(); at != m_surfaces.end();)
+                if (at->second.surface == gone)
+                {
+                    cairo_surface_destroy(at->second.surface);
+                    at = m_surfaces.erase(at);
+                }
+                else
+                    ++at;
+        }
+        else
+            break;
+        ForgetDerived(gone);
+        cairo_surface_destroy(gone);
+    }
+}
+
+void CPictureCache::LogOnce(const std::string& line)
+{
+    if (m_logged.insert(line).second)
+        theApp.WriteLog(3, line);
 }
 
 void CPictureCache::NameFile(const COpcPackage& package, const std::string& fileName)

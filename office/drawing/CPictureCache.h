@@ -6,15 +6,21 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class COpcPackage;
 
-// Decoded pictures of the open presentations, by package and part, decoded
-// once. A picture whose header claims more pixels than a screen can show is
-// refused before it is decoded; one that cannot be decoded is left out with
-// one line in the log and not tried again.
+// Decoded pictures of the open presentations, by package and part, and the
+// surfaces made from them, kept within a budget of memory: Trim() keeps a
+// picture only as large as it was last drawn (halved as often as that
+// allows; drawn larger later, it is decoded anew), and past the budget it
+// forgets those used longest ago, which are decoded again when next drawn. A
+// picture whose header claims more pixels than a screen can show is refused
+// before it is decoded; one that cannot be decoded is left out with one line
+// in the log and not tried again.
 class CPictureCache
 {
 public:
@@ -22,6 +28,9 @@ public:
     // 64 Mpixel (256 MB decoded), which still takes a 50-megapixel photo.
     static constexpr int kMaxSide = 16384;
     static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+    // The memory the kept surfaces may take: a slide of pictures fits many
+    // times over.
+    static constexpr size_t kBudgetBytes = size_t(256) << 20;
 
     CPictureCache() = default;
     CPictureCache(const CPictureCache&) = delete;
@@ -29,18 +38,22 @@ public:
     ~CPictureCache();
 
     // The picture of `part` (PNG, JPEG, GIF or BMP) as an ARGB32 surface
-    // owned by the cache until Clear(); null when it cannot be shown.
+    // owned by the cache until Clear() (laid out text keeps it); null when
+    // it cannot be shown.
     cairo_surface_t* Surface(COpcPackage& package, const std::string& part);
-    // The picture an a:blip of `part` shows: its r:embed, or, when that is an
+    // The picture an a:blip of `part` shows, owned by the cache until the
+    // next Trim() or Clear(): its r:embed, or, when that is an
     // SVG, EMF or WMF, the PNG the file keeps beside it (the blip's other
     // embeds); null, with one line in the log, when there is none.
     cairo_surface_t* Blip(COpcPackage& package, const std::string& part, pugi::xml_node blip);
     // `picture` halved as often as drawing it at `scale` of its size allows
     // (so the scale left is 0.5 or more and a short filter samples it well);
-    // `picture` itself when scale is 0.5 or more.
+    // `picture` itself when scale is 0.5 or more. A picture kept smaller
+    // than its file's and drawn larger than kept comes back decoded anew,
+    // larger than `picture` (owned by the cache until the next Trim()).
     cairo_surface_t* Reduced(cairo_surface_t* picture, double scale);
     // A surface `make` makes from `picture` (recoloured, ...), made once per
-    // `key` and kept until Clear(); `make` may return null.
+    // `key` and kept as long as `picture`; `make` may return null.
     cairo_surface_t* Derived(cairo_surface_t* picture, const std::string& key,
                              const std::function<cairo_surface_t*(cairo_surface_t*)>& make);
     // The size of a picture of this cache in points, at the resolution its
@@ -48,6 +61,12 @@ public:
     static void SizeInPoints(cairo_surface_t* picture, double& width, double& height);
     // Forgets every picture (a presentation was closed or reloaded).
     void Clear();
+    // Forgets the surfaces used longest ago until the rest fit the budget.
+    // Called where no surface of the cache is held (between shapes).
+    void Trim();
+    void SetBudget(size_t bytes) { m_budget = bytes; }
+    // The memory the kept surfaces take.
+    size_t KeptBytes() const { return m_bytes; }
     // Milliseconds spent decoding pictures and making their derived
     // surfaces since the cache was made, for timing a drawing.
     double DecodingMilliseconds() const { return m_decodingMs; }
@@ -60,10 +79,42 @@ private:
     std::string OfFile(const COpcPackage& package) const;
 
     cairo_surface_t* SurfaceLocked(COpcPackage& package, const std::string& part);
+    // Writes `line` to the log unless it was written before.
+    void LogOnce(const std::string& line);
 
-    std::map<std::pair<const COpcPackage*, std::string>, cairo_surface_t*> m_surfaces;
-    std::map<std::pair<cairo_surface_t*, std::string>, cairo_surface_t*> m_derived;
+    static constexpr int kUnused = 1 << 30;
+    struct Kept
+    {
+        cairo_surface_t* surface = nullptr;
+        size_t bytes = 0;
+        unsigned long long used = 0; // when last asked for
+        bool held = false;           // by laid out text: never trimmed
+        int halvings = 0;            // of the file's picture, to the size kept
+        // The fewest halvings of the kept size a drawing since the last
+        // Trim() asked for.
+        int finest = kUnused;
+    };
+    using Name = std::pair<const COpcPackage*, std::string>;
+    // The kept picture of `surface`, or null when it is none.
+    Kept* PictureOf(cairo_surface_t* surface);
+    // Keeps the picture of `name` as its level `halvings` times halved.
+    void Shrink(const Name& name, Kept& kept, int halvings);
+    Kept Keep(cairo_surface_t* surface);
+    // Forgets what was made from `surface`, and what was made from that.
+    void ForgetDerived(cairo_surface_t* surface);
+
+    std::map<std::pair<const COpcPackage*, std::string>, Kept> m_surfaces;
+    std::map<std::pair<cairo_surface_t*, std::string>, Kept> m_derived;
     std::map<const COpcPackage*, std::string> m_fileNames;
+    // The name of each kept picture's surface.
+    std::map<cairo_surface_t*, Name> m_names;
+    // Surfaces replaced while a drawing may still hold them.
+    std::vector<cairo_surface_t*> m_retired;
+    // The lines logged: kept over Clear(), as a reloaded file is the same.
+    std::set<std::string> m_logged;
+    size_t m_budget = kBudgetBytes;
+    size_t m_bytes = 0;
+    unsigned long long m_uses = 0;
     // The show may draw the next slide while the current one is drawn.
     std::recursive_mutex m_lock;
     double m_decodingMs = 0;

@@ -1,9 +1,11 @@
 #include "office/pptx/CSlideRenderer.h"
 
+#include "app/CResponseApp.h"
 #include "office/drawing/CDrawingChart.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/drawing/CDrawingTable.h"
 #include "office/drawing/CDrawingText.h"
+#include "office/drawing/CShadowMask.h"
 #include "office/drawing/CShapeGeometry.h"
 #include "office/package/COfficeXml.h"
 #include "office/pptx/CPptPresentation.h"
@@ -18,11 +20,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -32,6 +36,8 @@ const char* const kRelTheme =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 const char* const kUriTable = "http://schemas.openxmlformats.org/drawingml/2006/table";
 const char* const kUriChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+// Points farther than anything a slide can show (a kilometre and more).
+constexpr double kFar = 1e5;
 
 // Keeps cairo's state across a scope, also when a drawing throws out of it.
 class SavedState
@@ -44,6 +50,96 @@ public:
 
 private:
     cairo_t* m_cr;
+};
+
+// A context of its own on the surface `slot` draws on, with the same
+// transformation and clip, in `slot` for as long as it lives: a shape whose
+// numbers put cairo in an error state (a turn past any number) takes only
+// this context with it, and the rest of the slide is drawn. A clip that is
+// no list of rectangles leaves `slot` as it is.
+class OwnContext
+{
+public:
+    explicit OwnContext(cairo_t*& slot) : m_slot(slot), m_outer(slot)
+    {
+        cairo_save(m_outer);
+        cairo_identity_matrix(m_outer);
+        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_outer);
+        cairo_restore(m_outer);
+        if (clip->status == CAIRO_STATUS_SUCCESS)
+        {
+            m_own = cairo_create(cairo_get_group_target(m_outer));
+            for (int i = 0; i < clip->num_rectangles; ++i)
+                cairo_rectangle(m_own, clip->rectangles[i].x, clip->rectangles[i].y,
+                                clip->rectangles[i].width, clip->rectangles[i].height);
+            cairo_clip(m_own);
+            cairo_matrix_t m;
+            cairo_get_matrix(m_outer, &m);
+            cairo_set_matrix(m_own, &m);
+            cairo_set_antialias(m_own, cairo_get_antialias(m_outer));
+            cairo_set_tolerance(m_own, cairo_get_tolerance(m_outer));
+            cairo_set_operator(m_own, cairo_get_operator(m_outer));
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_get_font_options(m_outer, options);
+            cairo_set_font_options(m_own, options);
+            cairo_font_options_destroy(options);
+            m_slot = m_own;
+        }
+        cairo_rectangle_list_destroy(clip);
+    }
+    ~OwnContext()
+    {
+        m_slot = m_outer;
+        if (m_own)
+            cairo_destroy(m_own);
+    }
+    OwnContext(const OwnContext&) = delete;
+    OwnContext& operator=(const OwnContext&) = delete;
+
+private:
+    cairo_t*& m_slot;
+    cairo_t* m_outer;
+    cairo_t* m_own = nullptr;
+};
+
+// How long drawing one slide may take: the processor time of the drawing
+// thread (other programs' load does not count), less the time decoding
+// pictures took (a picture is decoded once and the next drawing is quick).
+// Once it is spent the shapes not drawn yet are left out, so the show never
+// stalls on a slide.
+class DrawingBudget
+{
+public:
+    DrawingBudget(double seconds, const CPictureCache& pictures)
+        : m_seconds(seconds), m_pictures(pictures), m_start(Now() - Decoding())
+    {
+    }
+
+    // True, counting the shape as left out, once the time is spent.
+    bool LeaveOut()
+    {
+        if (!m_spent)
+            m_spent = Now() - Decoding() - m_start > m_seconds;
+        if (m_spent)
+            ++m_leftOut;
+        return m_spent;
+    }
+    int LeftOut() const { return m_leftOut; }
+
+private:
+    static double Now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec * 1e-9;
+    }
+    double Decoding() const { return m_pictures.DecodingMilliseconds() / 1000; }
+
+    double m_seconds;
+    const CPictureCache& m_pictures;
+    double m_start;
+    bool m_spent = false;
+    int m_leftOut = 0;
 };
 
 bool Is(pugi::xml_node node, const char* name)
@@ -198,65 +294,6 @@ pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain, const CDr
         .child("a:outerShdw");
 }
 
-// Blurs one run of `count` values `step` apart with a box of 2 * radius + 1,
-// zero beyond the ends; `scratch` holds `count` values.
-void BoxBlur(unsigned char* data, int count, int step, int radius, std::vector<int>& scratch)
-{
-    scratch.resize(count);
-    for (int i = 0; i < count; ++i)
-        scratch[i] = data[i * step];
-    const int width = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i < std::min(radius, count); ++i)
-        sum += scratch[i];
-    for (int i = 0; i < count; ++i)
-    {
-        if (i + radius < count)
-            sum += scratch[i + radius];
-        if (i - radius - 1 >= 0)
-            sum -= scratch[i - radius - 1];
-        data[i * step] = static_cast<unsigned char>((sum + width / 2) / width);
-    }
-}
-
-// A Gaussian blur of an A8 surface by `sigma` pixels: three box blurs each
-// way, of radii r or r + 1 chosen so that their spreads add up to the
-// Gaussian's (a box of radius r spreads by r (r + 1) / 3 squared).
-void GaussianBlur(cairo_surface_t* mask, double sigma)
-{
-    const double spread = 3 * sigma * sigma; // three passes' r (r + 1) together
-    const int r = static_cast<int>((std::sqrt(4 * sigma * sigma + 1) - 1) / 2);
-    int wider = 0; // passes of radius r + 1
-    double best = std::fabs(3.0 * r * (r + 1) - spread);
-    for (int k = 1; k <= 3; ++k)
-    {
-        const double miss = std::fabs((3.0 - k) * r * (r + 1) + k * (r + 1.0) * (r + 2) - spread);
-        if (miss < best)
-        {
-            best = miss;
-            wider = k;
-        }
-    }
-    if (r < 1 && wider == 0)
-        return;
-    cairo_surface_flush(mask);
-    unsigned char* data = cairo_image_surface_get_data(mask);
-    const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    std::vector<int> scratch;
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        const int radius = pass < wider ? r + 1 : r;
-        if (radius < 1)
-            continue;
-        for (int y = 0; y < h; ++y)
-            BoxBlur(data + y * stride, w, 1, radius, scratch);
-        for (int x = 0; x < w; ++x)
-            BoxBlur(data + x, h, stride, radius, scratch);
-    }
-    cairo_surface_mark_dirty(mask);
-}
-
 } // namespace
 
 bool CSlideRenderer::s_throughImage = false;
@@ -321,8 +358,8 @@ using Resolved = CSlideRenderer::Resolved;
 class TreeDrawer
 {
 public:
-    TreeDrawer(cairo_t* cr, Resolved& resolved, ResolvedPart& part)
-        : m_cr(cr), m_resolved(resolved), m_part(part), m_context(part.context)
+    TreeDrawer(cairo_t* cr, Resolved& resolved, ResolvedPart& part, DrawingBudget& budget)
+        : m_cr(cr), m_resolved(resolved), m_part(part), m_context(part.context), m_budget(budget)
     {
     }
 
@@ -357,7 +394,10 @@ public:
             return;
         if (&m_part == &m_resolved.slide && IsEmptyPrompt(node))
             return;
+        if (m_budget.LeaveOut())
+            return;
         SavedState saved(m_cr);
+        OwnContext own(m_cr);
         try
         {
             if (!Is(node, "p:graphicFrame"))
@@ -373,6 +413,8 @@ public:
         {
             // A shape the file gets wrong is left out; the slide goes on.
         }
+        // No picture is held between shapes: those past the budget go.
+        m_context.pictures->Trim();
     }
 
 private:
@@ -402,7 +444,11 @@ private:
         cairo_get_matrix(m_cr, &ctm);
         // Device pixels per point: the slide's scale, whatever groups turn.
         const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
-        const double dist = COfficeXml::ToPoints(COfficeXml::AttrEmu(shadow, "dist")) * scale;
+        // A shadow cast farther than any screen is off the page: the bound
+        // keeps the pixel arithmetic below in range.
+        const double dist =
+            std::clamp(COfficeXml::ToPoints(COfficeXml::AttrEmu(shadow, "dist")), 0.0, kFar) *
+            scale;
         const double dir = shadow.attribute("dir").as_double() / 60000 * M_PI / 180;
         const double dx = dist * std::cos(dir), dy = dist * std::sin(dir);
         // The reference suite's blur spreads as a Gaussian of about 0.45
@@ -411,11 +457,22 @@ private:
             std::clamp(0.45 * COfficeXml::ToPoints(COfficeXml::AttrEmu(shadow, "blurRad")) * scale,
                        0.0, 256.0);
 
-        cairo_surface_t* recording =
-            cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-        cairo_t* offscreen = cairo_create(recording);
-        cairo_set_matrix(offscreen, &ctm);
-        std::swap(m_cr, offscreen);
+        // What the target shows, moved back by the shadow's offset, and the
+        // blur's reach round it.
+        const double reach = std::ceil(3 * sigma) + 1;
+        double left, top, right, bottom;
+        cairo_save(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_clip_extents(m_cr, &left, &top, &right, &bottom);
+        cairo_restore(m_cr);
+        const int x0 = static_cast<int>(std::floor(left - dx - reach));
+        const int y0 = static_cast<int>(std::floor(top - dy - reach));
+        const int x1 = static_cast<int>(std::ceil(right - dx + reach));
+        const int y1 = static_cast<int>(std::ceil(bottom - dy + reach));
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        CShadowMask mask(x0, y0, x1, y1, sigma);
+        cairo_t* own = std::exchange(m_cr, mask.Context(ctm));
         try
         {
             Draw(node, map, groupFill);
@@ -425,36 +482,11 @@ private:
             // The shape's own drawing meets the same fault and is drawn as
             // far as it goes; so is its shadow.
         }
-        std::swap(m_cr, offscreen);
-        cairo_destroy(offscreen);
-
-        // Only the shape's ink, and the blur's reach round it, within what
-        // the target shows.
-        double x, y, w, h;
-        cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
-        const double reach = std::ceil(3 * sigma) + 1;
-        double left, top, right, bottom;
+        m_cr = own;
         cairo_save(m_cr);
         cairo_identity_matrix(m_cr);
-        cairo_clip_extents(m_cr, &left, &top, &right, &bottom);
-        const int x0 = static_cast<int>(std::floor(std::max(x - reach, left - dx - reach)));
-        const int y0 = static_cast<int>(std::floor(std::max(y - reach, top - dy - reach)));
-        const int x1 = static_cast<int>(std::ceil(std::min(x + w + reach, right - dx + reach)));
-        const int y1 = static_cast<int>(std::ceil(std::min(y + h + reach, bottom - dy + reach)));
-        if (w > 0 && h > 0 && x1 > x0 && y1 > y0)
-        {
-            cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
-            cairo_t* mc = cairo_create(mask);
-            cairo_set_source_surface(mc, recording, -x0, -y0);
-            cairo_paint(mc);
-            cairo_destroy(mc);
-            GaussianBlur(mask, sigma);
-            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
-            cairo_mask_surface(m_cr, mask, x0 + dx, y0 + dy);
-            cairo_surface_destroy(mask);
-        }
+        mask.Paint(m_cr, dx, dy, colour);
         cairo_restore(m_cr);
-        cairo_surface_destroy(recording);
     }
 
     // The shape's own node, then the layout's and master's placeholders it
@@ -690,6 +722,7 @@ private:
     Resolved& m_resolved;
     ResolvedPart& m_part;
     CDrawingContext& m_context;
+    DrawingBudget& m_budget;
 };
 
 std::map<std::string, std::string> DefaultColourMap()
@@ -810,6 +843,14 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
                                double pixelsPerPoint)
 {
     Resolved& r = Resolve(slide);
+    DrawingBudget budget(m_drawingSeconds, m_pictures);
+    // Counted as they are left out, also when a fault ends the drawing.
+    struct Count
+    {
+        const DrawingBudget& budget;
+        int& leftOut;
+        ~Count() { leftOut = budget.LeftOut(); }
+    } count{budget, m_leftOut};
     SavedState saved(cr);
     cairo_rectangle(cr, 0, 0, r.width, r.height);
     cairo_clip(cr);
@@ -845,17 +886,17 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
     }
     if (r.showMasterShapes && r.master.root)
     {
-        TreeDrawer drawer(cr, r, r.master);
+        TreeDrawer drawer(cr, r, r.master, budget);
         for (pugi::xml_node node : r.master.Tree().children())
             drawer.Node(node, {}, {}, true);
     }
     if (r.showLayoutShapes && r.layout.root)
     {
-        TreeDrawer drawer(cr, r, r.layout);
+        TreeDrawer drawer(cr, r, r.layout, budget);
         for (pugi::xml_node node : r.layout.Tree().children())
             drawer.Node(node, {}, {}, true);
     }
-    TreeDrawer(cr, r, r.slide).Children(r.slide.Tree(), {}, {});
+    TreeDrawer(cr, r, r.slide, budget).Children(r.slide.Tree(), {}, {});
 }
 
 CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
@@ -863,6 +904,7 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
 {
     Placement at;
     SavedState saved(cr);
+    m_leftOut = 0;
     try
     {
         if (!slide || slide->IsDeleted())
@@ -873,6 +915,12 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
         double dx = 1, dy = 0;
         cairo_user_to_device_distance(cr, &dx, &dy);
         DrawSlide(cr, slide, std::hypot(dx, dy));
+        // Said once per slide of a file: the show draws it again and again.
+        if (m_leftOut > 0 &&
+            m_slowSlides.emplace(slide->GetParent()->GetFullName(), slide->Part()).second)
+            theApp.WriteLog(3, "slide drawn without its last " + std::to_string(m_leftOut) +
+                                   " shapes, which took too long: " + slide->Part() + " of " +
+                                   slide->GetParent()->GetFullName());
     }
     catch (const std::exception&)
     {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,8 @@ class wxDC;
 // layout's own shapes, then the slide's, each inheriting from its layout and
 // master placeholders; hidden shapes are left out) scaled to fit an area and
 // centred in it. The slide show and the slide editor draw with it, so both
-// show the same slide. Pictures are decoded once and kept; what a slide
-// inherits is resolved once per change of its presentation.
+// show the same slide. Decoded pictures are kept within a budget of memory;
+// what a slide inherits is resolved once per change of its presentation.
 class CSlideRenderer
 {
 public:
@@ -55,8 +56,21 @@ public:
     // Forgets the decoded pictures and what slides inherit (a presentation
     // was closed or reloaded).
     void ClearPictures();
+    // The memory decoded pictures may take between shapes, and take now.
+    void SetPictureBudget(size_t bytes) { m_pictures.SetBudget(bytes); }
+    size_t PictureBytes() const { return m_pictures.KeptBytes(); }
     // Milliseconds spent decoding pictures so far, for timing a drawing.
     double DecodingMilliseconds() const { return m_pictures.DecodingMilliseconds(); }
+
+    // Processor seconds the drawing of one slide may take, decoding its
+    // pictures aside; past them the shapes not drawn yet are left out (with
+    // one line in the log per slide of a file), so the show never stalls on
+    // a slide made to stall it. Far more than any slide a person made takes,
+    // also in a slow build.
+    static constexpr double kDrawingSeconds = 1.5;
+    void SetDrawingSeconds(double seconds) { m_drawingSeconds = seconds; }
+    // How many shapes the last drawing left out for want of time.
+    int LeftOut() const { return m_leftOut; }
 
     // How the wxDC drawing reaches the screen: straight into the device's
     // own cairo context where it has one, else through an image (kept
@@ -73,5 +87,9 @@ private:
 
     CPictureCache m_pictures;
     std::map<std::pair<const CPptPresentation*, std::string>, std::unique_ptr<Resolved>> m_resolved;
+    double m_drawingSeconds = kDrawingSeconds;
+    int m_leftOut = 0;
+    // The slides (file, part) already logged as drawn in part.
+    std::set<std::pair<std::string, std::string>> m_slowSlides;
     static bool s_throughImage;
 };

@@ -72,7 +72,11 @@ mkdir -p "$work/lo" "$work/ours" "$work/profile"
 soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf \
     --outdir "$work" "$deck" >/dev/null 2>&1
 pdftoppm -png -scale-to-x 960 -scale-to-y -1 "$work/$name.pdf" "$work/lo/p"
-"$render" "$deck" "$work/ours" --width 960
+# A slide whose drawing ran out of time is named on the standard error; its
+# comparison fails, whatever the pictures show.
+"$render" "$deck" "$work/ours" --width 960 2>"$work/render-errors.txt" ||
+    { cat "$work/render-errors.txt" >&2; exit 2; }
+cat "$work/render-errors.txt" >&2
 # pdftoppm pads the page number to the page count's width.
 mapfile -t pages < <(ls "$work/lo" | sort -V)
 count=$(ls "$work/ours" | wc -l)
@@ -86,6 +90,11 @@ if [ "${#pages[@]}" -ne "$count" ]; then
 fi
 failed=0
 for ((k = 1; k <= count; ++k)); do
+    if grep -q "^bunto-render: slide $k drawn without" "$work/render-errors.txt" 2>/dev/null; then
+        echo "$name slide $k: drawn in part, out of time: FAIL"
+        failed=1
+        continue
+    fi
     compare_pair "$work/lo/${pages[k-1]}" "$work/ours/$k.png" "$name slide $k" "$work" || failed=1
 done
 exit $failed

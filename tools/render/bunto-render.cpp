@@ -4,6 +4,8 @@
 // --time prints the milliseconds spent opening the deck, then per slide those
 // spent decoding its pictures and drawing it, and, apart, writing its PNG
 // (compressing it costs more than drawing and says nothing of the show).
+// A slide whose drawing ran out of time (and so left shapes out) is named on
+// the standard error.
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptPresentations.h"
@@ -106,6 +108,10 @@ int main(int argc, char** argv)
         const double decodedBefore = renderer.DecodingMilliseconds();
         const Clock::time_point drawing = Clock::now();
         renderer.Draw(cr, slides.Item(k), wxSize(width, height));
+        // Said apart, so a comparison of slides sees a slide drawn in part.
+        if (renderer.LeftOut() > 0)
+            std::cerr << "bunto-render: slide " << k << " drawn without its last "
+                      << renderer.LeftOut() << " shapes, which took too long\n";
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         const Clock::time_point writing = Clock::now();

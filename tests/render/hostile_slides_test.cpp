@@ -1,0 +1,302 @@
+// Slides made to hurt the renderer: each is drawn, with what cannot be drawn
+// left out, and the rest of the slide still shows. The sanitizer build runs
+// them too, where an overflow or a runaway recursion is reported.
+#include "app/CResponseApp.h"
+#include "office/package/COpcPackage.h"
+#include "office/pptx/CPptApplication.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
+#include "office/pptx/CPptSlide.h"
+#include "office/pptx/CPptSlides.h"
+#include "office/pptx/CSlideRenderer.h"
+#include "tests/support/HostileWork.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using testing_support::Repeat;
+
+namespace
+{
+
+std::string Emu(double points)
+{
+    return std::to_string(static_cast<long long>(points * 12700));
+}
+
+// A rectangle at x, y, w, h points with `props` after its geometry (fill,
+// line, effects) and `body` as its text.
+std::string Shape(double x, double y, double w, double h, const std::string& props,
+                  const std::string& body = "", const std::string& xfrm = "")
+{
+    return "<p:sp><p:nvSpPr><p:cNvPr id='5' name='s'/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"
+           "<a:xfrm" +
+           xfrm + "><a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(w) + "' cy='" +
+           Emu(h) + "'/></a:xfrm><a:prstGeom prst='rect'/>" + props + "</p:spPr>" +
+           (body.empty() ? "" : "<p:txBody><a:bodyPr/><a:lstStyle/>" + body + "</p:txBody>") +
+           "</p:sp>";
+}
+
+std::string Solid(const std::string& rgb)
+{
+    return "<a:solidFill><a:srgbClr val='" + rgb + "'/></a:solidFill>";
+}
+
+std::string Shadow(const std::string& attributes)
+{
+    return "<a:effectLst><a:outerShdw " + attributes +
+           "><a:srgbClr val='000000'><a:alpha val='50000'/></a:srgbClr></a:outerShdw>"
+           "</a:effectLst>";
+}
+
+// A table of three columns and two rows whose second cell carries `span`.
+std::string Table(const std::string& span)
+{
+    const std::string cell = "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>x</a:t>"
+                             "</a:r></a:p></a:txBody><a:tcPr/></a:tc>";
+    std::string spanned = cell;
+    spanned.insert(5, " " + span);
+    const std::string row = "<a:tr h='" + Emu(30) + "'>" + cell + spanned + cell + "</a:tr>";
+    return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id='6' name='t'/><p:cNvGraphicFramePr/>"
+           "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x='" +
+           Emu(36) + "' y='" + Emu(36) + "'/><a:ext cx='" + Emu(450) + "' cy='" + Emu(60) +
+           "'/></p:xfrm><a:graphic><a:graphicData "
+           "uri='http://schemas.openxmlformats.org/drawingml/2006/table'><a:tbl><a:tblGrid>" +
+           Repeat("<a:gridCol w='" + Emu(150) + "'/>", 3) + "</a:tblGrid>" + row + row +
+           "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A PNG of `size` pixels square, red (of `red`) on its left half, blue on its
+// right.
+std::string Png(int size, double red)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 0, 0, size / 2, size);
+    cairo_set_source_rgb(cr, red, 0, 0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(surface, Append, &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+// A new presentation whose one slide a test fills, drawn one pixel per
+// point (720 x 540).
+class HostileSlides : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app = CPptApplication::Connect();
+        m_pres = m_app->GetPresentations().Add(0);
+        m_slide = m_pres->GetSlides().Add(1, 12);
+    }
+    void TearDown() override
+    {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+        m_app->Quit();
+    }
+
+    void SetShapes(const std::string& xml)
+    {
+        pugi::xml_node tree = m_pres->Package()
+                                  .Doc(m_slide->Part())
+                                  .document_element()
+                                  .child("p:cSld")
+                                  .child("p:spTree");
+        for (pugi::xml_node n = tree.first_child(); n;)
+        {
+            pugi::xml_node next = n.next_sibling();
+            if (std::string(n.name()) != "p:nvGrpSpPr" && std::string(n.name()) != "p:grpSpPr")
+                tree.remove_child(n);
+            n = next;
+        }
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(("<x>" + xml + "</x>").c_str())) << xml.substr(0, 200);
+        for (pugi::xml_node n : doc.first_child().children())
+            tree.append_copy(n);
+        m_pres->Touch();
+    }
+    // The relationship id of a new picture part holding `png`.
+    std::string AddPng(const std::string& png)
+    {
+        const std::string part = "ppt/media/hostile" + std::to_string(++m_pictures) + ".png";
+        m_pres->Package().SetBytes(part, png);
+        return m_pres->Package().AddRel(
+            m_slide->Part(),
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image", part);
+    }
+    // The picture of relationship `id` at x, y, `points` square.
+    static std::string Picture(const std::string& id, double x, double y, double points)
+    {
+        return "<p:pic><p:nvPicPr><p:cNvPr id='7' name='p'/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+               "<p:blipFill><a:blip r:embed='" +
+               id + "'/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm>" +
+               "<a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(points) +
+               "' cy='" + Emu(points) + "'/></a:xfrm><a:prstGeom prst='rect'/></p:spPr></p:pic>";
+    }
+    void Draw()
+    {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 540);
+        cairo_t* cr = cairo_create(m_surface);
+        m_renderer.Draw(cr, m_slide, wxSize(720, 540));
+        m_status = cairo_status(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+    std::string At(int x, int y) const
+    {
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        char text[8];
+        std::snprintf(text, sizeof text, "%06X",
+                      reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+        return text;
+    }
+
+    std::shared_ptr<CPptApplication> m_app;
+    std::shared_ptr<CPptPresentation> m_pres;
+    std::shared_ptr<CPptSlide> m_slide;
+    CSlideRenderer m_renderer;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_status_t m_status = CAIRO_STATUS_SUCCESS;
+    int m_pictures = 0;
+};
+
+} // namespace
+
+// Each slide ends drawn, the page sound, and a plain shape after the hostile
+// one shows at (400, 400).
+TEST_F(HostileSlides, AreDrawnWithWhatCannotBeDrawnLeftOut)
+{
+    const std::string after = Shape(380, 380, 60, 60, Solid("00AA00"));
+    const struct
+    {
+        const char* what;
+        std::string shapes;
+    } cases[] = {
+        {"shadowed text of four million points",
+         Shape(378, 18, 324, 90, Solid("4F81BD") + Shadow("dist='101600' dir='2700000'"),
+               "<a:p><a:r><a:rPr sz='4000000'/><a:t>Text</a:t></a:r></a:p>")},
+        {"a shadow cast 3e13 EMU away",
+         Shape(72, 72, 216, 144, Solid("4F81BD") + Shadow("dist='30000000000000' dir='10800000'"))},
+        {"a shadow cast the largest distance a number holds",
+         Shape(72, 72, 216, 144,
+               Solid("4F81BD") + Shadow("dist='9223372036854775807' dir='5400000'"))},
+        {"a table cell spanning 2^63 - 1 columns", Table("gridSpan='9223372036854775807'")},
+        {"a table cell spanning 2^63 - 1 rows", Table("rowSpan='9223372036854775807'")},
+        {"a line 1e18 EMU wide",
+         Shape(72, 72, 216, 144,
+               Solid("4F81BD") + "<a:ln w='1000000000000000000'>" + Solid("000000") + "</a:ln>")},
+        {"a turn past any number", Shape(72, 72, 216, 144, Solid("4F81BD"), "", " rot='1e400'")},
+        {"300 slide-size clouds with shadows blurred by 100 points",
+         Repeat(Shape(0, 0, 720, 540, Solid("4F81BD") + Shadow("blurRad='1270000' dist='38100'")),
+                300)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetShapes(c.shapes + after);
+        Draw();
+        EXPECT_EQ(m_status, CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_surface_status(m_surface), CAIRO_STATUS_SUCCESS);
+        if (m_renderer.LeftOut() == 0) // a slow build may run out of time
+            EXPECT_EQ(At(400, 400), "00AA00");
+    }
+}
+
+// Shadows wide enough to be blurred at a fraction of the resolution still
+// fade smoothly: no step between neighbouring pixels, from dark to light.
+TEST_F(HostileSlides, AWideBlurFadesSmoothly)
+{
+    SetShapes(Shape(200, 200, 100, 100, Solid("FFFFFF") + Shadow("blurRad='508000' dist='0'")));
+    Draw();
+    auto grey = [&](int x) { return std::stoi(At(x, 250).substr(0, 2), nullptr, 16); };
+    EXPECT_LT(grey(199), 200) << "shadow round the shape";
+    EXPECT_EQ(grey(150 - 60), 255) << "nothing past the blur's reach";
+    for (int x = 100; x < 199; ++x)
+    {
+        EXPECT_GE(grey(x), grey(x + 1)) << x;
+        EXPECT_LE(grey(x) - grey(x + 1), 6) << x;
+    }
+}
+
+// Past the time a slide may take the shapes not drawn yet are left out, and
+// the log says so once per slide of a file however often it is drawn.
+TEST_F(HostileSlides, ASlideOutOfTimeIsDrawnInPartAndLoggedOnce)
+{
+    testing_support::TempDir dir;
+    const std::string savedLog = theApp.m_logFile;
+    theApp.m_logFile = (dir / "log.txt").string();
+    SetShapes(Shape(10, 10, 50, 50, Solid("AA0000")) + Shape(100, 10, 50, 50, Solid("00AA00")));
+    Draw();
+    EXPECT_EQ(m_renderer.LeftOut(), 0);
+    EXPECT_EQ(At(30, 30), "AA0000");
+    m_renderer.SetDrawingSeconds(0);
+    Draw();
+    Draw();
+    EXPECT_GE(m_renderer.LeftOut(), 2);
+    EXPECT_EQ(At(120, 30), "FFFFFF");
+    theApp.m_logFile = savedLog;
+    std::ifstream log(dir / "log.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("took too long: " + m_slide->Part()), std::string::npos) << lines[0];
+}
+
+// Many pictures on one slide: each is drawn, and what the renderer keeps of
+// them stays within its budget.
+TEST_F(HostileSlides, PicturesAreKeptWithinTheBudget)
+{
+    constexpr size_t kBudget = 4 << 20;
+    m_renderer.SetPictureBudget(kBudget);
+    std::string shapes;
+    for (int i = 0; i < 40; ++i) // 40 pictures of 1 MB decoded, drawn 500 pixels wide
+        shapes += Picture(AddPng(Png(500, (i + 55) / 255.0)), (i % 4) * 180, (i / 4) * 50, 500);
+    SetShapes(shapes);
+    Draw();
+    EXPECT_LE(m_renderer.PictureBytes(), kBudget);
+    EXPECT_EQ(At(660, 480), "5E0000") << "the last picture's red half";
+    Draw(); // again, the forgotten ones decoded anew
+    EXPECT_LE(m_renderer.PictureBytes(), kBudget);
+    EXPECT_EQ(At(660, 480), "5E0000");
+}
+
+// A picture is kept only as large as it is drawn, and comes back sharp when
+// drawn larger.
+TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
+{
+    const std::string id = AddPng(Png(400, 1));
+    SetShapes(Picture(id, 10, 10, 40));
+    Draw();
+    EXPECT_EQ(At(15, 30), "FF0000");
+    EXPECT_EQ(At(45, 30), "0000FF");
+    Draw(); // the picture kept halved three times, 50 pixels wide
+    EXPECT_LE(m_renderer.PictureBytes(), 400u * 400 * 4 / 16);
+    SetShapes(Picture(id, 10, 10, 40) + Picture(id, 100, 100, 400));
+    Draw();
+    EXPECT_EQ(At(100 + 198, 300), "FF0000") << "the edge stays sharp";
+    EXPECT_EQ(At(100 + 202, 300), "0000FF");
+}
