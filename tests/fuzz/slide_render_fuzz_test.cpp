@@ -7,6 +7,7 @@
 #include "office/pptx/CPptSlide.h"
 #include "office/pptx/CPptSlides.h"
 #include "office/pptx/CSlideRenderer.h"
+#include "tests/fuzz/FuzzRounds.h"
 #include "tests/fuzz/PackageFuzzer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -99,7 +100,7 @@ TEST(SlideRenderFuzz, DamagedDecksAreDrawnToTheEnd)
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 5u);
     PackageFuzzer fuzzer;
-    const int rounds = PackageFuzzer::Rounds(100);
+    const int rounds = FuzzRounds::Count(100, 30);
     for (int round = 0; round < rounds; ++round)
     {
         const fs::path& seed = seeds[size_t(round) % seeds.size()];
