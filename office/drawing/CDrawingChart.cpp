@@ -1760,7 +1760,7 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
     CShapeGeometry::Rect area =
         m_kind == Kind::Pie
-            ? CShapeGeometry::Rect{box.left + 10, box.top + 7, box.right - 8, box.bottom - 7}
+            ? CShapeGeometry::Rect{box.left + 10, box.top + 5.5, box.right - 10, box.bottom - 8.5}
             : CShapeGeometry::Rect{box.left + marginX, box.top + 7, box.right - marginX,
                                    box.bottom - marginY};
     DrawTitle(chart, area);
@@ -1773,7 +1773,10 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         // a little further from its legend.
         if (area.top > box.top + 20)
             area.top -= 4;
-        area.right -= 6;
+        pugi::xml_node legend = chart.child("c:legend");
+        if (legend &&
+            std::string_view(legend.child("c:legendPos").attribute("val").as_string("r")) == "r")
+            area.right -= 4;
         bool inner = false;
         DrawPie(ManualPlace(m_plot.child("c:layout"), box, inner).value_or(area));
     }

@@ -9,6 +9,8 @@ namespace
 {
 // Room between a label and what it labels, in points.
 constexpr double kGap = 1.5;
+// Room between a label inside a slice and the slice's rim, in points.
+constexpr double kRim = 4;
 
 // The nearest of the label's levels (point, series, group) that gives
 // `name`.
@@ -217,9 +219,13 @@ CShapeGeometry::Rect CDrawingChartLabels::OnSlice(Position position, double cx, 
         distance = hole + 1.35 * size;
         break;
     default:
-        // Best fit and the inside end: near the rim, or in the middle of
-        // a doughnut's ring.
-        distance = hole > 0 ? (radius + hole) / 2 : radius - 1.35 * size;
+        // Best fit and the inside end: the label's box stands just inside
+        // the rim, whichever way it faces, or in the middle of a
+        // doughnut's ring.
+        distance = hole > 0 ? (radius + hole) / 2
+                            : radius - kRim -
+                                  (width / 2 * std::fabs(std::cos(angle)) +
+                                   height / 2 * std::fabs(std::sin(angle)));
         break;
     }
     distance = std::max(distance, 0.0);
