@@ -673,7 +673,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     else
     {
         double x = (area.left + area.right - total) / 2 + gap;
-        double y = pos == "t" ? area.top : m_box.bottom - 7 - lineHeight;
+        double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
         double spacing = 2 * gap;
         bool inner = false;
         if (std::optional<CShapeGeometry::Rect> place =
@@ -701,7 +701,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
                 x += widths[k] + spacing;
             }
         if (!overlay)
-            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 10;
+            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
     }
 }
 

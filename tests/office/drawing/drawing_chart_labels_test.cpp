@@ -157,4 +157,28 @@ TEST(ChartLabels, PointAndSliceLabelsKeepClearOfWhatTheyLabel)
     r = Labels::OnSlice(Position::Auto, 200, 200, 100, 50, down, 14, 10, 16);
     EXPECT_NEAR(distance(r), 75, 1e-9);
 }
+
+TEST(ChartLabels, LabelsInsideAPieKeepTheSameRoomFromItsRimWhicheverWayTheyFace)
+{
+    // A wide label (40 by 14) on a pie of radius 100 about (200, 200): the
+    // edge it turns to the rim stands as far in, so the label stands
+    // further in where it faces the rim with its long side's end.
+    const double inside[] = {0, M_PI / 2, M_PI, -M_PI / 2};
+    double edges[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const CShapeGeometry::Rect r =
+            Labels::OnSlice(Position::InsideEnd, 200, 200, 100, 0, inside[k], 12, 40, 14);
+        edges[k] = k == 0   ? r.right - 200
+                   : k == 1 ? r.bottom - 200
+                   : k == 2 ? 200 - r.left
+                            : 200 - r.top;
+    }
+    for (double edge : edges)
+    {
+        EXPECT_LT(edge, 100);
+        EXPECT_NEAR(edge, edges[0], 1e-9);
+    }
+    EXPECT_GT(edges[0], 90);
+}
 } // namespace
