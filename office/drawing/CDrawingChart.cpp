@@ -656,15 +656,17 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
     };
     if (pos == "r" || pos == "l")
     {
-        const double height = lineHeight * entries.size();
-        // Beside the plot, centred on the whole frame.
+        // Beside the plot, centred on the whole frame, its entries a
+        // millimetre apart.
+        const double pitch = lineHeight + 72 / 25.4;
+        const double height = pitch * entries.size() - (pitch - lineHeight);
         const double margin = 10;
         double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
         double y = (m_box.top + m_box.bottom - height) / 2;
         for (const Entry& e : entries)
         {
             entry(e, x, y);
-            y += lineHeight;
+            y += pitch;
         }
         if (!overlay)
             (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
