@@ -1238,9 +1238,10 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     if (!manual && m_horizontal && valShown)
     {
         // Horizontal bars' last value label reaches half its width past
-        // the plot; no value label reaches above it, so under a title the
-        // plot rises by two fifths of a label's height.
-        m_plotRect.right -= Measure(valLabels.back(), valLook) / 2;
+        // the plot; beside a legend the plot keeps clear of it by the
+        // label's whole width. No value label reaches above it, so under
+        // a title the plot rises by two fifths of a label's height.
+        m_plotRect.right -= Measure(valLabels.back(), valLook) / (m_besideLegend ? 1 : 2);
         if (m_titled)
             m_plotRect.top -= valHeight * 0.4;
     }
