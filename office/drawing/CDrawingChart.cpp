@@ -30,6 +30,9 @@ constexpr double kPi = 3.14159265358979323846;
 // label, in points (1.5 and 1 mm).
 constexpr double kTick = 3.9;
 constexpr double kLabelGap = 2.6;
+// The office suite keeps a title on the plot's right further in and
+// further from its labels than one on the left.
+constexpr double kFarTitle = 5;
 
 bool IsFill(std::string_view name)
 {
@@ -1284,7 +1287,7 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         m_plotRect.left += m_horizontal ? below : left;
         m_plotRect.bottom -= m_horizontal ? left : below;
         if (secTitleHeight > 0)
-            m_plotRect.right -= secTitleHeight + titleGap;
+            m_plotRect.right -= secTitleHeight + titleGap + kFarTitle;
     }
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
@@ -1399,7 +1402,7 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     if (!sideTitle.empty())
         upright(sideTitle, sideLook, outer.left + sideHeight / 2);
     if (!secTitle.empty())
-        upright(secTitle, secTitleLook, outer.right - secTitleHeight / 2);
+        upright(secTitle, secTitleLook, outer.right - secTitleHeight / 2 - kFarTitle / 2);
     if (!footTitle.empty())
         Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
 }
