@@ -30,6 +30,9 @@ constexpr double kPi = 3.14159265358979323846;
 // label, in points (1.5 and 1 mm).
 constexpr double kTick = 3.9;
 constexpr double kLabelGap = 2.6;
+// The office suite keeps a title on the plot's right further in and
+// further from its labels than one on the left.
+constexpr double kFarTitle = 5;
 
 bool IsFill(std::string_view name)
 {
@@ -239,7 +242,8 @@ private:
     pugi::xml_node PointFill(const Series& s, int point) const;
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;
-    void Ticks(pugi::xml_node axis, bool valueAxis, double at);
+    // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
+    void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
     // `series`: the series' place in the chart, which picks its automatic
     // symbol when the file names none.
     void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x, double y,
@@ -266,6 +270,17 @@ private:
     void DrawAreas(bool stacked, bool percent);
     void DrawBubbles();
     void DrawRadar(const CShapeGeometry::Rect& area);
+
+    // A second group of bars or lines over the first on a value axis of
+    // its own, standing on the plot's right.
+    pugi::xml_node ValueAxisOf(pugi::xml_node group) const;
+    void ReadSecondGroup();
+    // Trades the first group's series, axis and range for the second's.
+    void SwapSecond();
+    // An axis's title (c:title inside it) and its look; empty without one.
+    std::string AxisTitle(pugi::xml_node axis, TextLook& look, double& height);
+    // Reads a title's text into `text`, its runs' look over `look`.
+    std::string TitleText(pugi::xml_node title, TextLook& look);
 
     cairo_t* m_cr;
     const CDrawingContext& m_context;
@@ -303,6 +318,14 @@ private:
         CShapeGeometry::Rect box;
     };
     std::vector<PendingLabel> m_labels;
+    struct SecondGroup
+    {
+        pugi::xml_node group, valAx;
+        Kind kind = Kind::Other;
+        std::vector<Series> series;
+        double low = 0, high = 1, step = 1;
+        int steps = 1;
+    } m_second;
 };
 
 std::vector<std::optional<double>> ChartDrawer::Numbers(pugi::xml_node ref)
@@ -511,31 +534,7 @@ void ChartDrawer::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
     look.size = m_titleSize; // a title's size and weight when the file says nothing
     look.bold = true;
     if (title)
-    {
-        ReadTextProperties(title.child("c:txPr"), look, m_context);
-        pugi::xml_node rich = title.child("c:tx").child("c:rich");
-        ReadTextProperties(rich, look, m_context);
-        bool first = true;
-        for (pugi::xml_node p : rich.children("a:p"))
-        {
-            if (!first)
-                text += '\n';
-            first = false;
-            for (pugi::xml_node r : p.children())
-                if (std::string_view(r.name()) == "a:r" || std::string_view(r.name()) == "a:fld")
-                {
-                    if (text.empty() || text.back() == '\n')
-                        ReadRun(r.child("a:rPr"), look, m_context);
-                    text += r.child_value("a:t");
-                }
-        }
-        if (rich.empty())
-        {
-            std::vector<std::string> ref = Strings(title.child("c:tx"));
-            if (!ref.empty())
-                text = ref[0];
-        }
-    }
+        text = TitleText(title, look);
     // A chart of one series is titled with its name unless the file
     // deleted the automatic title.
     if (text.empty() && (title || !deleted) && m_series.size() == 1)
@@ -578,6 +577,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
         std::string name;
         pugi::xml_node fill;
         const Series* line = nullptr; // drawn as its line and marker
+        int place = 0;                // the series' place, which picks its marker
     };
     std::vector<Entry> entries;
     if (m_kind == Kind::Pie && !m_series.empty())
@@ -593,8 +593,14 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
             if (entries.size() >= 64)
                 break;
             entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, LinedKeys() ? &s : nullptr});
+                               s.fill, LinedKeys() ? &s : nullptr,
+                               static_cast<int>(entries.size())});
         }
+    if (m_kind != Kind::Pie)
+        for (const Series& s : m_second.series)
+            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
+                               s.fill, m_second.kind == Kind::Line ? &s : nullptr,
+                               static_cast<int>(&s - m_second.series.data())});
     if (entries.empty())
         return;
     std::string pos = Value(legend.child("c:legendPos"), "r");
@@ -638,8 +644,7 @@ void ChartDrawer::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
-                Marker(marker, static_cast<int>(e.line - m_series.data()), colour,
-                       x + keyWidth(e) / 2, middle,
+                Marker(marker, e.place, colour, x + keyWidth(e) / 2, middle,
                        std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
                                 lineHeight / 2));
         }
@@ -746,6 +751,10 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
         low = std::floor(low / step + 1e-9) * step;
     if (!fixedMax)
         high = std::ceil(high / step - 1e-9) * step;
+    // Data far above zero: the axis keeps its most steps below its top, as
+    // the office suite's automatic range does, stopping at zero.
+    if (!fixedMin && low > 0)
+        low = std::max(0.0, high - most * step);
     if (!(high > low))
         high = low + step;
     AxisScale out;
@@ -764,6 +773,7 @@ void ChartDrawer::ReadRange(bool stacked, bool percent, int most)
     m_positive.assign(m_points, 0);
     m_negative.assign(m_points, 0);
     double low = 0, high = 0;
+    double least = std::numeric_limits<double>::infinity();
     for (const Series& s : m_series)
         for (int p = 0; p < static_cast<int>(s.values.size()); ++p)
             if (s.values[p])
@@ -773,7 +783,12 @@ void ChartDrawer::ReadRange(bool stacked, bool percent, int most)
                     (v >= 0 ? m_positive[p] : m_negative[p]) += v;
                 low = std::min(low, v);
                 high = std::max(high, v);
+                least = std::min(least, v);
             }
+    // Values all within the top sixth of their range from zero leave zero
+    // out of the axis.
+    if (!stacked && least > 0 && least >= high * 5 / 6)
+        low = least;
     if (stacked)
     {
         low = high = 0;
@@ -1124,11 +1139,13 @@ double ChartDrawer::Snapped(double at, bool acrossX, bool edge) const
 
 // The tick marks of an axis standing at `at` (across the other axis): on
 // each value step, or on the categories' edges (their places for midCat).
-void ChartDrawer::Ticks(pugi::xml_node axis, bool valueAxis, double at)
+void ChartDrawer::Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far)
 {
     const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
-    const double out = mark == "out" || mark == "cross" ? kTick : 0;
-    const double in = mark == "in" || mark == "cross" ? kTick : 0;
+    double out = mark == "out" || mark == "cross" ? kTick : 0;
+    double in = mark == "in" || mark == "cross" ? kTick : 0;
+    if (far)
+        std::swap(out, in);
     if (out + in <= 0)
         return;
     // Values run up a vertical axis unless the bars lie down.
@@ -1184,6 +1201,27 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         m_valAx = swap || !other ? m_valAx : other;
         ReadXScale(catAx);
     }
+    else if (pugi::xml_node own = ValueAxisOf(m_group))
+        m_valAx = own;
+    // A second group keeps its own range, with labels on the right.
+    const bool second = m_second.group && !m_horizontal && !Xy();
+    TextLook secLook = m_base;
+    std::vector<std::string> secLabels;
+    double secWidth = 0;
+    if (second)
+    {
+        SwapSecond();
+        ReadRange(false, false);
+        ReadTextProperties(m_valAx.child("c:txPr"), secLook, m_context);
+        if (AxisShown(m_valAx))
+            for (int k = 0; k <= m_steps; ++k)
+            {
+                secLabels.push_back(CDrawingChartLabels::Format(
+                    m_low + k * m_step, m_valAx.child("c:numFmt").attribute("formatCode").value()));
+                secWidth = std::max(secWidth, Measure(secLabels.back(), secLook));
+            }
+        SwapSecond();
+    }
     ReadRange(stacked, percent);
 
     TextLook valLook = m_base, catLook = m_base;
@@ -1218,6 +1256,15 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         return (mark == "out" || mark == "cross" ? kTick : 0) + kLabelGap;
     };
     const double valOff = outside(m_valAx), catOff = outside(catAx);
+    const double secOff = second ? outside(m_second.valAx) : 0;
+    // Axis titles stand beyond the labels, a value axis's turned upwards.
+    TextLook valTitleLook, catTitleLook, secTitleLook;
+    double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
+    const std::string valTitle = AxisTitle(m_valAx, valTitleLook, valTitleHeight);
+    const std::string catTitle = AxisTitle(catAx, catTitleLook, catTitleHeight);
+    const std::string secTitle =
+        second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
+    const double titleGap = 19;
     m_midCat =
         Xy() || (m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat");
     const double pad = 8;
@@ -1233,6 +1280,17 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
     // label reaches half its height above the plot, where no title is.
     if (m_besideLegend)
         m_plotRect.right -= pad;
+    if (!secLabels.empty())
+        m_plotRect.right -= secWidth + secOff;
+    if (!manual)
+    {
+        const double left = valTitleHeight > 0 ? valTitleHeight + titleGap : 0;
+        const double below = catTitleHeight > 0 ? catTitleHeight + titleGap : 0;
+        m_plotRect.left += m_horizontal ? below : left;
+        m_plotRect.bottom -= m_horizontal ? left : below;
+        if (secTitleHeight > 0)
+            m_plotRect.right -= secTitleHeight + titleGap + kFarTitle;
+    }
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
     if (!manual && m_horizontal && valShown)
@@ -1282,6 +1340,15 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         DrawBubbles();
     else
         DrawLines();
+    if (second)
+    {
+        SwapSecond();
+        if (m_kind == Kind::Line)
+            DrawLines();
+        else
+            DrawBars(false, false);
+        SwapSecond();
+    }
 
     // Axis lines and labels, over the bars.
     if (catShown)
@@ -1310,6 +1377,37 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
                 Text(valLabels[k], valLook, m_plotRect.left - valOff, at, 1, 0.5);
         }
     }
+    if (!secLabels.empty())
+    {
+        SwapSecond();
+        Rule(m_plotRect.right, false);
+        Ticks(m_valAx, true, m_plotRect.right, true);
+        StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
+        for (int k = 0; k <= m_steps && k < static_cast<int>(secLabels.size()); ++k)
+            Text(secLabels[k], secLook, m_plotRect.right + secOff, Along(m_low + k * m_step), 0,
+                 0.5);
+        SwapSecond();
+    }
+    // Titles centred on the plot's side, at the area's edge.
+    auto upright = [&](const std::string& text, const TextLook& look, double x)
+    {
+        cairo_save(m_cr);
+        cairo_translate(m_cr, x, (m_plotRect.top + m_plotRect.bottom) / 2);
+        cairo_rotate(m_cr, -kPi / 2);
+        Text(text, look, 0, 0, 0.5, 0.5);
+        cairo_restore(m_cr);
+    };
+    const std::string& sideTitle = m_horizontal ? catTitle : valTitle;
+    const TextLook& sideLook = m_horizontal ? catTitleLook : valTitleLook;
+    const double sideHeight = m_horizontal ? catTitleHeight : valTitleHeight;
+    const std::string& footTitle = m_horizontal ? valTitle : catTitle;
+    const TextLook& footLook = m_horizontal ? valTitleLook : catTitleLook;
+    if (!sideTitle.empty())
+        upright(sideTitle, sideLook, outer.left + sideHeight / 2);
+    if (!secTitle.empty())
+        upright(secTitle, secTitleLook, outer.right - secTitleHeight / 2 - kFarTitle / 2);
+    if (!footTitle.empty())
+        Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
 }
 
 void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
@@ -1713,6 +1811,97 @@ void ChartDrawer::DrawRadar(const CShapeGeometry::Rect& area)
     }
 }
 
+std::string ChartDrawer::TitleText(pugi::xml_node title, TextLook& look)
+{
+    std::string text;
+    ReadTextProperties(title.child("c:txPr"), look, m_context);
+    pugi::xml_node rich = title.child("c:tx").child("c:rich");
+    ReadTextProperties(rich, look, m_context);
+    bool first = true;
+    for (pugi::xml_node p : rich.children("a:p"))
+    {
+        if (!first)
+            text += '\n';
+        first = false;
+        for (pugi::xml_node r : p.children())
+            if (std::string_view(r.name()) == "a:r" || std::string_view(r.name()) == "a:fld")
+            {
+                if (text.empty() || text.back() == '\n')
+                    ReadRun(r.child("a:rPr"), look, m_context);
+                text += r.child_value("a:t");
+            }
+    }
+    if (rich.empty())
+    {
+        std::vector<std::string> ref = Strings(title.child("c:tx"));
+        if (!ref.empty())
+            text = ref[0];
+    }
+    return text;
+}
+
+std::string ChartDrawer::AxisTitle(pugi::xml_node axis, TextLook& look, double& height)
+{
+    height = 0;
+    look = m_base;
+    pugi::xml_node title = axis.child("c:title");
+    if (!title || Flag(axis.child("c:delete"), false))
+        return {};
+    std::string text = TitleText(title, look);
+    if (!text.empty())
+        Measure(text, look, &height);
+    return text;
+}
+
+pugi::xml_node ChartDrawer::ValueAxisOf(pugi::xml_node group) const
+{
+    for (pugi::xml_node id : group.children("c:axId"))
+        for (pugi::xml_node axis : m_plot.children("c:valAx"))
+            if (std::string_view(axis.child("c:axId").attribute("val").value()) ==
+                id.attribute("val").value())
+                return axis;
+    return {};
+}
+
+void ChartDrawer::ReadSecondGroup()
+{
+    if (m_kind != Kind::Bar && m_kind != Kind::Line)
+        return;
+    const pugi::xml_node first = ValueAxisOf(m_group);
+    for (pugi::xml_node group = m_group.next_sibling(); group; group = group.next_sibling())
+    {
+        const std::string_view name = group.name();
+        const Kind kind = name == "c:lineChart"  ? Kind::Line
+                          : name == "c:barChart" ? Kind::Bar
+                                                 : Kind::Other;
+        const pugi::xml_node axis = ValueAxisOf(group);
+        if (kind == Kind::Other || !axis || axis == first)
+            continue;
+        m_second.group = group;
+        m_second.valAx = axis;
+        m_second.kind = kind;
+        // Its series follow the first group's, in the legend too.
+        const size_t before = m_series.size();
+        ReadSeries(group);
+        m_second.series.assign(std::make_move_iterator(m_series.begin() + before),
+                               std::make_move_iterator(m_series.end()));
+        m_series.resize(before);
+        return;
+    }
+}
+
+void ChartDrawer::SwapSecond()
+{
+    std::swap(m_series, m_second.series);
+    std::swap(m_group, m_second.group);
+    std::swap(m_valAx, m_second.valAx);
+    std::swap(m_kind, m_second.kind);
+    std::swap(m_low, m_second.low);
+    std::swap(m_high, m_second.high);
+    std::swap(m_step, m_second.step);
+    std::swap(m_steps, m_second.steps);
+}
+
 void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& box)
 {
     pugi::xml_node chart = chartSpace.child("c:chart");
@@ -1757,7 +1946,10 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
         break;
     }
     if (m_kind != Kind::Other)
+    {
         ReadSeries(m_group);
+        ReadSecondGroup();
+    }
 
     // The office suite keeps a fiftieth of the frame clear beside axes.
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;

@@ -480,6 +480,89 @@ TEST_F(TableChartDrawing, BarHeightsFollowTheirValues)
     EXPECT_NEAR(heights[2], 4.0 * heights[0], 5);
 }
 
+TEST_F(TableChartDrawing, SecondGroupStandsOnItsOwnValueAxis)
+{
+    // Red bars of 1 and 2 on the left axis, a blue line of 100 and 200 on
+    // its own axis on the right: each point meets its bar's top. Drawn
+    // on the bars' axis the line would run off the plot.
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/><c:crossAx val=\"1\"/></c:valAx>"
+        "<c:valAx><c:axId val=\"4\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/>"
+        "<c:crosses val=\"max\"/></c:valAx>"
+        "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:crossAx val=\"4\"/></c:catAx>";
+    DrawChart(
+        Chart("<c:barChart><c:barDir val=\"col\"/>" + Series(0, {1, 2}, "FF0000") +
+                  "<c:gapWidth val=\"50\"/><c:axId val=\"1\"/><c:axId val=\"2\"/>"
+                  "</c:barChart><c:lineChart>" +
+                  Series(1, {100, 200}, "0000FF", "<c:marker><c:symbol val=\"none\"/></c:marker>") +
+                  "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>",
+              axes));
+    // Each bar's middle column and its top; then the blue line there.
+    auto redTop = [&](int x)
+    {
+        for (int y = 0; y < 360; ++y)
+            if (At(x, y) == Rgb{255, 0, 0})
+                return y;
+        return -1;
+    };
+    std::vector<std::pair<int, int>> bars; // middle column, top row
+    for (int x = 0, first = -1; x < 480; ++x)
+        if (redTop(x) >= 0 && first < 0)
+            first = x;
+        else if (redTop(x) < 0 && first >= 0)
+        {
+            bars.push_back({(first + x) / 2, redTop((first + x) / 2)});
+            first = -1;
+        }
+    ASSERT_EQ(bars.size(), 2u);
+    for (auto [x, top] : bars)
+    {
+        // The line's end covers its last column only in part.
+        int blue = -1;
+        for (int y = 0; y < 360 && blue < 0; ++y)
+            for (int dx = -3; dx <= 0 && blue < 0; ++dx)
+                if (At(x + dx, y) == Rgb{0, 0, 255})
+                    blue = y;
+        EXPECT_NEAR(blue, top, 3) << "at column " << x;
+    }
+}
+
+TEST_F(TableChartDrawing, ValueAxisLeavesOutZeroOnlyForDataFarFromIt)
+{
+    // Bars of 112 and 124 stand on an axis from 106 to 126, as the office
+    // suite ranges them: heights as 6 to 18. Bars of 60 and 124 (and any
+    // axis whose c:min says 0) start at zero.
+    struct Case
+    {
+        double low, high;
+        std::string scaling;
+        double ratio;
+    };
+    const Case cases[] = {{112, 124, "", 18.0 / 6},
+                          {60, 124, "", 124.0 / 60},
+                          {112, 124, "<c:scaling><c:min val=\"0\"/></c:scaling>", 124.0 / 112}};
+    for (const Case& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
+                            Series(0, {c.low, c.high}, "FF0000") + "</c:barChart>",
+                        "<c:catAx/><c:valAx>" + c.scaling + "</c:valAx>"));
+        std::vector<int> heights;
+        for (int x = 0; x < 480; ++x)
+        {
+            int n = 0;
+            for (int y = 0; y < 360; ++y)
+                n += At(x, y) == Rgb{255, 0, 0};
+            if (n > 0 && (heights.empty() || std::abs(n - heights.back()) > 2))
+                heights.push_back(n);
+        }
+        ASSERT_EQ(heights.size(), 2u) << c.low;
+        EXPECT_NEAR(double(heights[1]) / heights[0], c.ratio, 0.1) << c.low;
+    }
+}
+
 TEST_F(TableChartDrawing, StackedAndHorizontalBarsAndPieSlices)
 {
     // Stacked bars: the second series sits on the first.
