@@ -110,6 +110,22 @@ protected:
                 static_cast<int>(p & 0xFF)};
     }
 
+    // Each red bar's height, left to right: its red pixels down each column
+    // of the frame, a new bar where the count changes.
+    std::vector<int> RedBarHeights()
+    {
+        std::vector<int> heights;
+        for (int x = 0; x < 480; ++x)
+        {
+            int n = 0;
+            for (int y = 0; y < 360; ++y)
+                n += At(x, y) == Rgb{255, 0, 0};
+            if (n > 0 && (heights.empty() || std::abs(n - heights.back()) > 2))
+                heights.push_back(n);
+        }
+        return heights;
+    }
+
     // Whether the pieces a test leans on (theme colours, lines, text) draw
     // yet; a test of what they give is skipped until they do.
     bool ColoursResolve()
@@ -464,16 +480,7 @@ TEST_F(TableChartDrawing, BarHeightsFollowTheirValues)
 {
     DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
                     Series(0, {1, 2, 4}, "FF0000") + "<c:gapWidth val=\"100\"/></c:barChart>"));
-    // Each bar's height: its red pixels down the middle of its slot.
-    std::vector<int> heights;
-    for (int x = 0; x < 480; ++x)
-    {
-        int n = 0;
-        for (int y = 0; y < 360; ++y)
-            n += At(x, y) == Rgb{255, 0, 0};
-        if (n > 0 && (heights.empty() || std::abs(n - heights.back()) > 2))
-            heights.push_back(n);
-    }
+    const std::vector<int> heights = RedBarHeights();
     ASSERT_EQ(heights.size(), 3u);
     // Whole pixels only: each height may lose up to one to the bar's edge.
     EXPECT_NEAR(heights[1], 2.0 * heights[0], 3);
@@ -549,15 +556,7 @@ TEST_F(TableChartDrawing, ValueAxisLeavesOutZeroOnlyForDataFarFromIt)
         DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
                             Series(0, {c.low, c.high}, "FF0000") + "</c:barChart>",
                         "<c:catAx/><c:valAx>" + c.scaling + "</c:valAx>"));
-        std::vector<int> heights;
-        for (int x = 0; x < 480; ++x)
-        {
-            int n = 0;
-            for (int y = 0; y < 360; ++y)
-                n += At(x, y) == Rgb{255, 0, 0};
-            if (n > 0 && (heights.empty() || std::abs(n - heights.back()) > 2))
-                heights.push_back(n);
-        }
+        const std::vector<int> heights = RedBarHeights();
         ASSERT_EQ(heights.size(), 2u) << c.low;
         EXPECT_NEAR(double(heights[1]) / heights[0], c.ratio, 0.1) << c.low;
     }
