@@ -33,6 +33,9 @@ constexpr double kLabelGap = 2.6;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
+// The share of a pie's full radius at which the office suite settles which
+// of its labels stand outside before it sizes the pie.
+constexpr double kPieTrial = 0.44;
 
 bool IsFill(std::string_view name)
 {
@@ -238,7 +241,8 @@ private:
     void Rule(double at, bool acrossValues);
     void DrawBars(bool stacked, bool percent);
     void DrawLines();
-    void DrawPie(const CShapeGeometry::Rect& area);
+    // `placed`: the file places the plot, which keeps no room for labels.
+    void DrawPie(const CShapeGeometry::Rect& area, bool placed);
     pugi::xml_node PointFill(const Series& s, int point) const;
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;
@@ -1410,7 +1414,7 @@ void ChartDrawer::DrawAxesAndBars(const CShapeGeometry::Rect& outer)
         Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
 }
 
-void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
+void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area, bool placed)
 {
     if (m_series.empty())
         return;
@@ -1421,7 +1425,7 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
             total += *v;
     if (!(total > 0))
         return;
-    const double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+    double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
     const double full = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
     const double holeShare =
         std::string_view(m_group.name()) == "c:doughnutChart"
@@ -1430,8 +1434,8 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
     const double first =
         Number(m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) * kPi / 180 - kPi / 2;
-    // Keeps the slices' labels for a pie of `radius`; how far the furthest
-    // reaches out of the area.
+    // Keeps the slices' labels for a pie of `radius`; returns where they
+    // begin in the pending labels.
     auto label = [&](double radius)
     {
         const size_t from = m_labels.size();
@@ -1447,29 +1451,38 @@ void ChartDrawer::DrawPie(const CShapeGeometry::Rect& area)
                 [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
                 {
                     return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius,
-                                                        radius * holeShare, middle, size, w, h);
+                                                        radius * holeShare, middle, sweep, size, w,
+                                                        h);
                 });
             angle += sweep;
         }
-        double over = 0;
+        return from;
+    };
+    double radius = full;
+    if (!placed)
+    {
+        // The office suite settles which labels stand outside on a pie of
+        // a little under half its full size, and keeps the room they
+        // reach out of that pie's square clear beside the pie on each side.
+        const double trial = full * kPieTrial;
+        const size_t from = label(trial);
+        double left = 0, top = 0, right = 0, bottom = 0;
         for (size_t k = from; k < m_labels.size(); ++k)
         {
             const CShapeGeometry::Rect& b = m_labels[k].box;
-            over = std::max({over, area.top - b.top, b.bottom - area.bottom, area.left - b.left,
-                             b.right - area.right});
+            left = std::max(left, cx - trial - b.left);
+            top = std::max(top, cy - trial - b.top);
+            right = std::max(right, b.right - cx - trial);
+            bottom = std::max(bottom, b.bottom - cy - trial);
         }
-        return std::make_pair(from, over);
-    };
-    // The pie shrinks until the labels outside it fit the area.
-    double radius = full;
-    for (int round = 0; round < 8; ++round)
-    {
-        auto [from, over] = label(radius);
-        if (over <= 0.01 || radius <= full / 4)
-            break;
         m_labels.resize(from);
-        radius = std::max(full / 4, radius - over);
+        const CShapeGeometry::Rect room{area.left + left, area.top + top, area.right - right,
+                                        area.bottom - bottom};
+        cx = (room.left + room.right) / 2;
+        cy = (room.top + room.bottom) / 2;
+        radius = std::max(full * kPieTrial, std::min(room.Width(), room.Height()) / 2);
     }
+    label(radius);
     const double hole = radius * holeShare;
     const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
     double angle = first;
@@ -1973,7 +1986,9 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
             std::string_view(legend.child("c:legendPos").attribute("val").as_string("r")) == "r")
             area.right -= 4;
         bool inner = false;
-        DrawPie(ManualPlace(m_plot.child("c:layout"), box, inner).value_or(area));
+        const std::optional<CShapeGeometry::Rect> placed =
+            ManualPlace(m_plot.child("c:layout"), box, inner);
+        DrawPie(placed.value_or(area), placed.has_value());
     }
     else if (m_kind == Kind::Radar)
     {

@@ -11,6 +11,8 @@ namespace
 constexpr double kGap = 1.5;
 // Room between a label inside a slice and the slice's rim, in points.
 constexpr double kRim = 4;
+// How far out of a slice's rim a label outside it begins, in points.
+constexpr double kOutside = 5;
 
 // The nearest of the label's levels (point, series, group) that gives
 // `name`.
@@ -202,16 +204,55 @@ CShapeGeometry::Rect CDrawingChartLabels::OnBar(Position position, const CShapeG
                       : Centred(across, along, width, height);
 }
 
+bool CDrawingChartLabels::FitsInSlice(double radius, double angle, double sweep, double width,
+                                      double height)
+{
+    // The label stands on the slice's middle line as far out as its
+    // furthest corner stays on the circle; every corner must then lie
+    // within the slice's angle.
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double b = width * std::fabs(c) + height * std::fabs(s);
+    const double q = b * b - (width * width + height * height) + 4 * radius * radius;
+    if (q < 0)
+        return false;
+    const double distance = (std::sqrt(q) - b) / 2;
+    if (!(distance > 0))
+        return false;
+    for (double dx : {-width / 2, width / 2})
+        for (double dy : {-height / 2, height / 2})
+        {
+            const double off = std::remainder(
+                std::atan2(distance * s + dy, distance * c + dx) - angle, 2 * std::acos(-1.0));
+            if (std::fabs(off) > sweep / 2)
+                return false;
+        }
+    return true;
+}
+
 CShapeGeometry::Rect CDrawingChartLabels::OnSlice(Position position, double cx, double cy,
                                                   double radius, double hole, double angle,
-                                                  double size, double width, double height)
+                                                  double sweep, double size, double width,
+                                                  double height)
 {
+    // A pie's best fit (its labels' place when the file names none) is
+    // inside the slice where the label fits there, else outside.
+    if ((position == Position::BestFit || position == Position::Auto) && hole <= 0 &&
+        !FitsInSlice(radius, angle, sweep, width, height))
+        position = Position::OutsideEnd;
+    const double c = std::cos(angle), s = std::sin(angle);
     double distance = 0;
     switch (position)
     {
     case Position::OutsideEnd:
-        distance = radius + 0.75 * size;
-        break;
+    {
+        // The label's corner nearest the pie stands a little out of the
+        // rim on the slice's middle line; straight out from a side of the
+        // pie, the middle of its edge does.
+        const double out = radius + kOutside;
+        auto side = [](double v) { return std::fabs(v) < 1e-9 ? 0.0 : v > 0 ? 1.0 : -1.0; };
+        return Centred(cx + out * c + side(c) * width / 2, cy + out * s + side(s) * height / 2,
+                       width, height);
+    }
     case Position::Centre:
         distance = (radius + hole) / 2;
         break;
@@ -222,12 +263,11 @@ CShapeGeometry::Rect CDrawingChartLabels::OnSlice(Position position, double cx, 
         // Best fit and the inside end: the label's box stands just inside
         // the rim, whichever way it faces, or in the middle of a
         // doughnut's ring.
-        distance = hole > 0 ? (radius + hole) / 2
-                            : radius - kRim -
-                                  (width / 2 * std::fabs(std::cos(angle)) +
-                                   height / 2 * std::fabs(std::sin(angle)));
+        distance = hole > 0
+                       ? (radius + hole) / 2
+                       : radius - kRim - (width / 2 * std::fabs(c) + height / 2 * std::fabs(s));
         break;
     }
     distance = std::max(distance, 0.0);
-    return Centred(cx + distance * std::cos(angle), cy + distance * std::sin(angle), width, height);
+    return Centred(cx + distance * c, cy + distance * s, width, height);
 }

@@ -75,10 +75,14 @@ public:
                                       bool horizontal, bool up, bool stacked, double width,
                                       double height);
     // Against a slice of a pie centred on (cx, cy) of `radius` with a hole
-    // of `hole` (doughnuts), whose middle lies at `angle` (radians,
-    // clockwise from three o'clock as on the page); `size` is the label's
-    // text size, which sets how far in or out it stands.
+    // of `hole` (doughnuts), whose middle lies at `angle` and which spans
+    // `sweep` (radians, clockwise from three o'clock as on the page);
+    // `size` is the label's text size, which sets how far in it stands.
+    // A pie's best fit stands outside where the label does not fit in.
     static CShapeGeometry::Rect OnSlice(Position position, double cx, double cy, double radius,
-                                        double hole, double angle, double size, double width,
-                                        double height);
+                                        double hole, double angle, double sweep, double size,
+                                        double width, double height);
+    // Whether a label `width` x `height` fits inside a slice of a pie of
+    // `radius` whose middle lies at `angle` and which spans `sweep`.
+    static bool FitsInSlice(double radius, double angle, double sweep, double width, double height);
 };

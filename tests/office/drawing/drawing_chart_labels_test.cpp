@@ -147,14 +147,14 @@ TEST(ChartLabels, PointAndSliceLabelsKeepClearOfWhatTheyLabel)
     auto distance = [](const CShapeGeometry::Rect& box)
     { return std::hypot((box.left + box.right) / 2 - 200, (box.top + box.bottom) / 2 - 200); };
     const double down = M_PI / 2;
-    r = Labels::OnSlice(Position::OutsideEnd, 200, 200, 100, 0, down, 14, 10, 16);
+    r = Labels::OnSlice(Position::OutsideEnd, 200, 200, 100, 0, down, M_PI / 2, 14, 10, 16);
     EXPECT_NEAR((r.left + r.right) / 2, 200, 1e-9);
     EXPECT_GT(distance(r), 100);
-    r = Labels::OnSlice(Position::BestFit, 200, 200, 100, 0, down, 14, 10, 16);
+    r = Labels::OnSlice(Position::BestFit, 200, 200, 100, 0, down, M_PI / 2, 14, 10, 16);
     EXPECT_LT(distance(r), 100);
     EXPECT_GT(distance(r), 60);
     // A doughnut's labels stand in the middle of its ring.
-    r = Labels::OnSlice(Position::Auto, 200, 200, 100, 50, down, 14, 10, 16);
+    r = Labels::OnSlice(Position::Auto, 200, 200, 100, 50, down, M_PI / 2, 14, 10, 16);
     EXPECT_NEAR(distance(r), 75, 1e-9);
 }
 
@@ -168,7 +168,7 @@ TEST(ChartLabels, LabelsInsideAPieKeepTheSameRoomFromItsRimWhicheverWayTheyFace)
     for (int k = 0; k < 4; ++k)
     {
         const CShapeGeometry::Rect r =
-            Labels::OnSlice(Position::InsideEnd, 200, 200, 100, 0, inside[k], 12, 40, 14);
+            Labels::OnSlice(Position::InsideEnd, 200, 200, 100, 0, inside[k], M_PI / 2, 12, 40, 14);
         edges[k] = k == 0   ? r.right - 200
                    : k == 1 ? r.bottom - 200
                    : k == 2 ? 200 - r.left
