@@ -35,7 +35,7 @@ constexpr double kLabelGap = 2.6;
 constexpr double kFarTitle = 5;
 // The share of a pie's full radius at which the office suite settles which
 // of its labels stand outside before it sizes the pie.
-constexpr double kPieTrial = 0.44;
+constexpr double kPieTrial = 0.42;
 
 bool IsFill(std::string_view name)
 {
@@ -1968,7 +1968,8 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
     CShapeGeometry::Rect area =
         m_kind == Kind::Pie
-            ? CShapeGeometry::Rect{box.left + 10, box.top + 5.5, box.right - 10, box.bottom - 8.5}
+            ? CShapeGeometry::Rect{box.left + std::min(10.0, marginX), box.top + marginY - 3,
+                                   box.right - std::min(10.0, marginX), box.bottom - marginY}
             : CShapeGeometry::Rect{box.left + marginX, box.top + 7, box.right - marginX,
                                    box.bottom - marginY};
     DrawTitle(chart, area);
@@ -1977,10 +1978,10 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
     DrawLegend(chart.child("c:legend"), area);
     if (m_kind == Kind::Pie)
     {
-        // A pie has no axis labels to keep clear of its title, and keeps
-        // a little further from its legend.
+        // A pie has no axis labels to keep clear of its title, only the
+        // frame's fiftieth, and keeps a little further from its legend.
         if (area.top > box.top + 20)
-            area.top -= 4;
+            area.top += marginY - 12.5;
         pugi::xml_node legend = chart.child("c:legend");
         if (legend &&
             std::string_view(legend.child("c:legendPos").attribute("val").as_string("r")) == "r")

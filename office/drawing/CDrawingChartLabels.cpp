@@ -12,7 +12,7 @@ constexpr double kGap = 1.5;
 // Room between a label inside a slice and the slice's rim, in points.
 constexpr double kRim = 4;
 // How far out of a slice's rim a label outside it begins, in points.
-constexpr double kOutside = 5;
+constexpr double kOutside = 4;
 
 // The nearest of the label's levels (point, series, group) that gives
 // `name`.
