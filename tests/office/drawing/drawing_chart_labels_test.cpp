@@ -158,6 +158,48 @@ TEST(ChartLabels, PointAndSliceLabelsKeepClearOfWhatTheyLabel)
     EXPECT_NEAR(distance(r), 75, 1e-9);
 }
 
+TEST(ChartLabels, ABestFitLabelStandsOutsideASliceItDoesNotFitIn)
+{
+    // Labels on a pie of radius 100: whether each fits its slice.
+    const struct
+    {
+        double angle, sweep, width, height;
+        bool fits;
+    } cases[] = {
+        {M_PI / 4, M_PI / 2, 30, 16, true},     // a quarter holds a short label
+        {M_PI, M_PI / 20, 30, 16, false},       // a twentieth is too thin near the rim
+        {M_PI, M_PI / 20, 8, 8, true},          // but holds a small one
+        {-M_PI / 2, 2 * M_PI, 120, 60, true},   // a whole pie holds what the circle does
+        {-M_PI / 2, 2 * M_PI, 180, 120, false}, // not what reaches out of it
+        {M_PI / 2, M_PI / 3, 40, 40, true},     // a sixth facing down
+        {M_PI / 2, M_PI / 3, 80, 80, false},    // not a label of most of its radius
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Labels::FitsInSlice(100, c.angle, c.sweep, c.width, c.height), c.fits)
+            << "angle " << c.angle << " sweep " << c.sweep << " " << c.width << "x" << c.height;
+
+    // Best fit in that twentieth stands outside as the outside end does; in
+    // the quarter, inside.
+    const CShapeGeometry::Rect out =
+        Labels::OnSlice(Position::BestFit, 200, 200, 100, 0, M_PI, M_PI / 20, 14, 30, 16);
+    const CShapeGeometry::Rect end =
+        Labels::OnSlice(Position::OutsideEnd, 200, 200, 100, 0, M_PI, M_PI / 20, 14, 30, 16);
+    EXPECT_LT(out.right, 100);
+    EXPECT_NEAR(out.left, end.left, 1e-9);
+    EXPECT_NEAR(out.top, end.top, 1e-9);
+    const CShapeGeometry::Rect in =
+        Labels::OnSlice(Position::BestFit, 200, 200, 100, 0, M_PI / 4, M_PI / 2, 14, 30, 16);
+    EXPECT_LT(std::hypot(in.right - 200, in.bottom - 200), 100);
+
+    // Outside a slice facing down to the right, the label's corner nearest
+    // the pie stands on the slice's middle line a little out of the rim.
+    const CShapeGeometry::Rect corner =
+        Labels::OnSlice(Position::OutsideEnd, 200, 200, 100, 0, M_PI / 4, M_PI / 2, 14, 30, 16);
+    EXPECT_NEAR(corner.left - 200, corner.top - 200, 1e-9);
+    EXPECT_GT(std::hypot(corner.left - 200, corner.top - 200), 101);
+    EXPECT_LT(std::hypot(corner.left - 200, corner.top - 200), 110);
+}
+
 TEST(ChartLabels, LabelsInsideAPieKeepTheSameRoomFromItsRimWhicheverWayTheyFace)
 {
     // A wide label (40 by 14) on a pie of radius 100 about (200, 200): the

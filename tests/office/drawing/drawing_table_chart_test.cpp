@@ -595,6 +595,45 @@ TEST_F(TableChartDrawing, StackedAndHorizontalBarsAndPieSlices)
     EXPECT_EQ(At(240 + 60, 180 + 60), (Rgb{0, 0, 255}));
 }
 
+TEST_F(TableChartDrawing, APieKeepsRoomBesideItForALabelThatWouldStandOutside)
+{
+    // A pie of one colour whose tenth, on the left below nine o'clock,
+    // shows its share at 24 points by best fit; mirrored, that tenth
+    // lies on the right. The label is settled on a pie of under half the
+    // size, where it does not fit its slice, so the pie moves over to keep
+    // room for it outside, though at full size it fits inside. The frame
+    // is wider than high, so the pie keeps its size.
+    auto pie = [&](const std::vector<double>& values, int labelled, bool label)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        const std::string dLbls =
+            label ? "<c:dLbls><c:dLbl><c:idx val=\"" + std::to_string(labelled) +
+                        "\"/><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"2400\"/></a:pPr>"
+                        "</a:p></c:txPr><c:dLblPos val=\"bestFit\"/><c:showPercent "
+                        "val=\"1\"/></c:dLbl><c:showPercent val=\"0\"/></c:dLbls>"
+                  : "";
+        DrawChart(Chart("<c:pieChart><c:varyColors val=\"0\"/>" +
+                        Series(0, values, "FF0000", dLbls) +
+                        "<c:firstSliceAng val=\"0\"/></c:pieChart>"));
+        // The pie's red run across its middle row.
+        int left = 480, right = -1;
+        for (int x = 0; x < 480; ++x)
+            if (At(x, 180) == Rgb{255, 0, 0})
+                left = std::min(left, x), right = std::max(right, x);
+        return std::make_pair((left + right) / 2.0, right - left);
+    };
+    const auto [middle, width] = pie({14, 5, 3, 8}, 2, false);
+    EXPECT_GT(width, 300);
+    EXPECT_NEAR(middle, 240, 2);
+    const auto [leftMiddle, leftWidth] = pie({14, 5, 3, 8}, 2, true);
+    EXPECT_GT(leftMiddle, 240 + 12) << "room on the left";
+    EXPECT_NEAR(leftWidth, width, 2);
+    const auto [rightMiddle, rightWidth] = pie({8, 3, 5, 14}, 1, true);
+    EXPECT_LT(rightMiddle, 240 - 12) << "room on the right";
+    EXPECT_NEAR(rightWidth, width, 2);
+}
+
 // A series of points at x values `xs` with values `ys` (and bubble sizes),
 // drawn as markers of its colour without a line.
 std::string XySeries(int index, const std::vector<double>& xs, const std::vector<double>& ys,
