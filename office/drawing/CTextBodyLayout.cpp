@@ -370,8 +370,11 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
         chain.nodes.push_back(node);
         chain.fromDocument.push_back(style >= m_inherited.documentStylesAt);
     };
-    if (pugi::xml_node pPr = p.child("a:pPr"))
-        add(pPr, 0);
+    // A writer may put a second a:pPr inside the paragraph; as the office
+    // suite reads it, each adds to the one before and wins over it.
+    for (pugi::xml_node pPr = p.last_child(); pPr; pPr = pPr.previous_sibling())
+        if (Is(pPr, "a:pPr"))
+            add(pPr, 0);
     std::string name = "a:lvl" + std::to_string(level + 1) + "pPr";
     const auto& styles = m_inherited.listStyles;
     for (size_t k = 0; k < styles.size(); ++k)
@@ -623,8 +626,13 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
 bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex,
                         bool first, double& y)
 {
-    pugi::xml_node pPr = p.child("a:pPr");
-    int level = std::clamp(pPr.attribute("lvl").as_int(0), 0, 8);
+    int level = 0;
+    for (pugi::xml_node pPr = p.last_child(); pPr; pPr = pPr.previous_sibling())
+        if (Is(pPr, "a:pPr") && pPr.attribute("lvl"))
+        {
+            level = std::clamp(pPr.attribute("lvl").as_int(0), 0, 8);
+            break;
+        }
     Chain chain = ParagraphChain(p, level);
 
     // The text, its characters' byte offsets, and each run's style.
@@ -1321,7 +1329,17 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
     }
     PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
     double thickness = pango_font_metrics_get_underline_thickness(metrics) / kPango;
-    double under = -pango_font_metrics_get_underline_position(metrics) / kPango;
+    double under = -pango_font_metrics_get_underline_position(metrics) / kPango + thickness / 2;
+    // The office suite sizes an underline by the face's descent, not by the
+    // face's own underline fields: a quarter of the descent thick (a third
+    // of the ascent at most), centred half the descent below the baseline.
+    const double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
+    const double descent = pango_font_metrics_get_descent(metrics) / kPango;
+    if (descent > 0 && ascent > 0)
+    {
+        thickness = std::min(descent, ascent / 3) / 4;
+        under = descent / 2;
+    }
     double strike = pango_font_metrics_get_strikethrough_position(metrics) / kPango;
     double strikeThickness = pango_font_metrics_get_strikethrough_thickness(metrics) / kPango;
     // Near enough the font's size, for the waves' shape.
@@ -1334,7 +1352,7 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
         std::string_view kind = d.underline;
         double width =
             thickness * (kind.find("Heavy") != std::string_view::npos || kind == "heavy" ? 2 : 1);
-        double y = baseline + under + width / 2;
+        double y = baseline + under;
         cairo_set_line_width(cr, width);
         std::vector<double> dash = DashOf(kind);
         for (double& v : dash)

@@ -208,6 +208,46 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
                 plainTop + 24, 2);
     EXPECT_GT(secondTop("<a:pPr><a:lnSpc><a:spcPct val=\"200000\"/></a:lnSpc></a:pPr>"),
               plainTop + 30);
+    // A second a:pPr inside the paragraph, as one writer puts it, adds to
+    // the first and wins over it: here no bullet and no margin.
+    Drawn twice(
+        Para(TextRun("Short") + "<a:pPr marL=\"0\" indent=\"0\"><a:buNone/></a:pPr>",
+             "<a:pPr marL=\"508000\" indent=\"-254000\"><a:buChar char=\"&#8226;\"/></a:pPr>"),
+        1, 300, 40);
+    EXPECT_NEAR(twice.Ink().left, left.left, 2);
+    EXPECT_NEAR(twice.Ink().right, left.right, 2);
+}
+
+// An underline is as thick as a quarter of the face's descent (a third of
+// its ascent at most) and centred half the descent below the baseline,
+// whatever the face's own underline fields say.
+TEST(DrawingText, AnUnderlineLiesByTheFacesDescent)
+{
+    const struct
+    {
+        const char* face;
+        double centre, thickness; // ems below the baseline
+    } cases[] = {
+        {"Arial", 434 / 2048.0 / 2, 434 / 2048.0 / 4},         // the descent rules
+        {"Courier New", 615 / 2048.0 / 2, 1705 / 2048.0 / 12}, // the ascent holds it
+    };
+    const double em = 80; // 40 points at 2 pixels a point
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.face);
+        const std::string face = std::string("<a:latin typeface=\"") + c.face + "\"/>";
+        auto run = [&](const std::string& attributes)
+        {
+            return "<a:r><a:rPr lang=\"en-US\" sz=\"4000\" " + attributes + ">" + face +
+                   "</a:rPr><a:t>xxxx</a:t></a:r>";
+        };
+        const int baseline = Drawn(Para(run(""))).Ink().bottom + 1;
+        Drawn under(Para(run("u=\"sng\"")));
+        Drawn::Box line = under.Ink(Drawn::Dark, baseline + 1);
+        ASSERT_FALSE(line.Empty());
+        EXPECT_NEAR((line.top + line.bottom + 1) / 2.0 - baseline, c.centre * em, 1.5);
+        EXPECT_NEAR(line.Height(), c.thickness * em, 1.5);
+    }
 }
 
 TEST(DrawingText, TheBodyPlacesAndFitsItsText)
