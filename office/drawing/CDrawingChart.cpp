@@ -1966,6 +1966,8 @@ void ChartDrawer::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& bo
 
     // The office suite keeps a fiftieth of the frame clear beside axes.
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
+    // A pie keeps the fiftieth above and below it, and beside it at most 10
+    // points.
     CShapeGeometry::Rect area =
         m_kind == Kind::Pie
             ? CShapeGeometry::Rect{box.left + std::min(10.0, marginX), box.top + marginY - 3,
