@@ -16,6 +16,8 @@
 
 #include "office/package/CZipPackage.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +43,21 @@ public:
     }
 
     explicit PackageFuzzer(unsigned seed = kSeed) : m_random(seed) {}
+
+    // Damages the seeds in turn for `rounds` rounds and holds each result to
+    // `sound(bytes, failure)`, naming the round, seed and damage that fail.
+    template <class Sound>
+    void Rounds(const std::vector<std::filesystem::path>& seeds, int rounds, Sound sound)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            const std::filesystem::path& seed = seeds[size_t(round) % seeds.size()];
+            std::string what, failure;
+            const std::string bytes = Mutate(ReadFile(seed), what);
+            EXPECT_TRUE(sound(bytes, failure))
+                << "round " << round << ", " << seed.filename() << ", " << what << ": " << failure;
+        }
+    }
 
     // The damaged bytes of a package file, and what was done to it.
     std::string Mutate(const std::string& zipBytes, std::string& what)

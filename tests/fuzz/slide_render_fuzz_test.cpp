@@ -99,14 +99,7 @@ TEST(SlideRenderFuzz, DamagedDecksAreDrawnToTheEnd)
     auto app = CPptApplication::Connect();
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 5u);
-    PackageFuzzer fuzzer;
-    const int rounds = FuzzRounds::Count(100, 30);
-    for (int round = 0; round < rounds; ++round)
-    {
-        const fs::path& seed = seeds[size_t(round) % seeds.size()];
-        std::string what, failure;
-        const std::string bytes = fuzzer.Mutate(PackageFuzzer::ReadFile(seed), what);
-        EXPECT_TRUE(OpenAndDraw(*app, bytes, dir, failure))
-            << "round " << round << ", " << seed.filename() << ", " << what << ": " << failure;
-    }
+    PackageFuzzer().Rounds(seeds, FuzzRounds::Count(100, 30),
+                           [&](const std::string& bytes, std::string& failure)
+                           { return OpenAndDraw(*app, bytes, dir, failure); });
 }

@@ -95,16 +95,9 @@ TEST(XlsxReaderFuzz, DamagedPackagesEndInTheEnginesError)
     testing_support::TempDir dir;
     const auto seeds = Seeds();
     ASSERT_GE(seeds.size(), 20u);
-    PackageFuzzer fuzzer;
-    const int rounds = FuzzRounds::Count(200, 30);
-    for (int round = 0; round < rounds; ++round)
-    {
-        const fs::path& seed = seeds[size_t(round) % seeds.size()];
-        std::string what, failure;
-        const std::string bytes = fuzzer.Mutate(PackageFuzzer::ReadFile(seed), what);
-        EXPECT_TRUE(OpenReadSave(bytes, dir, failure))
-            << "round " << round << ", " << seed.filename() << ", " << what << ": " << failure;
-    }
+    PackageFuzzer().Rounds(seeds, FuzzRounds::Count(200, 30),
+                           [&](const std::string& bytes, std::string& failure)
+                           { return OpenReadSave(bytes, dir, failure); });
 }
 
 TEST(XlsxReaderFuzz, ZipBombIsRefusedBeforeInflating)

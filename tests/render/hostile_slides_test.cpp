@@ -3,12 +3,7 @@
 // them too, where an overflow or a runaway recursion is reported.
 #include "app/CResponseApp.h"
 #include "office/package/COpcPackage.h"
-#include "office/pptx/CPptApplication.h"
-#include "office/pptx/CPptPresentation.h"
-#include "office/pptx/CPptPresentations.h"
-#include "office/pptx/CPptSlide.h"
-#include "office/pptx/CPptSlides.h"
-#include "office/pptx/CSlideRenderer.h"
+#include "tests/render/OneSlideTest.h"
 #include "tests/support/HostileWork.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -16,7 +11,6 @@
 
 #include <cairo.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,11 +36,6 @@ std::string Shape(double x, double y, double w, double h, const std::string& pro
            Emu(h) + "'/></a:xfrm><a:prstGeom prst='rect'/>" + props + "</p:spPr>" +
            (body.empty() ? "" : "<p:txBody><a:bodyPr/><a:lstStyle/>" + body + "</p:txBody>") +
            "</p:sp>";
-}
-
-std::string Solid(const std::string& rgb)
-{
-    return "<a:solidFill><a:srgbClr val='" + rgb + "'/></a:solidFill>";
 }
 
 std::string Shadow(const std::string& attributes)
@@ -97,24 +86,9 @@ std::string Png(int size, double red)
     return bytes;
 }
 
-// A new presentation whose one slide a test fills, drawn one pixel per
-// point (720 x 540).
-class HostileSlides : public testing::Test
+class HostileSlides : public OneSlideTest
 {
 protected:
-    void SetUp() override
-    {
-        m_app = CPptApplication::Connect();
-        m_pres = m_app->GetPresentations().Add(0);
-        m_slide = m_pres->GetSlides().Add(1, 12);
-    }
-    void TearDown() override
-    {
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-        m_app->Quit();
-    }
-
     void SetShapes(const std::string& xml)
     {
         pugi::xml_node tree = m_pres->Package()
@@ -153,32 +127,9 @@ protected:
                "<a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(points) +
                "' cy='" + Emu(points) + "'/></a:xfrm><a:prstGeom prst='rect'/></p:spPr></p:pic>";
     }
-    void Draw()
-    {
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 540);
-        cairo_t* cr = cairo_create(m_surface);
-        m_renderer.Draw(cr, m_slide, wxSize(720, 540));
-        m_status = cairo_status(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(m_surface);
-    }
-    std::string At(int x, int y) const
-    {
-        const unsigned char* data = cairo_image_surface_get_data(m_surface);
-        const int stride = cairo_image_surface_get_stride(m_surface);
-        char text[8];
-        std::snprintf(text, sizeof text, "%06X",
-                      reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
-        return text;
-    }
+    void Draw() { m_status = Paint(); }
+    std::string At(int x, int y) const { return PixelAt(x, y); }
 
-    std::shared_ptr<CPptApplication> m_app;
-    std::shared_ptr<CPptPresentation> m_pres;
-    std::shared_ptr<CPptSlide> m_slide;
-    CSlideRenderer m_renderer;
-    cairo_surface_t* m_surface = nullptr;
     cairo_status_t m_status = CAIRO_STATUS_SUCCESS;
     int m_pictures = 0;
 };

@@ -3,12 +3,7 @@
 // checked at a few telling pixels of a slide drawn into an image.
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
-#include "office/pptx/CPptApplication.h"
-#include "office/pptx/CPptPresentation.h"
-#include "office/pptx/CPptPresentations.h"
-#include "office/pptx/CPptSlide.h"
-#include "office/pptx/CPptSlides.h"
-#include "office/pptx/CSlideRenderer.h"
+#include "tests/render/OneSlideTest.h"
 
 #include <gtest/gtest.h>
 
@@ -151,24 +146,10 @@ TEST(DrawingTheme, FontsAndStylesByIndexWithADefaultForDecksWithout)
 namespace
 {
 
-// A new presentation (the engine's blank master and layouts) whose parts a
-// test edits, drawn one pixel per point (720 x 540).
-class SlideRendering : public testing::Test
+// The slide's parts a test edits, and their pixels.
+class SlideRendering : public OneSlideTest
 {
 protected:
-    void SetUp() override
-    {
-        m_app = CPptApplication::Connect();
-        m_pres = m_app->GetPresentations().Add(0);
-        m_slide = m_pres->GetSlides().Add(1, 12);
-    }
-    void TearDown() override
-    {
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-        m_app->Quit();
-    }
-
     pugi::xml_node Root(const std::string& part)
     {
         return m_pres->Package().Doc(part).document_element();
@@ -225,37 +206,21 @@ protected:
                "</a:lnTo><a:lnTo>" + pt(x1, y1) + "</a:lnTo><a:lnTo>" + pt(x0, y1) +
                "</a:lnTo><a:close/>";
     }
-    static std::string Solid(const std::string& rgb)
-    {
-        return "<a:solidFill><a:srgbClr val='" + rgb + "'/></a:solidFill>";
-    }
     // The colour at (x, y) after drawing the slide afresh.
     std::string At(int x, int y)
     {
         if (!m_surface)
         {
             m_pres->Touch();
-            m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 540);
-            cairo_t* cr = cairo_create(m_surface);
-            m_renderer.Draw(cr, m_slide, wxSize(720, 540));
-            cairo_destroy(cr);
-            cairo_surface_flush(m_surface);
+            Paint();
         }
-        const unsigned char* data = cairo_image_surface_get_data(m_surface);
-        const int stride = cairo_image_surface_get_stride(m_surface);
-        return Hex(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+        return PixelAt(x, y);
     }
     void Redraw()
     {
         cairo_surface_destroy(m_surface);
         m_surface = nullptr;
     }
-
-    std::shared_ptr<CPptApplication> m_app;
-    std::shared_ptr<CPptPresentation> m_pres;
-    std::shared_ptr<CPptSlide> m_slide;
-    CSlideRenderer m_renderer;
-    cairo_surface_t* m_surface = nullptr;
 };
 
 } // namespace
