@@ -347,7 +347,8 @@ public:
     std::map<int, std::pair<std::string, int>> counters; // level -> scheme, number
 
 private:
-    Chain ParagraphChain(pugi::xml_node p, int level) const;
+    // The paragraph's properties, its own first, and its level (`level`).
+    Chain ParagraphChain(pugi::xml_node p, int& level) const;
     RunStyle Style(pugi::xml_node rPr, const Chain& pChain) const;
     PangoFontDescription* Font(const RunStyle& style) const;
     void Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& firstRun, int level,
@@ -362,7 +363,7 @@ private:
     size_t m_lines = kDrawnLines;  // and lines
 };
 
-Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
+Chain Builder::ParagraphChain(pugi::xml_node p, int& level) const
 {
     Chain chain;
     auto add = [&](pugi::xml_node node, size_t style)
@@ -375,6 +376,13 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int level) const
     for (pugi::xml_node pPr = p.last_child(); pPr; pPr = pPr.previous_sibling())
         if (Is(pPr, "a:pPr"))
             add(pPr, 0);
+    level = 0;
+    for (pugi::xml_node own : chain.nodes)
+        if (own.attribute("lvl"))
+        {
+            level = std::clamp(own.attribute("lvl").as_int(0), 0, 8);
+            break;
+        }
     std::string name = "a:lvl" + std::to_string(level + 1) + "pPr";
     const auto& styles = m_inherited.listStyles;
     for (size_t k = 0; k < styles.size(); ++k)
@@ -627,12 +635,6 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                         bool first, double& y)
 {
     int level = 0;
-    for (pugi::xml_node pPr = p.last_child(); pPr; pPr = pPr.previous_sibling())
-        if (Is(pPr, "a:pPr") && pPr.attribute("lvl"))
-        {
-            level = std::clamp(pPr.attribute("lvl").as_int(0), 0, 8);
-            break;
-        }
     Chain chain = ParagraphChain(p, level);
 
     // The text, its characters' byte offsets, and each run's style.
