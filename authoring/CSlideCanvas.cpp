@@ -119,10 +119,14 @@ void CSlideCanvas::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxColour(0x90, 0x90, 0x90)));
     dc.Clear();
-    if (!m_slide || m_slide->IsDeleted() || m_slide->GetParent()->IsClosed())
+    if (!m_slide || m_slide->IsDeleted())
         return;
     try
     {
+        // Asking a slide of a closed presentation for its parent throws: a
+        // paint that comes after the close draws the grey page only.
+        if (m_slide->GetParent()->IsClosed())
+            return;
         // The renderer fits the slide into a size from the origin: draw into
         // the area inside the margin, where Placement() puts it too.
         wxSize area = GetClientSize();
