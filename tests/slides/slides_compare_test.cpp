@@ -170,6 +170,11 @@ TEST_F(SlidesCompareTest, DecksThatOtherProgramsWroteAreDrawnAsLibreOfficeDrawsT
     CompareAll(DecksIn(TestData() / "slides/producers"), m_dir);
 }
 
+TEST_F(SlidesCompareTest, ChartsTheOfficeSuiteSavedAreDrawnAsLibreOfficeDrawsThem)
+{
+    CompareAll(DecksIn(TestData() / "slides/suite"), m_dir);
+}
+
 TEST_F(SlidesCompareTest, TheComparisonTellsApartSmallFaultsThatAnAverageHides)
 {
     // Each slide of wrong.pptx is its slide of right.pptx with one fault,
