@@ -1,12 +1,12 @@
 #include "office/pptx/CSlideRenderer.h"
 
-#include "app/CResponseApp.h"
 #include "office/drawing/CDrawingChart.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/drawing/CDrawingTable.h"
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CShadowMask.h"
 #include "office/drawing/CShapeGeometry.h"
+#include "office/package/COfficeLog.h"
 #include "office/package/COfficeXml.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
@@ -831,6 +831,46 @@ CSlideRenderer::Placement CSlideRenderer::Fit(const std::shared_ptr<CPptPresenta
     return at;
 }
 
+void CSlideRenderer::Prefetch(const std::shared_ptr<CPptSlide>& slide, const wxSize& size)
+{
+    try
+    {
+        Resolved& r = Resolve(slide);
+        const double pixelsPerPoint = Fit(slide->Presentation(), size).scale;
+        for (const ResolvedPart* part : {&r.slide, &r.layout, &r.master})
+        {
+            if ((part == &r.layout && !r.showLayoutShapes) ||
+                (part == &r.master && !r.showMasterShapes))
+                continue;
+            for (pugi::xpath_node found : part->Tree().select_nodes(".//p:pic"))
+            {
+                // The whole picture's size on the screen, from its frame and
+                // crop; a group's scaling is not followed (a picture decoded
+                // too small is decoded again when drawn).
+                pugi::xml_node pic = found.node(), blipFill = pic.child("p:blipFill");
+                pugi::xml_node ext = pic.child("p:spPr").child("a:xfrm").child("a:ext"),
+                               crop = blipFill.child("a:srcRect");
+                const double shownX = 1 - (crop.attribute("l").as_double() +
+                                           crop.attribute("r").as_double()) /
+                                              100000,
+                             shownY = 1 - (crop.attribute("t").as_double() +
+                                           crop.attribute("b").as_double()) /
+                                              100000;
+                if (blipFill.child("a:tile") || shownX <= 0 || shownY <= 0)
+                    continue;
+                const double perEmu = pixelsPerPoint / 12700;
+                m_pictures.Prefetch(*part->context.package, part->name, blipFill.child("a:blip"),
+                                    ext.attribute("cx").as_double() * perEmu / shownX,
+                                    ext.attribute("cy").as_double() * perEmu / shownY);
+            }
+        }
+    }
+    catch (const std::exception&)
+    {
+        // The drawing itself meets and reports what cannot be read.
+    }
+}
+
 CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlide>& slide)
 {
     std::shared_ptr<CPptPresentation> presentation = slide->Presentation();
@@ -996,9 +1036,9 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
         // Said once per slide of a file: the show draws it again and again.
         if (m_leftOut > 0 &&
             m_slowSlides.emplace(slide->GetParent()->GetFullName(), slide->Part()).second)
-            theApp.WriteLog(3, "slide drawn without its last " + std::to_string(m_leftOut) +
-                                   " shapes, which took too long: " + slide->Part() + " of " +
-                                   slide->GetParent()->GetFullName());
+            COfficeLog::Write("slide drawn without its last " + std::to_string(m_leftOut) +
+                              " shapes, which took too long: " + slide->Part() + " of " +
+                              slide->GetParent()->GetFullName());
     }
     catch (const std::exception&)
     {

@@ -188,25 +188,29 @@ TEST_F(QuestionSlides, LegacyTagsFillMissingBoxesAndAreWrittenAgain)
     EXPECT_EQ(again.m_shapeFlags[0].m_hasSurveyBoxes, 1);
 }
 
-// The repairs add boxes to every slide, yet leave the presentation saved or
-// not as they found it: edits made before them still count as unsaved.
-TEST_F(QuestionSlides, RepairsLeaveTheSavedMarkAsTheyFoundIt)
+// Reading names an unnamed title and the repairs add boxes to every slide,
+// yet together they leave the presentation saved or not as they found it:
+// edits made before them still count as unsaved.
+TEST_F(QuestionSlides, ReadingAndRepairsLeaveTheSavedMarkAsTheyFoundIt)
 {
-    for (bool editedBefore : {false, true})
-    {
-        SCOPED_TRACE(editedBefore ? "edited before" : "saved before");
-        auto slide = NewSlide();
-        Text(slide, "Qu_Title", "Q", 72, 84);
-        pres->SaveAs((dir / "marks.pptx").string());
-        if (editedBefore)
-            Text(slide, "", "typed, not saved");
-        CQuestionSlideModel m = Load();
-        m.RepairPropertyBoxes();
-        ASSERT_TRUE(slide->GetShapes().Find("mode")) << "nothing was repaired";
-        EXPECT_EQ(pres->GetSaved(), editedBefore ? 0 : -1);
-        pres->Close();
-        pres = app->GetPresentations().Add(0);
-    }
+    for (bool titleNamed : {true, false})
+        for (bool editedBefore : {false, true})
+        {
+            SCOPED_TRACE(std::string(titleNamed ? "named title, " : "unnamed title, ") +
+                         (editedBefore ? "edited before" : "saved before"));
+            auto slide = NewSlide();
+            Text(slide, titleNamed ? "Qu_Title" : "", "Q", 72, 84);
+            pres->SaveAs((dir / "marks.pptx").string());
+            if (editedBefore)
+                Text(slide, "", "typed, not saved");
+            CQuestionSlideModel m = Load();
+            m.RepairPropertyBoxes();
+            ASSERT_TRUE(slide->GetShapes().Find("Qu_Title")) << "the title was not recognised";
+            ASSERT_TRUE(slide->GetShapes().Find("mode")) << "nothing was repaired";
+            EXPECT_EQ(pres->GetSaved(), editedBefore ? 0 : -1);
+            pres->Close();
+            pres = app->GetPresentations().Add(0);
+        }
 }
 
 TEST_F(QuestionSlides, SlideWithoutTitleAndModeBecomesTeachingPlanAndIsRelaid)
