@@ -233,8 +233,9 @@ TEST(DrawingPaint, FillsPaintTheirTellingPixels)
 TEST(DrawingPaint, NothingFillsPaintNothing)
 {
     CDrawingContext context;
-    for (const char* xml : {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>",
-                            "<a:gradFill><a:gsLst/></a:gradFill>", "<a:blipFill/>"})
+    for (const char* xml :
+         {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>", "<a:gradFill><a:gsLst/></a:gradFill>",
+          "<a:blipFill/>", "<a:pattFill/>"})
     {
         Canvas canvas;
         pugi::xml_document doc;
@@ -648,6 +649,92 @@ TEST(PictureCache, DecodesPngJpegGifAndBmp)
                          c.size > 1 ? kYellow : kRed, c.tolerance))
             << c.what;
         EXPECT_EQ(cache.Surface(package, "ppt/media/image1.bin"), surface) << "decoded once";
+    }
+}
+
+TEST(PictureCache, APictureDrawnSmallIsDecodedOnlyAsLargeAsItIsDrawn)
+{
+    const std::vector<unsigned char> rgb = Quarters(512);
+    std::vector<unsigned char> rgba;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 128});
+    std::string jpeg, png;
+    stbi_write_jpg_to_func(Append, &jpeg, 512, 512, 3, rgb.data(), 90);
+    stbi_write_png_to_func(Append, &png, 512, 512, 4, rgba.data(), 512 * 4);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        double wanted; // pixels the whole picture covers
+        int width;     // of the picture decoded
+        int alpha;
+        int tolerance;
+    } cases[] = {{"JPEG at an eighth", jpeg, 60, 64, 255, 40},
+                 {"JPEG at a 32nd", jpeg, 15, 16, 255, 40},
+                 {"JPEG at a little over a quarter", jpeg, 130, 256, 255, 40},
+                 {"PNG with opacity, premultiplied", png, 30, 32, 128, 2},
+                 {"JPEG at full size", jpeg, 512, 512, 255, 40}};
+    for (const Case& c : cases)
+    {
+        COpcPackage package = Deck(c.bytes);
+        CPictureCache cache;
+        pugi::xml_document doc;
+        cairo_surface_t* surface =
+            cache.Blip(package, "ppt/slides/slide1.xml", Parse(doc, "<a:blip r:embed=\"rId1\"/>"),
+                       c.wanted, c.wanted);
+        ASSERT_NE(surface, nullptr) << c.what;
+        EXPECT_EQ(cairo_image_surface_get_width(surface), c.width) << c.what;
+        double w = 0, h = 0;
+        CPictureCache::SizeInPoints(surface, w, h);
+        EXPECT_DOUBLE_EQ(w, 384) << c.what << ": the file's size in points";
+        const int quarter = c.width / 4, a = c.alpha;
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                              quarter * cairo_image_surface_get_stride(surface));
+        EXPECT_NEAR(int(row[quarter] >> 24), a, 1) << c.what;
+        EXPECT_TRUE(Near(Pixel(surface, quarter, quarter), {a, 0, 0}, c.tolerance))
+            << c.what << Pixel(surface, quarter, quarter);
+        EXPECT_TRUE(Near(Pixel(surface, c.width - 1 - quarter, c.width - 1 - quarter), {a, a, 0},
+                         c.tolerance))
+            << c.what;
+        // Drawn at full size later, it is decoded anew at full size.
+        cairo_surface_t* full = cache.Reduced(surface, 512.0 / c.width);
+        EXPECT_EQ(cairo_image_surface_get_width(full), 512) << c.what;
+    }
+}
+
+TEST(PictureCache, PicturesAheadAreDecodedOnAHelperThread)
+{
+    std::string jpeg;
+    const std::vector<unsigned char> rgb = Quarters(512);
+    stbi_write_jpg_to_func(Append, &jpeg, 512, 512, 3, rgb.data(), 90);
+    COpcPackage package = Deck(jpeg, Png(8, Quarters(8)));
+    pugi::xml_document doc, other;
+    pugi::xml_node blip = Parse(doc, "<a:blip r:embed=\"rId1\"/>"),
+                   png = Parse(other, "<a:blip r:embed=\"rId2\"/>");
+    {
+        CPictureCache cache;
+        cache.Prefetch(package, "ppt/slides/slide1.xml", blip, 60, 60);
+        cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml", blip, 60, 60);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(surface), 64) << "at the size asked ahead";
+        EXPECT_EQ(cache.DecodingMilliseconds(), 0) << "decoded by the helper";
+    }
+    {
+        // Forgotten while queued: nothing of it is kept, and it is decoded
+        // again when asked for.
+        CPictureCache cache;
+        cache.Prefetch(package, "ppt/slides/slide1.xml", blip, 0, 0);
+        cache.Prefetch(package, "ppt/slides/slide1.xml", png, 0, 0);
+        cache.Clear();
+        EXPECT_EQ(cache.KeptBytes(), 0u);
+        EXPECT_NE(cache.Blip(package, "ppt/slides/slide1.xml", png), nullptr);
+    }
+    {
+        // Ended with work queued.
+        CPictureCache cache;
+        for (pugi::xml_node each : {blip, png})
+            cache.Prefetch(package, "ppt/slides/slide1.xml", each, 0, 0);
     }
 }
 
