@@ -73,12 +73,13 @@ std::vector<std::filesystem::path> ProducerDecks()
     return decks;
 }
 
-// The test decks of charts in depth, drawn face by face.
+// The test decks of charts in depth, drawn face by face: the program's own
+// and the one the office suite saved.
 std::vector<std::filesystem::path> DepthChartDecks()
 {
-    std::vector<std::filesystem::path> decks;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(testing_support::TestData() / "slides"))
+    const std::filesystem::path slides = testing_support::TestData() / "slides";
+    std::vector<std::filesystem::path> decks = {slides / "office-suite" / "chart-area3d.pptx"};
+    for (const auto& entry : std::filesystem::directory_iterator(slides))
         if (entry.path().extension() == ".pptx" &&
             entry.path().filename().string().rfind("chart-3d-", 0) == 0)
             decks.push_back(entry.path());

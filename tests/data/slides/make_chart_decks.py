@@ -3,10 +3,7 @@
 python3 make_chart_decks.py OUT_DIR. Each is chart-pie.pptx (beside this
 script) with its chart part replaced; the parts are written as the big office
 suite writes them (c:view3D, walls and floor, c:style inside
-mc:AlternateContent). chart-area3d.pptx, chart-style18-gradient.pptx and
-chart-style2-control.pptx beside it are not written here: each is one chart
-slide cut from public MIT-licensed test decks that the office suite saved,
-its chart part kept as the suite wrote it."""
+mc:AlternateContent)."""
 import os
 import sys
 import zipfile
