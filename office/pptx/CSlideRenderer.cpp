@@ -818,7 +818,7 @@ private:
         inner.sy = map.sy;
         inner.flipH = map.flipH;
         inner.flipV = map.flipV;
-        TreeDrawer(m_cr, m_resolved, drawing, m_budget).Children(tree, inner, {});
+        TreeDrawer(m_cr, m_resolved, drawing, m_budget, m_clip).Children(tree, inner, {});
     }
 
     cairo_t* m_cr;

@@ -177,6 +177,13 @@ protected:
     }
 
     int m_diagrams = 0;
+    // What the drawing logs while the test runs.
+    std::vector<std::string> m_logged;
+    struct Listen
+    {
+        COfficeLog::Sink before;
+        ~Listen() { COfficeLog::SetSink(before); }
+    } m_listen{COfficeLog::SetSink([this](const std::string& line) { m_logged.push_back(line); })};
 };
 
 } // namespace
@@ -249,12 +256,6 @@ TEST_F(DiagramDrawing, TextIsLaidOutInItsOwnBox)
 // out is logged once.
 TEST_F(DiagramDrawing, WithoutADrawablePartNothingIsDrawnAndNothingElseLost)
 {
-    std::vector<std::string> logged;
-    struct Listen
-    {
-        COfficeLog::Sink before;
-        ~Listen() { COfficeLog::SetSink(before); }
-    } listen{COfficeLog::SetSink([&](const std::string& line) { logged.push_back(line); })};
     const std::string red = Sp("dsp", 0, 0, 100, 100, Solid("CC0000"));
     const std::string deep = [&]
     {
@@ -285,13 +286,13 @@ TEST_F(DiagramDrawing, WithoutADrawablePartNothingIsDrawnAndNothingElseLost)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        logged.clear();
+        m_logged.clear();
         SetShapes(Frame(100, 100, 200, 200, c.relId) + Plain(400, 100));
         EXPECT_EQ(Paint(), CAIRO_STATUS_SUCCESS);
         Paint();
         EXPECT_EQ(PixelAt(150, 150), "FFFFFF");
         EXPECT_EQ(PixelAt(425, 125), "00AA00");
-        EXPECT_EQ(logged.size(), c.logged ? 1u : 0u);
+        EXPECT_EQ(m_logged.size(), c.logged ? 1u : 0u);
     }
 }
 
