@@ -325,6 +325,36 @@ TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
     EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
 }
 
+// Text turned in its cell (a:tcPr vert) runs down the row, which grows to
+// its whole length rather than breaking it letter by letter.
+TEST_F(TableChartDrawing, TurnedCellTextGrowsItsRow)
+{
+    for (const char* vert : {"vert", "vert270", "eaVert"})
+    {
+        SCOPED_TRACE(vert);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        // Four 24-point capitals, some 80 points long, in a 2-point row.
+        const std::string cell =
+            "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill>"
+            "<a:srgbClr val=\"000000\"/></a:solidFill></a:rPr><a:t>MMMM</a:t></a:r></a:p>"
+            "</a:txBody><a:tcPr vert=\"" +
+            std::string(vert) + "\">" + Fill("00FF00") + "</a:tcPr></a:tc>";
+        DrawTable(Table("", "", {{cell, cell, cell, cell}}, 25400));
+        EXPECT_TRUE(Near(At(X(0) + 45, 20 + 80), Rgb{0, 255, 0})) << "the row grew";
+        int top = 360, bottom = -1, left = 480, right = -1;
+        for (int y = 20; y < 360; ++y)
+            for (int x = 20; x < 120; ++x)
+                if (At(x, y).r < 128 && At(x, y).g < 128)
+                {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, top);
+        EXPECT_GT(bottom - top, 2 * (right - left)) << "one turned line";
+    }
+}
+
 // Rows stored shorter than their text (h="0", as some writers leave them)
 // grow to their fonts' own ascent and descent and the cell's margins, as
 // the office suite grows them (its figures at 960 pixels to a 720-point
