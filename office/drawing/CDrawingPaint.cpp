@@ -424,7 +424,12 @@ cairo_pattern_t* SourceOf(cairo_t* cr, pugi::xml_node fill, const CDrawingContex
         return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a);
     }
     if (Is(fill, "a:pattFill"))
+    {
+        // A pattern that names no preset has no cells to draw.
+        if (!*fill.attribute("prst").value())
+            return nullptr;
         return PatternFill(fill, context, shade);
+    }
     if (!Is(fill, "a:gradFill"))
         return nullptr;
     std::vector<Stop> stops = Stops(fill, context, shade);

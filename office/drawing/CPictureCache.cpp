@@ -1,8 +1,7 @@
 #include "office/drawing/CPictureCache.h"
 
 #include "office/drawing/CMetafilePicture.h"
-
-#include "app/CResponseApp.h"
+#include "office/package/COfficeLog.h"
 #include "office/package/COpcPackage.h"
 
 #include <stb/stb_image.h>
@@ -763,7 +762,7 @@ void CPictureCache::Trim()
 void CPictureCache::LogOnce(const std::string& line)
 {
     if (m_logged.insert(line).second)
-        theApp.WriteLog(3, line);
+        COfficeLog::Write(line);
 }
 
 void CPictureCache::NameFile(const COpcPackage& package, const std::string& fileName)

@@ -692,7 +692,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     const RunStyle& firstRun = runs.empty() ? endStyle : runs.front().second;
 
     double marL = COfficeXml::ToPoints(chain.Attr("marL").as_llong(0));
-    double indent = COfficeXml::ToPoints(chain.Attr("indent").as_llong(0));
+    // A first line never starts left of the text area.
+    double indent = std::max(-marL, COfficeXml::ToPoints(chain.Attr("indent").as_llong(0)));
     double firstX = marL + indent;
     Bulleted(p, chain, firstRun, level, out, firstX, marL, indent);
     double restX = marL;
@@ -1229,43 +1230,12 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
     }
     else
         settings.width = width;
-    // The file's font scale as it stands; its line spacing reduction only
-    // where the text would overflow without it, as the office suite does.
-    std::shared_ptr<const CTextBodyLayout> layout = Of(txBody, inherited, settings, context);
-    // Text cut short where it could not be seen overflows.
-    auto fits = [&](const std::shared_ptr<const CTextBodyLayout>& tried, double slack)
-    { return !tried->Cut() && tried->Height() <= height + slack; };
-    if (!body.shrink || fits(layout, 0.5) || height <= 0)
-        return layout;
-    if (body.spacingReduction > 0)
-    {
+    // The file's font scale and line spacing reduction as they stand: the
+    // program that saved the file fitted the text with them, and drawing
+    // shrinks no further.
+    if (body.shrink)
         settings.spacingReduction = body.spacingReduction;
-        layout = Of(txBody, inherited, settings, context);
-        if (fits(layout, 0.5))
-            return layout;
-    }
-    // The largest scale (in 1/64 steps of the file's) whose text fits.
-    double low = 0.1, high = 1;
-    double scale = settings.fontScale;
-    for (int step = 0; step < 6; ++step)
-    {
-        double mid = (low + high) / 2;
-        settings.fontScale = scale * mid;
-        auto tried = Of(txBody, inherited, settings, context);
-        if (fits(tried, 0))
-        {
-            low = mid;
-            layout = tried;
-        }
-        else
-            high = mid;
-    }
-    if (low == 0.1)
-    {
-        settings.fontScale = scale * low;
-        layout = Of(txBody, inherited, settings, context);
-    }
-    return layout;
+    return Of(txBody, inherited, settings, context);
 }
 
 namespace

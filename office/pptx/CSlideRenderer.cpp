@@ -1,12 +1,12 @@
 #include "office/pptx/CSlideRenderer.h"
 
-#include "app/CResponseApp.h"
 #include "office/drawing/CDrawingChart.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/drawing/CDrawingTable.h"
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CShadowMask.h"
 #include "office/drawing/CShapeGeometry.h"
+#include "office/package/COfficeLog.h"
 #include "office/package/COfficeXml.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
@@ -958,9 +958,9 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
         // Said once per slide of a file: the show draws it again and again.
         if (m_leftOut > 0 &&
             m_slowSlides.emplace(slide->GetParent()->GetFullName(), slide->Part()).second)
-            theApp.WriteLog(3, "slide drawn without its last " + std::to_string(m_leftOut) +
-                                   " shapes, which took too long: " + slide->Part() + " of " +
-                                   slide->GetParent()->GetFullName());
+            COfficeLog::Write("slide drawn without its last " + std::to_string(m_leftOut) +
+                              " shapes, which took too long: " + slide->Part() + " of " +
+                              slide->GetParent()->GetFullName());
     }
     catch (const std::exception&)
     {

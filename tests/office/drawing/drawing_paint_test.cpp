@@ -233,8 +233,9 @@ TEST(DrawingPaint, FillsPaintTheirTellingPixels)
 TEST(DrawingPaint, NothingFillsPaintNothing)
 {
     CDrawingContext context;
-    for (const char* xml : {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>",
-                            "<a:gradFill><a:gsLst/></a:gradFill>", "<a:blipFill/>"})
+    for (const char* xml :
+         {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>", "<a:gradFill><a:gsLst/></a:gradFill>",
+          "<a:blipFill/>", "<a:pattFill/>"})
     {
         Canvas canvas;
         pugi::xml_document doc;

@@ -126,41 +126,6 @@ protected:
         return heights;
     }
 
-    // Whether the pieces a test leans on (theme colours, lines, text) draw
-    // yet; a test of what they give is skipped until they do.
-    bool ColoursResolve()
-    {
-        pugi::xml_document doc;
-        doc.load_string((std::string("<a:schemeClr ") + kA + " val=\"accent1\"/>").c_str());
-        CDrawingRgba c;
-        return Context().Colour(doc.first_child(), c);
-    }
-    bool LinesDraw()
-    {
-        pugi::xml_document doc;
-        doc.load_string(
-            (std::string("<a:ln ") + kA +
-             " w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>")
-                .c_str());
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-        cairo_t* cr = cairo_create(s);
-        CShapeGeometry::Path path;
-        path.segments = {{CShapeGeometry::Segment::Move, {0, 0, 0}, {2, 0, 0}},
-                         {CShapeGeometry::Segment::Line, {4, 0, 0}, {2, 0, 0}}};
-        bool drawn = CDrawingPaint::Stroke(cr, {doc.first_child()}, Context(), path);
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        return drawn;
-    }
-    bool TextDraws()
-    {
-        pugi::xml_document doc;
-        doc.load_string((std::string("<a:txBody ") + kA +
-                         "><a:bodyPr/><a:p><a:r><a:t>X</a:t></a:r></a:p></a:txBody>")
-                            .c_str());
-        return CDrawingText::Height(doc.first_child(), {}, 100, Context()) > 0;
-    }
-
     std::map<std::string, std::string> m_parts;
     COpcPackage m_package;
     pugi::xml_document m_themeDoc, m_tableDoc;
@@ -289,8 +254,6 @@ TEST_F(TableChartDrawing, MergedCellIsFilledOnceOverItsSpanAndCoveredCellsAreNot
 
 TEST_F(TableChartDrawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
 {
-    if (!ColoursResolve())
-        GTEST_SKIP() << "theme colours are not resolved yet";
     // No tableStyles.xml at all: the built-in style is the program's own.
     DrawTable(Table(R"(firstRow="1" bandRow="1")",
                     "<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>",
@@ -307,8 +270,6 @@ TEST_F(TableChartDrawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
 
 TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
 {
-    if (!LinesDraw() || !ColoursResolve())
-        GTEST_SKIP() << "lines or theme colours are not drawn yet";
     auto rows = Plain(3);
     rows[1][1] =
         Cell("x", "", "<a:tcPr><a:lnB w=\"50800\">" + Fill("FF0000") + "</a:lnB></a:tcPr>");
@@ -324,8 +285,6 @@ TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
 
 TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
 {
-    if (!TextDraws())
-        GTEST_SKIP() << "text is not laid out yet";
     auto rows = Plain(2);
     // Large black text: its ink shows where it is drawn.
     const std::string big = "<a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill>"
@@ -370,8 +329,6 @@ TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
 // slide); a row taller than its text keeps its height.
 TEST_F(TableChartDrawing, RowsGrowToTheirFontsHeight)
 {
-    if (!TextDraws())
-        GTEST_SKIP() << "text is not laid out yet";
     const struct
     {
         long stored;         // EMU
@@ -767,8 +724,6 @@ struct Blob
 
 TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
 {
-    if (!TextDraws() || !LinesDraw())
-        GTEST_SKIP() << "text or lines are not drawn here";
     auto blob = [&](Rgb colour, int x0, int x1)
     {
         Blob b;
