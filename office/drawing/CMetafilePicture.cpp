@@ -6,6 +6,7 @@
 #include <librsvg/rsvg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#include <uemf.h>
 #include <uemf_safe.h>
 
 #include <algorithm>
@@ -73,6 +74,8 @@ std::string WalkEmf(std::string_view bytes, size_t& length)
         const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
         if (size < 8 || size % 4 || size > n - at)
             return "has a record that lies about its size";
+        if (type < 1 || type > U_EMR_MAX)
+            return "has a record of no known kind";
         // The library reads each record's counts and offsets as they stand.
         if (!U_emf_record_safe(bytes.data() + at))
             return "has a record that does not hold what it claims";
@@ -130,8 +133,8 @@ std::string EmfSvg(std::string_view bytes)
     return svg;
 }
 
-// The SVG of a WMF picture at 96 pixels to the inch, empty when the library
-// makes none.
+// The SVG of a WMF picture at 72 pixels to the inch (its pixels are
+// points), empty when the library makes none.
 std::string WmfSvg(std::string_view bytes)
 {
     wmfAPI* api = nullptr;
@@ -156,7 +159,8 @@ std::string WmfSvg(std::string_view bytes)
         device->bbox = bbox;
         device->flags |= WMF_SVG_INLINE_IMAGES;
         unsigned int width = 0, height = 0;
-        wmf_display_size(api, &width, &height, 96, 96);
+        // At any other resolution the device scales pictures within it twice.
+        wmf_display_size(api, &width, &height, 72, 72);
         device->width = width;
         device->height = height;
         device->out = wmf_stream_create(api, nullptr);
@@ -226,6 +230,8 @@ std::string CMetafilePicture::Draw(std::string_view bytes, double wantedWidth, d
     const std::string svg = emf ? EmfSvg(bytes) : WmfSvg(bytes);
     if (svg.empty())
         return "is a metafile its library cannot read";
+    if (svg.size() > kMaxBytes)
+        return "is a metafile whose drawing is larger than a picture needs";
     GError* error = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
@@ -240,8 +246,9 @@ std::string CMetafilePicture::Draw(std::string_view bytes, double wantedWidth, d
         return "is a metafile of no size";
     if (!(emf ? EmfPoints(bytes, widthPt, heightPt) : WmfPoints(bytes, widthPt, heightPt)))
     {
-        widthPt = width * 0.75;
-        heightPt = height * 0.75;
+        const double pointsPerPixel = emf ? 0.75 : 1;
+        widthPt = width * pointsPerPixel;
+        heightPt = height * pointsPerPixel;
     }
     // Drawn at most kFullSide on its longer side, in the shape of its
     // drawing, halved for a smaller drawing as a decoded picture is.
@@ -258,7 +265,10 @@ std::string CMetafilePicture::Draw(std::string_view bytes, double wantedWidth, d
         return "no memory for " + std::to_string(w) + " x " + std::to_string(h);
     }
     cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(w), double(h)};
+    // The libraries' SVG states a size but no view box, which the reader
+    // draws at that size whatever the viewport: scaled here instead.
+    cairo_scale(cr, w / width, h / height);
+    const RsvgRectangle viewport{0, 0, width, height};
     rsvg_handle_render_document(handle, cr, &viewport, &error);
     if (error)
         g_error_free(error);

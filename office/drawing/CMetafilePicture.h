@@ -19,9 +19,10 @@ public:
     // "pixels" are only as fine as this, halved for smaller drawings.
     static constexpr int kFullSide = 4096;
     // More than a picture of any deck seen holds; past them the libraries'
-    // work would stall the show.
+    // work would stall the show (50,000 shapes take about a second to draw).
+    // The SVG made of a metafile is held to the same size.
     static constexpr size_t kMaxBytes = size_t(32) << 20;
-    static constexpr size_t kMaxRecords = 100000;
+    static constexpr size_t kMaxRecords = 50000;
 
     // Whether `bytes` begin as an EMF or a WMF does.
     static bool IsMetafile(std::string_view bytes);
