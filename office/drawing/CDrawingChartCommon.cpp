@@ -1,5 +1,6 @@
 #include "office/drawing/CDrawingChartCommon.h"
 
+#include "office/drawing/CDrawingChart3D.h"
 #include "office/drawing/CDrawingChartBars.h"
 #include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingChartLines.h"
@@ -33,36 +34,6 @@ bool IsFill(std::string_view name)
            name == "a:blipFill" || name == "a:pattFill";
 }
 
-// The theme colours a chart gives its series or slices when the file gives
-// none: the six accents, then the six darker, then lighter, and so on.
-pugi::xml_node SeriesColour(int index)
-{
-    static const pugi::xml_document colours = []
-    {
-        const char* variants[] = {"",
-                                  "<a:lumMod val=\"60000\"/>",
-                                  "<a:lumMod val=\"80000\"/><a:lumOff val=\"20000\"/>",
-                                  "<a:lumMod val=\"80000\"/>",
-                                  "<a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/>",
-                                  "<a:lumMod val=\"50000\"/>"};
-        std::string xml = "<c xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">";
-        for (const char* variant : variants)
-            for (int n = 1; n <= 6; ++n)
-                xml += "<a:solidFill><a:schemeClr val=\"accent" + std::to_string(n) + "\">" +
-                       variant + "</a:schemeClr></a:solidFill>";
-        xml += "</c>";
-        pugi::xml_document doc;
-        doc.load_buffer(xml.data(), xml.size());
-        return doc;
-    }();
-    const int count = 36;
-    int k = 0;
-    for (pugi::xml_node fill : colours.first_child().children())
-        if (k++ == index % count)
-            return fill;
-    return {};
-}
-
 // Reads a:defRPr / a:rPr over `look`.
 void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
 {
@@ -93,7 +64,8 @@ struct AxisScale
     int steps = 1;
 };
 
-AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10)
+AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
+                    bool headroom = true)
 {
     pugi::xml_node scaling = axis.child("c:scaling");
     pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
@@ -108,9 +80,9 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
     // Room of a twentieth of the range beyond the data, then a step of 1,
     // 2 or 5 times a power of ten giving at most `most` intervals.
     const double span = high - low;
-    if (!fixedMax && high > 0 && !percent)
+    if (!fixedMax && high > 0 && !percent && headroom)
         high += span / 20;
-    if (!fixedMin && low < 0 && !percent)
+    if (!fixedMin && low < 0 && !percent && headroom)
         low -= span / 20;
     double step = axis.child("c:majorUnit").attribute("val").as_double(0);
     if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
@@ -297,6 +269,10 @@ std::vector<std::string> CDrawingChartCommon::Strings(pugi::xml_node ref)
 
 void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
 {
+    // A style of one colour shades it across all the group's series.
+    int count = 0;
+    for (pugi::xml_node ser : group.children("c:ser"))
+        count += count < kMaxSeries;
     for (pugi::xml_node ser : group.children("c:ser"))
     {
         if (static_cast<int>(m_series.size()) >= kMaxSeries)
@@ -324,7 +300,7 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
         s.fill = FillIn(s.spPr);
         s.line = s.spPr.child("a:ln");
         if (!s.fill)
-            s.fill = SeriesColour(s.index);
+            s.fill = m_style->Fill(s.index, count);
         if (m_categories.empty())
         {
             pugi::xml_node cat = ser.child("c:cat");
@@ -483,7 +459,7 @@ pugi::xml_node CDrawingChartCommon::PointFill(const Series& s, int point) const
             if (pugi::xml_node fill = FillIn(dPt.child("c:spPr")))
                 return fill;
     if (m_kind == Kind::Pie && Flag(m_group.child("c:varyColors"), true))
-        return SeriesColour(point);
+        return m_style->Fill(point, m_points);
     return s.fill;
 }
 
@@ -562,7 +538,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             const CDrawingRgba colour = LineColour(*e.line);
             cairo_move_to(m_cr, x, middle);
             cairo_line_to(m_cr, x + keyWidth(e), middle);
-            StrokePath(e.line->line, colour, 2.25);
+            StrokePath(e.line->line, colour, m_style->LineWidth());
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
@@ -636,7 +612,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
 
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
-void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most)
+void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
 {
     m_positive.assign(m_points, 0);
     m_negative.assign(m_points, 0);
@@ -672,7 +648,7 @@ void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most)
             low = std::min(low, m_negative[p] * scale);
         }
     }
-    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most);
+    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most, headroom);
     m_low = scale.low;
     m_high = scale.high;
     m_step = scale.step;
@@ -1269,6 +1245,7 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     pugi::xml_node chart = chartSpace.child("c:chart");
     if (!chart || box.Width() <= 0 || box.Height() <= 0)
         return;
+    m_style = std::make_unique<CDrawingChartStyle>(chartSpace, m_context.theme);
     m_base.family = m_context.Typeface("+mn-lt");
     ReadTextProperties(chartSpace.child("c:txPr"), m_base, m_context);
     // A title is a fifth larger than the chart's text where the chart
@@ -1328,6 +1305,8 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     if (m_kind == Kind::Other)
         return;
     DrawLegend(chart.child("c:legend"), area);
-    Family(m_kind)->Draw(*this, area);
+    // Charts in depth are one family whatever their kind.
+    static const CDrawingChart3D inDepth;
+    (CDrawingChart3D::InDepth(m_group) ? &inDepth : Family(m_kind))->Draw(*this, area);
     DrawLabels();
 }

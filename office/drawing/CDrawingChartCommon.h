@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/drawing/CDrawingChartLabels.h"
+#include "office/drawing/CDrawingChartStyle.h"
 #include "office/drawing/CDrawingRgba.h"
 #include "office/drawing/CShapeGeometry.h"
 
@@ -9,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -117,7 +119,8 @@ public:
 
     // The value axis and the categories of families over axes.
     // `most`: the most steps the value axis may take.
-    void ReadRange(bool stacked, bool percent, int most = 10);
+    // `headroom`: a twentieth of the range is kept above and below the data.
+    void ReadRange(bool stacked, bool percent, int most = 10, bool headroom = true);
     double Along(double value) const;
     double SlotEdge(int point) const;
     double SlotMiddle(int point) const;
@@ -180,6 +183,8 @@ public:
         CShapeGeometry::Rect box;
     };
     std::vector<PendingLabel> m_labels;
+    // The chart's style: the look of series that name none.
+    std::unique_ptr<CDrawingChartStyle> m_style;
 
 private:
     void ReadSeries(pugi::xml_node plot);

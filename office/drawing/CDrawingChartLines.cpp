@@ -47,7 +47,7 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
                 for (size_t i = 0; i < run.size(); ++i)
                     (i == 0 ? cairo_move_to : cairo_line_to)(chart.m_cr, run[i].first,
                                                              run[i].second);
-        chart.StrokePath(s.line, colour, 2.25);
+        chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
         std::vector<std::pair<double, double>> at;
         for (const auto& run : runs)
             at.insert(at.end(), run.begin(), run.end());

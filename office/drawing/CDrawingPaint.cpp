@@ -886,6 +886,10 @@ void SetDash(cairo_t* cr, pugi::xml_node dash, double width, bool capped)
     double total = 0;
     for (size_t i = 0; i < lengths.size(); ++i)
     {
+        // A negative or endless length is no dash cairo can draw: the line
+        // is drawn solid.
+        if (!std::isfinite(lengths[i]) || lengths[i] < 0)
+            return;
         lengths[i] *= width;
         // Round and square caps reach half a width past each dash's ends:
         // the dash is drawn that much shorter so it shows its own length.
@@ -893,7 +897,7 @@ void SetDash(cairo_t* cr, pugi::xml_node dash, double width, bool capped)
             lengths[i] = i % 2 == 0 ? std::max(0.0, lengths[i] - width) : lengths[i] + width;
         total += lengths[i];
     }
-    if (total > 1e-9)
+    if (total > 1e-9 && std::isfinite(total))
         cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), 0);
 }
 

@@ -2,6 +2,7 @@
 // left out, and the rest of the slide still shows. The sanitizer build runs
 // them too, where an overflow or a runaway recursion is reported.
 #include "app/CResponseApp.h"
+#include "office/package/COfficeXml.h"
 #include "office/package/COpcPackage.h"
 #include "tests/render/OneSlideTest.h"
 #include "tests/support/HostileWork.h"
@@ -250,4 +251,101 @@ TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
     Draw();
     EXPECT_EQ(At(100 + 198, 300), "FF0000") << "the edge stays sharp";
     EXPECT_EQ(At(100 + 202, 300), "0000FF");
+}
+
+// A shape that puts cairo in an error state takes only itself, also where
+// the slide's edge falls between pixels (cairo then gives no clip to copy);
+// a line dashed by a negative length is drawn solid.
+TEST_F(HostileSlides, AShapeInErrorTakesOnlyItselfAtEverySize)
+{
+    const std::string after = Shape(380, 380, 60, 60, Solid("00AA00"));
+    const std::string line = "<a:ln w='25400'>" + Solid("000000") + "<a:custDash>";
+    const struct
+    {
+        const char* what;
+        std::string shape;
+        bool outlined; // drawn with its line, dash dropped
+    } cases[] = {
+        {"a turn past any number", Shape(72, 72, 216, 144, Solid("4F81BD"), "", " rot='1e400'"),
+         false},
+        {"a dash of negative length",
+         Shape(72, 72, 216, 144,
+               Solid("4F81BD") + line + "<a:ds d='-100000' sp='300000'/>" + "</a:custDash></a:ln>"),
+         true},
+        {"a gap of negative length",
+         Shape(72, 72, 216, 144,
+               Solid("4F81BD") + line + "<a:ds d='100000' sp='-300000'/>" + "</a:custDash></a:ln>"),
+         true},
+    };
+    for (const auto& c : cases)
+        for (int width : {720, 721, 1001})
+        {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(width));
+            SetShapes(c.shape + after);
+            const int height = (width * 3 + 3) / 4;
+            cairo_surface_t* surface =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(surface);
+            m_renderer.Draw(cr, m_slide, wxSize(width, height));
+            EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+            cairo_destroy(cr);
+            std::swap(surface, m_surface);
+            if (surface)
+                cairo_surface_destroy(surface);
+            const double scale = width / 720.0;
+            auto at = [&](double x, double y)
+            { return At(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
+            EXPECT_EQ(at(410, 410), "00AA00");
+            if (c.outlined)
+                EXPECT_EQ(at(72 + 100, 72), "000000") << "the outline, solid";
+        }
+}
+
+// A layout, master or theme that cannot be read takes only itself: the
+// slide's own shapes are drawn, in the default theme's colours where the
+// theme is lost.
+TEST_F(HostileSlides, APartThatCannotBeReadTakesOnlyItself)
+{
+    COpcPackage& package = m_pres->Package();
+    const std::string layout = m_slide->LayoutPart();
+    const std::string master =
+        package.RelsOfType(layout, COfficeXml::kRelSlideMaster).front().second;
+    const std::string theme =
+        package
+            .RelsOfType(master,
+                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme")
+            .front()
+            .second;
+    const std::string themed = "<p:sp><p:nvSpPr><p:cNvPr id='8' name='t'/><p:cNvSpPr/><p:nvPr/>"
+                               "</p:nvSpPr><p:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='" +
+                               Emu(100) + "' cy='" + Emu(100) +
+                               "'/></a:xfrm><a:prstGeom prst='rect'/><a:solidFill>"
+                               "<a:schemeClr val='accent1'/></a:solidFill></p:spPr></p:sp>";
+    const struct
+    {
+        const char* what;
+        std::string part;
+        std::string bytes;
+    } cases[] = {
+        {"a layout not well-formed", layout, "<p:sldLayout><p:cSld>"},
+        {"a master not well-formed", master, "<p:sldMaster"},
+        {"a theme not well-formed", theme, "<a:theme><a:themeElements></a:theme>"},
+        {"a theme nested 300 deep", theme,
+         "<a:theme>" + Repeat("<a:x>", 300) + Repeat("</a:x>", 300) + "</a:theme>"},
+    };
+    SetShapes(themed);
+    Draw();
+    const std::string own = At(50, 50);
+    EXPECT_EQ(own, "2F6EBA") << "the deck's own theme";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string kept = package.GetBytes(c.part);
+        package.SetBytes(c.part, c.bytes);
+        SetShapes(themed + Shape(380, 380, 60, 60, Solid("00AA00")));
+        Draw();
+        EXPECT_EQ(At(400, 400), "00AA00");
+        EXPECT_EQ(At(50, 50), c.part == theme ? "4F81BD" : own) << "the default theme's accent";
+        package.SetBytes(c.part, kept);
+    }
 }
