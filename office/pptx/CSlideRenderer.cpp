@@ -379,7 +379,9 @@ struct CSlideRenderer::Resolved
         pugi::xml_node layout, master;
     };
     std::map<const void*, Chain> chains;
-    // The diagrams' drawing parts already logged as left out.
+    // The drawing part of each diagram (by its a:graphicData), and those
+    // already logged as left out.
+    std::map<const void*, std::string> diagramDrawings;
     std::set<std::string> refusedDiagrams;
 
     Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
@@ -797,7 +799,14 @@ private:
     {
         COpcPackage& package = *m_part.context.package;
         ResolvedPart drawing;
-        drawing.name = CDiagramDrawing::PartOf(package, m_part.name, data);
+        // Found once: the data part is read through to its end for it.
+        auto named = m_resolved.diagramDrawings.find(data.internal_object());
+        if (named == m_resolved.diagramDrawings.end())
+            named = m_resolved.diagramDrawings
+                        .emplace(data.internal_object(),
+                                 CDiagramDrawing::PartOf(package, m_part.name, data))
+                        .first;
+        drawing.name = named->second;
         if (drawing.name.empty())
             return;
         pugi::xml_document doc;

@@ -105,8 +105,9 @@ protected:
         m_pres->Touch();
     }
     // A frame on x, y, w, h points of the slide whose data part names the
-    // relationship `relId` as its drawing (none when empty).
-    std::string Frame(double x, double y, double w, double h, const std::string& relId)
+    // relationship `relId` as its drawing (none when empty) after `points`.
+    std::string Frame(double x, double y, double w, double h, const std::string& relId,
+                      const std::string& points = "")
     {
         const std::string n = std::to_string(++m_diagrams);
         const std::string data = "ppt/diagrams/data" + n + ".xml";
@@ -121,8 +122,9 @@ protected:
         m_pres->Package().SetBytes(
             data, "<dgm:dataModel xmlns:dgm='http://schemas.openxmlformats.org/drawingml/2006/"
                   "diagram' xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>"
-                  "<dgm:ptLst/><dgm:cxnLst/><dgm:bg/><dgm:whole/>" +
-                      ext + "</dgm:dataModel>");
+                  "<dgm:ptLst>" +
+                      points + "</dgm:ptLst><dgm:cxnLst/><dgm:bg/><dgm:whole/>" + ext +
+                      "</dgm:dataModel>");
         const std::string dm = m_pres->Package().AddRel(m_slide->Part(), kRelData, data);
         return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id='9' name='d'/>"
                "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>" +
@@ -269,6 +271,7 @@ TEST_F(DiagramDrawing, WithoutADrawablePartNothingIsDrawnAndNothingElseLost)
         const char* what;
         std::string relId; // the drawing the data part names
         bool logged;
+        std::string points; // of the data part
     } cases[] = {
         {"no drawing named", "", false},
         {"a drawing of another type",
@@ -282,12 +285,14 @@ TEST_F(DiagramDrawing, WithoutADrawablePartNothingIsDrawnAndNothingElseLost)
         {"not a drawing", AddDrawing("<dsp:drawing/>"), true},
         {"groups 80 deep", AddDrawing(DrawingPart("dsp", deep)), true},
         {"300,000 empty shapes", AddDrawing(DrawingPart("dsp", Repeat("<dsp:sp/>", 300000))), true},
+        {"a data part of 6.4 million elements", AddDrawing(DrawingPart("dsp", red)), false,
+         Repeat("<p/>", 6400000)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_logged.clear();
-        SetShapes(Frame(100, 100, 200, 200, c.relId) + Plain(400, 100));
+        SetShapes(Frame(100, 100, 200, 200, c.relId, c.points) + Plain(400, 100));
         EXPECT_EQ(Paint(), CAIRO_STATUS_SUCCESS);
         Paint();
         EXPECT_EQ(PixelAt(150, 150), "FFFFFF");
