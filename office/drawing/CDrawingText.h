@@ -50,7 +50,8 @@ public:
     static void Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inherited,
                      const CShapeGeometry::Rect& box, const CDrawingContext& context);
     // The height the text takes laid out `width` points wide (insets
-    // included), for bodies that grow with their text (a:spAutoFit).
+    // included), for bodies that grow with their text (a:spAutoFit); turned
+    // text (a:bodyPr vert) takes its longest line's length.
     static double Height(pugi::xml_node txBody, const Inherited& inherited, double width,
                          const CDrawingContext& context);
 };

@@ -169,6 +169,13 @@ std::string InstalledFamily(const std::string& face)
     return matched[face] = family;
 }
 
+// The picture faces whose shapes this machine finds in OpenSymbol alone
+// (the Symbol face has an installed twin of its own).
+bool IsPictureFace(const std::string& face)
+{
+    return face.rfind("Wingdings", 0) == 0 || face == "Webdings";
+}
+
 // The symbol fonts' bullet characters, as the faces installed here show them.
 char32_t SymbolBullet(const std::string& font, char32_t c)
 {
@@ -602,6 +609,10 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
             std::u32string c = COfficeXml::Decode(kind.attribute("char").value());
             for (char32_t ch : c)
                 AppendUtf8(SymbolBullet(face, ch), text);
+            // Drawn in a face that has the shapes, at that face's size for
+            // them, rather than in whatever stands in for the missing face.
+            if (IsPictureFace(face) && InstalledFamily(face) != face)
+                face = "OpenSymbol";
         }
         out.bullet.text = pango_layout_new(CTextBodyLayout::Context());
         RunStyle bulletStyle = firstRun;

@@ -224,6 +224,36 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
     EXPECT_NEAR(twice.Ink().right, left.right, 2);
 }
 
+TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
+{
+    // The symbol faces are not installed: their bullet characters are drawn
+    // in a face holding those shapes, as large as that face draws them.
+    struct Case
+    {
+        const char *face, *character;
+        double em; // the bullet's ink, wide and high, in the text's size
+    } cases[] = {
+        {"Wingdings", "&#167;", 0.33},   // a small square
+        {"Wingdings", "&#61607;", 0.33}, // the same kept in the private area
+        {"Wingdings", "n", 0.55},        // a square
+        {"Symbol", "&#183;", 0.26},      // a round bullet
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.face) + " " + c.character);
+        // 40 points at 2 pixels a point: 80 pixels to the size; the text, a
+        // no-break space, leaves no ink.
+        Drawn::Box only =
+            Drawn(Para("<a:r><a:rPr lang=\"en-US\" sz=\"4000\"/><a:t>&#160;</a:t></a:r>",
+                       "<a:pPr><a:buFont typeface=\"" + std::string(c.face) +
+                           "\"/><a:buChar char=\"" + c.character + "\"/></a:pPr>"))
+                .Ink();
+        ASSERT_FALSE(only.Empty());
+        EXPECT_NEAR(only.Width(), 80 * c.em, 5);
+        EXPECT_NEAR(only.Height(), 80 * c.em, 5);
+    }
+}
+
 // An underline is as thick as a quarter of the face's descent (a third of
 // its ascent at most) and centred half the descent below the baseline,
 // whatever the face's own underline fields say.
