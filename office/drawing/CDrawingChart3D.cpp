@@ -124,7 +124,7 @@ public:
     Point Raw(Vec p) const
     {
         if (m_view.rightAngles) // the depth runs up and aside at the view's angles
-            return {p.x + p.z * m_sy * 0.5, -(p.y + p.z * m_sx * 0.5)};
+            return {p.x + p.z * m_sy, -(p.y + p.z * m_sx)};
         const Vec q = Turn(p);
         if (m_distance <= 0)
             return {q.x, -q.y};
@@ -417,42 +417,63 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // The office suite's axis in depth ends at the data's own top.
     chart.ReadRange(stacked, percent, 10, false);
 
-    // The labels of the value axis beside the side wall, and the
-    // categories below the floor's front edge, set further off than beside
-    // a flat plot.
-    Common::TextLook valLook = chart.m_base, catLook = chart.m_base;
-    Common::ReadTextProperties(chart.m_valAx.child("c:txPr"), valLook, chart.m_context);
-    Common::ReadTextProperties(catAx.child("c:txPr"), catLook, chart.m_context);
-    const bool valShown = Common::AxisShown(chart.m_valAx), catShown = Common::AxisShown(catAx);
+    // Columns stand up from the floor; bars lie along it, their categories
+    // rising up the side wall.
+    const bool sideways =
+        chart.m_kind == Kind::Bar && Common::Value(chart.m_group.child("c:barDir"), "col") == "bar";
+
+    // The labels that stand beside the side wall's front edge (the values,
+    // or the categories of bars) and those that hang below the floor's,
+    // set further off than beside a flat plot.
+    struct Labels
+    {
+        std::vector<std::string> texts;
+        std::vector<double> at; // along the scene's y, or x
+        Common::TextLook look;
+        bool shown = false;
+        double width = 0, height = 0;
+    } values, categories;
+    values.look = categories.look = chart.m_base;
+    Common::ReadTextProperties(chart.m_valAx.child("c:txPr"), values.look, chart.m_context);
+    Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.m_context);
+    values.shown = Common::AxisShown(chart.m_valAx);
+    categories.shown = Common::AxisShown(catAx);
     pugi::xml_node numFmt = chart.m_valAx.child("c:numFmt");
     const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
-    std::vector<std::string> valLabels;
-    double valWidth = 0, valHeight = 0, catHeight = 0;
     for (int k = 0; k <= chart.m_steps; ++k)
-    {
-        valLabels.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
-        if (valShown)
-            valWidth = std::max(valWidth, chart.Measure(valLabels.back(), valLook, &valHeight));
-    }
-    if (catShown)
-        chart.Measure("Xg", catLook, &catHeight);
-    const double valGap = Common::kLabelGap - 1;
-    const double catGap = Common::kTick + Common::kLabelGap + 0.35 * catLook.size;
+        values.texts.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
+    for (int p = 0; p < chart.m_points && p < static_cast<int>(chart.m_categories.size()); ++p)
+        categories.texts.push_back(chart.m_categories[p]);
+    for (Labels* labels : {&values, &categories})
+        for (size_t k = 0; labels->shown && k < labels->texts.size(); ++k)
+        {
+            double h = 0;
+            labels->width =
+                std::max(labels->width, chart.Measure(labels->texts[k], labels->look, &h));
+            labels->height = std::max(labels->height, h);
+        }
+    Labels& beside = sideways ? categories : values;
+    Labels& below = sideways ? values : categories;
+    const double sideGap = Common::kLabelGap - 1;
+    const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    Rect plot{area.left + 0.026 * area.Width() + 3 + (valShown ? valWidth + valGap : 0),
+    Rect plot{area.left + 0.026 * area.Width() + 3 + (beside.shown ? beside.width + sideGap : 0),
               area.top + 3, area.right - 0.055 * area.Width(),
-              area.bottom - (catShown ? catHeight + catGap : 0)};
+              area.bottom - (below.shown ? below.height + bottomGap : 0)};
     if (plot.Width() < 4 || plot.Height() < 4)
         return;
 
-    // The scene: the categories across a width of one, the values up a
-    // height in the plot's proportion, the series' rows back in depth.
+    // The scene: the categories along a width of one (or up the plot's
+    // height for bars), the values across the other, the series' rows back
+    // in depth.
     const int points = chart.m_points;
     const int count = static_cast<int>(chart.m_series.size());
+    const double aspect = std::clamp(plot.Height() / plot.Width(), 0.05, 20.0);
+    const double alongLength = sideways ? aspect : 1, valueLength = sideways ? 1 : aspect;
     const bool edges = chart.m_kind != Kind::Bar &&
                        Common::Value(chart.m_valAx.child("c:crossBetween"), "between") == "midCat";
-    const double slot = 1.0 / (edges ? std::max(1, points - 1) : points);
+    const double slot = alongLength / (edges ? std::max(1, points - 1) : points);
     const double gap =
         Common::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
     const bool clustered = chart.m_kind == Kind::Bar && grouping == "clustered";
@@ -461,7 +482,22 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         (chart.m_kind == Kind::Bar ? barWidth * (1 + view.gapDepth / 100) : slot) * view.depth /
         100;
     const int rowCount = rows ? count : 1;
-    const Vec size{1, std::clamp(plot.Height() / plot.Width(), 0.05, 20.0), rowDepth * rowCount};
+    const Vec size{1, aspect, rowDepth * rowCount};
+    // A point of the scene `along` the categories, at `value` and `z` deep.
+    auto place = [&](double along, double value, double z) {
+        return sideways ? Vec{value, along, z} : Vec{along, value, z};
+    };
+    auto height = [&](double v)
+    {
+        return valueLength * (std::clamp(v, chart.m_low, chart.m_high) - chart.m_low) /
+               (chart.m_high - chart.m_low);
+    };
+    auto xAt = [&](int p) { return edges ? p * slot : (p + 0.5) * slot; };
+    for (int k = 0; k <= chart.m_steps; ++k)
+        values.at.push_back(height(chart.m_low + k * chart.m_step));
+    for (size_t p = 0; p < categories.texts.size(); ++p)
+        categories.at.push_back(xAt(static_cast<int>(p)));
+
     Projector project(view, size);
     project.Fit(plot);
     // The walls stand on the far sides: the back one behind the series, the
@@ -471,22 +507,19 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     const bool leftFar = project.Faces({0, 0, 0}, {1, 0, 0});
     const double sideX = leftFar ? 0 : 1;
     const double floorY = project.Faces({0.5, 0, 0.5}, {0, 1, 0}) ? 0 : size.y;
-    auto xAt = [&](int p) { return edges ? p * slot : (p + 0.5) * slot; };
-    // The categories' labels hang from the floor's front edge, which slopes:
-    // the scene reaches down until the lowest of them meets the area's foot.
-    if (catShown)
+    // Labels below hang from the floor's front edge (columns' categories
+    // from the middle of its depth, where the office suite puts them),
+    // which slopes: the scene reaches down until the lowest meets the area's
+    // foot.
+    const double belowZ = sideways ? frontZ : size.z / 2;
+    if (below.shown)
     {
         double lowest = plot.bottom;
-        for (int p = 0; p < chart.m_points; ++p)
-            lowest = std::max(lowest, project({xAt(p), floorY, size.z / 2}).y + catGap + catHeight);
+        for (double x : below.at)
+            lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
         plot.bottom += std::max(0.0, area.bottom - lowest);
         project.Fit(plot);
     }
-    auto height = [&](double v)
-    {
-        return size.y * (std::clamp(v, chart.m_low, chart.m_high) - chart.m_low) /
-               (chart.m_high - chart.m_low);
-    };
 
     pugi::xml_node chartNode = chart.m_chart;
     auto wall = [&](const char* name, std::vector<Vec> corners)
@@ -504,13 +537,15 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     wall("c:backWall", {{0, 0, backZ}, {1, 0, backZ}, {1, size.y, backZ}, {0, size.y, backZ}});
     wall("c:sideWall",
          {{sideX, 0, 0}, {sideX, 0, size.z}, {sideX, size.y, size.z}, {sideX, size.y, 0}});
+    // The value axis's gridlines run round the back wall and the side wall
+    // beside columns, the back wall and the floor under bars.
     if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
-        for (int k = 0; k <= chart.m_steps; ++k)
+        for (double at : values.at)
         {
-            const double y = height(chart.m_low + k * chart.m_step);
             pugi::xml_node ln = lines.child("c:spPr").child("a:ln");
-            WallLine(chart, project, {0, y, backZ}, {1, y, backZ}, ln);
-            WallLine(chart, project, {sideX, y, frontZ}, {sideX, y, backZ}, ln);
+            WallLine(chart, project, place(0, at, backZ), place(alongLength, at, backZ), ln);
+            const double across = sideways ? floorY : sideX;
+            WallLine(chart, project, place(across, at, frontZ), place(across, at, backZ), ln);
         }
 
     // The series, far faces first.
@@ -523,7 +558,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         const int row = rows ? i : 0;
         // Row 0 stands in front.
         const double z0 = backFar ? row * rowDepth : size.z - (row + 1) * rowDepth;
-        std::vector<double> ys(points, zero), below(points, zero);
+        std::vector<double> ys(points, zero), under(points, zero);
         for (int p = 0; p < points; ++p)
         {
             double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
@@ -537,10 +572,10 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
                     const double sum = chart.m_positive[p] - chart.m_negative[p];
                     scale = sum > 0 ? 1 / sum : 0;
                 }
-                double& under = v >= 0 ? base[p] : top[p];
-                below[p] = height(under * scale);
-                under += v;
-                ys[p] = height(under * scale);
+                double& sum = v >= 0 ? base[p] : top[p];
+                under[p] = height(sum * scale);
+                sum += v;
+                ys[p] = height(sum * scale);
             }
             else
                 ys[p] = height(v);
@@ -554,10 +589,10 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
                 if (p >= static_cast<int>(s.values.size()) || !s.values[p])
                     continue;
                 const double x = p * slot + gap * barWidth / 2 + (clustered ? i * barWidth : 0);
-                const double a = std::min(below[p], ys[p]), b = std::max(below[p], ys[p]);
-                AddBox(faces, project, {x, a, z}, {x + barWidth, b, z + depth},
+                const double a = std::min(under[p], ys[p]), b = std::max(under[p], ys[p]);
+                AddBox(faces, project, place(x, a, z), place(x + barWidth, b, z + depth),
                        chart.PointFill(s, p));
-                const Point label = project({x + barWidth / 2, b, z});
+                const Point label = project(place(x + barWidth / 2, b, z));
                 chart.Label(
                     s, p, 0,
                     [&](const CDrawingChartLabels::Settings&, double w, double h, double) {
@@ -592,21 +627,21 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
             }
             for (int p = points - 1; p >= 0; --p)
             {
-                front.push_back({xAt(p), below[p], z});
-                back.push_back({xAt(p), below[p], z + depth});
+                front.push_back({xAt(p), under[p], z});
+                back.push_back({xAt(p), under[p], z + depth});
             }
             const double last = xAt(points - 1), first = xAt(0);
             AddFace(faces, project,
-                    {{last, below[points - 1], z},
+                    {{last, under[points - 1], z},
                      {last, ys[points - 1], z},
                      {last, ys[points - 1], z + depth},
-                     {last, below[points - 1], z + depth}},
+                     {last, under[points - 1], z + depth}},
                     {1, 0, 0}, fill, rowMiddle);
             AddFace(faces, project,
-                    {{first, below[0], z},
+                    {{first, under[0], z},
                      {first, ys[0], z},
                      {first, ys[0], z + depth},
-                     {first, below[0], z + depth}},
+                     {first, under[0], z + depth}},
                     {-1, 0, 0}, fill, rowMiddle);
             // The front and back faces come after the row's other faces.
             AddFace(faces, project, back, {0, 0, 1}, fill, rowMiddle - 1e-9);
@@ -615,21 +650,19 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     }
     PaintFaces(chart, project, faces);
 
-    // The value axis's labels beside the side wall's front edge, the
-    // categories below the floor's.
+    // The labels beside the side wall's front edge, on the side it stands,
+    // and those below the floor's.
     cairo_new_path(chart.m_cr);
-    const bool labelsLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
-    if (valShown)
-        for (int k = 0; k <= chart.m_steps; ++k)
-        {
-            const Point p = project({sideX, height(chart.m_low + k * chart.m_step), frontZ});
-            chart.Text(valLabels[k], valLook, labelsLeft ? p.x - valGap : p.x + valGap, p.y,
-                       labelsLeft ? 1 : 0, 0.5);
-        }
-    if (catShown)
-        for (int p = 0; p < points && p < static_cast<int>(chart.m_categories.size()); ++p)
-        {
-            const Point at = project({xAt(p), floorY, size.z / 2});
-            chart.Text(chart.m_categories[p], catLook, at.x, at.y + catGap, 0.5, 0);
-        }
+    const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
+    for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
+    {
+        const Point p = project({sideX, beside.at[k], frontZ});
+        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
+                   onLeft ? 1 : 0, 0.5);
+    }
+    for (size_t k = 0; below.shown && k < below.at.size(); ++k)
+    {
+        const Point p = project({below.at[k], floorY, belowZ});
+        chart.Text(below.texts[k], below.look, p.x, p.y + bottomGap, 0.5, 0);
+    }
 }

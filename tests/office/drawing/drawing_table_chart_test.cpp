@@ -1017,6 +1017,12 @@ TEST_F(TableChartDrawing, ChartsInDepthShowTheirFacesShadedAsTheViewTurnsThem)
         {"columns in perspective", DepthChart(columns, View("15", "20", perspective)), 0},
         {"columns at right angles", DepthChart(columns, View("15", "20")), 0},
         {"columns from below and behind", DepthChart(columns, View("-20", "200", perspective)), 0},
+        {"bars lying along the floor",
+         DepthChart("<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>" +
+                        Series(0, {1, 2, 3}, "C00000") + Series(1, {1, 1, 1}, "0000C0") +
+                        "</c:bar3DChart>",
+                    View("15", "20")),
+         0},
         {"a pie tilted back", DepthChart(pie, View("30", "0")), 1.5},
         {"a pie seen from below", DepthChart(pie, View("-40", "90")), 1.2},
         {"areas as slabs", DepthChart(area, View("15", "20", perspective)), 0},
