@@ -1,5 +1,6 @@
 #include "office/drawing/CDrawingChartCommon.h"
 
+#include "office/drawing/CDrawingChart3D.h"
 #include "office/drawing/CDrawingChartBars.h"
 #include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingChartLines.h"
@@ -33,36 +34,6 @@ bool IsFill(std::string_view name)
            name == "a:blipFill" || name == "a:pattFill";
 }
 
-// The theme colours a chart gives its series or slices when the file gives
-// none: the six accents, then the six darker, then lighter, and so on.
-pugi::xml_node SeriesColour(int index)
-{
-    static const pugi::xml_document colours = []
-    {
-        const char* variants[] = {"",
-                                  "<a:lumMod val=\"60000\"/>",
-                                  "<a:lumMod val=\"80000\"/><a:lumOff val=\"20000\"/>",
-                                  "<a:lumMod val=\"80000\"/>",
-                                  "<a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/>",
-                                  "<a:lumMod val=\"50000\"/>"};
-        std::string xml = "<c xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">";
-        for (const char* variant : variants)
-            for (int n = 1; n <= 6; ++n)
-                xml += "<a:solidFill><a:schemeClr val=\"accent" + std::to_string(n) + "\">" +
-                       variant + "</a:schemeClr></a:solidFill>";
-        xml += "</c>";
-        pugi::xml_document doc;
-        doc.load_buffer(xml.data(), xml.size());
-        return doc;
-    }();
-    const int count = 36;
-    int k = 0;
-    for (pugi::xml_node fill : colours.first_child().children())
-        if (k++ == index % count)
-            return fill;
-    return {};
-}
-
 // Reads a:defRPr / a:rPr over `look`.
 void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
 {
@@ -93,7 +64,8 @@ struct AxisScale
     int steps = 1;
 };
 
-AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10)
+AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
+                    bool headroom = true)
 {
     pugi::xml_node scaling = axis.child("c:scaling");
     pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
@@ -108,9 +80,9 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
     // Room of a twentieth of the range beyond the data, then a step of 1,
     // 2 or 5 times a power of ten giving at most `most` intervals.
     const double span = high - low;
-    if (!fixedMax && high > 0 && !percent)
+    if (!fixedMax && high > 0 && !percent && headroom)
         high += span / 20;
-    if (!fixedMin && low < 0 && !percent)
+    if (!fixedMin && low < 0 && !percent && headroom)
         low -= span / 20;
     double step = axis.child("c:majorUnit").attribute("val").as_double(0);
     if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
@@ -297,6 +269,10 @@ std::vector<std::string> CDrawingChartCommon::Strings(pugi::xml_node ref)
 
 void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
 {
+    // A style of one colour shades it across all the group's series.
+    int count = 0;
+    for (pugi::xml_node ser : group.children("c:ser"))
+        count += count < kMaxSeries;
     for (pugi::xml_node ser : group.children("c:ser"))
     {
         if (static_cast<int>(m_series.size()) >= kMaxSeries)
@@ -324,19 +300,62 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
         s.fill = FillIn(s.spPr);
         s.line = s.spPr.child("a:ln");
         if (!s.fill)
-            s.fill = SeriesColour(s.index);
+            s.fill = m_style->Fill(s.index, count);
         if (m_categories.empty())
         {
             pugi::xml_node cat = ser.child("c:cat");
             if (!cat)
                 cat = ser.child("c:xVal");
-            m_categories = Strings(cat);
+            m_categories = Categories(cat);
+        }
+        // Each point's own format, found in one pass however many the file
+        // holds; the first for an index counts.
+        for (pugi::xml_node dPt : ser.children())
+        {
+            if (std::string_view(dPt.name()) == "c:dLbls")
+                s.labels = true;
+            if (std::string_view(dPt.name()) != "c:dPt")
+                continue;
+            const long long idx = dPt.child("c:idx").attribute("val").as_llong(-1);
+            if (idx < 0 || idx >= kMaxPoints)
+                continue;
+            if (s.points.size() <= static_cast<size_t>(idx))
+                s.points.resize(idx + 1);
+            if (!s.points[idx])
+                s.points[idx] = dPt;
         }
         m_points = std::max(m_points, static_cast<int>(s.values.size()));
         m_series.push_back(std::move(s));
     }
     m_points = std::max(m_points, static_cast<int>(m_categories.size()));
     m_points = std::min(m_points, kMaxPoints);
+}
+
+std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) const
+{
+    std::vector<std::string> names = Strings(ref);
+    pugi::xml_node numbers = ref.child("c:numRef").child("c:numCache");
+    if (!numbers)
+        numbers = ref.child("c:numLit");
+    if (!numbers || ref.child("c:strRef") || ref.child("c:strLit"))
+        return names;
+    // Numbers (dates among them) read in the axis's own format, else in
+    // the one they came with.
+    pugi::xml_node axis = m_plot.child("c:catAx");
+    if (!axis)
+        axis = m_plot.child("c:dateAx");
+    pugi::xml_node numFmt = axis.child("c:numFmt");
+    std::string code = numbers.child_value("c:formatCode");
+    if (numFmt && (!numFmt.attribute("sourceLinked").as_bool() || code.empty()))
+        code = numFmt.attribute("formatCode").value();
+    for (std::string& name : names)
+    {
+        char* end = nullptr;
+        const double v = std::strtod(name.c_str(), &end);
+        if (end != name.c_str() && *end == 0 && std::isfinite(v))
+            name = CDrawingChartLabels::Format(v, code);
+    }
+    return names;
 }
 
 double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height)
@@ -386,7 +405,8 @@ void CDrawingChartCommon::FillRect(pugi::xml_node fill, const CShapeGeometry::Re
 
 void CDrawingChartCommon::Label(const Series& s, int p, double share, const Place& place)
 {
-    if (m_labels.size() >= kMaxLabels)
+    // Looking for a label among a series' many point formats would only cost.
+    if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
         return;
     const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
     if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
@@ -478,12 +498,10 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
 
 pugi::xml_node CDrawingChartCommon::PointFill(const Series& s, int point) const
 {
-    for (pugi::xml_node dPt : s.ser.children("c:dPt"))
-        if (dPt.child("c:idx").attribute("val").as_int(-1) == point)
-            if (pugi::xml_node fill = FillIn(dPt.child("c:spPr")))
-                return fill;
+    if (pugi::xml_node fill = FillIn(s.Point(point).child("c:spPr")))
+        return fill;
     if (m_kind == Kind::Pie && Flag(m_group.child("c:varyColors"), true))
-        return SeriesColour(point);
+        return m_style->Fill(point, m_points);
     return s.fill;
 }
 
@@ -562,7 +580,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             const CDrawingRgba colour = LineColour(*e.line);
             cairo_move_to(m_cr, x, middle);
             cairo_line_to(m_cr, x + keyWidth(e), middle);
-            StrokePath(e.line->line, colour, 2.25);
+            StrokePath(e.line->line, colour, m_style->LineWidth());
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
@@ -636,7 +654,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
 
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
-void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most)
+void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
 {
     m_positive.assign(m_points, 0);
     m_negative.assign(m_points, 0);
@@ -672,7 +690,7 @@ void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most)
             low = std::min(low, m_negative[p] * scale);
         }
     }
-    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most);
+    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most, headroom);
     m_low = scale.low;
     m_high = scale.high;
     m_step = scale.step;
@@ -905,8 +923,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     m_horizontal = m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
     const std::string grouping =
         Value(m_group.child("c:grouping"), m_kind == Kind::Bar ? "clustered" : "standard");
-    // Stacked lines are drawn side by side.
-    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area) &&
+    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area || m_kind == Kind::Line) &&
                          (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
@@ -1015,6 +1032,10 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     }
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
+    // With no category labels below it, the lowest value label still
+    // reaches half its height below the plot.
+    if (!manual && !m_horizontal && valShown && !catShown)
+        m_plotRect.bottom -= valHeight / 2;
     if (!manual && m_horizontal && valShown)
     {
         // Horizontal bars' last value label reaches half its width past
@@ -1163,7 +1184,10 @@ std::optional<std::pair<double, double>> CDrawingChartCommon::PointAt(size_t ser
     const Series& s = m_series[series];
     if (point < 0 || point >= static_cast<int>(s.values.size()) || !s.values[point])
         return std::nullopt;
-    const double y = Along(*s.values[point]);
+    const double y =
+        Along(series < m_stacked.size() && point < static_cast<int>(m_stacked[series].size())
+                  ? m_stacked[series][point]
+                  : *s.values[point]);
     if (!Xy())
         return std::make_pair(SlotMiddle(point), y);
     if (series >= m_xs.size() || point >= static_cast<int>(m_xs[series].size()) ||
@@ -1269,6 +1293,7 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     pugi::xml_node chart = chartSpace.child("c:chart");
     if (!chart || box.Width() <= 0 || box.Height() <= 0)
         return;
+    m_style = std::make_unique<CDrawingChartStyle>(chartSpace, m_context.theme);
     m_base.family = m_context.Typeface("+mn-lt");
     ReadTextProperties(chartSpace.child("c:txPr"), m_base, m_context);
     // A title is a fifth larger than the chart's text where the chart
@@ -1328,6 +1353,8 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     if (m_kind == Kind::Other)
         return;
     DrawLegend(chart.child("c:legend"), area);
-    Family(m_kind)->Draw(*this, area);
+    // Charts in depth are one family whatever their kind.
+    static const CDrawingChart3D inDepth;
+    (CDrawingChart3D::InDepth(m_group) ? &inDepth : Family(m_kind))->Draw(*this, area);
     DrawLabels();
 }

@@ -135,7 +135,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
             chart.StrokePath(s.line, {0, 0, 0, 0}, 0.75);
         }
         else
-            chart.StrokePath(s.line, colour, 2.25);
+            chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
         for (auto [x, y] : at)
             if (size > 0)
                 chart.Marker(marker, static_cast<int>(k), colour, x, y, size);

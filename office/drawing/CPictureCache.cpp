@@ -1,5 +1,6 @@
 #include "office/drawing/CPictureCache.h"
 
+#include "office/drawing/CMetafilePicture.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/COpcPackage.h"
 
@@ -106,21 +107,6 @@ std::string_view WithPngEnd(std::string_view bytes, std::string& repaired)
     repaired.assign(bytes.substr(0, at));
     repaired.append(kEnd, sizeof kEnd - 1);
     return repaired;
-}
-
-// How many times a picture of `width` x `height` pixels is halved to be
-// drawn at `wantedWidth` x `wantedHeight` pixels (the fewest that leave a
-// scale of a half or more, as Reduced() halves); none when not known.
-int HalvingsFor(long long width, long long height, double wantedWidth, double wantedHeight)
-{
-    if (!(wantedWidth > 0) || !(wantedHeight > 0) || width <= 0 || height <= 0)
-        return 0;
-    double scale = std::min(wantedWidth / width, wantedHeight / height);
-    int halvings = 0;
-    for (; scale < 0.5 && (width >> (halvings + 1)) > 0 && (height >> (halvings + 1)) > 0;
-         scale *= 2)
-        ++halvings;
-    return halvings;
 }
 
 // `pixels` (R, G, B, A bytes, or cairo's own order when `cairoOrder`)
@@ -251,6 +237,16 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
 {
     out = nullptr;
     halvings = 0;
+    if (CMetafilePicture::IsMetafile(bytes))
+    {
+        double widthPt = 0, heightPt = 0;
+        std::string why = CMetafilePicture::Draw(bytes, wantedWidth, wantedHeight, out, halvings,
+                                                 widthPt, heightPt);
+        if (out)
+            cairo_surface_set_user_data(out, &kPointSizeKey, new PointSize{widthPt, heightPt},
+                                        [](void* p) { delete static_cast<PointSize*>(p); });
+        return why;
+    }
     std::string repaired;
     bytes = WithPngEnd(bytes, repaired);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -278,7 +274,7 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
     if (claimedWidth <= 0 || claimedHeight <= 0 ||
         !stbi_info_from_memory(data, length, &width, &height, &channels))
         return "not a PNG, JPEG, GIF or BMP picture";
-    const int wanted = HalvingsFor(width, height, wantedWidth, wantedHeight);
+    const int wanted = CPictureCache::HalvingsFor(width, height, wantedWidth, wantedHeight);
     cairo_surface_t* surface = IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted) : nullptr;
     if (!surface)
     {
@@ -346,6 +342,19 @@ cairo_surface_t* Halved(cairo_surface_t* picture)
 }
 
 } // namespace
+
+int CPictureCache::HalvingsFor(long long width, long long height, double wantedWidth,
+                               double wantedHeight)
+{
+    if (!(wantedWidth > 0) || !(wantedHeight > 0) || width <= 0 || height <= 0)
+        return 0;
+    double scale = std::min(wantedWidth / width, wantedHeight / height);
+    int halvings = 0;
+    for (; scale < 0.5 && (width >> (halvings + 1)) > 0 && (height >> (halvings + 1)) > 0;
+         scale *= 2)
+        ++halvings;
+    return halvings;
+}
 
 CPictureCache::~CPictureCache()
 {
@@ -420,7 +429,7 @@ cairo_surface_t* CPictureCache::Surface(COpcPackage& package, const std::string&
 }
 
 cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part,
-                                              double wantedWidth, double wantedHeight)
+                                              double wantedWidth, double wantedHeight, bool quiet)
 {
     const std::pair<const COpcPackage*, std::string> key(&package, part);
     // Being decoded ahead: waited for rather than decoded twice.
@@ -443,7 +452,7 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     }
     // During a run the class is looking: no message may cover the show, and
     // a picture that failed once is not tried again.
-    if (!surface)
+    if (!surface && !quiet)
         LogOnce("picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
     else
         m_names[surface] = key;
@@ -470,22 +479,37 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
         found->second.used = ++m_uses;
         return found->second.surface;
     }
-    if (target.empty() || !package.HasPart(target) || IsRaster(package.GetBytes(target)))
+    if (target.empty() || !package.HasPart(target))
+        return SurfaceLocked(package, target, wantedWidth, wantedHeight);
+    const std::string bytes = package.GetBytes(target);
+    if (IsRaster(bytes))
         return SurfaceLocked(package, target, wantedWidth, wantedHeight);
     // A vector picture: the first raster picture among the blip's other
-    // embeds (the PNG written for programs that cannot draw the vector one).
+    // embeds is the PNG written for programs that cannot draw it.
+    std::string fallback;
     for (pugi::xpath_node other : blip.select_nodes(".//*[@r:embed]"))
     {
-        const std::string fallback =
-            package.RelTarget(part, other.node().attribute("r:embed").value());
-        if (fallback != target && package.HasPart(fallback) && IsRaster(package.GetBytes(fallback)))
+        const std::string name = package.RelTarget(part, other.node().attribute("r:embed").value());
+        if (name != target && package.HasPart(name) && IsRaster(package.GetBytes(name)))
         {
-            cairo_surface_t* surface = SurfaceLocked(package, fallback, wantedWidth, wantedHeight);
-            // Counted once, under the fallback's own name.
-            Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
-            m_surfaces.emplace(key, alias);
-            return surface;
+            fallback = name;
+            break;
         }
+    }
+    // A metafile is drawn itself, which is sharper than its PNG; the PNG
+    // stands in where it cannot be drawn, without a word.
+    if (CMetafilePicture::IsMetafile(bytes))
+        if (cairo_surface_t* drawn =
+                SurfaceLocked(package, target, wantedWidth, wantedHeight, !fallback.empty());
+            drawn || fallback.empty())
+            return drawn;
+    if (!fallback.empty())
+    {
+        cairo_surface_t* surface = SurfaceLocked(package, fallback, wantedWidth, wantedHeight);
+        // Counted once, under the fallback's own name.
+        Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
+        m_surfaces.insert_or_assign(key, alias);
+        return surface;
     }
     LogOnce("picture cannot be shown, left out: " + target + OfFile(package) +
             " is a vector picture (SVG, EMF or WMF) without a PNG beside it");

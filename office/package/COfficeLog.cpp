@@ -21,10 +21,11 @@ Shared& State()
 
 } // namespace
 
-void COfficeLog::SetSink(Sink sink)
+COfficeLog::Sink COfficeLog::SetSink(Sink sink)
 {
     std::lock_guard hold(State().lock);
-    State().sink = std::move(sink);
+    std::swap(State().sink, sink);
+    return sink;
 }
 
 void COfficeLog::Write(const std::string& line)

@@ -12,8 +12,9 @@ class COfficeLog
 public:
     using Sink = std::function<void(const std::string& line)>;
 
-    // Replaces the sink; an empty one silences the log.
-    static void SetSink(Sink sink);
+    // Replaces the sink, handing back the one it replaces (for whoever
+    // listens a while); an empty one silences the log.
+    static Sink SetSink(Sink sink);
     // Safe from any thread: drawing runs beside the window's thread.
     static void Write(const std::string& line);
 };

@@ -8,6 +8,7 @@
 #include "office/drawing/CShapeGeometry.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/COfficeXml.h"
+#include "office/pptx/CDiagramDrawing.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptSlide.h"
@@ -36,6 +37,7 @@ const char* const kRelTheme =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 const char* const kUriTable = "http://schemas.openxmlformats.org/drawingml/2006/table";
 const char* const kUriChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+const char* const kUriDiagram = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
 // Points farther than anything a slide can show (a kilometre and more).
 constexpr double kFar = 1e5;
 
@@ -377,6 +379,10 @@ struct CSlideRenderer::Resolved
         pugi::xml_node layout, master;
     };
     std::map<const void*, Chain> chains;
+    // The drawing part of each diagram (by its a:graphicData), and those
+    // already logged as left out.
+    std::map<const void*, std::string> diagramDrawings;
+    std::set<std::string> refusedDiagrams;
 
     Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
     {
@@ -695,8 +701,18 @@ private:
             inherited.listStyles.push_back(m_resolved.defaultTextStyle);
         inherited.fontRef = node.child("p:style").child("a:fontRef");
         SetPlaceholderColour(inherited.fontRef);
+        CShapeGeometry::Rect textRect = geometry.textRect;
+        // A diagram's shape lays its text out in a box of its own, turned
+        // from the shape's turn.
+        if (pugi::xml_node txXfrm = node.child("p:txXfrm"); txXfrm.child("a:ext"))
+        {
+            const double turn = f.rotation;
+            f = FrameOf(txXfrm, map);
+            f.rotation += turn;
+            textRect = {0, 0, f.w, f.h};
+        }
         EnterFrame(m_cr, f, false);
-        CDrawingText::Draw(m_cr, txBody, inherited, geometry.textRect, m_context);
+        CDrawingText::Draw(m_cr, txBody, inherited, textRect, m_context);
     }
 
     void Picture(pugi::xml_node node, const ChildMap& map)
@@ -767,9 +783,51 @@ private:
                 CDrawingChart::Draw(m_cr, chart, box, m_context);
             return;
         }
+        if (uri == kUriDiagram)
+        {
+            Diagram(data, map);
+            return;
+        }
         // Embedded objects and diagrams: the picture the file keeps of them.
         if (pugi::xml_node pic = data.find_node([](pugi::xml_node n) { return Is(n, "p:pic"); }))
             CDrawingPaint::Picture(m_cr, pic.child("p:blipFill"), m_context, box);
+    }
+
+    // The shapes the diagram's drawing part keeps, in the frame's space
+    // (cairo stands at its top-left corner); none without that part.
+    void Diagram(pugi::xml_node data, const ChildMap& map)
+    {
+        COpcPackage& package = *m_part.context.package;
+        ResolvedPart drawing;
+        // Found once: the data part is read through to its end for it.
+        auto named = m_resolved.diagramDrawings.find(data.internal_object());
+        if (named == m_resolved.diagramDrawings.end())
+            named = m_resolved.diagramDrawings
+                        .emplace(data.internal_object(),
+                                 CDiagramDrawing::PartOf(package, m_part.name, data))
+                        .first;
+        drawing.name = named->second;
+        if (drawing.name.empty())
+            return;
+        pugi::xml_document doc;
+        std::string refusal;
+        pugi::xml_node tree = CDiagramDrawing::Load(package, drawing.name, doc, refusal);
+        if (!tree)
+        {
+            if (m_resolved.refusedDiagrams.insert(drawing.name).second)
+                COfficeLog::Write("diagram cannot be shown, left out: " + refusal);
+            return;
+        }
+        drawing.root = doc.document_element();
+        // Pictures in it are named by the drawing part's relationships.
+        drawing.context = m_context;
+        drawing.context.part = drawing.name;
+        ChildMap inner;
+        inner.sx = map.sx;
+        inner.sy = map.sy;
+        inner.flipH = map.flipH;
+        inner.flipV = map.flipV;
+        TreeDrawer(m_cr, m_resolved, drawing, m_budget, m_clip).Children(tree, inner, {});
     }
 
     cairo_t* m_cr;
