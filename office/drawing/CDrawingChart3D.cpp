@@ -458,7 +458,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    Rect plot{area.left + 0.026 * area.Width() + 3 + (beside.shown ? beside.width + sideGap : 0),
+    Rect plot{area.left + 0.026 * area.Width() + 4 + (beside.shown ? beside.width + sideGap : 0),
               area.top + 3, area.right - 0.055 * area.Width(),
               area.bottom - (below.shown ? below.height + bottomGap : 0)};
     if (plot.Width() < 4 || plot.Height() < 4)
@@ -517,7 +517,8 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         double lowest = plot.bottom;
         for (double x : below.at)
             lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
-        plot.bottom += std::max(0.0, area.bottom - lowest);
+        // Columns' categories may reach three points into the area's margin.
+        plot.bottom += std::max(0.0, area.bottom - lowest) - (sideways ? 0 : 3);
         project.Fit(plot);
     }
 
@@ -582,7 +583,8 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         }
         if (chart.m_kind == Kind::Bar)
         {
-            const double depth = barWidth * view.depth / 100;
+            // The office suite's boxes run a little deeper than they are wide.
+            const double depth = std::min(rowDepth, 1.15 * barWidth * view.depth / 100);
             const double z = z0 + (rowDepth - depth) / 2;
             for (int p = 0; p < points; ++p)
             {
