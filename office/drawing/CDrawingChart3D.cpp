@@ -15,6 +15,9 @@ namespace
 using Common = CDrawingChartCommon;
 using Rect = CShapeGeometry::Rect;
 constexpr double kPi = Common::kPi;
+// A scene of more faces than a slide can show apart is cut, so that a
+// hostile part is drawn in bounded time and memory.
+constexpr size_t kMaxFaces = 40000;
 
 struct Vec
 {
@@ -206,7 +209,7 @@ void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill
                               std::min(1.0, c.b * shade), c.a);
         cairo_fill_preserve(cr);
         // A hairline of the face's own colour closes the seams between faces.
-        cairo_set_line_width(cr, 0.5 / std::max(chart.m_context.pixelsPerPoint, 0.01));
+        cairo_set_line_width(cr, 1 / std::max(chart.m_context.pixelsPerPoint, 0.01));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
         cairo_stroke(cr);
         return;
@@ -251,6 +254,8 @@ Vec Middle(const std::vector<Vec>& corners)
 void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec> corners,
              Vec normal, pugi::xml_node fill, double depth, bool twoSided = false)
 {
+    if (faces.size() >= kMaxFaces)
+        return;
     const Vec middle = Middle(corners);
     if (!project.Faces(middle, normal))
     {
