@@ -13,7 +13,8 @@ sanitize=${BUNTO_SANITIZE:-OFF}
 
 packages=(build-essential cmake pkg-config lld libgtest-dev libgmock-dev
           libwxgtk3.2-dev libwxgtk-media3.2-dev libsqlite3-dev libpugixml-dev libzip-dev
-          zlib1g-dev libstb-dev libturbojpeg0-dev libsodium-dev libpango1.0-dev libcairo2-dev xvfb xauth sqlite3
+          zlib1g-dev libstb-dev libturbojpeg0-dev libsodium-dev
+          libemf2svg-dev libuemf-dev libwmf-dev librsvg2-dev libpango1.0-dev libcairo2-dev xvfb xauth sqlite3
           fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
           fonts-opensymbol fonts-urw-base35)
 # The fonts above stand in for the usual office typefaces with the same

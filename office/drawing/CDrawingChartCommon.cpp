@@ -306,13 +306,56 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
             pugi::xml_node cat = ser.child("c:cat");
             if (!cat)
                 cat = ser.child("c:xVal");
-            m_categories = Strings(cat);
+            m_categories = Categories(cat);
+        }
+        // Each point's own format, found in one pass however many the file
+        // holds; the first for an index counts.
+        for (pugi::xml_node dPt : ser.children())
+        {
+            if (std::string_view(dPt.name()) == "c:dLbls")
+                s.labels = true;
+            if (std::string_view(dPt.name()) != "c:dPt")
+                continue;
+            const long long idx = dPt.child("c:idx").attribute("val").as_llong(-1);
+            if (idx < 0 || idx >= kMaxPoints)
+                continue;
+            if (s.points.size() <= static_cast<size_t>(idx))
+                s.points.resize(idx + 1);
+            if (!s.points[idx])
+                s.points[idx] = dPt;
         }
         m_points = std::max(m_points, static_cast<int>(s.values.size()));
         m_series.push_back(std::move(s));
     }
     m_points = std::max(m_points, static_cast<int>(m_categories.size()));
     m_points = std::min(m_points, kMaxPoints);
+}
+
+std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) const
+{
+    std::vector<std::string> names = Strings(ref);
+    pugi::xml_node numbers = ref.child("c:numRef").child("c:numCache");
+    if (!numbers)
+        numbers = ref.child("c:numLit");
+    if (!numbers || ref.child("c:strRef") || ref.child("c:strLit"))
+        return names;
+    // Numbers (dates among them) read in the axis's own format, else in
+    // the one they came with.
+    pugi::xml_node axis = m_plot.child("c:catAx");
+    if (!axis)
+        axis = m_plot.child("c:dateAx");
+    pugi::xml_node numFmt = axis.child("c:numFmt");
+    std::string code = numbers.child_value("c:formatCode");
+    if (numFmt && (!numFmt.attribute("sourceLinked").as_bool() || code.empty()))
+        code = numFmt.attribute("formatCode").value();
+    for (std::string& name : names)
+    {
+        char* end = nullptr;
+        const double v = std::strtod(name.c_str(), &end);
+        if (end != name.c_str() && *end == 0 && std::isfinite(v))
+            name = CDrawingChartLabels::Format(v, code);
+    }
+    return names;
 }
 
 double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height)
@@ -362,7 +405,8 @@ void CDrawingChartCommon::FillRect(pugi::xml_node fill, const CShapeGeometry::Re
 
 void CDrawingChartCommon::Label(const Series& s, int p, double share, const Place& place)
 {
-    if (m_labels.size() >= kMaxLabels)
+    // Looking for a label among a series' many point formats would only cost.
+    if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
         return;
     const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
     if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
@@ -454,10 +498,8 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
 
 pugi::xml_node CDrawingChartCommon::PointFill(const Series& s, int point) const
 {
-    for (pugi::xml_node dPt : s.ser.children("c:dPt"))
-        if (dPt.child("c:idx").attribute("val").as_int(-1) == point)
-            if (pugi::xml_node fill = FillIn(dPt.child("c:spPr")))
-                return fill;
+    if (pugi::xml_node fill = FillIn(s.Point(point).child("c:spPr")))
+        return fill;
     if (m_kind == Kind::Pie && Flag(m_group.child("c:varyColors"), true))
         return m_style->Fill(point, m_points);
     return s.fill;
@@ -881,8 +923,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     m_horizontal = m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
     const std::string grouping =
         Value(m_group.child("c:grouping"), m_kind == Kind::Bar ? "clustered" : "standard");
-    // Stacked lines are drawn side by side.
-    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area) &&
+    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area || m_kind == Kind::Line) &&
                          (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
@@ -991,6 +1032,10 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     }
     if (!manual && !m_titled && !m_horizontal && valShown)
         m_plotRect.top += valHeight / 2;
+    // With no category labels below it, the lowest value label still
+    // reaches half its height below the plot.
+    if (!manual && !m_horizontal && valShown && !catShown)
+        m_plotRect.bottom -= valHeight / 2;
     if (!manual && m_horizontal && valShown)
     {
         // Horizontal bars' last value label reaches half its width past
@@ -1139,7 +1184,10 @@ std::optional<std::pair<double, double>> CDrawingChartCommon::PointAt(size_t ser
     const Series& s = m_series[series];
     if (point < 0 || point >= static_cast<int>(s.values.size()) || !s.values[point])
         return std::nullopt;
-    const double y = Along(*s.values[point]);
+    const double y =
+        Along(series < m_stacked.size() && point < static_cast<int>(m_stacked[series].size())
+                  ? m_stacked[series][point]
+                  : *s.values[point]);
     if (!Xy())
         return std::make_pair(SlotMiddle(point), y);
     if (series >= m_xs.size() || point >= static_cast<int>(m_xs[series].size()) ||

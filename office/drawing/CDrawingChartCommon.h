@@ -55,6 +55,12 @@ public:
         pugi::xml_node fill; // its own, else the theme's
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
+        std::vector<pugi::xml_node> points; // each point's c:dPt, where it has one
+        bool labels = false;                // it has c:dLbls of its own
+        pugi::xml_node Point(int p) const
+        {
+            return p >= 0 && p < static_cast<int>(points.size()) ? points[p] : pugi::xml_node();
+        }
     };
     enum class Kind
     {
@@ -169,6 +175,9 @@ public:
     // Lines whose categories stand on the plot's edges and gridlines
     // (c:crossBetween "midCat") rather than between them.
     bool m_midCat = false;
+    // Stacked lines: each series' points at the top of its stack (shares of
+    // the stack's whole when stacked to a hundred percent); empty otherwise.
+    std::vector<std::vector<double>> m_stacked;
     // Scatter and bubble charts: each series' x values and the x axis's ends.
     std::vector<std::vector<std::optional<double>>> m_xs;
     double m_xLow = 0, m_xHigh = 1;
@@ -188,6 +197,8 @@ public:
 
 private:
     void ReadSeries(pugi::xml_node plot);
+    // A series' category names; numbers shown in their format.
+    std::vector<std::string> Categories(pugi::xml_node ref) const;
     void DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area);
     void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
     void DrawLabels();

@@ -19,9 +19,33 @@ void CDrawingChartLines::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
 void CDrawingChartLines::Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const
 {
     if (chart.m_kind == Chart::Kind::Area)
+    {
         DrawAreas(chart, stacked, percent);
-    else
-        DrawLines(chart);
+        return;
+    }
+    // Each line stands on the ones before it; a missing value adds nothing
+    // to the stack above it.
+    chart.m_stacked.clear();
+    if (stacked)
+    {
+        std::vector<double> base(chart.m_points, 0);
+        for (const Chart::Series& s : chart.m_series)
+        {
+            for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+            {
+                double v = s.values[p].value_or(0);
+                if (percent)
+                {
+                    const double sum = chart.m_positive[p] - chart.m_negative[p];
+                    v = sum > 0 ? v / sum : 0;
+                }
+                base[p] += v;
+            }
+            chart.m_stacked.push_back(base);
+        }
+    }
+    DrawLines(chart);
+    chart.m_stacked.clear();
 }
 
 void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)

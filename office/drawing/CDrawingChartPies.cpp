@@ -61,6 +61,19 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
         Chart::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) *
             Chart::kPi / 180 -
         Chart::kPi / 2;
+    // How far each slice is pulled out from the middle, as a share of the
+    // radius: its point's c:explosion, else its series'.
+    const double seriesExplosion =
+        Chart::Number(s.ser.child("c:explosion").attribute("val"), 0, 0, 400) / 100;
+    std::vector<double> explosion(s.values.size(), seriesExplosion);
+    double furthest = 0;
+    for (size_t p = 0; p < s.values.size(); ++p)
+    {
+        if (pugi::xml_node own = s.Point(static_cast<int>(p)).child("c:explosion"))
+            explosion[p] = Chart::Number(own.attribute("val"), 0, 0, 400) / 100;
+        if (s.values[p] && *s.values[p] > 0)
+            furthest = std::max(furthest, explosion[p]);
+    }
     // Keeps the slices' labels for a pie of `radius`; returns where they
     // begin in the pending labels.
     auto label = [&](double radius)
@@ -73,13 +86,14 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
                 continue;
             const double sweep = *s.values[p] / total * 2 * Chart::kPi;
             const double middle = angle + sweep / 2;
+            const double out = explosion[p] * radius;
             chart.Label(
                 s, static_cast<int>(p), *s.values[p] / total,
                 [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
                 {
-                    return CDrawingChartLabels::OnSlice(settings.position, cx, cy, radius,
-                                                        radius * holeShare, middle, sweep, size, w,
-                                                        h);
+                    return CDrawingChartLabels::OnSlice(
+                        settings.position, cx + out * std::cos(middle), cy + out * std::sin(middle),
+                        radius, radius * holeShare, middle, sweep, size, w, h);
                 });
             angle += sweep;
         }
@@ -109,6 +123,9 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
         cy = (room.top + room.bottom) / 2;
         radius = std::max(full * kPieTrial, std::min(room.Width(), room.Height()) / 2);
     }
+    // Slices pulled out keep within the pie's square: the pie shrinks by
+    // the furthest pull.
+    radius /= 1 + furthest;
     label(radius);
     const double hole = radius * holeShare;
     const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
@@ -118,6 +135,9 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
         if (!s.values[p] || !(*s.values[p] > 0))
             continue;
         const double sweep = *s.values[p] / total * 2 * Chart::kPi;
+        const double out = explosion[p] * radius, middle = angle + sweep / 2;
+        cairo_save(chart.m_cr);
+        cairo_translate(chart.m_cr, out * std::cos(middle), out * std::sin(middle));
         cairo_new_path(chart.m_cr);
         if (hole > 0)
         {
@@ -133,13 +153,12 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
         chart.FillPath(chart.PointFill(s, static_cast<int>(p)), box);
         // Slices are parted only by a line the file draws.
         pugi::xml_node ln = s.line;
-        for (pugi::xml_node dPt : s.ser.children("c:dPt"))
-            if (dPt.child("c:idx").attribute("val").as_int(-1) == static_cast<int>(p))
-                if (pugi::xml_node own = dPt.child("c:spPr").child("a:ln"))
-                    ln = own;
+        if (pugi::xml_node own = s.Point(static_cast<int>(p)).child("c:spPr").child("a:ln"))
+            ln = own;
         if (ln)
             chart.StrokePath(ln, {0, 0, 0, 0}, 0.75);
         cairo_new_path(chart.m_cr);
+        cairo_restore(chart.m_cr);
         angle += sweep;
     }
 }

@@ -1,5 +1,6 @@
 #include "office/drawing/CPictureCache.h"
 
+#include "office/drawing/CMetafilePicture.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/COpcPackage.h"
 
@@ -108,21 +109,6 @@ std::string_view WithPngEnd(std::string_view bytes, std::string& repaired)
     return repaired;
 }
 
-// How many times a picture of `width` x `height` pixels is halved to be
-// drawn at `wantedWidth` x `wantedHeight` pixels (the fewest that leave a
-// scale of a half or more, as Reduced() halves); none when not known.
-int HalvingsFor(long long width, long long height, double wantedWidth, double wantedHeight)
-{
-    if (!(wantedWidth > 0) || !(wantedHeight > 0) || width <= 0 || height <= 0)
-        return 0;
-    double scale = std::min(wantedWidth / width, wantedHeight / height);
-    int halvings = 0;
-    for (; scale < 0.5 && (width >> (halvings + 1)) > 0 && (height >> (halvings + 1)) > 0;
-         scale *= 2)
-        ++halvings;
-    return halvings;
-}
-
 // `pixels` (R, G, B, A bytes, or cairo's own order when `cairoOrder`)
 // premultiplied and reduced by averaging blocks of 2^halvings pixels on a
 // side, in one pass, into a new surface; null when there is no memory.
@@ -207,40 +193,48 @@ bool IsJpeg(std::string_view bytes)
 
 // A JPEG decoded by the DCT straight at 1/2, 1/4 or 1/8 of its size where
 // it is drawn that small, and straight into cairo's order (a JPEG is opaque,
-// nothing to premultiply); the rest of `halvings` reduced after. Null when
-// the codec cannot read it (stb then tries).
-cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int halvings)
+// nothing to premultiply); the rest of `halvings` reduced after. Null with
+// `why` empty for a kind of JPEG the codec does not turn into RGB (CMYK),
+// which stb then tries; null with `why` for one that cannot be decoded.
+cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int halvings,
+                            std::string& why)
 {
-    tjhandle codec = tjInitDecompress();
-    if (!codec)
+    std::unique_ptr<void, int (*)(tjhandle)> codec(tjInitDecompress(), tjDestroy);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int w = 0, h = 0, subsampling = 0, colours = 0;
+    // Believed only where it names the size the header check let through.
+    if (!codec ||
+        tjDecompressHeader3(codec.get(), data, size, &w, &h, &subsampling, &colours) != 0 ||
+        w != width || h != height || colours == TJCS_CMYK || colours == TJCS_YCCK)
         return nullptr;
     const int dct = std::min(halvings, 3);
     const tjscalingfactor factor{1, 1 << dct};
-    const int w = TJSCALED(width, factor), h = TJSCALED(height, factor);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    // A progressive file of thousands of scans would take minutes.
-    const int flags = TJFLAG_LIMITSCANS;
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        (tjDecompress2(codec, reinterpret_cast<const unsigned char*>(bytes.data()),
-                       static_cast<unsigned long>(bytes.size()),
-                       cairo_image_surface_get_data(surface), w,
-                       cairo_image_surface_get_stride(surface), h, TJPF_BGRA, flags) != 0 &&
-         // A file cut short is shown as far as it goes, as stb shows it.
-         tjGetErrorCode(codec) != TJERR_WARNING))
+    w = TJSCALED(width, factor);
+    h = TJSCALED(height, factor);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     {
-        cairo_surface_destroy(surface);
-        tjDestroy(codec);
+        why = "no memory for " + std::to_string(w) + " x " + std::to_string(h);
         return nullptr;
     }
-    tjDestroy(codec);
-    cairo_surface_mark_dirty(surface);
+    // A progressive file of thousands of scans would take minutes.
+    if (tjDecompress2(codec.get(), data, size, cairo_image_surface_get_data(surface.get()), w,
+                      cairo_image_surface_get_stride(surface.get()), h, TJPF_BGRA,
+                      TJFLAG_LIMITSCANS) != 0 &&
+        // A file cut short is shown as far as it goes.
+        tjGetErrorCode(codec.get()) != TJERR_WARNING)
+    {
+        why = std::string("cannot be decoded: ") + tjGetErrorStr2(codec.get());
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(surface.get());
     if (halvings == dct)
-        return surface;
-    cairo_surface_flush(surface);
-    cairo_surface_t* reduced =
-        PremultipliedReduced(cairo_image_surface_get_data(surface), w, h, halvings - dct, true);
-    cairo_surface_destroy(surface);
-    return reduced;
+        return surface.release();
+    cairo_surface_flush(surface.get());
+    return PremultipliedReduced(cairo_image_surface_get_data(surface.get()), w, h, halvings - dct,
+                                true);
 }
 
 // Why `bytes` cannot be shown, or empty when `out` holds it, decoded
@@ -251,6 +245,16 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
 {
     out = nullptr;
     halvings = 0;
+    if (CMetafilePicture::IsMetafile(bytes))
+    {
+        double widthPt = 0, heightPt = 0;
+        std::string why = CMetafilePicture::Draw(bytes, wantedWidth, wantedHeight, out, halvings,
+                                                 widthPt, heightPt);
+        if (out)
+            cairo_surface_set_user_data(out, &kPointSizeKey, new PointSize{widthPt, heightPt},
+                                        [](void* p) { delete static_cast<PointSize*>(p); });
+        return why;
+    }
     std::string repaired;
     bytes = WithPngEnd(bytes, repaired);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -278,8 +282,12 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
     if (claimedWidth <= 0 || claimedHeight <= 0 ||
         !stbi_info_from_memory(data, length, &width, &height, &channels))
         return "not a PNG, JPEG, GIF or BMP picture";
-    const int wanted = HalvingsFor(width, height, wantedWidth, wantedHeight);
-    cairo_surface_t* surface = IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted) : nullptr;
+    const int wanted = CPictureCache::HalvingsFor(width, height, wantedWidth, wantedHeight);
+    std::string why;
+    cairo_surface_t* surface =
+        IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted, why) : nullptr;
+    if (!why.empty())
+        return why;
     if (!surface)
     {
         std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
@@ -346,6 +354,19 @@ cairo_surface_t* Halved(cairo_surface_t* picture)
 }
 
 } // namespace
+
+int CPictureCache::HalvingsFor(long long width, long long height, double wantedWidth,
+                               double wantedHeight)
+{
+    if (!(wantedWidth > 0) || !(wantedHeight > 0) || width <= 0 || height <= 0)
+        return 0;
+    double scale = std::min(wantedWidth / width, wantedHeight / height);
+    int halvings = 0;
+    for (; scale < 0.5 && (width >> (halvings + 1)) > 0 && (height >> (halvings + 1)) > 0;
+         scale *= 2)
+        ++halvings;
+    return halvings;
+}
 
 CPictureCache::~CPictureCache()
 {
@@ -420,7 +441,7 @@ cairo_surface_t* CPictureCache::Surface(COpcPackage& package, const std::string&
 }
 
 cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part,
-                                              double wantedWidth, double wantedHeight)
+                                              double wantedWidth, double wantedHeight, bool quiet)
 {
     const std::pair<const COpcPackage*, std::string> key(&package, part);
     // Being decoded ahead: waited for rather than decoded twice.
@@ -443,7 +464,7 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     }
     // During a run the class is looking: no message may cover the show, and
     // a picture that failed once is not tried again.
-    if (!surface)
+    if (!surface && !quiet)
         LogOnce("picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
     else
         m_names[surface] = key;
@@ -470,22 +491,37 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
         found->second.used = ++m_uses;
         return found->second.surface;
     }
-    if (target.empty() || !package.HasPart(target) || IsRaster(package.GetBytes(target)))
+    if (target.empty() || !package.HasPart(target))
+        return SurfaceLocked(package, target, wantedWidth, wantedHeight);
+    const std::string bytes = package.GetBytes(target);
+    if (IsRaster(bytes))
         return SurfaceLocked(package, target, wantedWidth, wantedHeight);
     // A vector picture: the first raster picture among the blip's other
-    // embeds (the PNG written for programs that cannot draw the vector one).
+    // embeds is the PNG written for programs that cannot draw it.
+    std::string fallback;
     for (pugi::xpath_node other : blip.select_nodes(".//*[@r:embed]"))
     {
-        const std::string fallback =
-            package.RelTarget(part, other.node().attribute("r:embed").value());
-        if (fallback != target && package.HasPart(fallback) && IsRaster(package.GetBytes(fallback)))
+        const std::string name = package.RelTarget(part, other.node().attribute("r:embed").value());
+        if (name != target && package.HasPart(name) && IsRaster(package.GetBytes(name)))
         {
-            cairo_surface_t* surface = SurfaceLocked(package, fallback, wantedWidth, wantedHeight);
-            // Counted once, under the fallback's own name.
-            Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
-            m_surfaces.emplace(key, alias);
-            return surface;
+            fallback = name;
+            break;
         }
+    }
+    // A metafile is drawn itself, which is sharper than its PNG; the PNG
+    // stands in where it cannot be drawn, without a word.
+    if (CMetafilePicture::IsMetafile(bytes))
+        if (cairo_surface_t* drawn =
+                SurfaceLocked(package, target, wantedWidth, wantedHeight, !fallback.empty());
+            drawn || fallback.empty())
+            return drawn;
+    if (!fallback.empty())
+    {
+        cairo_surface_t* surface = SurfaceLocked(package, fallback, wantedWidth, wantedHeight);
+        // Counted once, under the fallback's own name.
+        Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
+        m_surfaces.insert_or_assign(key, alias);
+        return surface;
     }
     LogOnce("picture cannot be shown, left out: " + target + OfFile(package) +
             " is a vector picture (SVG, EMF or WMF) without a PNG beside it");

@@ -40,7 +40,7 @@ public:
     CPictureCache& operator=(const CPictureCache&) = delete;
     ~CPictureCache();
 
-    // The picture of `part` (PNG, JPEG, GIF or BMP) as an ARGB32 surface
+    // The picture of `part` (PNG, JPEG, GIF, BMP, EMF or WMF) as an ARGB32 surface
     // owned by the cache until Clear() (laid out text keeps it); null when
     // it cannot be shown.
     cairo_surface_t* Surface(COpcPackage& package, const std::string& part);
@@ -72,6 +72,11 @@ public:
     // The size of a picture of this cache in points, at the resolution its
     // file states (96 pixels per inch when it states none).
     static void SizeInPoints(cairo_surface_t* picture, double& width, double& height);
+    // How many times a picture of `width` x `height` pixels is halved to be
+    // drawn at `wantedWidth` x `wantedHeight` pixels: the fewest that leave
+    // a scale of a half or more, as Reduced() halves; none when not known.
+    static int HalvingsFor(long long width, long long height, double wantedWidth,
+                           double wantedHeight);
     // Forgets every picture (a presentation was closed or reloaded).
     void Clear();
     // Forgets the surfaces used longest ago until the rest fit the budget.
@@ -91,8 +96,10 @@ private:
     // " of FILE" for the log, or nothing when the file is not known.
     std::string OfFile(const COpcPackage& package) const;
 
+    // `quiet`: a picture that cannot be shown is not logged (another
+    // stands in for it).
     cairo_surface_t* SurfaceLocked(COpcPackage& package, const std::string& part,
-                                   double wantedWidth, double wantedHeight);
+                                   double wantedWidth, double wantedHeight, bool quiet = false);
     // Writes `line` to the log unless it was written before.
     void LogOnce(const std::string& line);
 

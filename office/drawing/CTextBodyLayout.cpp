@@ -132,7 +132,7 @@ std::string Face(const std::string& name, const CDrawingContext& context)
             resolved = face.compare(0, 3, "+mj") == 0 ? "Calibri Light" : "Calibri";
         face = resolved;
     }
-    return face;
+    return CDrawingContext::OneFamily(face);
 }
 
 // The installed family a face is drawn in, as fontconfig matches the face
@@ -140,12 +140,15 @@ std::string Face(const std::string& name, const CDrawingContext& context)
 // Matched one by one, since in a list of faces (a run's latin face, then its
 // East Asian ones) a missing first face would give way to the next installed
 // one, whatever its kind. Kept per thread, like the Pango context.
+constexpr size_t kMatchedFaces = 4096;
+thread_local size_t t_facesMatched = 0;
 std::string InstalledFamily(const std::string& face)
 {
     thread_local std::unordered_map<std::string, std::string> matched;
     auto found = matched.find(face);
     if (found != matched.end())
         return found->second;
+    ++t_facesMatched;
     std::string family = face;
     PangoFontDescription* wanted = pango_font_description_new();
     pango_font_description_set_family(wanted, face.c_str());
@@ -159,8 +162,10 @@ std::string InstalledFamily(const std::string& face)
         g_object_unref(font);
     }
     pango_font_description_free(wanted);
-    if (matched.size() > 256)
-        matched.clear();
+    // Bounded, one name going for each new one: emptied at once, a file of
+    // a few more names than the bound would miss on every run in turn.
+    if (matched.size() >= kMatchedFaces)
+        matched.erase(matched.begin());
     return matched[face] = family;
 }
 
@@ -379,8 +384,11 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int& level) const
         chain.fromDocument.push_back(style >= m_inherited.documentStylesAt);
     };
     // A writer may put a second a:pPr inside the paragraph; as the office
-    // suite reads it, each adds to the one before and wins over it.
-    for (pugi::xml_node pPr = p.last_child(); pPr; pPr = pPr.previous_sibling())
+    // suite reads it, each adds to the one before and wins over it. The last
+    // few are read: every run walks the chain, and no writer puts more.
+    constexpr size_t kOwnProperties = 8;
+    for (pugi::xml_node pPr = p.last_child(); pPr && chain.nodes.size() < kOwnProperties;
+         pPr = pPr.previous_sibling())
         if (Is(pPr, "a:pPr"))
             add(pPr, 0);
     level = 0;
@@ -886,7 +894,11 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 const double fontHeight = logical.height / kPango;
                 if (fontHeight > 0)
                 {
-                    ascent = (pango_layout_iter_get_baseline(iter) - logical.y) / kPango;
+                    // In doubles: a huge face's baseline and top lie
+                    // farther apart than an int holds.
+                    ascent =
+                        (static_cast<double>(pango_layout_iter_get_baseline(iter)) - logical.y) /
+                        kPango;
                     height = fontHeight;
                 }
             }
@@ -1026,6 +1038,11 @@ CTextBodyLayout::~CTextBodyLayout()
         Unref(p.layout);
         Unref(p.bullet.text);
     }
+}
+
+size_t CTextBodyLayout::FacesMatched()
+{
+    return t_facesMatched;
 }
 
 PangoContext* CTextBodyLayout::Context()

@@ -5,6 +5,7 @@
 #include "office/package/CXmlNesting.h"
 #include "office/package/CXmlStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -89,7 +90,10 @@ std::string CDiagramDrawing::PartOf(COpcPackage& package, const std::string& par
         const std::string bytes = package.GetBytes(data);
         DataModelExt found;
         CXmlStream stream(found, data);
-        stream.Feed(bytes.data(), bytes.size());
+        // A piece at a time: the stream keeps what it is fed.
+        constexpr size_t kPiece = 64 << 10;
+        for (size_t at = 0; at < bytes.size(); at += kPiece)
+            stream.Feed(bytes.data() + at, std::min(kPiece, bytes.size() - at));
         stream.Finish();
         if (found.relId.empty() || package.RelType(part, found.relId) != kRelDiagramDrawing)
             return {};

@@ -8,6 +8,7 @@
 #include "tests/support/HostileWork.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <string>
@@ -105,8 +106,9 @@ protected:
         m_pres->Touch();
     }
     // A frame on x, y, w, h points of the slide whose data part names the
-    // relationship `relId` as its drawing (none when empty).
-    std::string Frame(double x, double y, double w, double h, const std::string& relId)
+    // relationship `relId` as its drawing (none when empty) after `points`.
+    std::string Frame(double x, double y, double w, double h, const std::string& relId,
+                      const std::string& points = "")
     {
         const std::string n = std::to_string(++m_diagrams);
         const std::string data = "ppt/diagrams/data" + n + ".xml";
@@ -121,8 +123,9 @@ protected:
         m_pres->Package().SetBytes(
             data, "<dgm:dataModel xmlns:dgm='http://schemas.openxmlformats.org/drawingml/2006/"
                   "diagram' xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'>"
-                  "<dgm:ptLst/><dgm:cxnLst/><dgm:bg/><dgm:whole/>" +
-                      ext + "</dgm:dataModel>");
+                  "<dgm:ptLst>" +
+                      points + "</dgm:ptLst><dgm:cxnLst/><dgm:bg/><dgm:whole/>" + ext +
+                      "</dgm:dataModel>");
         const std::string dm = m_pres->Package().AddRel(m_slide->Part(), kRelData, data);
         return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id='9' name='d'/>"
                "<p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>" +
@@ -134,17 +137,40 @@ protected:
                "' r:lo='rId90' r:qs='rId91' r:cs='rId92'/></a:graphicData></a:graphic>"
                "</p:graphicFrame>";
     }
-    // The relationship id of a new drawing part holding `xml`.
-    std::string AddDrawing(const std::string& xml)
+    // The relationship id of a new drawing part holding `xml`, and `png` as
+    // its own picture "rIdPic".
+    std::string AddDrawing(const std::string& xml, const std::string& png = "")
     {
-        const std::string part = "ppt/diagrams/drawing" + std::to_string(++m_diagrams) + ".xml";
+        const std::string n = std::to_string(++m_diagrams);
+        const std::string part = "ppt/diagrams/drawing" + n + ".xml";
         m_pres->Package().SetBytes(part, xml);
+        if (!png.empty())
+        {
+            m_pres->Package().SetBytes("ppt/media/diagram" + n + ".png", png);
+            m_pres->Package().AddRel(
+                part, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+                "ppt/media/diagram" + n + ".png", "rIdPic");
+        }
         return m_pres->Package().AddRel(m_slide->Part(), kRelDrawing, part);
     }
     // A diagram on x, y, w, h points drawing `shapes` (prefix "dsp").
-    std::string Diagram(double x, double y, double w, double h, const std::string& shapes)
+    std::string Diagram(double x, double y, double w, double h, const std::string& shapes,
+                        const std::string& png = "")
     {
-        return Frame(x, y, w, h, AddDrawing(DrawingPart("dsp", shapes)));
+        return Frame(x, y, w, h, AddDrawing(DrawingPart("dsp", shapes), png));
+    }
+    // A PNG of 4 x 4 pixels in one colour.
+    static std::string Png(unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < 16; ++i)
+            rgb.insert(rgb.end(), {r, g, b});
+        std::string png;
+        stbi_write_png_to_func(
+            [](void* out, void* data, int size)
+            { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+            &png, 4, 4, 3, rgb.data(), 12);
+        return png;
     }
     // A slide's green square of 50 points at x, y.
     static std::string Plain(double x, double y)
@@ -188,7 +214,7 @@ protected:
 
 } // namespace
 
-// Fills, theme references and groups, all in the frame's space (its top-left
+// Fills, theme references, groups and pictures, all in the frame's space (its top-left
 // corner at 100, 100), whatever prefix the part gives its own elements.
 TEST_F(DiagramDrawing, ShapesStandInTheFramesSpace)
 {
@@ -199,7 +225,11 @@ TEST_F(DiagramDrawing, ShapesStandInTheFramesSpace)
     Add(Diagram(
         100, 100, 400, 300,
         Sp("dsp", 10, 10, 50, 50, Solid("CC0000")) + Sp("dsp", 100, 10, 50, 50, "", themed) +
-            Group("dsp", 200, 10, 100, 100, 50, 50, Sp("dsp", 0, 0, 50, 50, Solid("00AA00")))));
+            Group("dsp", 200, 10, 100, 100, 50, 50, Sp("dsp", 0, 0, 50, 50, Solid("00AA00"))) +
+            Sp("dsp", 10, 100, 50, 50,
+               "<a:blipFill><a:blip r:embed='rIdPic'/><a:stretch><a:fillRect/></a:stretch>"
+               "</a:blipFill>"),
+        Png(0x11, 0x22, 0x99)));
     Add(Frame(100, 300, 100, 100,
               AddDrawing(DrawingPart("q", Sp("q", 0, 0, 40, 40, Solid("0000CC"))))));
     Paint();
@@ -215,6 +245,7 @@ TEST_F(DiagramDrawing, ShapesStandInTheFramesSpace)
         {"a group's child scaled twice", 390, 200, "00AA00"},
         {"below the group", 390, 215, "FFFFFF"},
         {"another prefix", 120, 320, "0000CC"},
+        {"a picture the drawing part relates", 135, 225, "112299"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PixelAt(c.x, c.y), c.colour) << c.what;
@@ -269,6 +300,7 @@ TEST_F(DiagramDrawing, WithoutADrawablePartNothingIsDrawnAndNothingElseLost)
         const char* what;
         std::string relId; // the drawing the data part names
         bool logged;
+        std::string points; // of the data part
     } cases[] = {
         {"no drawing named", "", false},
         {"a drawing of another type",
@@ -282,12 +314,14 @@ TEST_F(DiagramDrawing, WithoutADrawablePartNothingIsDrawnAndNothingElseLost)
         {"not a drawing", AddDrawing("<dsp:drawing/>"), true},
         {"groups 80 deep", AddDrawing(DrawingPart("dsp", deep)), true},
         {"300,000 empty shapes", AddDrawing(DrawingPart("dsp", Repeat("<dsp:sp/>", 300000))), true},
+        {"a data part of 6.4 million elements", AddDrawing(DrawingPart("dsp", red)), false,
+         Repeat("<p/>", 6400000)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_logged.clear();
-        SetShapes(Frame(100, 100, 200, 200, c.relId) + Plain(400, 100));
+        SetShapes(Frame(100, 100, 200, 200, c.relId, c.points) + Plain(400, 100));
         EXPECT_EQ(Paint(), CAIRO_STATUS_SUCCESS);
         Paint();
         EXPECT_EQ(PixelAt(150, 150), "FFFFFF");

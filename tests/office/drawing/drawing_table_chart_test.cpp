@@ -828,6 +828,133 @@ TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
     EXPECT_NEAR(sized, plain * 24.0 / 18, 2);
 }
 
+TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
+{
+    // Three level lines: where each crosses the plot's middle column.
+    const std::string none = "<c:marker><c:symbol val=\"none\"/></c:marker>";
+    const struct
+    {
+        const char* grouping;
+        double values[3];
+        double ratio; // the upper gap over the lower one
+    } cases[] = {
+        // 1, 2 and 3: evenly apart; unstacked all three would lie as one
+        {"stacked", {1, 1, 1}, 1},
+        // 25 %, 50 % and 100 % of each stack; unstacked red and blue meet
+        {"percentStacked", {1, 1, 2}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart(std::string("<c:lineChart><c:grouping val=\"") + c.grouping + "\"/>" +
+                        Series(0, {c.values[0], c.values[0]}, "FF0000", none) +
+                        Series(1, {c.values[1], c.values[1]}, "0000FF", none) +
+                        Series(2, {c.values[2], c.values[2]}, "00FF00", none) + "</c:lineChart>"));
+        auto row = [&](const Rgb& colour)
+        {
+            for (int y = 0; y < 360; ++y)
+                if (Near(At(240, y), colour, 60))
+                    return y;
+            return -1;
+        };
+        const int red = row({255, 0, 0}), blue = row({0, 0, 255}), green = row({0, 255, 0});
+        ASSERT_GE(red, 0) << c.grouping;
+        ASSERT_LT(blue, red - 5) << c.grouping;
+        ASSERT_LT(green, blue - 5) << c.grouping;
+        EXPECT_NEAR(double(blue - green) / (red - blue), c.ratio, 0.15) << c.grouping;
+    }
+}
+
+TEST_F(TableChartDrawing, ExplodedSlicesArePulledOutFromTheMiddle)
+{
+    // Two halves of a pie, red on the right and blue on the left, meeting
+    // at the middle unless pulled out.
+    const std::string blueDot =
+        "<c:dPt><c:idx val=\"1\"/><c:spPr>" + Fill("0000FF") + "</c:spPr></c:dPt>";
+    const struct
+    {
+        std::string more; // in the series
+        bool redOut, blueOut;
+    } cases[] = {
+        {"", false, false},
+        // the series' pull moves both
+        {"<c:explosion val=\"25\"/>" + blueDot, true, true},
+        // a point's own pull moves only its slice, over the series' none
+        {"<c:dPt><c:idx val=\"0\"/><c:explosion val=\"40\"/></c:dPt>" + blueDot, true, false},
+        // a point's own nought keeps it in place against the series' pull
+        {"<c:explosion val=\"30\"/><c:dPt><c:idx val=\"1\"/><c:explosion val=\"0\"/><c:spPr>" +
+             Fill("0000FF") + "</c:spPr></c:dPt>",
+         true, false},
+    };
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart("<c:pieChart><c:varyColors val=\"0\"/>" +
+                        Series(0, {1, 1}, "FF0000", c.more.empty() ? blueDot : c.more) +
+                        "</c:pieChart>"));
+        // The pie's middle row: where red begins and blue ends.
+        int redFrom = -1, blueTo = -1;
+        const int y = 180;
+        for (int x = 0; x < 480; ++x)
+        {
+            if (redFrom < 0 && At(x, y) == Rgb{255, 0, 0})
+                redFrom = x;
+            if (At(x, y) == Rgb{0, 0, 255})
+                blueTo = x;
+        }
+        ASSERT_GE(redFrom, 0) << c.more;
+        ASSERT_GE(blueTo, 0) << c.more;
+        const int middle = 240; // the frame's
+        SCOPED_TRACE(c.more);
+        // Pulled out, a slice stands off the middle by a tenth of the
+        // radius at least; in place it meets it.
+        EXPECT_EQ(redFrom - middle > 10, c.redOut) << redFrom << " " << middle;
+        EXPECT_EQ(middle - blueTo > 10, c.blueOut) << blueTo << " " << middle;
+        if (c.redOut != c.blueOut)
+            EXPECT_GT(redFrom - blueTo, 20) << "the slices part";
+    }
+}
+
+TEST_F(TableChartDrawing, NumberCategoriesAreNamedInTheirFormat)
+{
+    // A pie's legend names its categories: numbers in a format are drawn
+    // as the text that format gives them.
+    auto cache = [](const char* kind, const char* code, const char* value)
+    {
+        return std::string("<c:cat><c:") + kind + "Ref><c:f>S!A1</c:f><c:" + kind +
+               "Cache><c:formatCode>" + code + "</c:formatCode><c:pt idx=\"0\"><c:v>" + value +
+               "</c:v></c:pt></c:" + kind + "Cache></c:" + kind + "Ref></c:cat>";
+    };
+    const struct
+    {
+        const char* code;
+        const char* number;
+        const char* text;
+    } cases[] = {
+        {"m/d/yy", "37261.0", "1/5/02"},
+        {"0.0", "2", "2.0"},
+        {"General", "3.0", "3"},
+        {"m/d/yy", "-5", "-5"}, // before the calendar's first day
+    };
+    auto draw = [&](const std::string& cat)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart("<c:pieChart>" + Series(0, {1}, "FF0000", cat) + "</c:pieChart>",
+                        "</c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend><c:plotArea>"));
+        cairo_surface_flush(m_surface);
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        return std::vector<unsigned char>(data,
+                                          data + cairo_image_surface_get_stride(m_surface) *
+                                                     cairo_image_surface_get_height(m_surface));
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(draw(cache("num", c.code, c.number)) == draw(cache("str", "", c.text)))
+            << c.number << " in " << c.code << " is not drawn as " << c.text;
+}
+
 // A chart part whose `group` is seen as `view` (a c:view3D) turns it,
 // with `walls` (c:floor, c:sideWall, c:backWall) and `head` before the chart.
 std::string DepthChart(const std::string& group, const std::string& view,
@@ -1063,6 +1190,15 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
                 "</c:v></c:pt>";
     many += "<c:pt idx=\"1999999999\"><c:v>1</c:v></c:pt></c:numCache></c:numRef></c:val>"
             "</c:ser></c:lineChart>";
+    // Ten thousand slices, each pulled out by its own point and outlined.
+    std::string exploded = "<c:pieChart><c:ser><c:idx val=\"0\"/><c:explosion val=\"1e9\"/>";
+    for (int k = 0; k < 10000; ++k)
+        exploded += "<c:dPt><c:idx val=\"" + std::to_string(k) + "\"/><c:explosion val=\"" +
+                    std::to_string(k * 7 % 500 - 50) + "\"/><c:spPr><a:ln/></c:spPr></c:dPt>";
+    exploded += "<c:val><c:numLit>";
+    for (int k = 0; k < 10000; ++k)
+        exploded += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>1</c:v></c:pt>";
+    exploded += "</c:numLit></c:val></c:ser></c:pieChart>";
     const std::string cases[] = {
         // no cache at all
         Chart("<c:barChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:f>S!A1</c:f>"
@@ -1105,6 +1241,7 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
         Chart("<c:radarChart>" + Series(0, {1, -1}, "FF0000") + "</c:radarChart>"),
         Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
               "</c:areaChart>"),
+        Chart(exploded),
         "<not a chart",
         "",
     };
