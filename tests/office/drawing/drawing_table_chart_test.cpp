@@ -1321,6 +1321,12 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
     for (const std::string& group : groups)
         for (const std::string& view : views)
             DrawChart(DepthChart(group, view));
+    // Columns in depth of as many series and points as a chart keeps.
+    std::vector<double> thousands(4000, 1);
+    std::string crowd = "<c:bar3DChart><c:grouping val=\"standard\"/>";
+    for (int k = 0; k < 40; ++k)
+        crowd += Series(k, thousands, "FF0000");
+    DrawChart(DepthChart(crowd + "</c:bar3DChart>", View("10", "10")));
     // A part the package does not hold.
     CDrawingChart::Draw(m_cr, "ppt/charts/missing.xml", {0, 0, 480, 360}, Context());
     EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
