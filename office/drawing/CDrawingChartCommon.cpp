@@ -24,6 +24,10 @@ namespace
 using TextLook = CDrawingChartCommon::TextLook;
 // Labels past this many could not be read; measuring them would only cost.
 constexpr size_t kMaxLabels = 2000;
+// The most of a title's text that is laid out (bytes).
+constexpr size_t kMaxTitle = 4000;
+// The share of the chart's width a title may take before it wraps.
+constexpr double kTitleShare = 0.75;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
@@ -358,7 +362,8 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
     return names;
 }
 
-double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height)
+double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height,
+                                    double wrap)
 {
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
@@ -368,6 +373,8 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
     pango_font_description_set_style(font, look.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(m_layout, font);
     pango_font_description_free(font);
+    pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(m_layout, text.c_str(), -1);
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
@@ -377,14 +384,17 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
 }
 
 void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, double x, double y,
-                               double ax, double ay)
+                               double ax, double ay, double wrap)
 {
     if (text.empty())
         return;
     double h = 0;
-    double w = Measure(text, look, &h);
+    double w = Measure(text, look, &h, wrap);
+    // Lines wrapped in a width stand centred in it, not at its start.
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
     cairo_set_source_rgba(m_cr, look.colour.r, look.colour.g, look.colour.b, look.colour.a);
-    cairo_move_to(m_cr, x - w * ax, y - h * ay);
+    cairo_move_to(m_cr, x - w * ax - logical.x / double(PANGO_SCALE), y - h * ay);
     pango_cairo_show_layout(m_cr, m_layout);
     cairo_new_path(m_cr);
 }
@@ -485,10 +495,32 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         text = "Chart Title";
     if (text.empty())
         return;
+    // A title wider than most of the chart wraps, as the office suite
+    // wraps it.
+    const double wrap = m_box.Width() * kTitleShare;
+    // No frame shows more of a title than this; laying out the rest would
+    // only cost. Cut where no character of several bytes is split.
+    if (text.size() > kMaxTitle)
+    {
+        size_t cut = kMaxTitle;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    // It may break after any hyphen, a number following or not.
+    std::string breakable;
+    breakable.reserve(text.size());
+    for (char ch : text)
+    {
+        breakable += ch;
+        if (ch == '-')
+            breakable += "\u200B";
+    }
+    text.swap(breakable);
     double h = 0;
-    Measure(text, look, &h);
+    Measure(text, look, &h, wrap);
     const double top = area.top + 10;
-    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
+    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
         area.top = top + h + 20;
@@ -641,12 +673,47 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             }
             y = y0;
         }
-        else
+        else if (total - spacing <= area.Width())
             for (size_t k = 0; k < entries.size(); ++k)
             {
                 entry(entries[k], x, y);
                 x += widths[k] + spacing;
             }
+        else
+        {
+            // Too wide for one row: as many columns as fit, each as wide
+            // as its widest entry, filled row by row.
+            std::vector<double> columns;
+            auto across = [&](size_t count)
+            {
+                columns.assign(count, 0);
+                for (size_t k = 0; k < entries.size(); ++k)
+                    columns[k % count] = std::max(columns[k % count], widths[k]);
+                double width = spacing * (count - 1);
+                for (double w : columns)
+                    width += w;
+                return width;
+            };
+            size_t count = entries.size();
+            while (count > 1 && across(count) > area.Width())
+                --count;
+            // The rows that takes, shared out evenly.
+            const size_t rows = (entries.size() + count - 1) / count;
+            count = (entries.size() + rows - 1) / rows;
+            const double width = across(count);
+            if (pos != "t")
+                y = m_box.bottom - 2.5 - lineHeight * rows;
+            const double left = (area.left + area.right - width) / 2;
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                double at = left;
+                for (size_t column = 0; column < k % count; ++column)
+                    at += columns[column] + spacing;
+                entry(entries[k], at, y + lineHeight * (k / count));
+            }
+            if (pos == "t")
+                y += lineHeight * (rows - 1);
+        }
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
     }
