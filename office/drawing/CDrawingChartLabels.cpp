@@ -1,5 +1,7 @@
 #include "office/drawing/CDrawingChartLabels.h"
 
+#include "office/package/COfficeDate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,6 +115,9 @@ std::string CDrawingChartLabels::Text(const Settings& settings, const Point& poi
 
 std::string CDrawingChartLabels::Format(double v, const std::string& code)
 {
+    // A date outside the calendar's reach is shown as its number.
+    if (std::string date; COfficeDate::IsDateCode(code) && COfficeDate::Text(v, code, date))
+        return date;
     char text[64];
     const bool percent = code.find('%') != std::string::npos;
     if (percent)

@@ -60,7 +60,8 @@ public:
                             const std::string& defaultSeparator);
 
     // `value` in a number format code: decimals ("0.0"), thousands (","),
-    // percent ("%"); "General" and no code give the shortest exact form.
+    // percent ("%"), dates and times ("m/d/yy"); "General" and no code give
+    // the shortest exact form.
     static std::string Format(double value, const std::string& code);
 
     // The box of a label `width` x `height` standing against a point marker

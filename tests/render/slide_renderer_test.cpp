@@ -3,9 +3,12 @@
 // checked at a few telling pixels of a slide drawn into an image.
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
+#include "office/pptx/CPptShapes.h"
 #include "tests/render/OneSlideTest.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cairo.h>
 
@@ -544,4 +547,24 @@ TEST_F(SlideRendering, EachPathIsFilledAndOutlinedBeforeTheNext)
     EXPECT_EQ(At(200, 105), "000000") << "its outline where nothing lies over it";
     EXPECT_EQ(At(200, 150), "00AA00") << "its outline beneath the second path's fill";
     EXPECT_EQ(At(250, 120), "000000") << "the second path's outline";
+}
+
+// The show asks for the pictures of the slides ahead: they are decoded on a
+// helper thread, and the slide's drawing finds them decoded.
+TEST_F(SlideRendering, PicturesAheadAreDecodedOffTheDrawingThread)
+{
+    testing_support::TempDir dir;
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < 400 * 300; ++i)
+        rgb.insert(rgb.end(), {0xE0, 0x80, 0x20});
+    const std::string file = (dir / "photo.jpg").string();
+    ASSERT_TRUE(stbi_write_jpg(file.c_str(), 400, 300, 3, rgb.data(), 95));
+    m_slide->GetShapes().AddPicture(file, 0, -1, 100, 100, 200, 150);
+    m_renderer.Prefetch(m_slide, wxSize(720, 540));
+    Paint();
+    EXPECT_EQ(m_renderer.DecodingMilliseconds(), 0) << "decoded by the helper, not the drawing";
+    const unsigned shown = std::stoul(PixelAt(200, 175), nullptr, 16);
+    EXPECT_NEAR(int(shown >> 16), 0xE0, 6);
+    EXPECT_NEAR(int(shown >> 8 & 0xFF), 0x80, 6);
+    EXPECT_NEAR(int(shown & 0xFF), 0x20, 6);
 }

@@ -107,6 +107,36 @@ TEST(ChartLabels, TextShowsItsPartsInOrderAndInTheirFormats)
     }
 }
 
+TEST(ChartLabels, DatesAndTimesAreShownInTheirFormat)
+{
+    const struct
+    {
+        double serial;
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {37261, "m/d/yy", "1/5/02"},
+        {37261, "mm/dd/yyyy", "01/05/2002"},
+        {37261, "d-mmm-yy", "5-Jan-02"},
+        {37261, "dddd, mmmm d", "Saturday, January 5"},
+        {37261.75, "h:mm AM/PM", "6:00 PM"},
+        {37261.5 + 61.0 / 86400, "hh:mm:ss", "12:01:01"},
+        {37261, "yyyy\\ \"Q\"m;@", "2002 Q1"}, // quoted and escaped text, a second section
+        {59, "d mmm yyyy", "28 Feb 1900"},
+        {60, "d mmm yyyy", "29 Feb 1900"}, // the day counted that never was
+        {61, "d mmm yyyy", "1 Mar 1900"},
+        // no day of the calendar: the number
+        {-5, "m/d/yy", "-5"},
+        {1e300, "m/d/yy", "1e+300"},
+        {2958466, "m/d/yy", "2958466"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Labels::Format(c.serial, c.code), c.text) << c.code << " " << c.serial;
+    // NaN and infinities end as numbers too, whatever their text.
+    EXPECT_FALSE(Labels::Format(std::nan(""), "m/d/yy").empty());
+    EXPECT_FALSE(Labels::Format(INFINITY, "m/d/yy").empty());
+}
+
 TEST(ChartLabels, BarLabelsStandAtTheEndTheFileNames)
 {
     const CShapeGeometry::Rect column{100, 50, 120, 200}; // grows upwards to 50
