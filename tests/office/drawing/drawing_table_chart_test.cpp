@@ -1121,6 +1121,7 @@ TEST_F(TableChartDrawing, AChartsStyleGivesSeriesWithoutAFormatItsLook)
         {"3: shades of accent 1, flat", "<c:style val=\"3\"/>", false, true},
         {"18 chosen in its newer form: the accents in the strongest fill", c14, true, false},
         {"27: shades of accent 1 in the strongest fill", "<c:style val=\"27\"/>", true, true},
+        {"34: the accents, flat", "<c:style val=\"34\"/>", false, false},
         {"99, out of range: as 2", "<c:style val=\"99\"/>", false, false},
     };
     for (const auto& c : cases)
