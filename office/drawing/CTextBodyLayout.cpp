@@ -929,7 +929,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 ascent = std::min(ascent, height * proportion * 0.8);
                 height *= proportion;
             }
-            else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
+            else if (proportion > 1)
             {
                 ascent += height * (proportion - 1);
                 height *= proportion;

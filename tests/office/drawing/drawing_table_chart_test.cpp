@@ -285,6 +285,25 @@ TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
     EXPECT_EQ(At(X(1), 110), (Rgb{255, 255, 255}));
 }
 
+TEST_F(TableChartDrawing, CellsWithoutLinesMeetWithoutASeam)
+{
+    // Blue cells whose own side lines are none (w="0", no fill) under a
+    // style with white inner rules, their edges part way across pixels:
+    // no pale line shows between them.
+    const std::string props = "<a:tcPr><a:lnL w=\"0\"><a:noFill/></a:lnL><a:lnR w=\"0\">"
+                              "<a:noFill/></a:lnR>" +
+                              Fill("0000FF") + "</a:tcPr>";
+    std::vector<std::vector<std::string>> rows(1);
+    for (int c = 0; c < 4; ++c)
+        rows[0].push_back(Cell("", "", props));
+    DrawTable(Table("firstRow=\"1\"",
+                    "<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>",
+                    rows),
+              {20.4, 20, 420.4, 340});
+    for (int x : {120, 220, 320})
+        EXPECT_TRUE(Near(At(x, Y(0)), Rgb{0, 0, 255})) << x << ": " << At(x, Y(0));
+}
+
 TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
 {
     auto rows = Plain(2);
@@ -323,6 +342,41 @@ TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
     DrawTable(one);
     EXPECT_EQ(At(X(1) + 40, 20 + 25), (Rgb{0, 255, 0}));
     EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
+}
+
+// A cell's line spacing above 100 % adds to its first line as to the
+// others, as LibreOffice lays cells out: text centred in its row moves down
+// by half of what it adds.
+TEST_F(TableChartDrawing, ACellsFirstLineTakesItsProportionalSpacing)
+{
+    auto inkTop = [&](const std::string& pPr)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        const std::string tbl =
+            std::string("<a:tbl ") + kA +
+            "><a:tblPr/><a:tblGrid><a:gridCol w='1270000'/></a:tblGrid><a:tr h='635000'><a:tc>"
+            "<a:txBody><a:bodyPr/><a:p>" +
+            pPr +
+            "<a:r><a:rPr sz='1800'><a:solidFill><a:srgbClr val='000000'/></a:solidFill>"
+            "<a:latin typeface='DejaVu Sans'/></a:rPr><a:t>Row</a:t></a:r></a:p></a:txBody>"
+            "<a:tcPr anchor='ctr'/></a:tc></a:tr></a:tbl>";
+        // Three pixels a point.
+        cairo_save(m_cr);
+        cairo_scale(m_cr, 3, 3);
+        DrawTable(tbl, {0, 0, 100, 50});
+        cairo_restore(m_cr);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (At(x, y).r < 128)
+                    return y;
+        return -1;
+    };
+    const int single = inkTop("");
+    ASSERT_GE(single, 0);
+    // 15 % of a line of DejaVu Sans (1.164 of its size), halved.
+    EXPECT_NEAR(inkTop("<a:pPr><a:lnSpc><a:spcPct val='115000'/></a:lnSpc></a:pPr>") - single,
+                3 * 0.15 * 18 * 1.164 / 2, 1.5);
 }
 
 // Text turned in its cell (a:tcPr vert) runs down the row, which grows to
