@@ -1260,6 +1260,96 @@ TEST_F(TableChartDrawing, AGradientFillsEachSliceOverItsOwnBox)
     EXPECT_GT(At(cx + 6, cy - 4).b, 200) << At(cx + 6, cy - 4);
 }
 
+// Category names for a series: "Category 1", "Category 2", ...
+std::string Categories(int count)
+{
+    std::string xml = "<c:cat><c:strRef><c:f>S!A1</c:f><c:strCache>";
+    for (int k = 0; k < count; ++k)
+        xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>Category " + std::to_string(k + 1) +
+               "</c:v></c:pt>";
+    return xml + "</c:strCache></c:strRef></c:cat>";
+}
+
+TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
+{
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:crossAx val=\"1\"/><c:majorGridlines><c:spPr>"
+        "<a:ln w=\"12700\">" +
+        Fill("00FF00") + "</a:ln></c:spPr></c:majorGridlines></c:valAx>";
+    auto clear = [&]
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+    };
+    // Green gridlines across a row of the plot.
+    auto gridlines = [&](int y)
+    {
+        int n = 0;
+        for (int x = 1; x < 480; ++x)
+            n += Near(At(x, y), {0, 255, 0}, 60) && !Near(At(x - 1, y), {0, 255, 0}, 60);
+        return n;
+    };
+    // Lying bars stacked to a hundred percent: a step of a tenth where the
+    // labels fit, of a fifth where the frame is narrow.
+    const struct
+    {
+        double width;
+        int lines;
+    } steps[] = {{480, 10}, {170, 5}}; // the first under the category axis
+    for (const auto& s : steps)
+    {
+        clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"percentStacked\"/>" +
+                            Series(0, {1, 2}, "FF0000") + Series(1, {2, 1}, "0000FF") +
+                            "</c:barChart>",
+                        axes),
+                  {0, 0, s.width, 300});
+        EXPECT_EQ(gridlines(40), s.lines) << s.width;
+    }
+
+    // Black ink of the category labels below the columns' plot: its rows,
+    // and the bands it makes down a column of labels beside lying bars.
+    auto inkRows = [&](int x0, int x1, int y0, int y1)
+    {
+        std::vector<bool> rows(y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (At(x, y).r < 100 && At(x, y).g < 100 && At(x, y).b < 100)
+                    rows[y - y0] = true;
+        return rows;
+    };
+    auto inkHeight = [&](int width)
+    {
+        clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
+                            Series(0, {1, 2, 3, 4}, "FF0000", Categories(4)) + "</c:barChart>",
+                        axes),
+                  {0, 0, double(width), 300});
+        const std::vector<bool> rows = inkRows(0, width, 260, 300);
+        const auto first = std::find(rows.begin(), rows.end(), true);
+        const auto last = std::find(rows.rbegin(), rows.rend(), true);
+        return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
+    };
+    // Names wider than their columns stand in two rows.
+    const int oneRow = inkHeight(480);
+    ASSERT_GT(oneRow, 5);
+    EXPECT_GT(inkHeight(230), oneRow * 1.4);
+
+    // Twenty names beside short lying bars: only some are shown, apart.
+    clear();
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" +
+                        Series(0, std::vector<double>(20, 1), "FF0000", Categories(20)) +
+                        "</c:barChart>",
+                    axes),
+              {0, 0, 480, 150});
+    const std::vector<bool> rows = inkRows(0, 60, 0, 130);
+    int bands = 0;
+    for (size_t y = 1; y < rows.size(); ++y)
+        bands += rows[y] && !rows[y - 1];
+    EXPECT_GE(bands, 3) << "the names run into one another";
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
