@@ -1262,7 +1262,10 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
         settings.width = width;
     // The file's font scale and line spacing reduction as they stand: the
     // program that saved the file fitted the text with them, and drawing
-    // shrinks no further.
+    // shrinks no further. Measuring the fit again here would shrink text
+    // that fitted there: our lines are 1.2 sizes high, as LibreOffice lays
+    // them, where the office suite's, by the reductions it stores, are
+    // nearer the face's own height (Arial's 1.12).
     if (body.shrink)
         settings.spacingReduction = body.spacingReduction;
     return Of(txBody, inherited, settings, context);
