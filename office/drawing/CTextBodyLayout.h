@@ -81,6 +81,9 @@ public:
     // 600 dpi reference whose glyphs advance whole pixels, as the office
     // suite measures text, so a text breaks alike at every zoom and as there.
     static PangoContext* Context();
+    // How many faces this thread has matched to an installed family (each
+    // match asks fontconfig, the dearest step of a run's style).
+    static size_t FacesMatched();
 
     // From the top of the first line to the bottom of the last, spacing included.
     double Height() const { return m_height; }

@@ -169,12 +169,17 @@ public:
     {
     }
 
-    // True, counting the shape as left out, once the time is spent.
-    bool LeaveOut()
+    // True once the time is spent.
+    bool Spent()
     {
         if (!m_spent)
             m_spent = Now() - Decoding() - m_start > m_seconds;
-        if (m_spent)
+        return m_spent;
+    }
+    // True, counting the shape as left out, once the time is spent.
+    bool LeaveOut()
+    {
+        if (Spent())
             ++m_leftOut;
         return m_spent;
     }
@@ -600,9 +605,9 @@ private:
         return {};
     }
 
-    // Outlines the geometry's paths, or only `only` of them.
-    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain,
-                     const CShapeGeometry::Path* only = nullptr)
+    // The lines that outline a shape, its own first: those of `chain`, then
+    // the theme's line style its p:style names (whose colour it sets).
+    std::vector<pugi::xml_node> LinesOf(const std::vector<pugi::xml_node>& chain)
     {
         std::vector<pugi::xml_node> lines;
         for (pugi::xml_node n : chain)
@@ -614,14 +619,15 @@ private:
             if (pugi::xml_node themed =
                     m_resolved.theme.LineStyle(lnRef.attribute("idx").as_uint()))
                 lines.push_back(themed);
-        if (lines.empty())
+        return lines;
+    }
+
+    void StrokePath(const std::vector<pugi::xml_node>& lines, const CShapeGeometry::Path& path)
+    {
+        if (lines.empty() || !path.stroke)
             return;
-        for (const CShapeGeometry::Path& path : geometry.paths)
-            if (path.stroke && (!only || &path == only))
-            {
-                cairo_new_path(m_cr);
-                CDrawingPaint::Stroke(m_cr, lines, m_context, path);
-            }
+        cairo_new_path(m_cr);
+        CDrawingPaint::Stroke(m_cr, lines, m_context, path);
         cairo_new_path(m_cr);
     }
 
@@ -661,8 +667,11 @@ private:
             // Each path is filled and outlined before the next is drawn
             // over it (a callout's bubbles lie on the cloud and each other).
             const bool filled = fill && !Is(fill, "a:noFill");
+            const std::vector<pugi::xml_node> lines = LinesOf(chain);
             for (const CShapeGeometry::Path& path : geometry.paths)
             {
+                if (path.segments.empty())
+                    continue;
                 if (filled && path.fill)
                 {
                     SetPlaceholderColour(fillRef);
@@ -671,7 +680,11 @@ private:
                     CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
                 }
                 if (path.stroke)
-                    StrokePaths(geometry, chain, &path);
+                {
+                    SetPlaceholderColour(node.child("p:style").child("a:lnRef"));
+                    StrokePath(lines, path);
+                }
+                m_context.CheckTime();
             }
             cairo_new_path(m_cr);
         }
@@ -735,7 +748,9 @@ private:
             }
             CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
         }
-        StrokePaths(geometry, chain);
+        const std::vector<pugi::xml_node> lines = LinesOf(chain);
+        for (const CShapeGeometry::Path& path : geometry.paths)
+            StrokePath(lines, path);
     }
 
     void Group(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
@@ -1040,8 +1055,21 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    // The shapes ask as they draw; the question ends with this drawing.
+    struct Asking
+    {
+        Resolved& r;
+        ~Asking()
+        {
+            for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+                part->context.outOfTime = nullptr;
+        }
+    } asking{r};
     for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+    {
         part->context.pixelsPerPoint = pixelsPerPoint;
+        part->context.outOfTime = [&budget] { return budget.Spent(); };
+    }
 
     if (r.background)
     {

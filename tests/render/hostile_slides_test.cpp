@@ -2,6 +2,7 @@
 // left out, and the rest of the slide still shows. The sanitizer build runs
 // them too, where an overflow or a runaway recursion is reported.
 #include "app/CResponseApp.h"
+#include "office/drawing/CTextBodyLayout.h"
 #include "office/package/COfficeXml.h"
 #include "office/package/COpcPackage.h"
 #include "tests/render/OneSlideTest.h"
@@ -128,6 +129,21 @@ protected:
                "<a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(points) +
                "' cy='" + Emu(points) + "'/></a:xfrm><a:prstGeom prst='rect'/></p:spPr></p:pic>";
     }
+    std::string MasterPart()
+    {
+        return m_pres->Package()
+            .RelsOfType(m_slide->LayoutPart(), COfficeXml::kRelSlideMaster)
+            .front()
+            .second;
+    }
+    std::string ThemePart()
+    {
+        return m_pres->Package()
+            .RelsOfType(MasterPart(),
+                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme")
+            .front()
+            .second;
+    }
     void Draw() { m_status = Paint(); }
     std::string At(int x, int y) const { return PixelAt(x, y); }
 
@@ -157,6 +173,9 @@ TEST_F(HostileSlides, AreDrawnWithWhatCannotBeDrawnLeftOut)
                Solid("4F81BD") + Shadow("dist='9223372036854775807' dir='5400000'"))},
         {"a table cell spanning 2^63 - 1 columns", Table("gridSpan='9223372036854775807'")},
         {"a table cell spanning 2^63 - 1 rows", Table("rowSpan='9223372036854775807'")},
+        {"a table cell's text of 130,000 points", Table("><a:txBody><a:bodyPr/><a:p><a:r>"
+                                                        "<a:rPr sz='13000000'/><a:t>x</a:t></a:r>"
+                                                        "</a:p></a:txBody></a:tc><a:tc")},
         {"a line 1e18 EMU wide",
          Shape(72, 72, 216, 144,
                Solid("4F81BD") + "<a:ln w='1000000000000000000'>" + Solid("000000") + "</a:ln>")},
@@ -308,14 +327,8 @@ TEST_F(HostileSlides, APartThatCannotBeReadTakesOnlyItself)
 {
     COpcPackage& package = m_pres->Package();
     const std::string layout = m_slide->LayoutPart();
-    const std::string master =
-        package.RelsOfType(layout, COfficeXml::kRelSlideMaster).front().second;
-    const std::string theme =
-        package
-            .RelsOfType(master,
-                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme")
-            .front()
-            .second;
+    const std::string master = MasterPart();
+    const std::string theme = ThemePart();
     const std::string themed = "<p:sp><p:nvSpPr><p:cNvPr id='8' name='t'/><p:cNvSpPr/><p:nvPr/>"
                                "</p:nvSpPr><p:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='" +
                                Emu(100) + "' cy='" + Emu(100) +
@@ -348,4 +361,113 @@ TEST_F(HostileSlides, APartThatCannotBeReadTakesOnlyItself)
         EXPECT_EQ(At(50, 50), c.part == theme ? "4F81BD" : own) << "the default theme's accent";
         package.SetBytes(c.part, kept);
     }
+}
+
+namespace
+{
+
+// A table of `rows` x `columns` cells, each holding `text`, at the slide's
+// top left.
+std::string BigTable(int rows, int columns, const std::string& text)
+{
+    const std::string cell = "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>" + text +
+                             "</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>";
+    return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id='6' name='t'/><p:cNvGraphicFramePr/>"
+           "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x='0' y='0'/><a:ext cx='" +
+           Emu(360) + "' cy='" + Emu(rows * 20) +
+           "'/></p:xfrm><a:graphic><a:graphicData "
+           "uri='http://schemas.openxmlformats.org/drawingml/2006/table'><a:tbl><a:tblGrid>" +
+           Repeat("<a:gridCol w='" + Emu(360.0 / columns) + "'/>", columns) + "</a:tblGrid>" +
+           Repeat("<a:tr h='" + Emu(20) + "'>" + Repeat(cell, columns) + "</a:tr>", rows) +
+           "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// A text shape of one paragraph `paragraph` (its a:pPr and runs).
+std::string TextShape(const std::string& paragraph)
+{
+    return Shape(36, 36, 300, 200, "", "<a:p>" + paragraph + "</a:p>");
+}
+
+// A shape outlined by `line` whose custom geometry holds `paths`.
+std::string CustomGeometry(const std::string& paths, const std::string& line)
+{
+    std::string shape = Shape(36, 36, 200, 200, line);
+    const std::string preset = "<a:prstGeom prst='rect'/>";
+    return shape.replace(shape.find(preset), preset.size(),
+                         "<a:custGeom><a:pathLst>" + paths + "</a:pathLst></a:custGeom>");
+}
+
+} // namespace
+
+// Files whose drawing once took seconds on one shape, as work grew faster
+// than the file (a list walked for each of its entries): each is drawn whole
+// well within the time a slide may take, and the shape after it shows.
+TEST_F(HostileSlides, WorkGrowsNoFasterThanTheFile)
+{
+    const std::string after = Shape(380, 380, 60, 60, Solid("00AA00"));
+    std::string families;
+    for (int i = 0; i < 30000; ++i)
+        families += (i ? "," : "") + std::string("No Such Face ") + std::to_string(i);
+    const struct
+    {
+        const char* what;
+        std::string shapes;
+    } cases[] = {
+        {"a custom geometry of 50,000 empty paths",
+         CustomGeometry(Repeat("<a:path/>", 50000) +
+                            "<a:path w='10' h='10'><a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo>"
+                            "<a:pt x='10' y='10'/></a:lnTo></a:path>",
+                        "<a:ln w='12700'>" + Solid("000000") + "</a:ln>")},
+        {"5,000 runs under 5,000 paragraph properties of their own",
+         TextShape(Repeat("<a:pPr algn='l'><a:defRPr sz='1200'/></a:pPr>", 5000) +
+                   Repeat("<a:r><a:t>w </a:t></a:r>", 5000))},
+        {"a typeface list of 30,000 families",
+         TextShape("<a:r><a:rPr><a:latin typeface='" + families +
+                   "'/></a:rPr><a:t>text</a:t></a:r>")},
+        {"a table of 1,000 x 10 cells of 100 words", BigTable(1000, 10, Repeat("word ", 100))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetShapes(c.shapes + after);
+        Draw();
+        EXPECT_EQ(m_renderer.LeftOut(), 0);
+        EXPECT_EQ(At(400, 400), "00AA00");
+    }
+}
+
+// A theme of 200,000 effect styles more, the last named by each of 2,000 shapes:
+// each finds its style at once.
+TEST_F(HostileSlides, AThemeOfManyEffectStylesIsReadOnce)
+{
+    pugi::xml_node list = m_pres->Package()
+                              .Doc(ThemePart())
+                              .child("a:theme")
+                              .child("a:themeElements")
+                              .child("a:fmtScheme")
+                              .child("a:effectStyleLst");
+    ASSERT_TRUE(list);
+    for (int i = 0; i < 200000; ++i)
+        list.append_child("a:effectStyle").append_child("a:effectLst");
+    std::string shape = Shape(10, 10, 5, 5, Solid("4F81BD"));
+    shape.insert(shape.rfind("</p:sp>"), "<p:style><a:effectRef idx='200003'/></p:style>");
+    SetShapes(Repeat(shape, 2000) + Shape(380, 380, 60, 60, Solid("00AA00")));
+    Draw();
+    EXPECT_EQ(m_renderer.LeftOut(), 0);
+    EXPECT_EQ(At(400, 400), "00AA00");
+}
+
+// Runs over more missing faces than the matched faces are kept for ask
+// fontconfig once a face, not once a run.
+TEST_F(HostileSlides, EachMissingFaceIsMatchedOnce)
+{
+    std::string runs;
+    for (int i = 0; i < 6000; ++i)
+        runs += "<a:r><a:rPr><a:latin typeface='Thrash Face " + std::to_string(i % 300) +
+                "'/></a:rPr><a:t>x </a:t></a:r>";
+    SetShapes(TextShape(runs) + Shape(380, 380, 60, 60, Solid("00AA00")));
+    const size_t before = CTextBodyLayout::FacesMatched();
+    Draw();
+    EXPECT_LE(CTextBodyLayout::FacesMatched() - before, 300u + 8) << "the faces and a few more";
+    EXPECT_EQ(At(400, 400), "00AA00");
 }
