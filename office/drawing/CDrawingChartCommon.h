@@ -106,7 +106,7 @@ public:
     static std::vector<std::string> Strings(pugi::xml_node ref);
 
     // Drawing.
-    // `wrap`: the width its lines wrap in, when above zero.
+    // `wrap`: the width lines are broken at, in points; none when 0.
     double Measure(const std::string& text, const TextLook& look, double* height = nullptr,
                    double wrap = 0);
     // Draws `text` with its anchor point (x, y): ax, ay 0 start, 0.5 centre, 1 end.
@@ -192,6 +192,9 @@ public:
         std::string text;
         TextLook look;
         CShapeGeometry::Rect box;
+        double wrap = 0;
+        pugi::xml_node key; // the series' key's fill, when the label shows it
+        double keySize = 0, keyGap = 0;
     };
     std::vector<PendingLabel> m_labels;
     // The chart's style: the look of series that name none.
