@@ -882,6 +882,31 @@ TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
     EXPECT_NEAR(sized, plain * 24.0 / 18, 2);
 }
 
+TEST_F(TableChartDrawing, DataLabelsShowTheKeyAndStayInsideTheFrame)
+{
+    // Bars labelled with their category, series and value and the series'
+    // key, the longer reaching the plot's end, in a frame of 240 points:
+    // the labels are broken into lines and kept in the frame, each with a
+    // red key standing apart from its bar.
+    const std::string labels = "<c:dLbls><c:showLegendKey val=\"1\"/><c:showVal val=\"1\"/>"
+                               "<c:showCatName val=\"1\"/><c:showSerName val=\"1\"/></c:dLbls>"
+                               "<c:tx><c:v>A series of a long name</c:v></c:tx>";
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" + Series(0, {4, 10}, "FF0000", labels) +
+                    "</c:barChart>"),
+              {0, 0, 240, 360});
+    int inkOutside = 0, keyEdges = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 20; x < 480; ++x)
+        {
+            // The frame cuts what runs out of it: nothing may reach its edge.
+            inkOutside += x >= 239 && At(x, y) != Rgb{255, 255, 255};
+            // Bars begin at the plot's left; red begun further right is a key.
+            keyEdges += Near(At(x, y), {255, 0, 0}, 40) && Near(At(x - 2, y), {255, 255, 255}, 10);
+        }
+    EXPECT_EQ(inkOutside, 0) << "a label is cut at the frame's edge";
+    EXPECT_GE(keyEdges, 3) << "no key beside the labels";
+}
+
 TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
 {
     // Three level lines: where each crosses the plot's middle column.
