@@ -64,14 +64,15 @@ public:
         // The named default takes Return and holds the focus when the box
         // opens: the toolkit's box honours only wxNO_DEFAULT, and leaves OK
         // focused where Cancel is the default of a destructive question.
-        // Above every window, whichever asked: a question hidden under
-        // another window (a modal editor, the main window kept on top) can
-        // be neither seen nor answered.
-        dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxSTAY_ON_TOP);
         const int defaultId = DefaultButton(style);
         dialog.Bind(wxEVT_INIT_DIALOG,
                     [&dialog, defaultId](wxInitDialogEvent& event)
                     {
+                        // Above every window, whichever asked: a question
+                        // under another window (the question-setting editor,
+                        // the main window kept on top) can be neither seen
+                        // nor answered. The box exists only from here on.
+                        dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxSTAY_ON_TOP);
                         FitTitle(dialog);
                         event.Skip();
                         if (auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(defaultId)))
