@@ -13,10 +13,13 @@ sanitize=${BUNTO_SANITIZE:-OFF}
 
 packages=(build-essential cmake pkg-config lld libgtest-dev libgmock-dev
           libwxgtk3.2-dev libwxgtk-media3.2-dev libsqlite3-dev libpugixml-dev libzip-dev
-          zlib1g-dev libstb-dev libsodium-dev libpango1.0-dev libcairo2-dev xvfb xauth sqlite3
-          fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core)
+          zlib1g-dev libstb-dev libturbojpeg0-dev libsodium-dev
+          libemf2svg-dev libuemf-dev libwmf-dev librsvg2-dev libpango1.0-dev libcairo2-dev xvfb xauth sqlite3
+          fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
+          fonts-opensymbol fonts-urw-base35)
 # The fonts above stand in for the usual office typefaces with the same
-# metrics, so a slide's lines break where an office suite breaks them.
+# metrics, so a slide's lines break where an office suite breaks them; the
+# last two hold the shapes of the picture and symbol faces bullets use.
 # Every program a test starts: readers of what the program writes (openpyxl,
 # LibreOffice), key presses and screenshots on the test display (xdotool,
 # ImageMagick's import), and the window managers the run windows are tried under.

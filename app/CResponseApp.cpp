@@ -6,14 +6,15 @@
 #include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseCheck.h"
+#include "app/db/CXlsxTableSource.h"
 #include "authoring/CPresentationCommands.h"
 #include "host/CSerialPort.h"
+#include "office/package/COfficeLog.h"
 #include "office/package/TextCase.h"
 #include "office/pptx/CPptAppDriver.h"
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptError.h"
 #include "office/pptx/CPptPresentation.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "res/StringTable.h"
 #include "ui/CUiService.h"
 
@@ -55,6 +56,8 @@ std::string ExecutableDir()
 
 CResponseApp::CResponseApp()
 {
+    // What the office formats leave out of a file goes to the program's log.
+    COfficeLog::SetSink([this](const std::string& line) { WriteLog(3, line); });
     // A second start asks over the add-in channel for our main window.
     m_addinChannel.SetRaiseHandler(
         [this]
@@ -64,7 +67,10 @@ CResponseApp::CResponseApp()
         });
 }
 
-CResponseApp::~CResponseApp() = default;
+CResponseApp::~CResponseApp()
+{
+    COfficeLog::SetSink(nullptr);
+}
 
 bool CResponseApp::InitInstance()
 {

@@ -159,6 +159,9 @@ void CQuestionSlideModel::RemoveQuestionArrays(size_t i)
 
 void CQuestionSlideModel::BuildQuestionModel()
 {
+    // Naming an unnamed title or option box is a repair as well: it leaves
+    // the presentation saved if it was.
+    const bool wasSaved = m_presentation->GetSaved() != 0;
     m_questionCount = m_presentation->GetSlides().GetCount();
     // No slides leave no questions (resizing to 0 would keep the old ones).
     while (!m_questionTitles.empty())
@@ -171,6 +174,8 @@ void CQuestionSlideModel::BuildQuestionModel()
         if (!flags.m_hasTitle || (!flags.m_hasOptionBox && m_optionCounts[slide - 1] == 0))
             ScanSlideShapes(slide, 1);
     }
+    if (wasSaved)
+        m_presentation->SetSaved(1);
 }
 
 void CQuestionSlideModel::ScanSlideShapes(int slideNo, int pass)

@@ -35,7 +35,8 @@ public:
     void InsertQuestion(int after);
     void RemoveQuestion(int question);
 
-    // Reads every slide of m_presentation.
+    // Reads every slide of m_presentation; the names it gives unnamed boxes
+    // leave the presentation saved if it was.
     void BuildQuestionModel();
     // Reads one slide (pass 0), or recognises an unnamed title and option
     // box (pass 1).

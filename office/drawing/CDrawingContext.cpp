@@ -419,10 +419,22 @@ std::string CDrawingContext::Typeface(const std::string& name) const
     // "+mj-lt": the theme's major (headings) latin font; "+mn-ea": its minor
     // (body) East Asian one; and so on.
     if (name.size() != 6 || name[0] != '+' || name[3] != '-')
-        return name;
+        return OneFamily(name);
     const std::string kind = name.substr(1, 2), script = name.substr(4);
     if ((kind != "mj" && kind != "mn") || (script != "lt" && script != "ea" && script != "cs"))
         return name;
     static const CDrawingTheme kDefault;
-    return (theme ? *theme : kDefault).Font(kind == "mj", script == "lt" ? "latin" : script);
+    return OneFamily(
+        (theme ? *theme : kDefault).Font(kind == "mj", script == "lt" ? "latin" : script));
+}
+
+std::string CDrawingContext::OneFamily(const std::string& face)
+{
+    return face.substr(0, face.find(','));
+}
+
+void CDrawingContext::CheckTime() const
+{
+    if (outOfTime && (++m_timeAsked % 16 == 0) && outOfTime())
+        throw OutOfTime();
 }

@@ -4,8 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 class CDrawingTheme;
@@ -36,6 +38,18 @@ public:
     // gradient that does not turn with its shape is still mirrored with it.
     bool flipH = false, flipV = false;
 
+    // True once the drawing has spent the time it may take. Long work asks
+    // through CheckTime as it goes, so a shape made to stall the show is
+    // stopped while it runs.
+    std::function<bool()> outOfTime;
+    struct OutOfTime : std::runtime_error
+    {
+        OutOfTime() : std::runtime_error("out of time") {}
+    };
+    // Throws OutOfTime once the time is spent; asks the clock only every
+    // so many calls, so a loop may call it each step.
+    void CheckTime() const;
+
     // The colour of a colour element (a:srgbClr, a:schemeClr, a:sysClr,
     // a:prstClr, a:hslClr, a:scrgbClr) with its transforms (lumMod, lumOff,
     // tint, shade, satMod, alpha, ...) applied. False for anything else.
@@ -46,4 +60,10 @@ public:
     // A typeface as the file names it, with the theme's "+mj-lt", "+mn-lt",
     // "+mj-ea", ... put in; empty stays empty.
     std::string Typeface(const std::string& name) const;
+    // A file's typeface names one family; the font machinery would read a
+    // comma as a list of them, matching each: the first is taken.
+    static std::string OneFamily(const std::string& face);
+
+private:
+    mutable unsigned m_timeAsked = 0;
 };

@@ -424,7 +424,12 @@ cairo_pattern_t* SourceOf(cairo_t* cr, pugi::xml_node fill, const CDrawingContex
         return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a);
     }
     if (Is(fill, "a:pattFill"))
+    {
+        // A pattern that names no preset has no cells to draw.
+        if (!*fill.attribute("prst").value())
+            return nullptr;
         return PatternFill(fill, context, shade);
+    }
     if (!Is(fill, "a:gradFill"))
         return nullptr;
     std::vector<Stop> stops = Stops(fill, context, shade);
@@ -608,13 +613,15 @@ cairo_surface_t* TileCell(cairo_surface_t* picture, int x, int y, int w, int h, 
 }
 
 // The picture `blip` shows, recoloured as the blip says, and its size in
-// points; null when none.
+// points; null when none. `wantedWidth` x `wantedHeight`: the pixels the
+// whole picture covers, when known.
 cairo_surface_t* BlipPicture(pugi::xml_node blip, const CDrawingContext& context, double& widthPt,
-                             double& heightPt)
+                             double& heightPt, double wantedWidth = 0, double wantedHeight = 0)
 {
     if (!blip || !context.pictures || !context.package)
         return nullptr;
-    cairo_surface_t* picture = context.pictures->Blip(*context.package, context.part, blip);
+    cairo_surface_t* picture =
+        context.pictures->Blip(*context.package, context.part, blip, wantedWidth, wantedHeight);
     if (!picture)
         return nullptr;
     CPictureCache::SizeInPoints(picture, widthPt, heightPt);
@@ -664,20 +671,34 @@ bool PaintBlip(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& cont
                const Rect& box)
 {
     pugi::xml_node blip = blipFill.child("a:blip");
+    pugi::xml_node crop = blipFill.child("a:srcRect");
+    const double deviceScale = DeviceScale(cr);
+    // A stretched picture is decoded only as large as the pixels it covers.
+    double wantedWidth = 0, wantedHeight = 0;
+    if (!blipFill.child("a:tile"))
+    {
+        const Rect to = Inset(box, blipFill.child("a:stretch").child("a:fillRect"));
+        const double shownX = 1 - Fraction(crop, "l") - Fraction(crop, "r"),
+                     shownY = 1 - Fraction(crop, "t") - Fraction(crop, "b");
+        if (shownX > 0 && shownY > 0)
+        {
+            wantedWidth = std::fabs(to.Width()) / shownX * deviceScale;
+            wantedHeight = std::fabs(to.Height()) / shownY * deviceScale;
+        }
+    }
     double widthPt = 0, heightPt = 0;
-    cairo_surface_t* picture = BlipPicture(blip, context, widthPt, heightPt);
+    cairo_surface_t* picture =
+        BlipPicture(blip, context, widthPt, heightPt, wantedWidth, wantedHeight);
     if (!picture || box.Width() <= 0 || box.Height() <= 0)
         return false;
     const double alpha = std::clamp(Fraction(blip.child("a:alphaModFix"), "amt", 1), 0.0, 1.0);
     const double pw = cairo_image_surface_get_width(picture),
                  ph = cairo_image_surface_get_height(picture);
     // The part of the picture shown; a negative crop pads with nothing.
-    pugi::xml_node crop = blipFill.child("a:srcRect");
     double sx0 = Fraction(crop, "l") * pw, sy0 = Fraction(crop, "t") * ph,
            sx1 = pw - Fraction(crop, "r") * pw, sy1 = ph - Fraction(crop, "b") * ph;
     if (sx1 - sx0 < 1e-6 || sy1 - sy0 < 1e-6)
         return false;
-    const double deviceScale = DeviceScale(cr);
     cairo_save(cr);
     if (pugi::xml_node tile = blipFill.child("a:tile"))
     {
@@ -865,6 +886,10 @@ void SetDash(cairo_t* cr, pugi::xml_node dash, double width, bool capped)
     double total = 0;
     for (size_t i = 0; i < lengths.size(); ++i)
     {
+        // A negative or endless length is no dash cairo can draw: the line
+        // is drawn solid.
+        if (!std::isfinite(lengths[i]) || lengths[i] < 0)
+            return;
         lengths[i] *= width;
         // Round and square caps reach half a width past each dash's ends:
         // the dash is drawn that much shorter so it shows its own length.
@@ -872,7 +897,7 @@ void SetDash(cairo_t* cr, pugi::xml_node dash, double width, bool capped)
             lengths[i] = i % 2 == 0 ? std::max(0.0, lengths[i] - width) : lengths[i] + width;
         total += lengths[i];
     }
-    if (total > 1e-9)
+    if (total > 1e-9 && std::isfinite(total))
         cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "office/package/COpcPackage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -141,7 +142,7 @@ private:
     void ApplyPart(Cell& cell, pugi::xml_node part, const Region& region) const;
     void ApplyBorder(Side& side, pugi::xml_node border) const;
     void ApplyOwn(Cell& cell) const;
-    void FitRows(cairo_t* cr);
+    void FitRows(double top, double bottom);
     CDrawingText::Inherited InheritedOf(const Cell& cell);
     pugi::xml_node LevelsOf(pugi::xml_node text);
     void PaintFill(cairo_t* cr, pugi::xml_node fill, const std::optional<CDrawingRgba>& ph,
@@ -510,12 +511,19 @@ pugi::xml_node TableDrawer::LevelsOf(pugi::xml_node text)
 }
 
 // Rows grow to hold their cells' text; a cell spanning rows makes its last
-// row grow by what the rows together lack.
-void TableDrawer::FitRows(cairo_t*)
+// row grow by what the rows together lack. Rows that begin below `bottom`
+// cannot be seen, whatever their height: their text is not laid out.
+void TableDrawer::FitRows(double top, double bottom)
 {
     std::vector<std::pair<const Cell*, double>> spanning;
+    int row = 0;
     for (const Cell& cell : m_cells)
     {
+        for (; row < cell.row; ++row)
+            top += m_heights[row];
+        if (top > bottom)
+            break;
+        m_context.CheckTime();
         pugi::xml_node body = cell.tc.child("a:txBody");
         if (!body)
             continue;
@@ -547,7 +555,22 @@ void TableDrawer::PaintFill(cairo_t* cr, pugi::xml_node fill, const std::optiona
     if (!fill || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     cairo_new_path(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    // Cells meet on whole device pixels where the table stands level: two
+    // fills that each half cover a pixel let the page show through between
+    // them, a pale seam like a rule.
+    CShapeGeometry::Rect edges = rect;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy == 0 && m.yx == 0)
+    {
+        cairo_user_to_device(cr, &edges.left, &edges.top);
+        cairo_user_to_device(cr, &edges.right, &edges.bottom);
+        for (double* v : {&edges.left, &edges.top, &edges.right, &edges.bottom})
+            *v = std::round(*v);
+        cairo_device_to_user(cr, &edges.left, &edges.top);
+        cairo_device_to_user(cr, &edges.right, &edges.bottom);
+    }
+    cairo_rectangle(cr, edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top);
     if (ph)
     {
         CDrawingContext withColour = m_context;
@@ -653,7 +676,10 @@ void TableDrawer::Draw(cairo_t* cr, const CShapeGeometry::Rect& box)
         ApplyStyle(cell);
         ApplyOwn(cell);
     }
-    FitRows(cr);
+    // What the page shows of the table, in its own space.
+    double left, top, right, bottom;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    FitRows(box.top, bottom);
 
     m_x.assign(1, box.left);
     for (double w : m_widths)
@@ -684,8 +710,11 @@ void TableDrawer::Draw(cairo_t* cr, const CShapeGeometry::Rect& box)
         PaintFill(cr, cell.fill, cell.fillPlaceholder, cell.rect);
     DrawRules(cr);
     for (const Cell& cell : m_cells)
-        if (pugi::xml_node body = cell.tc.child("a:txBody"))
+        if (pugi::xml_node body = cell.tc.child("a:txBody");
+            body && cell.rect.top < bottom && cell.rect.bottom > top && cell.rect.left < right &&
+            cell.rect.right > left)
         {
+            m_context.CheckTime();
             cairo_save(cr);
             CDrawingText::Draw(cr, body, InheritedOf(cell), cell.rect, m_context);
             cairo_restore(cr);

@@ -31,6 +31,10 @@ void CDrawingText::Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inh
             cairo_translate(cr, right, top);
             cairo_rotate(cr, M_PI / 2);
             std::swap(width, height);
+            // A table cell's anchor keeps to the cell's sides as for text
+            // turned the other way: its top is the cell's left.
+            if (inherited.tableCell && body.anchor != 'c')
+                body.anchor = body.anchor == 't' ? 'b' : 't';
         }
         else
             cairo_translate(cr, left, top);
@@ -66,6 +70,14 @@ double CDrawingText::Height(pugi::xml_node txBody, const Inherited& inherited, d
     {
         CTextBodyLayout::Body body = CTextBodyLayout::Body::Of(txBody, inherited);
         body.shrink = false;
+        if (!body.vertical.empty())
+        {
+            // Turned lines run down the box: it is as high as the longest
+            // of them laid out unbroken.
+            body.wrap = false;
+            auto layout = CTextBodyLayout::Fitted(txBody, inherited, body, 0, 0, context);
+            return layout->Width() + body.top + body.bottom;
+        }
         double inner = width - body.left - body.right;
         auto layout = CTextBodyLayout::Fitted(txBody, inherited, body, inner, 0, context);
         return layout->Height() + body.top + body.bottom;

@@ -23,20 +23,32 @@ pugi::xml_node DefaultTheme()
     return parsed ? doc.child("a:theme") : pugi::xml_node();
 }
 
-// The index-th (1-based) element child of `list`.
-pugi::xml_node Nth(pugi::xml_node list, unsigned index)
+// The element children of `list`.
+std::vector<pugi::xml_node> Elements(pugi::xml_node list)
 {
-    if (index == 0)
-        return {};
+    std::vector<pugi::xml_node> out;
     for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && --index == 0)
-            return child;
-    return {};
+        if (child.type() == pugi::node_element)
+            out.push_back(child);
+    return out;
+}
+
+// The index-th (1-based) of `list`.
+pugi::xml_node Nth(const std::vector<pugi::xml_node>& list, unsigned index)
+{
+    return index >= 1 && index <= list.size() ? list[index - 1] : pugi::xml_node();
 }
 
 } // namespace
 
-CDrawingTheme::CDrawingTheme(pugi::xml_node theme) : m_theme(theme ? theme : DefaultTheme()) {}
+CDrawingTheme::CDrawingTheme(pugi::xml_node theme) : m_theme(theme ? theme : DefaultTheme())
+{
+    pugi::xml_node scheme = m_theme.child("a:themeElements").child("a:fmtScheme");
+    m_fills = Elements(scheme.child("a:fillStyleLst"));
+    m_backgrounds = Elements(scheme.child("a:bgFillStyleLst"));
+    m_lines = Elements(scheme.child("a:lnStyleLst"));
+    m_effects = Elements(scheme.child("a:effectStyleLst"));
+}
 
 bool CDrawingTheme::SchemeColour(const std::string& name, CDrawingRgba& out) const
 {
@@ -80,24 +92,17 @@ std::string CDrawingTheme::Font(bool major, const std::string& script) const
 
 pugi::xml_node CDrawingTheme::FillStyle(unsigned index) const
 {
-    pugi::xml_node theme = m_theme ? m_theme : DefaultTheme();
-    pugi::xml_node scheme = theme.child("a:themeElements").child("a:fmtScheme");
-    if (index >= 1001)
-        return Nth(scheme.child("a:bgFillStyleLst"), index - 1000);
-    return Nth(scheme.child("a:fillStyleLst"), index);
+    return index >= 1001 ? Nth(m_backgrounds, index - 1000) : Nth(m_fills, index);
 }
 
 pugi::xml_node CDrawingTheme::LineStyle(unsigned index) const
 {
-    pugi::xml_node theme = m_theme ? m_theme : DefaultTheme();
-    return Nth(theme.child("a:themeElements").child("a:fmtScheme").child("a:lnStyleLst"), index);
+    return Nth(m_lines, index);
 }
 
 pugi::xml_node CDrawingTheme::EffectStyle(unsigned index) const
 {
-    pugi::xml_node theme = m_theme ? m_theme : DefaultTheme();
-    return Nth(theme.child("a:themeElements").child("a:fmtScheme").child("a:effectStyleLst"),
-               index);
+    return Nth(m_effects, index);
 }
 
 std::string CDrawingTheme::PlainXml()

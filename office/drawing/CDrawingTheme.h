@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
 // The theme of a slide master: its twelve scheme colours, its major and
 // minor fonts, and its format scheme, whose fill, line and background styles
@@ -13,7 +14,7 @@
 class CDrawingTheme
 {
 public:
-    CDrawingTheme() = default;
+    CDrawingTheme() : CDrawingTheme(pugi::xml_node()) {}
     // `theme` is the a:theme element; a null node gives the office default
     // theme's colours and fonts.
     explicit CDrawingTheme(pugi::xml_node theme);
@@ -37,4 +38,7 @@ public:
 
 private:
     pugi::xml_node m_theme;
+    // The format scheme's style lists, indexed once: a shape's reference is
+    // then found at once, however long the lists.
+    std::vector<pugi::xml_node> m_fills, m_backgrounds, m_lines, m_effects;
 };

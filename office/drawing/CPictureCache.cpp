@@ -1,9 +1,11 @@
 #include "office/drawing/CPictureCache.h"
 
-#include "app/CResponseApp.h"
+#include "office/drawing/CMetafilePicture.h"
+#include "office/package/COfficeLog.h"
 #include "office/package/COpcPackage.h"
 
 #include <stb/stb_image.h>
+#include <turbojpeg.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -106,10 +109,152 @@ std::string_view WithPngEnd(std::string_view bytes, std::string& repaired)
     return repaired;
 }
 
-// Why `bytes` cannot be shown, or empty when `out` holds it.
-std::string Decode(std::string_view bytes, cairo_surface_t*& out)
+// `pixels` (R, G, B, A bytes, or cairo's own order when `cairoOrder`)
+// premultiplied and reduced by averaging blocks of 2^halvings pixels on a
+// side, in one pass, into a new surface; null when there is no memory.
+cairo_surface_t* PremultipliedReduced(const unsigned char* pixels, int width, int height,
+                                      int halvings, bool cairoOrder)
+{
+    const int block = 1 << halvings;
+    const int outWidth = (width + block - 1) >> halvings,
+              outHeight = (height + block - 1) >> halvings;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outWidth, outHeight);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(out);
+    const int stride = cairo_image_surface_get_stride(out);
+    const int red = cairoOrder ? 2 : 0, blue = 2 - red;
+    // Sums of a row of blocks, weighted by opacity, so each source pixel is
+    // read once.
+    std::vector<uint64_t> sums(size_t(outWidth) * 4);
+    for (int oy = 0; oy < outHeight; ++oy)
+    {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int y0 = oy << halvings, y1 = std::min(height, y0 + block);
+        for (int y = y0; y < y1; ++y)
+        {
+            const unsigned char* row = pixels + size_t(y) * width * 4;
+            for (int x = 0; x < width; ++x)
+            {
+                const unsigned char* p = row + 4 * size_t(x);
+                const uint32_t a = p[3];
+                uint64_t* s = &sums[size_t(x >> halvings) * 4];
+                s[0] += a;
+                s[1] += p[red] * a;
+                s[2] += p[1] * a;
+                s[3] += p[blue] * a;
+            }
+        }
+        auto* outRow = reinterpret_cast<uint32_t*>(data + size_t(oy) * stride);
+        for (int ox = 0; ox < outWidth; ++ox)
+        {
+            const int x0 = ox << halvings, x1 = std::min(width, x0 + block);
+            const uint64_t n = uint64_t(x1 - x0) * (y1 - y0);
+            const uint64_t* s = &sums[size_t(ox) * 4];
+            // cairo keeps colour premultiplied by opacity.
+            const uint32_t a = uint32_t((s[0] + n / 2) / n),
+                           r = uint32_t((s[1] + n * 127) / (n * 255)),
+                           g = uint32_t((s[2] + n * 127) / (n * 255)),
+                           b = uint32_t((s[3] + n * 127) / (n * 255));
+            outRow[ox] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+// stb's R, G, B, A pixels turned to cairo's premultiplied order in place.
+void PremultiplyInPlace(unsigned char* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        unsigned char* at = pixels + 4 * i;
+        const uint32_t a = at[3];
+        uint32_t r = at[0], g = at[1], b = at[2];
+        if (a != 255)
+        {
+            r = (r * a + 127) / 255;
+            g = (g * a + 127) / 255;
+            b = (b * a + 127) / 255;
+        }
+        const uint32_t argb = (a << 24) | (r << 16) | (g << 8) | b;
+        std::memcpy(at, &argb, 4);
+    }
+}
+
+bool IsJpeg(std::string_view bytes)
+{
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+// A JPEG decoded by the DCT straight at 1/2, 1/4 or 1/8 of its size where
+// it is drawn that small, and straight into cairo's order (a JPEG is opaque,
+// nothing to premultiply); the rest of `halvings` reduced after. Null with
+// `why` empty for a kind of JPEG the codec does not turn into RGB (CMYK),
+// which stb then tries; null with `why` for one that cannot be decoded.
+cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int halvings,
+                            std::string& why)
+{
+    std::unique_ptr<void, int (*)(tjhandle)> codec(tjInitDecompress(), tjDestroy);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int w = 0, h = 0, subsampling = 0, colours = 0;
+    // Believed only where it names the size the header check let through.
+    if (!codec ||
+        tjDecompressHeader3(codec.get(), data, size, &w, &h, &subsampling, &colours) != 0 ||
+        w != width || h != height || colours == TJCS_CMYK || colours == TJCS_YCCK)
+        return nullptr;
+    const int dct = std::min(halvings, 3);
+    const tjscalingfactor factor{1, 1 << dct};
+    w = TJSCALED(width, factor);
+    h = TJSCALED(height, factor);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    {
+        why = "no memory for " + std::to_string(w) + " x " + std::to_string(h);
+        return nullptr;
+    }
+    // A progressive file of thousands of scans would take minutes.
+    if (tjDecompress2(codec.get(), data, size, cairo_image_surface_get_data(surface.get()), w,
+                      cairo_image_surface_get_stride(surface.get()), h, TJPF_BGRA,
+                      TJFLAG_LIMITSCANS) != 0 &&
+        // A file cut short is shown as far as it goes.
+        tjGetErrorCode(codec.get()) != TJERR_WARNING)
+    {
+        why = std::string("cannot be decoded: ") + tjGetErrorStr2(codec.get());
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(surface.get());
+    if (halvings == dct)
+        return surface.release();
+    cairo_surface_flush(surface.get());
+    return PremultipliedReduced(cairo_image_surface_get_data(surface.get()), w, h, halvings - dct,
+                                true);
+}
+
+// Why `bytes` cannot be shown, or empty when `out` holds it, decoded
+// `halvings` times halved for a drawing of the whole picture at
+// `wantedWidth` x `wantedHeight` pixels (at full size when not known).
+std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
+                   double wantedWidth = 0, double wantedHeight = 0)
 {
     out = nullptr;
+    halvings = 0;
+    if (CMetafilePicture::IsMetafile(bytes))
+    {
+        double widthPt = 0, heightPt = 0;
+        std::string why = CMetafilePicture::Draw(bytes, wantedWidth, wantedHeight, out, halvings,
+                                                 widthPt, heightPt);
+        if (out)
+            cairo_surface_set_user_data(out, &kPointSizeKey, new PointSize{widthPt, heightPt},
+                                        [](void* p) { delete static_cast<PointSize*>(p); });
+        return why;
+    }
     std::string repaired;
     bytes = WithPngEnd(bytes, repaired);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -137,32 +282,41 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out)
     if (claimedWidth <= 0 || claimedHeight <= 0 ||
         !stbi_info_from_memory(data, length, &width, &height, &channels))
         return "not a PNG, JPEG, GIF or BMP picture";
-    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-        stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
-    if (!rgba)
-        return std::string("cannot be decoded: ") + stbi_failure_reason();
-    // The surface lies on the decoder's own pixels, turned to cairo's order
-    // in place: a large picture is held once, not twice, while it is read.
-    stbi_uc* pixels = rgba.get();
+    const int wanted = CPictureCache::HalvingsFor(width, height, wantedWidth, wantedHeight);
+    std::string why;
     cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted, why) : nullptr;
+    if (!why.empty())
+        return why;
+    if (!surface)
     {
-        cairo_surface_destroy(surface);
-        return "no memory for " + std::to_string(width) + " x " + std::to_string(height);
+        std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+            stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
+        if (!rgba)
+            return std::string("cannot be decoded: ") + stbi_failure_reason();
+        if (wanted > 0)
+            surface = PremultipliedReduced(rgba.get(), width, height, wanted, false);
+        else
+        {
+            // The surface lies on the decoder's own pixels, turned to cairo's
+            // order in place: a large picture is held once, not twice.
+            stbi_uc* pixels = rgba.get();
+            surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width,
+                                                          height, width * 4);
+            if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+            {
+                cairo_surface_set_user_data(surface, &kPixelsKey, rgba.release(), stbi_image_free);
+                PremultiplyInPlace(pixels, size_t(width) * height);
+                cairo_surface_mark_dirty(surface);
+            }
+        }
+        if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_surface_destroy(surface);
+            return "no memory for " + std::to_string(width) + " x " + std::to_string(height);
+        }
     }
-    cairo_surface_set_user_data(surface, &kPixelsKey, rgba.release(), stbi_image_free);
-    for (size_t i = 0, n = size_t(width) * height; i < n; ++i)
-    {
-        stbi_uc* at = pixels + 4 * i;
-        // cairo keeps colour premultiplied by opacity.
-        const uint32_t a = at[3];
-        const uint32_t r = (at[0] * a + 127) / 255, g = (at[1] * a + 127) / 255,
-                       b = (at[2] * a + 127) / 255;
-        const uint32_t argb = (a << 24) | (r << 16) | (g << 8) | b;
-        std::memcpy(at, &argb, 4);
-    }
-    cairo_surface_mark_dirty(surface);
+    halvings = wanted;
     double dpiX = 96, dpiY = 96;
     Resolution(bytes, dpiX, dpiY);
     auto* size = new PointSize{width * 72.0 / dpiX, height * 72.0 / dpiY};
@@ -201,22 +355,98 @@ cairo_surface_t* Halved(cairo_surface_t* picture)
 
 } // namespace
 
+int CPictureCache::HalvingsFor(long long width, long long height, double wantedWidth,
+                               double wantedHeight)
+{
+    if (!(wantedWidth > 0) || !(wantedHeight > 0) || width <= 0 || height <= 0)
+        return 0;
+    double scale = std::min(wantedWidth / width, wantedHeight / height);
+    int halvings = 0;
+    for (; scale < 0.5 && (width >> (halvings + 1)) > 0 && (height >> (halvings + 1)) > 0;
+         scale *= 2)
+        ++halvings;
+    return halvings;
+}
+
 CPictureCache::~CPictureCache()
 {
+    {
+        std::lock_guard lock(m_lock);
+        m_ahead.clear();
+    }
+    if (m_helper.joinable())
+        m_helper.join();
     Clear();
+}
+
+void CPictureCache::Prefetch(COpcPackage& package, const std::string& part, pugi::xml_node blip,
+                             double wantedWidth, double wantedHeight)
+{
+    const std::string id = blip.attribute("r:embed").value();
+    if (id.empty())
+        return;
+    std::lock_guard lock(m_lock);
+    const Name name(&package, package.RelTarget(part, id));
+    if (name.second.empty() || m_surfaces.count(name) || m_pending.count(name) ||
+        !package.HasPart(name.second))
+        return;
+    std::string bytes = package.GetBytes(name.second);
+    if (!IsRaster(bytes))
+        return;
+    m_pending.insert(name);
+    m_ahead.push_back({name, std::move(bytes), wantedWidth, wantedHeight});
+    if (!m_helperRunning)
+    {
+        if (m_helper.joinable())
+            m_helper.join(); // it has left its loop
+        m_helperRunning = true;
+        m_helper = std::thread([this] { DecodeAhead(); });
+    }
+}
+
+void CPictureCache::DecodeAhead()
+{
+    std::unique_lock lock(m_lock);
+    while (!m_ahead.empty())
+    {
+        Ahead job = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        const unsigned long long generation = m_generation;
+        lock.unlock();
+        cairo_surface_t* surface = nullptr;
+        int halvings = 0;
+        Decode(job.bytes, surface, halvings, job.wantedWidth, job.wantedHeight);
+        lock.lock();
+        if (surface && generation == m_generation && !m_surfaces.count(job.name))
+        {
+            m_names[surface] = job.name;
+            Kept kept = Keep(surface);
+            kept.halvings = halvings;
+            m_surfaces.emplace(job.name, kept);
+        }
+        else if (surface)
+            cairo_surface_destroy(surface);
+        m_pending.erase(job.name);
+        m_decoded.notify_all();
+    }
+    m_helperRunning = false;
 }
 
 cairo_surface_t* CPictureCache::Surface(COpcPackage& package, const std::string& part)
 {
     std::lock_guard lock(m_lock);
-    cairo_surface_t* surface = SurfaceLocked(package, part);
+    cairo_surface_t* surface = SurfaceLocked(package, part, 0, 0);
     m_surfaces[{&package, part}].held = true;
     return surface;
 }
 
-cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part)
+cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part,
+                                              double wantedWidth, double wantedHeight, bool quiet)
 {
     const std::pair<const COpcPackage*, std::string> key(&package, part);
+    // Being decoded ahead: waited for rather than decoded twice.
+    while (m_pending.count(key))
+        m_decoded.wait(m_lock);
     auto found = m_surfaces.find(key);
     if (found != m_surfaces.end())
     {
@@ -224,25 +454,28 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
         return found->second.surface;
     }
     cairo_surface_t* surface = nullptr;
+    int halvings = 0;
     std::string why = "is not in the file";
     if (!part.empty() && package.HasPart(part))
     {
         const auto start = std::chrono::steady_clock::now();
-        why = Decode(package.GetBytes(part), surface);
+        why = Decode(package.GetBytes(part), surface, halvings, wantedWidth, wantedHeight);
         m_decodingMs += MillisecondsSince(start);
     }
     // During a run the class is looking: no message may cover the show, and
     // a picture that failed once is not tried again.
-    if (!surface)
+    if (!surface && !quiet)
         LogOnce("picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
     else
         m_names[surface] = key;
-    m_surfaces.emplace(key, Keep(surface));
+    Kept kept = Keep(surface);
+    kept.halvings = halvings;
+    m_surfaces.emplace(key, kept);
     return surface;
 }
 
 cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& part,
-                                     pugi::xml_node blip)
+                                     pugi::xml_node blip, double wantedWidth, double wantedHeight)
 {
     const std::string id = blip.attribute("r:embed").value();
     if (id.empty())
@@ -250,28 +483,45 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
     std::lock_guard lock(m_lock);
     const std::string target = package.RelTarget(part, id);
     const std::pair<const COpcPackage*, std::string> key(&package, target);
+    while (m_pending.count(key))
+        m_decoded.wait(m_lock);
     auto found = m_surfaces.find(key);
     if (found != m_surfaces.end())
     {
         found->second.used = ++m_uses;
         return found->second.surface;
     }
-    if (target.empty() || !package.HasPart(target) || IsRaster(package.GetBytes(target)))
-        return SurfaceLocked(package, target);
+    if (target.empty() || !package.HasPart(target))
+        return SurfaceLocked(package, target, wantedWidth, wantedHeight);
+    const std::string bytes = package.GetBytes(target);
+    if (IsRaster(bytes))
+        return SurfaceLocked(package, target, wantedWidth, wantedHeight);
     // A vector picture: the first raster picture among the blip's other
-    // embeds (the PNG written for programs that cannot draw the vector one).
+    // embeds is the PNG written for programs that cannot draw it.
+    std::string fallback;
     for (pugi::xpath_node other : blip.select_nodes(".//*[@r:embed]"))
     {
-        const std::string fallback =
-            package.RelTarget(part, other.node().attribute("r:embed").value());
-        if (fallback != target && package.HasPart(fallback) && IsRaster(package.GetBytes(fallback)))
+        const std::string name = package.RelTarget(part, other.node().attribute("r:embed").value());
+        if (name != target && package.HasPart(name) && IsRaster(package.GetBytes(name)))
         {
-            cairo_surface_t* surface = SurfaceLocked(package, fallback);
-            // Counted once, under the fallback's own name.
-            Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
-            m_surfaces.emplace(key, alias);
-            return surface;
+            fallback = name;
+            break;
         }
+    }
+    // A metafile is drawn itself, which is sharper than its PNG; the PNG
+    // stands in where it cannot be drawn, without a word.
+    if (CMetafilePicture::IsMetafile(bytes))
+        if (cairo_surface_t* drawn =
+                SurfaceLocked(package, target, wantedWidth, wantedHeight, !fallback.empty());
+            drawn || fallback.empty())
+            return drawn;
+    if (!fallback.empty())
+    {
+        cairo_surface_t* surface = SurfaceLocked(package, fallback, wantedWidth, wantedHeight);
+        // Counted once, under the fallback's own name.
+        Kept alias{surface ? cairo_surface_reference(surface) : nullptr, 0, ++m_uses};
+        m_surfaces.insert_or_assign(key, alias);
+        return surface;
     }
     LogOnce("picture cannot be shown, left out: " + target + OfFile(package) +
             " is a vector picture (SVG, EMF or WMF) without a PNG beside it");
@@ -287,25 +537,31 @@ cairo_surface_t* CPictureCache::Reduced(cairo_surface_t* picture, double scale)
     Kept* kept = PictureOf(picture);
     if (kept && kept->halvings > 0 && scale > 1)
     {
-        // Drawn larger than kept: the file's picture decoded anew. The one
-        // kept may still be held by the caller until the next Trim().
+        // Drawn larger than kept: the file's picture decoded anew, as large
+        // as this drawing needs. The one kept may still be held by the
+        // caller until the next Trim().
         const Name name = m_names[picture];
-        cairo_surface_t* full = nullptr;
+        cairo_surface_t* larger = nullptr;
+        int halvings = 0;
         const auto start = std::chrono::steady_clock::now();
-        Decode(name.first->GetBytes(name.second), full);
+        Decode(name.first->GetBytes(name.second), larger, halvings,
+               cairo_image_surface_get_width(picture) * scale,
+               cairo_image_surface_get_height(picture) * scale);
         m_decodingMs += MillisecondsSince(start);
-        if (full)
+        if (larger && halvings < kept->halvings)
         {
             m_retired.push_back(picture);
             ForgetDerived(picture);
             m_names.erase(picture);
             m_bytes -= kept->bytes;
-            const int halvings = kept->halvings;
-            *kept = Keep(full);
-            m_names[full] = name;
-            picture = full;
-            scale /= std::ldexp(1.0, halvings);
+            scale = std::ldexp(scale, halvings - kept->halvings);
+            *kept = Keep(larger);
+            kept->halvings = halvings;
+            m_names[larger] = name;
+            picture = larger;
         }
+        else if (larger)
+            cairo_surface_destroy(larger);
     }
     cairo_surface_t* level = picture;
     int halvings = 0;
@@ -406,6 +662,12 @@ void CPictureCache::SizeInPoints(cairo_surface_t* picture, double& width, double
 void CPictureCache::Clear()
 {
     std::lock_guard lock(m_lock);
+    // What is queued is dropped; what is being decoded is not kept.
+    for (const Ahead& job : m_ahead)
+        m_pending.erase(job.name);
+    m_ahead.clear();
+    ++m_generation;
+    m_decoded.notify_all();
     for (auto& [key, kept] : m_derived)
         if (kept.surface)
             cairo_surface_destroy(kept.surface);
@@ -512,7 +774,7 @@ void CPictureCache::Trim()
 void CPictureCache::LogOnce(const std::string& line)
 {
     if (m_logged.insert(line).second)
-        theApp.WriteLog(3, line);
+        COfficeLog::Write(line);
 }
 
 void CPictureCache::NameFile(const COpcPackage& package, const std::string& fileName)

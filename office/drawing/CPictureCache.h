@@ -3,11 +3,14 @@
 #include <cairo.h>
 #include <pugixml.hpp>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,15 +40,25 @@ public:
     CPictureCache& operator=(const CPictureCache&) = delete;
     ~CPictureCache();
 
-    // The picture of `part` (PNG, JPEG, GIF or BMP) as an ARGB32 surface
+    // The picture of `part` (PNG, JPEG, GIF, BMP, EMF or WMF) as an ARGB32 surface
     // owned by the cache until Clear() (laid out text keeps it); null when
     // it cannot be shown.
     cairo_surface_t* Surface(COpcPackage& package, const std::string& part);
     // The picture an a:blip of `part` shows, owned by the cache until the
     // next Trim() or Clear(): its r:embed, or, when that is an
     // SVG, EMF or WMF, the PNG the file keeps beside it (the blip's other
-    // embeds); null, with one line in the log, when there is none.
-    cairo_surface_t* Blip(COpcPackage& package, const std::string& part, pugi::xml_node blip);
+    // embeds); null, with one line in the log, when there is none. Given the
+    // pixels the whole picture will cover, a picture not decoded yet is
+    // decoded only as large as that needs (halved as Reduced() would).
+    cairo_surface_t* Blip(COpcPackage& package, const std::string& part, pugi::xml_node blip,
+                          double wantedWidth = 0, double wantedHeight = 0);
+    // Decodes the raster picture Blip() would show, at the size it would
+    // decode it, on a helper thread: the show asks this for the slides
+    // ahead, so their drawing finds their pictures decoded. A Blip() of a
+    // picture being decoded so waits for it. A picture that cannot be
+    // decoded is left for Blip() to log.
+    void Prefetch(COpcPackage& package, const std::string& part, pugi::xml_node blip,
+                  double wantedWidth, double wantedHeight);
     // `picture` halved as often as drawing it at `scale` of its size allows
     // (so the scale left is 0.5 or more and a short filter samples it well);
     // `picture` itself when scale is 0.5 or more. A picture kept smaller
@@ -59,6 +72,11 @@ public:
     // The size of a picture of this cache in points, at the resolution its
     // file states (96 pixels per inch when it states none).
     static void SizeInPoints(cairo_surface_t* picture, double& width, double& height);
+    // How many times a picture of `width` x `height` pixels is halved to be
+    // drawn at `wantedWidth` x `wantedHeight` pixels: the fewest that leave
+    // a scale of a half or more, as Reduced() halves; none when not known.
+    static int HalvingsFor(long long width, long long height, double wantedWidth,
+                           double wantedHeight);
     // Forgets every picture (a presentation was closed or reloaded).
     void Clear();
     // Forgets the surfaces used longest ago until the rest fit the budget.
@@ -78,7 +96,10 @@ private:
     // " of FILE" for the log, or nothing when the file is not known.
     std::string OfFile(const COpcPackage& package) const;
 
-    cairo_surface_t* SurfaceLocked(COpcPackage& package, const std::string& part);
+    // `quiet`: a picture that cannot be shown is not logged (another
+    // stands in for it).
+    cairo_surface_t* SurfaceLocked(COpcPackage& package, const std::string& part,
+                                   double wantedWidth, double wantedHeight, bool quiet = false);
     // Writes `line` to the log unless it was written before.
     void LogOnce(const std::string& line);
 
@@ -102,6 +123,8 @@ private:
     Kept Keep(cairo_surface_t* surface);
     // Forgets what was made from `surface`, and what was made from that.
     void ForgetDerived(cairo_surface_t* surface);
+    // The helper thread's loop: decodes what Prefetch() queued.
+    void DecodeAhead();
 
     std::map<std::pair<const COpcPackage*, std::string>, Kept> m_surfaces;
     std::map<std::pair<cairo_surface_t*, std::string>, Kept> m_derived;
@@ -118,4 +141,20 @@ private:
     // The show may draw the next slide while the current one is drawn.
     std::recursive_mutex m_lock;
     double m_decodingMs = 0;
+
+    // Pictures queued for the helper thread, with their bytes and size.
+    struct Ahead
+    {
+        Name name;
+        std::string bytes;
+        double wantedWidth = 0, wantedHeight = 0;
+    };
+    std::deque<Ahead> m_ahead;
+    // Queued or being decoded; told apart from what Clear() forgot by
+    // the generation they were queued in.
+    std::set<Name> m_pending;
+    unsigned long long m_generation = 0;
+    std::condition_variable_any m_decoded;
+    std::thread m_helper;
+    bool m_helperRunning = false;
 };

@@ -63,6 +63,9 @@ bool ReadCustom(pugi::xml_node geometry, CGeometryProgram::Source& source)
     {
         if (LocalName(path) != "path")
             continue;
+        // A path counts as a command too: empty ones cost their keep.
+        if (++commands > CGeometryProgram::kMaxCommands)
+            return false;
         auto& p = source.paths.emplace_back();
         p.width = std::max(0.0, path.attribute("w").as_double());
         p.height = std::max(0.0, path.attribute("h").as_double());

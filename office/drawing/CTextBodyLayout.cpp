@@ -132,7 +132,7 @@ std::string Face(const std::string& name, const CDrawingContext& context)
             resolved = face.compare(0, 3, "+mj") == 0 ? "Calibri Light" : "Calibri";
         face = resolved;
     }
-    return face;
+    return CDrawingContext::OneFamily(face);
 }
 
 // The installed family a face is drawn in, as fontconfig matches the face
@@ -140,12 +140,15 @@ std::string Face(const std::string& name, const CDrawingContext& context)
 // Matched one by one, since in a list of faces (a run's latin face, then its
 // East Asian ones) a missing first face would give way to the next installed
 // one, whatever its kind. Kept per thread, like the Pango context.
+constexpr size_t kMatchedFaces = 4096;
+thread_local size_t t_facesMatched = 0;
 std::string InstalledFamily(const std::string& face)
 {
     thread_local std::unordered_map<std::string, std::string> matched;
     auto found = matched.find(face);
     if (found != matched.end())
         return found->second;
+    ++t_facesMatched;
     std::string family = face;
     PangoFontDescription* wanted = pango_font_description_new();
     pango_font_description_set_family(wanted, face.c_str());
@@ -159,9 +162,18 @@ std::string InstalledFamily(const std::string& face)
         g_object_unref(font);
     }
     pango_font_description_free(wanted);
-    if (matched.size() > 256)
-        matched.clear();
+    // Bounded, one name going for each new one: emptied at once, a file of
+    // a few more names than the bound would miss on every run in turn.
+    if (matched.size() >= kMatchedFaces)
+        matched.erase(matched.begin());
     return matched[face] = family;
+}
+
+// The picture faces whose shapes this machine finds in OpenSymbol alone
+// (the Symbol face has an installed twin of its own).
+bool IsPictureFace(const std::string& face)
+{
+    return face.rfind("Wingdings", 0) == 0 || face == "Webdings";
 }
 
 // The symbol fonts' bullet characters, as the faces installed here show them.
@@ -172,12 +184,14 @@ char32_t SymbolBullet(const std::string& font, char32_t c)
         {U'q', U'\u2751'},      {U'v', U'\u2756'},      {U'l', U'\u25CF'},
         {U'n', U'\u25A0'},      {U'\u00A8', U'\u25FB'}, {U'o', U'\u25A1'},
         {U'\u00E0', U'\u2192'}, {U'\u00E8', U'\u2794'}, {U'\u00F0', U'\u21E8'}};
-    if (font.find("Wingdings") != std::string::npos)
+    if (IsPictureFace(font))
     {
         if (c >= 0xF000 && c <= 0xF0FF)
             c -= 0xF000;
+        // The other picture faces' characters, and any not listed, show as
+        // the small square rather than as the letters they are coded as.
         auto it = wingdings.find(c);
-        return it == wingdings.end() ? U'\u25AA' : it->second;
+        return font != "Wingdings" || it == wingdings.end() ? U'\u25AA' : it->second;
     }
     if (font == "Symbol")
     {
@@ -372,8 +386,11 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int& level) const
         chain.fromDocument.push_back(style >= m_inherited.documentStylesAt);
     };
     // A writer may put a second a:pPr inside the paragraph; as the office
-    // suite reads it, each adds to the one before and wins over it.
-    for (pugi::xml_node pPr = p.last_child(); pPr; pPr = pPr.previous_sibling())
+    // suite reads it, each adds to the one before and wins over it. The last
+    // few are read: every run walks the chain, and no writer puts more.
+    constexpr size_t kOwnProperties = 8;
+    for (pugi::xml_node pPr = p.last_child(); pPr && chain.nodes.size() < kOwnProperties;
+         pPr = pPr.previous_sibling())
         if (Is(pPr, "a:pPr"))
             add(pPr, 0);
     level = 0;
@@ -594,6 +611,10 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
             std::u32string c = COfficeXml::Decode(kind.attribute("char").value());
             for (char32_t ch : c)
                 AppendUtf8(SymbolBullet(face, ch), text);
+            // Drawn in a face that has the shapes, at that face's size for
+            // them, rather than in whatever stands in for the missing face.
+            if (IsPictureFace(face) && InstalledFamily(face) != face)
+                face = "OpenSymbol";
         }
         out.bullet.text = pango_layout_new(CTextBodyLayout::Context());
         RunStyle bulletStyle = firstRun;
@@ -692,7 +713,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     const RunStyle& firstRun = runs.empty() ? endStyle : runs.front().second;
 
     double marL = COfficeXml::ToPoints(chain.Attr("marL").as_llong(0));
-    double indent = COfficeXml::ToPoints(chain.Attr("indent").as_llong(0));
+    // A first line never starts left of the text area.
+    double indent = std::max(-marL, COfficeXml::ToPoints(chain.Attr("indent").as_llong(0)));
     double firstX = marL + indent;
     Bulleted(p, chain, firstRun, level, out, firstX, marL, indent);
     double restX = marL;
@@ -874,7 +896,11 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 const double fontHeight = logical.height / kPango;
                 if (fontHeight > 0)
                 {
-                    ascent = (pango_layout_iter_get_baseline(iter) - logical.y) / kPango;
+                    // In doubles: a huge face's baseline and top lie
+                    // farther apart than an int holds.
+                    ascent =
+                        (static_cast<double>(pango_layout_iter_get_baseline(iter)) - logical.y) /
+                        kPango;
                     height = fontHeight;
                 }
             }
@@ -905,7 +931,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 ascent = std::min(ascent, height * proportion * 0.8);
                 height *= proportion;
             }
-            else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
+            else if (proportion > 1)
             {
                 ascent += height * (proportion - 1);
                 height *= proportion;
@@ -1014,6 +1040,11 @@ CTextBodyLayout::~CTextBodyLayout()
         Unref(p.layout);
         Unref(p.bullet.text);
     }
+}
+
+size_t CTextBodyLayout::FacesMatched()
+{
+    return t_facesMatched;
 }
 
 PangoContext* CTextBodyLayout::Context()
@@ -1229,43 +1260,15 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
     }
     else
         settings.width = width;
-    // The file's font scale as it stands; its line spacing reduction only
-    // where the text would overflow without it, as the office suite does.
-    std::shared_ptr<const CTextBodyLayout> layout = Of(txBody, inherited, settings, context);
-    // Text cut short where it could not be seen overflows.
-    auto fits = [&](const std::shared_ptr<const CTextBodyLayout>& tried, double slack)
-    { return !tried->Cut() && tried->Height() <= height + slack; };
-    if (!body.shrink || fits(layout, 0.5) || height <= 0)
-        return layout;
-    if (body.spacingReduction > 0)
-    {
+    // The file's font scale and line spacing reduction as they stand: the
+    // program that saved the file fitted the text with them, and drawing
+    // shrinks no further. Measuring the fit again here would shrink text
+    // that fitted there: our lines are 1.2 sizes high, as LibreOffice lays
+    // them, where the office suite's, by the reductions it stores, are
+    // nearer the face's own height (Arial's 1.12).
+    if (body.shrink)
         settings.spacingReduction = body.spacingReduction;
-        layout = Of(txBody, inherited, settings, context);
-        if (fits(layout, 0.5))
-            return layout;
-    }
-    // The largest scale (in 1/64 steps of the file's) whose text fits.
-    double low = 0.1, high = 1;
-    double scale = settings.fontScale;
-    for (int step = 0; step < 6; ++step)
-    {
-        double mid = (low + high) / 2;
-        settings.fontScale = scale * mid;
-        auto tried = Of(txBody, inherited, settings, context);
-        if (fits(tried, 0))
-        {
-            low = mid;
-            layout = tried;
-        }
-        else
-            high = mid;
-    }
-    if (low == 0.1)
-    {
-        settings.fontScale = scale * low;
-        layout = Of(txBody, inherited, settings, context);
-    }
-    return layout;
+    return Of(txBody, inherited, settings, context);
 }
 
 namespace

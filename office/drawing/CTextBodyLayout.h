@@ -70,9 +70,9 @@ public:
                                                      const Settings& settings,
                                                      const CDrawingContext& context);
     // The body laid out in a text area `width` by `height` points (insets
-    // taken off) as the body's settings say: columns, autofit's scale, and
-    // a shrinking body that still overflows shrunk further until it fits, as
-    // office programs fit such text.
+    // taken off) as the body's settings say: columns, and autofit's stored
+    // font scale and line spacing reduction, which a body that overflows
+    // all the same keeps.
     static std::shared_ptr<const CTextBodyLayout>
     Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& inherited, const Body& body,
            double width, double height, const CDrawingContext& context, bool cachedFields = false,
@@ -81,6 +81,9 @@ public:
     // 600 dpi reference whose glyphs advance whole pixels, as the office
     // suite measures text, so a text breaks alike at every zoom and as there.
     static PangoContext* Context();
+    // How many faces this thread has matched to an installed family (each
+    // match asks fontconfig, the dearest step of a run's style).
+    static size_t FacesMatched();
 
     // From the top of the first line to the bottom of the last, spacing included.
     double Height() const { return m_height; }

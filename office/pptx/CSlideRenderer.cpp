@@ -1,13 +1,14 @@
 #include "office/pptx/CSlideRenderer.h"
 
-#include "app/CResponseApp.h"
 #include "office/drawing/CDrawingChart.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/drawing/CDrawingTable.h"
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CShadowMask.h"
 #include "office/drawing/CShapeGeometry.h"
+#include "office/package/COfficeLog.h"
 #include "office/package/COfficeXml.h"
+#include "office/pptx/CDiagramDrawing.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptSlide.h"
@@ -36,6 +37,7 @@ const char* const kRelTheme =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 const char* const kUriTable = "http://schemas.openxmlformats.org/drawingml/2006/table";
 const char* const kUriChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+const char* const kUriDiagram = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
 // Points farther than anything a slide can show (a kilometre and more).
 constexpr double kFar = 1e5;
 
@@ -52,40 +54,92 @@ private:
     cairo_t* m_cr;
 };
 
+// The clip a slide is drawn in: the caller's, in device space, and the
+// slide's own rectangle in its user space. Kept to give each shape a context
+// of its own, as cairo cannot hand over a clip whose edge falls between
+// pixels.
+struct SlideClip
+{
+    cairo_surface_t* target = nullptr;
+    std::vector<cairo_rectangle_t> device;
+    cairo_matrix_t slide{};
+    double width = 0, height = 0;
+
+    // Taken before the slide's rectangle is clipped.
+    void Take(cairo_t* cr, double w, double h)
+    {
+        target = cairo_get_group_target(cr);
+        cairo_get_matrix(cr, &slide);
+        width = w;
+        height = h;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+        if (clip->status == CAIRO_STATUS_SUCCESS)
+            device.assign(clip->rectangles, clip->rectangles + clip->num_rectangles);
+        else
+        {
+            double x0, y0, x1, y1;
+            cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+            device.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+        cairo_rectangle_list_destroy(clip);
+        cairo_restore(cr);
+    }
+    void Apply(cairo_t* cr) const
+    {
+        for (const cairo_rectangle_t& r : device)
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &slide);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_clip(cr);
+    }
+};
+
 // A context of its own on the surface `slot` draws on, with the same
 // transformation and clip, in `slot` for as long as it lives: a shape whose
 // numbers put cairo in an error state (a turn past any number) takes only
-// this context with it, and the rest of the slide is drawn. A clip that is
-// no list of rectangles leaves `slot` as it is.
+// this context with it, and the rest of the slide is drawn. The clip is
+// copied as rectangles where cairo gives them, else rebuilt from `slide`'s;
+// a clip that is neither leaves `slot` as it is.
 class OwnContext
 {
 public:
-    explicit OwnContext(cairo_t*& slot) : m_slot(slot), m_outer(slot)
+    OwnContext(cairo_t*& slot, const SlideClip& slide) : m_slot(slot), m_outer(slot)
     {
+        cairo_surface_t* target = cairo_get_group_target(m_outer);
         cairo_save(m_outer);
         cairo_identity_matrix(m_outer);
         cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_outer);
         cairo_restore(m_outer);
         if (clip->status == CAIRO_STATUS_SUCCESS)
         {
-            m_own = cairo_create(cairo_get_group_target(m_outer));
+            m_own = cairo_create(target);
             for (int i = 0; i < clip->num_rectangles; ++i)
                 cairo_rectangle(m_own, clip->rectangles[i].x, clip->rectangles[i].y,
                                 clip->rectangles[i].width, clip->rectangles[i].height);
             cairo_clip(m_own);
-            cairo_matrix_t m;
-            cairo_get_matrix(m_outer, &m);
-            cairo_set_matrix(m_own, &m);
-            cairo_set_antialias(m_own, cairo_get_antialias(m_outer));
-            cairo_set_tolerance(m_own, cairo_get_tolerance(m_outer));
-            cairo_set_operator(m_own, cairo_get_operator(m_outer));
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_get_font_options(m_outer, options);
-            cairo_set_font_options(m_own, options);
-            cairo_font_options_destroy(options);
-            m_slot = m_own;
+        }
+        else if (target == slide.target)
+        {
+            m_own = cairo_create(target);
+            slide.Apply(m_own);
         }
         cairo_rectangle_list_destroy(clip);
+        if (!m_own)
+            return;
+        cairo_matrix_t m;
+        cairo_get_matrix(m_outer, &m);
+        cairo_set_matrix(m_own, &m);
+        cairo_set_antialias(m_own, cairo_get_antialias(m_outer));
+        cairo_set_tolerance(m_own, cairo_get_tolerance(m_outer));
+        cairo_set_operator(m_own, cairo_get_operator(m_outer));
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_get_font_options(m_outer, options);
+        cairo_set_font_options(m_own, options);
+        cairo_font_options_destroy(options);
+        m_slot = m_own;
     }
     ~OwnContext()
     {
@@ -115,12 +169,17 @@ public:
     {
     }
 
-    // True, counting the shape as left out, once the time is spent.
-    bool LeaveOut()
+    // True once the time is spent.
+    bool Spent()
     {
         if (!m_spent)
             m_spent = Now() - Decoding() - m_start > m_seconds;
-        if (m_spent)
+        return m_spent;
+    }
+    // True, counting the shape as left out, once the time is spent.
+    bool LeaveOut()
+    {
+        if (Spent())
             ++m_leftOut;
         return m_spent;
     }
@@ -325,6 +384,10 @@ struct CSlideRenderer::Resolved
         pugi::xml_node layout, master;
     };
     std::map<const void*, Chain> chains;
+    // The drawing part of each diagram (by its a:graphicData), and those
+    // already logged as left out.
+    std::map<const void*, std::string> diagramDrawings;
+    std::set<std::string> refusedDiagrams;
 
     Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
     {
@@ -358,8 +421,10 @@ using Resolved = CSlideRenderer::Resolved;
 class TreeDrawer
 {
 public:
-    TreeDrawer(cairo_t* cr, Resolved& resolved, ResolvedPart& part, DrawingBudget& budget)
-        : m_cr(cr), m_resolved(resolved), m_part(part), m_context(part.context), m_budget(budget)
+    TreeDrawer(cairo_t* cr, Resolved& resolved, ResolvedPart& part, DrawingBudget& budget,
+               const SlideClip& clip)
+        : m_cr(cr), m_resolved(resolved), m_part(part), m_context(part.context), m_budget(budget),
+          m_clip(clip)
     {
     }
 
@@ -397,7 +462,7 @@ public:
         if (m_budget.LeaveOut())
             return;
         SavedState saved(m_cr);
-        OwnContext own(m_cr);
+        OwnContext own(m_cr, m_clip);
         try
         {
             if (!Is(node, "p:graphicFrame"))
@@ -540,9 +605,9 @@ private:
         return {};
     }
 
-    // Outlines the geometry's paths, or only `only` of them.
-    void StrokePaths(const CShapeGeometry& geometry, const std::vector<pugi::xml_node>& chain,
-                     const CShapeGeometry::Path* only = nullptr)
+    // The lines that outline a shape, its own first: those of `chain`, then
+    // the theme's line style its p:style names (whose colour it sets).
+    std::vector<pugi::xml_node> LinesOf(const std::vector<pugi::xml_node>& chain)
     {
         std::vector<pugi::xml_node> lines;
         for (pugi::xml_node n : chain)
@@ -554,14 +619,15 @@ private:
             if (pugi::xml_node themed =
                     m_resolved.theme.LineStyle(lnRef.attribute("idx").as_uint()))
                 lines.push_back(themed);
-        if (lines.empty())
+        return lines;
+    }
+
+    void StrokePath(const std::vector<pugi::xml_node>& lines, const CShapeGeometry::Path& path)
+    {
+        if (lines.empty() || !path.stroke)
             return;
-        for (const CShapeGeometry::Path& path : geometry.paths)
-            if (path.stroke && (!only || &path == only))
-            {
-                cairo_new_path(m_cr);
-                CDrawingPaint::Stroke(m_cr, lines, m_context, path);
-            }
+        cairo_new_path(m_cr);
+        CDrawingPaint::Stroke(m_cr, lines, m_context, path);
         cairo_new_path(m_cr);
     }
 
@@ -601,8 +667,11 @@ private:
             // Each path is filled and outlined before the next is drawn
             // over it (a callout's bubbles lie on the cloud and each other).
             const bool filled = fill && !Is(fill, "a:noFill");
+            const std::vector<pugi::xml_node> lines = LinesOf(chain);
             for (const CShapeGeometry::Path& path : geometry.paths)
             {
+                if (path.segments.empty())
+                    continue;
                 if (filled && path.fill)
                 {
                     SetPlaceholderColour(fillRef);
@@ -611,7 +680,11 @@ private:
                     CDrawingPaint::Fill(m_cr, fill, m_context, box, path.shade);
                 }
                 if (path.stroke)
-                    StrokePaths(geometry, chain, &path);
+                {
+                    SetPlaceholderColour(node.child("p:style").child("a:lnRef"));
+                    StrokePath(lines, path);
+                }
+                m_context.CheckTime();
             }
             cairo_new_path(m_cr);
         }
@@ -641,8 +714,18 @@ private:
             inherited.listStyles.push_back(m_resolved.defaultTextStyle);
         inherited.fontRef = node.child("p:style").child("a:fontRef");
         SetPlaceholderColour(inherited.fontRef);
+        CShapeGeometry::Rect textRect = geometry.textRect;
+        // A diagram's shape lays its text out in a box of its own, turned
+        // from the shape's turn.
+        if (pugi::xml_node txXfrm = node.child("p:txXfrm"); txXfrm.child("a:ext"))
+        {
+            const double turn = f.rotation;
+            f = FrameOf(txXfrm, map);
+            f.rotation += turn;
+            textRect = {0, 0, f.w, f.h};
+        }
         EnterFrame(m_cr, f, false);
-        CDrawingText::Draw(m_cr, txBody, inherited, geometry.textRect, m_context);
+        CDrawingText::Draw(m_cr, txBody, inherited, textRect, m_context);
     }
 
     void Picture(pugi::xml_node node, const ChildMap& map)
@@ -665,7 +748,9 @@ private:
             }
             CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
         }
-        StrokePaths(geometry, chain);
+        const std::vector<pugi::xml_node> lines = LinesOf(chain);
+        for (const CShapeGeometry::Path& path : geometry.paths)
+            StrokePath(lines, path);
     }
 
     void Group(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
@@ -713,9 +798,51 @@ private:
                 CDrawingChart::Draw(m_cr, chart, box, m_context);
             return;
         }
+        if (uri == kUriDiagram)
+        {
+            Diagram(data, map);
+            return;
+        }
         // Embedded objects and diagrams: the picture the file keeps of them.
         if (pugi::xml_node pic = data.find_node([](pugi::xml_node n) { return Is(n, "p:pic"); }))
             CDrawingPaint::Picture(m_cr, pic.child("p:blipFill"), m_context, box);
+    }
+
+    // The shapes the diagram's drawing part keeps, in the frame's space
+    // (cairo stands at its top-left corner); none without that part.
+    void Diagram(pugi::xml_node data, const ChildMap& map)
+    {
+        COpcPackage& package = *m_part.context.package;
+        ResolvedPart drawing;
+        // Found once: the data part is read through to its end for it.
+        auto named = m_resolved.diagramDrawings.find(data.internal_object());
+        if (named == m_resolved.diagramDrawings.end())
+            named = m_resolved.diagramDrawings
+                        .emplace(data.internal_object(),
+                                 CDiagramDrawing::PartOf(package, m_part.name, data))
+                        .first;
+        drawing.name = named->second;
+        if (drawing.name.empty())
+            return;
+        pugi::xml_document doc;
+        std::string refusal;
+        pugi::xml_node tree = CDiagramDrawing::Load(package, drawing.name, doc, refusal);
+        if (!tree)
+        {
+            if (m_resolved.refusedDiagrams.insert(drawing.name).second)
+                COfficeLog::Write("diagram cannot be shown, left out: " + refusal);
+            return;
+        }
+        drawing.root = doc.document_element();
+        // Pictures in it are named by the drawing part's relationships.
+        drawing.context = m_context;
+        drawing.context.part = drawing.name;
+        ChildMap inner;
+        inner.sx = map.sx;
+        inner.sy = map.sy;
+        inner.flipH = map.flipH;
+        inner.flipV = map.flipV;
+        TreeDrawer(m_cr, m_resolved, drawing, m_budget, m_clip).Children(tree, inner, {});
     }
 
     cairo_t* m_cr;
@@ -723,6 +850,7 @@ private:
     ResolvedPart& m_part;
     CDrawingContext& m_context;
     DrawingBudget& m_budget;
+    const SlideClip& m_clip;
 };
 
 std::map<std::string, std::string> DefaultColourMap()
@@ -776,6 +904,54 @@ CSlideRenderer::Placement CSlideRenderer::Fit(const std::shared_ptr<CPptPresenta
     return at;
 }
 
+void CSlideRenderer::Prefetch(const std::shared_ptr<CPptSlide>& slide, const wxSize& size)
+{
+    try
+    {
+        Resolved& r = Resolve(slide);
+        const double pixelsPerPoint = Fit(slide->Presentation(), size).scale;
+        // The whole picture's size on the screen, from its frame in points
+        // and its crop.
+        auto ahead =
+            [&](const ResolvedPart& part, pugi::xml_node blipFill, double width, double height)
+        {
+            pugi::xml_node crop = blipFill.child("a:srcRect");
+            const double shownX = 1 - (crop.attribute("l").as_double() +
+                                       crop.attribute("r").as_double()) /
+                                          100000,
+                         shownY = 1 - (crop.attribute("t").as_double() +
+                                       crop.attribute("b").as_double()) /
+                                          100000;
+            if (blipFill.child("a:blip") && !blipFill.child("a:tile") && shownX > 0 && shownY > 0)
+                m_pictures.Prefetch(*part.context.package, part.name, blipFill.child("a:blip"),
+                                    width * pixelsPerPoint / shownX,
+                                    height * pixelsPerPoint / shownY);
+        };
+        if (r.backgroundPart)
+            ahead(*r.backgroundPart, r.background.child("p:bgPr").child("a:blipFill"), r.width,
+                  r.height);
+        for (const ResolvedPart* part : {&r.slide, &r.layout, &r.master})
+        {
+            if ((part == &r.layout && !r.showLayoutShapes) ||
+                (part == &r.master && !r.showMasterShapes))
+                continue;
+            // A group's scaling is not followed: a picture decoded too small
+            // is decoded again when drawn.
+            for (pugi::xpath_node found : part->Tree().select_nodes(".//p:pic"))
+            {
+                pugi::xml_node ext = found.node().child("p:spPr").child("a:xfrm").child("a:ext");
+                ahead(*part, found.node().child("p:blipFill"),
+                      ext.attribute("cx").as_double() / COfficeXml::kEmuPerPoint,
+                      ext.attribute("cy").as_double() / COfficeXml::kEmuPerPoint);
+            }
+        }
+    }
+    catch (const std::exception&)
+    {
+        // The drawing itself meets and reports what cannot be read.
+    }
+}
+
 CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlide>& slide)
 {
     std::shared_ptr<CPptPresentation> presentation = slide->Presentation();
@@ -788,24 +964,45 @@ CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlid
     r.width = presentation->GetSlideWidth();
     r.height = presentation->GetSlideHeight();
     COpcPackage& package = presentation->Package();
+    // A part that cannot be read (not well-formed, nested past the reader's
+    // depth) takes only itself: the slide draws with what the others give,
+    // and a lost theme leaves the plain one's defaults.
+    auto readable = [&](const std::string& name) -> pugi::xml_node
+    {
+        try
+        {
+            if (!name.empty() && package.HasPart(name))
+                return package.Doc(name).document_element();
+        }
+        catch (const std::exception&)
+        {
+        }
+        return {};
+    };
+    auto related = [&](const std::string& part, const char* type)
+    {
+        try
+        {
+            auto rels = package.RelsOfType(part, type);
+            return rels.empty() ? std::string() : rels.front().second;
+        }
+        catch (const std::exception&)
+        {
+            return std::string();
+        }
+    };
     auto load = [&](ResolvedPart& part, const std::string& name)
     {
         part.name = name;
-        if (!name.empty() && package.HasPart(name))
-            part.root = package.Doc(name).document_element();
+        part.root = readable(name);
     };
     load(r.slide, slide->Part());
-    load(r.layout, slide->LayoutPart());
-    auto masters = package.RelsOfType(r.layout.name, COfficeXml::kRelSlideMaster);
-    load(r.master, masters.empty() ? std::string() : masters.front().second);
+    load(r.layout, related(r.slide.name, COfficeXml::kRelSlideLayout));
+    load(r.master, related(r.layout.name, COfficeXml::kRelSlideMaster));
     pugi::xml_node theme;
-    if (r.master.root)
-    {
-        auto themes = package.RelsOfType(r.master.name, kRelTheme);
-        if (!themes.empty() && package.HasPart(themes.front().second))
-            theme = package.Doc(themes.front().second).child("a:theme");
-    }
-    r.theme = CDrawingTheme(theme);
+    if (!r.master.name.empty())
+        theme = readable(related(r.master.name, kRelTheme));
+    r.theme = CDrawingTheme(Is(theme, "a:theme") ? theme : pugi::xml_node());
 
     // The slide's colour map holds for everything drawn on it.
     std::map<std::string, std::string> colourMap = DefaultColourMap();
@@ -852,12 +1049,27 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
         ~Count() { leftOut = budget.LeftOut(); }
     } count{budget, m_leftOut};
     SavedState saved(cr);
+    SlideClip clip;
+    clip.Take(cr, r.width, r.height);
     cairo_rectangle(cr, 0, 0, r.width, r.height);
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    // The shapes ask as they draw; the question ends with this drawing.
+    struct Asking
+    {
+        Resolved& r;
+        ~Asking()
+        {
+            for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+                part->context.outOfTime = nullptr;
+        }
+    } asking{r};
     for (ResolvedPart* part : {&r.master, &r.layout, &r.slide})
+    {
         part->context.pixelsPerPoint = pixelsPerPoint;
+        part->context.outOfTime = [&budget] { return budget.Spent(); };
+    }
 
     if (r.background)
     {
@@ -886,17 +1098,17 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
     }
     if (r.showMasterShapes && r.master.root)
     {
-        TreeDrawer drawer(cr, r, r.master, budget);
+        TreeDrawer drawer(cr, r, r.master, budget, clip);
         for (pugi::xml_node node : r.master.Tree().children())
             drawer.Node(node, {}, {}, true);
     }
     if (r.showLayoutShapes && r.layout.root)
     {
-        TreeDrawer drawer(cr, r, r.layout, budget);
+        TreeDrawer drawer(cr, r, r.layout, budget, clip);
         for (pugi::xml_node node : r.layout.Tree().children())
             drawer.Node(node, {}, {}, true);
     }
-    TreeDrawer(cr, r, r.slide, budget).Children(r.slide.Tree(), {}, {});
+    TreeDrawer(cr, r, r.slide, budget, clip).Children(r.slide.Tree(), {}, {});
 }
 
 CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
@@ -918,9 +1130,9 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
         // Said once per slide of a file: the show draws it again and again.
         if (m_leftOut > 0 &&
             m_slowSlides.emplace(slide->GetParent()->GetFullName(), slide->Part()).second)
-            theApp.WriteLog(3, "slide drawn without its last " + std::to_string(m_leftOut) +
-                                   " shapes, which took too long: " + slide->Part() + " of " +
-                                   slide->GetParent()->GetFullName());
+            COfficeLog::Write("slide drawn without its last " + std::to_string(m_leftOut) +
+                              " shapes, which took too long: " + slide->Part() + " of " +
+                              slide->GetParent()->GetFullName());
     }
     catch (const std::exception&)
     {

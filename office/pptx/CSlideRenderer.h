@@ -51,6 +51,9 @@ public:
     Placement Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide, const wxSize& size);
     // The same on a window's or memory device context.
     Placement Draw(wxDC& dc, const std::shared_ptr<CPptSlide>& slide, const wxSize& size);
+    // Starts decoding the pictures `slide` shows inside `size`, off the
+    // calling thread, so its drawing finds them decoded. Never throws.
+    void Prefetch(const std::shared_ptr<CPptSlide>& slide, const wxSize& size);
     // Puts a drawn image surface on a device context at `at` (pixels).
     static void Blit(wxDC& dc, cairo_surface_t* surface, const wxPoint& at);
     // Forgets the decoded pictures and what slides inherit (a presentation

@@ -171,7 +171,7 @@ void CSlideShowWindow::OnPaint(wxPaintEvent&)
     Render(dc, GetClientSize());
 }
 
-std::shared_ptr<CPptSlide> CSlideShowWindow::NextSlide() const
+std::shared_ptr<CPptSlide> CSlideShowWindow::NextSlide(int ahead) const
 {
     std::shared_ptr<CPptSlideShowView> view = m_show->GetView();
     if (view->GetState() != CPptSlideShowView::kRunning)
@@ -179,9 +179,10 @@ std::shared_ptr<CPptSlide> CSlideShowWindow::NextSlide() const
     const auto& slides = m_show->GetPresentation()->SlideList();
     const CPptSlideShowWindow::Options& options = m_show->GetOptions();
     const int last = std::min(options.last, static_cast<int>(slides.size()));
-    int next = view->GetCurrentShowPosition() + 1;
-    if (next > last)
-        next = options.loop ? options.first : 0;
+    int next = view->GetCurrentShowPosition();
+    for (int step = 0; step < ahead && next >= 0; ++step)
+        if (++next > last)
+            next = options.loop ? options.first : -1;
     if (next < 1 || next > static_cast<int>(slides.size()))
         return nullptr;
     return slides[next - 1];
@@ -263,6 +264,17 @@ void CSlideShowWindow::Render(wxDC& dc, const wxSize& size)
         dc.SetBackground(*wxBLACK_BRUSH);
         dc.Clear();
         return;
+    }
+    // The pictures of the slides ahead are decoded meanwhile on a helper
+    // thread; the next one is then drawn while idle.
+    try
+    {
+        for (int ahead = 1; ahead <= 2; ++ahead)
+            if (std::shared_ptr<CPptSlide> next = NextSlide(ahead))
+                m_renderer.Prefetch(next, size);
+    }
+    catch (const CPptError&)
+    {
     }
     cairo_surface_t* surface = DrawnSlide(slide, size, true);
     m_shownSize = size;

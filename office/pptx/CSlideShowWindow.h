@@ -61,7 +61,8 @@ private:
     };
     cairo_surface_t* DrawnSlide(const std::shared_ptr<CPptSlide>& slide, const wxSize& size,
                                 bool draw);
-    std::shared_ptr<CPptSlide> NextSlide() const;
+    // The slide `ahead` places after the shown one, as the show moves on.
+    std::shared_ptr<CPptSlide> NextSlide(int ahead = 1) const;
 
     std::shared_ptr<CPptSlideShowWindow> m_show;
     CSlideRenderer m_renderer;

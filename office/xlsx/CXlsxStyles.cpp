@@ -1,5 +1,7 @@
 #include "office/xlsx/CXlsxStyles.h"
 
+#include "office/package/COfficeDate.h"
+
 #include "office/xlsx/CXlsxError.h"
 #include "office/xlsx/CXlsxXml.h"
 
@@ -484,48 +486,7 @@ bool CXlsxStyles::IsDateFormat(int index) const
 
 bool CXlsxStyles::IsDateCode(const std::string& code)
 {
-    // Only the first section counts; quoted text, escaped characters and
-    // bracketed colours or conditions say nothing about dates.
-    bool inQuote = false;
-    for (size_t i = 0; i < code.size(); ++i)
-    {
-        const char c = code[i];
-        if (inQuote)
-        {
-            inQuote = c != '"';
-            continue;
-        }
-        switch (c)
-        {
-        case '"':
-            inQuote = true;
-            break;
-        case '\\':
-        case '_':
-        case '*':
-            ++i;
-            break;
-        case '[':
-        {
-            const size_t end = code.find(']', i);
-            const std::string inner =
-                code.substr(i + 1, end == std::string::npos ? 0 : end - i - 1);
-            if (!inner.empty() && std::string("hHmMsS").find(inner[0]) != std::string::npos &&
-                inner.find_first_not_of(inner[0]) == std::string::npos)
-                return true; // elapsed time
-            if (end == std::string::npos)
-                return false;
-            i = end;
-            break;
-        }
-        case ';':
-            return false;
-        default:
-            if (std::string("dDmMyYhHsS").find(c) != std::string::npos)
-                return code != "General";
-        }
-    }
-    return false;
+    return COfficeDate::IsDateCode(code);
 }
 
 std::string CXlsxStyles::BuiltinCode(int id)

@@ -4,6 +4,7 @@
 #include "app/CAppConfig.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "app/db/CXlsxTableSource.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CQuestionSlideModel.h"
 #include "authoring/CSlideCanvas.h"
@@ -19,7 +20,6 @@
 #include "office/pptx/CPptSlideShowSettings.h"
 #include "office/pptx/CPptTextFrame.h"
 #include "office/pptx/CPptTextRange.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestEnvironment.h"
@@ -353,6 +353,30 @@ TEST_F(Authoring, EditingThePresentationOpenAtStart)
     wxTheApp->ProcessIdle();
     EXPECT_EQ(std::filesystem::last_write_time(dir / "unit1.pptx"), before);
     EXPECT_EQ(app->GetPresentations().GetCount(), 2) << "working copy and templates closed";
+}
+
+// A deck saved elsewhere, its title box not yet named as the editor names
+// it: opening the editor reads and repairs it, and nothing counts as changed.
+TEST_F(Authoring, OpeningTheEditorOnASavedDeckLeavesItSaved)
+{
+    auto pres = app->GetPresentations().Add(-1);
+    auto title = pres->GetSlides().Add(1, 12)->GetShapes().AddTextbox(1, 72, 84, 500, 60);
+    title->GetTextFrame().GetTextRange().SetText("Unnamed title?");
+    const std::string file = (dir / "fresh.pptx").string();
+    pres->SaveAs(file);
+    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 1);
+    ASSERT_EQ(dlg->QuestionCount(), 1);
+    EXPECT_EQ(dlg->Edit(M::kTitle)->GetValue(), "Unnamed title?");
+    EXPECT_EQ(title->GetName(), "Qu_Title") << "the title was not recognised";
+    EXPECT_NE(pres->GetSaved(), 0);
+    EXPECT_FALSE(dlg->IsModified());
+    ASSERT_NE(CSlideWindow::Get(), nullptr);
+    EXPECT_EQ(CSlideWindow::Get()->GetTitle().utf8_string(), "fresh.pptx - Slide Editor");
+    auto before = std::filesystem::last_write_time(file);
+    dlg->Button(M::kExit)->Click();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(ui->TakeTexts().empty()) << "closing asked to save an unchanged deck";
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
 TEST_F(Authoring, EditorRulesOnTheRealControls)

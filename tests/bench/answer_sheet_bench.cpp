@@ -5,7 +5,7 @@
 //     answer_sheet_bench [FILE.sep...]
 #include "activity/launcher/CAnswerSheetReader.h"
 #include "app/CQuizSession.h"
-#include "office/xlsx/CXlsxTableSource.h"
+#include "app/db/CXlsxTableSource.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestEnvironment.h"
 

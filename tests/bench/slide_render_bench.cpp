@@ -2,8 +2,8 @@
 // milliseconds per slide cold (a fresh renderer: pictures decoded on the
 // way) and warm (the same slide again), median and 95th percentile, over
 // every slide of the decks given, or when none are given of LibreOffice's
-// own presentation templates (turned into .pptx first) and of the test decks
-// that other programs wrote.
+// own presentation templates (turned into .pptx first), of the test decks
+// that other programs wrote and of the test decks of charts in depth.
 //   slide_render_bench [DECK.pptx ...]
 #include "app/HeapPolicy.h"
 #include "office/pptx/CPptApplication.h"
@@ -73,6 +73,20 @@ std::vector<std::filesystem::path> ProducerDecks()
     return decks;
 }
 
+// The test decks of charts in depth, drawn face by face: the program's own
+// and the one the office suite saved.
+std::vector<std::filesystem::path> DepthChartDecks()
+{
+    const std::filesystem::path slides = testing_support::TestData() / "slides";
+    std::vector<std::filesystem::path> decks = {slides / "office-suite" / "chart-area3d.pptx"};
+    for (const auto& entry : std::filesystem::directory_iterator(slides))
+        if (entry.path().extension() == ".pptx" &&
+            entry.path().filename().string().rfind("chart-3d-", 0) == 0)
+            decks.push_back(entry.path());
+    std::sort(decks.begin(), decks.end());
+    return decks;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +101,8 @@ int main(int argc, char** argv)
     {
         decks = TemplateDecks(dir);
         for (const auto& deck : ProducerDecks())
+            decks.push_back(deck);
+        for (const auto& deck : DepthChartDecks())
             decks.push_back(deck);
     }
     auto app = CPptApplication::Connect();

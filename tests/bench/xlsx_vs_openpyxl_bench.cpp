@@ -8,10 +8,10 @@
 //   xlsx_vs_openpyxl_bench --values F  (internal) streams F's values
 //   xlsx_vs_openpyxl_bench --table F   (internal) reads F as a table
 #include "app/db/CAdoDatabase.h"
+#include "app/db/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxCellReader.h"
 #include "office/xlsx/CXlsxFont.h"
 #include "office/xlsx/CXlsxRange.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"

@@ -3,8 +3,8 @@
 // stays whole either way.
 #include "activity/launcher/CAnswerSheetReader.h"
 #include "app/CQuizSession.h"
+#include "app/db/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxRange.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "office/xlsx/CXlsxWorksheet.h"
 #include "reports/CWorkbookTemplates.h"

@@ -5,8 +5,8 @@
 #include "activity/launcher/CActivityModes.h"
 #include "activity/launcher/CAnswerSheetReader.h"
 #include "app/CQuizSession.h"
+#include "app/db/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxRange.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "office/xlsx/CXlsxWorksheet.h"
 

@@ -7,12 +7,14 @@
 #include <regex>
 #include <string>
 
-// The office folder's parts stand in layers: a part includes only itself and
-// the parts below it, and the two engines never include each other.
+// The office folder stands on its own, its parts in layers: a part includes
+// nothing outside office/, only itself and the parts below it, and the two
+// engines never include each other.
 TEST(OfficeLayers, IncludesPointDownOnly)
 {
     const std::map<std::string, int> level = {
         {"package", 0}, {"drawing", 1}, {"pptx", 2}, {"xlsx", 2}};
+    const std::regex quoted(R"re(#include\s+"([^"]*)")re");
     const std::regex include(R"re(#include\s+"office/([a-z]+)/)re");
     const std::filesystem::path office = testing_support::SourceDir() / "office";
     int files = 0;
@@ -29,6 +31,9 @@ TEST(OfficeLayers, IncludesPointDownOnly)
         while (std::getline(in, line))
         {
             std::smatch m;
+            if (std::regex_search(line, m, quoted))
+                EXPECT_TRUE(m[1].str().starts_with("office/"))
+                    << entry.path().lexically_relative(office) << " reaches outside: " << line;
             if (!std::regex_search(line, m, include))
                 continue;
             const std::string to = m[1];

@@ -2,6 +2,8 @@
 // left out, and the rest of the slide still shows. The sanitizer build runs
 // them too, where an overflow or a runaway recursion is reported.
 #include "app/CResponseApp.h"
+#include "office/drawing/CTextBodyLayout.h"
+#include "office/package/COfficeXml.h"
 #include "office/package/COpcPackage.h"
 #include "tests/render/OneSlideTest.h"
 #include "tests/support/HostileWork.h"
@@ -127,6 +129,21 @@ protected:
                "<a:off x='" + Emu(x) + "' y='" + Emu(y) + "'/><a:ext cx='" + Emu(points) +
                "' cy='" + Emu(points) + "'/></a:xfrm><a:prstGeom prst='rect'/></p:spPr></p:pic>";
     }
+    std::string MasterPart()
+    {
+        return m_pres->Package()
+            .RelsOfType(m_slide->LayoutPart(), COfficeXml::kRelSlideMaster)
+            .front()
+            .second;
+    }
+    std::string ThemePart()
+    {
+        return m_pres->Package()
+            .RelsOfType(MasterPart(),
+                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme")
+            .front()
+            .second;
+    }
     void Draw() { m_status = Paint(); }
     std::string At(int x, int y) const { return PixelAt(x, y); }
 
@@ -156,6 +173,9 @@ TEST_F(HostileSlides, AreDrawnWithWhatCannotBeDrawnLeftOut)
                Solid("4F81BD") + Shadow("dist='9223372036854775807' dir='5400000'"))},
         {"a table cell spanning 2^63 - 1 columns", Table("gridSpan='9223372036854775807'")},
         {"a table cell spanning 2^63 - 1 rows", Table("rowSpan='9223372036854775807'")},
+        {"a table cell's text of 130,000 points", Table("><a:txBody><a:bodyPr/><a:p><a:r>"
+                                                        "<a:rPr sz='13000000'/><a:t>x</a:t></a:r>"
+                                                        "</a:p></a:txBody></a:tc><a:tc")},
         {"a line 1e18 EMU wide",
          Shape(72, 72, 216, 144,
                Solid("4F81BD") + "<a:ln w='1000000000000000000'>" + Solid("000000") + "</a:ln>")},
@@ -250,4 +270,204 @@ TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
     Draw();
     EXPECT_EQ(At(100 + 198, 300), "FF0000") << "the edge stays sharp";
     EXPECT_EQ(At(100 + 202, 300), "0000FF");
+}
+
+// A shape that puts cairo in an error state takes only itself, also where
+// the slide's edge falls between pixels (cairo then gives no clip to copy);
+// a line dashed by a negative length is drawn solid.
+TEST_F(HostileSlides, AShapeInErrorTakesOnlyItselfAtEverySize)
+{
+    const std::string after = Shape(380, 380, 60, 60, Solid("00AA00"));
+    const std::string line = "<a:ln w='25400'>" + Solid("000000") + "<a:custDash>";
+    const struct
+    {
+        const char* what;
+        std::string shape;
+        bool outlined; // drawn with its line, dash dropped
+    } cases[] = {
+        {"a turn past any number", Shape(72, 72, 216, 144, Solid("4F81BD"), "", " rot='1e400'"),
+         false},
+        {"a dash of negative length",
+         Shape(72, 72, 216, 144,
+               Solid("4F81BD") + line + "<a:ds d='-100000' sp='300000'/>" + "</a:custDash></a:ln>"),
+         true},
+        {"a gap of negative length",
+         Shape(72, 72, 216, 144,
+               Solid("4F81BD") + line + "<a:ds d='100000' sp='-300000'/>" + "</a:custDash></a:ln>"),
+         true},
+    };
+    for (const auto& c : cases)
+        for (int width : {720, 721, 1001})
+        {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(width));
+            SetShapes(c.shape + after);
+            const int height = (width * 3 + 3) / 4;
+            cairo_surface_t* surface =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(surface);
+            m_renderer.Draw(cr, m_slide, wxSize(width, height));
+            EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+            cairo_destroy(cr);
+            std::swap(surface, m_surface);
+            if (surface)
+                cairo_surface_destroy(surface);
+            const double scale = width / 720.0;
+            auto at = [&](double x, double y)
+            { return At(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
+            EXPECT_EQ(at(410, 410), "00AA00");
+            if (c.outlined)
+                EXPECT_EQ(at(72 + 100, 72), "000000") << "the outline, solid";
+        }
+}
+
+// A layout, master or theme that cannot be read takes only itself: the
+// slide's own shapes are drawn, in the default theme's colours where the
+// theme is lost.
+TEST_F(HostileSlides, APartThatCannotBeReadTakesOnlyItself)
+{
+    COpcPackage& package = m_pres->Package();
+    const std::string layout = m_slide->LayoutPart();
+    const std::string master = MasterPart();
+    const std::string theme = ThemePart();
+    const std::string themed = "<p:sp><p:nvSpPr><p:cNvPr id='8' name='t'/><p:cNvSpPr/><p:nvPr/>"
+                               "</p:nvSpPr><p:spPr><a:xfrm><a:off x='0' y='0'/><a:ext cx='" +
+                               Emu(100) + "' cy='" + Emu(100) +
+                               "'/></a:xfrm><a:prstGeom prst='rect'/><a:solidFill>"
+                               "<a:schemeClr val='accent1'/></a:solidFill></p:spPr></p:sp>";
+    const struct
+    {
+        const char* what;
+        std::string part;
+        std::string bytes;
+    } cases[] = {
+        {"a layout not well-formed", layout, "<p:sldLayout><p:cSld>"},
+        {"a master not well-formed", master, "<p:sldMaster"},
+        {"a theme not well-formed", theme, "<a:theme><a:themeElements></a:theme>"},
+        {"a theme nested 300 deep", theme,
+         "<a:theme>" + Repeat("<a:x>", 300) + Repeat("</a:x>", 300) + "</a:theme>"},
+    };
+    SetShapes(themed);
+    Draw();
+    const std::string own = At(50, 50);
+    EXPECT_EQ(own, "2F6EBA") << "the deck's own theme";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string kept = package.GetBytes(c.part);
+        package.SetBytes(c.part, c.bytes);
+        SetShapes(themed + Shape(380, 380, 60, 60, Solid("00AA00")));
+        Draw();
+        EXPECT_EQ(At(400, 400), "00AA00");
+        EXPECT_EQ(At(50, 50), c.part == theme ? "4F81BD" : own) << "the default theme's accent";
+        package.SetBytes(c.part, kept);
+    }
+}
+
+namespace
+{
+
+// A table of `rows` x `columns` cells, each holding `text`, at the slide's
+// top left.
+std::string BigTable(int rows, int columns, const std::string& text)
+{
+    const std::string cell = "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>" + text +
+                             "</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>";
+    return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id='6' name='t'/><p:cNvGraphicFramePr/>"
+           "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x='0' y='0'/><a:ext cx='" +
+           Emu(360) + "' cy='" + Emu(rows * 20) +
+           "'/></p:xfrm><a:graphic><a:graphicData "
+           "uri='http://schemas.openxmlformats.org/drawingml/2006/table'><a:tbl><a:tblGrid>" +
+           Repeat("<a:gridCol w='" + Emu(360.0 / columns) + "'/>", columns) + "</a:tblGrid>" +
+           Repeat("<a:tr h='" + Emu(20) + "'>" + Repeat(cell, columns) + "</a:tr>", rows) +
+           "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// A text shape of one paragraph `paragraph` (its a:pPr and runs).
+std::string TextShape(const std::string& paragraph)
+{
+    return Shape(36, 36, 300, 200, "", "<a:p>" + paragraph + "</a:p>");
+}
+
+// A shape outlined by `line` whose custom geometry holds `paths`.
+std::string CustomGeometry(const std::string& paths, const std::string& line)
+{
+    std::string shape = Shape(36, 36, 200, 200, line);
+    const std::string preset = "<a:prstGeom prst='rect'/>";
+    return shape.replace(shape.find(preset), preset.size(),
+                         "<a:custGeom><a:pathLst>" + paths + "</a:pathLst></a:custGeom>");
+}
+
+} // namespace
+
+// Files whose drawing once took seconds on one shape, as work grew faster
+// than the file (a list walked for each of its entries): each is drawn whole
+// well within the time a slide may take, and the shape after it shows.
+TEST_F(HostileSlides, WorkGrowsNoFasterThanTheFile)
+{
+    const std::string after = Shape(380, 380, 60, 60, Solid("00AA00"));
+    std::string families;
+    for (int i = 0; i < 30000; ++i)
+        families += (i ? "," : "") + std::string("No Such Face ") + std::to_string(i);
+    const struct
+    {
+        const char* what;
+        std::string shapes;
+    } cases[] = {
+        {"a custom geometry of 50,000 empty paths",
+         CustomGeometry(Repeat("<a:path/>", 50000) +
+                            "<a:path w='10' h='10'><a:moveTo><a:pt x='0' y='0'/></a:moveTo><a:lnTo>"
+                            "<a:pt x='10' y='10'/></a:lnTo></a:path>",
+                        "<a:ln w='12700'>" + Solid("000000") + "</a:ln>")},
+        {"5,000 runs under 5,000 paragraph properties of their own",
+         TextShape(Repeat("<a:pPr algn='l'><a:defRPr sz='1200'/></a:pPr>", 5000) +
+                   Repeat("<a:r><a:t>w </a:t></a:r>", 5000))},
+        {"a typeface list of 30,000 families",
+         TextShape("<a:r><a:rPr><a:latin typeface='" + families +
+                   "'/></a:rPr><a:t>text</a:t></a:r>")},
+        {"a table of 1,000 x 10 cells of 100 words", BigTable(1000, 10, Repeat("word ", 100))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetShapes(c.shapes + after);
+        Draw();
+        EXPECT_EQ(m_renderer.LeftOut(), 0);
+        EXPECT_EQ(At(400, 400), "00AA00");
+    }
+}
+
+// A theme of 200,000 effect styles more, the last named by each of 2,000 shapes:
+// each finds its style at once.
+TEST_F(HostileSlides, AThemeOfManyEffectStylesIsReadOnce)
+{
+    pugi::xml_node list = m_pres->Package()
+                              .Doc(ThemePart())
+                              .child("a:theme")
+                              .child("a:themeElements")
+                              .child("a:fmtScheme")
+                              .child("a:effectStyleLst");
+    ASSERT_TRUE(list);
+    for (int i = 0; i < 200000; ++i)
+        list.append_child("a:effectStyle").append_child("a:effectLst");
+    std::string shape = Shape(10, 10, 5, 5, Solid("4F81BD"));
+    shape.insert(shape.rfind("</p:sp>"), "<p:style><a:effectRef idx='200003'/></p:style>");
+    SetShapes(Repeat(shape, 2000) + Shape(380, 380, 60, 60, Solid("00AA00")));
+    Draw();
+    EXPECT_EQ(m_renderer.LeftOut(), 0);
+    EXPECT_EQ(At(400, 400), "00AA00");
+}
+
+// Runs over more missing faces than the matched faces are kept for ask
+// fontconfig once a face, not once a run.
+TEST_F(HostileSlides, EachMissingFaceIsMatchedOnce)
+{
+    std::string runs;
+    for (int i = 0; i < 6000; ++i)
+        runs += "<a:r><a:rPr><a:latin typeface='Thrash Face " + std::to_string(i % 300) +
+                "'/></a:rPr><a:t>x </a:t></a:r>";
+    SetShapes(TextShape(runs) + Shape(380, 380, 60, 60, Solid("00AA00")));
+    const size_t before = CTextBodyLayout::FacesMatched();
+    Draw();
+    EXPECT_LE(CTextBodyLayout::FacesMatched() - before, 300u + 8) << "the faces and a few more";
+    EXPECT_EQ(At(400, 400), "00AA00");
 }

@@ -1,5 +1,5 @@
 #include "app/CResponseApp.h"
-#include "office/xlsx/CXlsxTableSource.h"
+#include "app/db/CXlsxTableSource.h"
 #include "reports/CAnswerSheetMatchDlg.h"
 #include "reports/CDataToolsBar.h"
 #include "reports/CMergeDlg.h"

@@ -1,4 +1,4 @@
-#include "office/xlsx/CXlsxTableSource.h"
+#include "app/db/CXlsxTableSource.h"
 #include "reports/CAnswerSheetMatchModel.h"
 #include "reports/DbRows.h"
 #include "tests/reports/AnswerSheetFixture.h"

@@ -1,7 +1,7 @@
 #include "app/db/CAdoDatabase.h"
+#include "app/db/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxInterior.h"
 #include "office/xlsx/CXlsxRange.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxTemplateBuilder.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "reports/AnswerSheetChecks.h"

@@ -2,7 +2,8 @@
 // presentation templates, the shipped presentations and templates, a quiz
 // saved by the program's own editor, the small decks of one drawing feature
 // each in tests/data/slides and the decks other programs wrote in
-// tests/data/slides/producers. Each slide is held against LibreOffice's
+// tests/data/slides/producers and the office suite saved in
+// tests/data/slides/office-suite. Each slide is held against LibreOffice's
 // drawing by compare-slides.sh; a slide listed in departures.txt, where
 // LibreOffice departs from what the file says, may differ, and a slide
 // listed in known-failing.txt must still fail until the renderer mends it.
@@ -168,6 +169,12 @@ TEST_F(SlidesCompareTest, DecksThatOtherProgramsWroteAreDrawnAsLibreOfficeDrawsT
     // Written by a JavaScript library that teachers' tools use, as its
     // generator beside them says.
     CompareAll(DecksIn(TestData() / "slides/producers"), m_dir);
+}
+
+TEST_F(SlidesCompareTest, DecksThatTheOfficeSuiteSavedAreDrawnAsLibreOfficeDrawsThem)
+{
+    // One feature a deck, each cut from a deck the big office suite saved.
+    CompareAll(DecksIn(TestData() / "slides/office-suite"), m_dir);
 }
 
 TEST_F(SlidesCompareTest, TheComparisonTellsApartSmallFaultsThatAnAverageHides)

@@ -4,8 +4,9 @@
 // --time prints the milliseconds spent opening the deck, then per slide those
 // spent decoding its pictures and drawing it, and, apart, writing its PNG
 // (compressing it costs more than drawing and says nothing of the show).
-// A slide whose drawing ran out of time (and so left shapes out) is named on
-// the standard error.
+// A slide whose drawing ran out of time (and so left shapes out), and what
+// the renderer could not show, are named on the standard error.
+#include "office/package/COfficeLog.h"
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptPresentations.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv)
     if (deck.empty() || folder.empty())
         return Usage();
 
+    // What the renderer leaves out of the deck (a picture it cannot show) is
+    // said beside the tool's own complaints.
+    COfficeLog::SetSink([](const std::string& line)
+                        { std::cerr << "bunto-render: " << line << "\n"; });
     using Clock = std::chrono::steady_clock;
     auto milliseconds = [](Clock::time_point from, Clock::time_point to)
     { return std::chrono::duration<double, std::milli>(to - from).count(); };

@@ -3,6 +3,7 @@
 #include "app/CResponseApp.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingPaint.h"
+#include "office/drawing/CMetafilePicture.h"
 #include "office/drawing/CPictureCache.h"
 #include "office/package/COpcPackage.h"
 #include "tests/support/TestEnvironment.h"
@@ -233,8 +234,9 @@ TEST(DrawingPaint, FillsPaintTheirTellingPixels)
 TEST(DrawingPaint, NothingFillsPaintNothing)
 {
     CDrawingContext context;
-    for (const char* xml : {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>",
-                            "<a:gradFill><a:gsLst/></a:gradFill>", "<a:blipFill/>"})
+    for (const char* xml :
+         {"<a:noFill/>", "<a:grpFill/>", "<a:solidFill/>", "<a:gradFill><a:gsLst/></a:gradFill>",
+          "<a:blipFill/>", "<a:pattFill/>"})
     {
         Canvas canvas;
         pugi::xml_document doc;
@@ -611,6 +613,60 @@ TEST(PictureCache, LeavesOutWhatItCannotDecodeOnceWithOneLogLine)
     EXPECT_EQ(log.Lines().size(), 3u);
 }
 
+// A JPEG whose frame header claims another size, or that is cut short.
+TEST(PictureCache, AJpegThatLiesOrIsCutShortIsDrawnAsFarAsItGoesOrLeftOut)
+{
+    std::string jpeg;
+    const std::vector<unsigned char> rgb = Quarters(64);
+    stbi_write_jpg_to_func(Append, &jpeg, 64, 64, 3, rgb.data(), 90);
+    const size_t frame = jpeg.find("\xFF\xC0"), scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(frame, std::string::npos);
+    ASSERT_NE(scan, std::string::npos);
+    auto claiming = [&](unsigned side)
+    {
+        std::string lying = jpeg;
+        for (size_t at : {frame + 5, frame + 7})
+        {
+            lying[at] = char(side >> 8);
+            lying[at + 1] = char(side & 0xFF);
+        }
+        return lying;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool drawn;
+        int width;
+        const char* logged; // in the one log line, when left out
+    } cases[] = {
+        {"claims 60000 x 60000", claiming(60000), false, 0, "60000 x 60000"},
+        {"claims 2000 x 2000 over 64 x 64 of data", claiming(2000), true, 2000, ""},
+        {"cut a little into its pixels", jpeg.substr(0, scan + 40), true, 64, ""},
+        {"cut inside its frame header", jpeg.substr(0, frame + 6), false, 0, "not a PNG"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        COpcPackage package = Deck(c.bytes, jpeg);
+        CPictureCache cache;
+        cairo_surface_t* surface = cache.Surface(package, "ppt/media/image1.bin");
+        EXPECT_EQ(surface != nullptr, c.drawn) << c.what;
+        if (surface)
+        {
+            EXPECT_EQ(cairo_image_surface_get_width(surface), c.width) << c.what;
+            EXPECT_TRUE(log.Lines().empty()) << c.what;
+        }
+        else
+        {
+            ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+            EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << log.Lines()[0];
+        }
+        // The good picture beside it is drawn.
+        EXPECT_NE(cache.Surface(package, "ppt/media/image2.bin"), nullptr) << c.what;
+    }
+}
+
 TEST(PictureCache, DecodesPngJpegGifAndBmp)
 {
     const std::vector<unsigned char> rgb = Quarters(16);
@@ -651,6 +707,92 @@ TEST(PictureCache, DecodesPngJpegGifAndBmp)
     }
 }
 
+TEST(PictureCache, APictureDrawnSmallIsDecodedOnlyAsLargeAsItIsDrawn)
+{
+    const std::vector<unsigned char> rgb = Quarters(512);
+    std::vector<unsigned char> rgba;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 128});
+    std::string jpeg, png;
+    stbi_write_jpg_to_func(Append, &jpeg, 512, 512, 3, rgb.data(), 90);
+    stbi_write_png_to_func(Append, &png, 512, 512, 4, rgba.data(), 512 * 4);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        double wanted; // pixels the whole picture covers
+        int width;     // of the picture decoded
+        int alpha;
+        int tolerance;
+    } cases[] = {{"JPEG at an eighth", jpeg, 60, 64, 255, 40},
+                 {"JPEG at a 32nd", jpeg, 15, 16, 255, 40},
+                 {"JPEG at a little over a quarter", jpeg, 130, 256, 255, 40},
+                 {"PNG with opacity, premultiplied", png, 30, 32, 128, 2},
+                 {"JPEG at full size", jpeg, 512, 512, 255, 40}};
+    for (const Case& c : cases)
+    {
+        COpcPackage package = Deck(c.bytes);
+        CPictureCache cache;
+        pugi::xml_document doc;
+        cairo_surface_t* surface =
+            cache.Blip(package, "ppt/slides/slide1.xml", Parse(doc, "<a:blip r:embed=\"rId1\"/>"),
+                       c.wanted, c.wanted);
+        ASSERT_NE(surface, nullptr) << c.what;
+        EXPECT_EQ(cairo_image_surface_get_width(surface), c.width) << c.what;
+        double w = 0, h = 0;
+        CPictureCache::SizeInPoints(surface, w, h);
+        EXPECT_DOUBLE_EQ(w, 384) << c.what << ": the file's size in points";
+        const int quarter = c.width / 4, a = c.alpha;
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                              quarter * cairo_image_surface_get_stride(surface));
+        EXPECT_NEAR(int(row[quarter] >> 24), a, 1) << c.what;
+        EXPECT_TRUE(Near(Pixel(surface, quarter, quarter), {a, 0, 0}, c.tolerance))
+            << c.what << Pixel(surface, quarter, quarter);
+        EXPECT_TRUE(Near(Pixel(surface, c.width - 1 - quarter, c.width - 1 - quarter), {a, a, 0},
+                         c.tolerance))
+            << c.what;
+        // Drawn at full size later, it is decoded anew at full size.
+        cairo_surface_t* full = cache.Reduced(surface, 512.0 / c.width);
+        EXPECT_EQ(cairo_image_surface_get_width(full), 512) << c.what;
+    }
+}
+
+TEST(PictureCache, PicturesAheadAreDecodedOnAHelperThread)
+{
+    std::string jpeg;
+    const std::vector<unsigned char> rgb = Quarters(512);
+    stbi_write_jpg_to_func(Append, &jpeg, 512, 512, 3, rgb.data(), 90);
+    COpcPackage package = Deck(jpeg, Png(8, Quarters(8)));
+    pugi::xml_document doc, other;
+    pugi::xml_node blip = Parse(doc, "<a:blip r:embed=\"rId1\"/>"),
+                   png = Parse(other, "<a:blip r:embed=\"rId2\"/>");
+    {
+        CPictureCache cache;
+        cache.Prefetch(package, "ppt/slides/slide1.xml", blip, 60, 60);
+        cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml", blip, 60, 60);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(surface), 64) << "at the size asked ahead";
+        EXPECT_EQ(cache.DecodingMilliseconds(), 0) << "decoded by the helper";
+    }
+    {
+        // Forgotten while queued: nothing of it is kept, and it is decoded
+        // again when asked for.
+        CPictureCache cache;
+        cache.Prefetch(package, "ppt/slides/slide1.xml", blip, 0, 0);
+        cache.Prefetch(package, "ppt/slides/slide1.xml", png, 0, 0);
+        cache.Clear();
+        EXPECT_EQ(cache.KeptBytes(), 0u);
+        EXPECT_NE(cache.Blip(package, "ppt/slides/slide1.xml", png), nullptr);
+    }
+    {
+        // Ended with work queued.
+        CPictureCache cache;
+        for (pugi::xml_node each : {blip, png})
+            cache.Prefetch(package, "ppt/slides/slide1.xml", each, 0, 0);
+    }
+}
+
 TEST(PictureCache, AVectorPictureShowsThePngBesideIt)
 {
     LogCapture log;
@@ -684,6 +826,174 @@ TEST(PictureCache, AVectorPictureShowsThePngBesideIt)
             nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("vector"), std::string::npos) << log.Lines()[0];
+}
+
+// Little-endian words, as metafiles store them.
+std::string Words32(std::initializer_list<uint32_t> values)
+{
+    std::string out;
+    for (uint32_t v : values)
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(char((v >> shift) & 0xFF));
+    return out;
+}
+
+std::string Words16(std::initializer_list<unsigned> values)
+{
+    std::string out;
+    for (unsigned v : values)
+        out += {char(v & 0xFF), char((v >> 8) & 0xFF)};
+    return out;
+}
+
+// An EMF of 100 x 100 device pixels (75 points) holding `records`, then its
+// end record; by default a red square filling it.
+std::string Emf(std::string records = "")
+{
+    if (records.empty())
+        records = Words32({39, 24, 1, 0, 0x0000FF, 0}) + // a solid red brush
+                  Words32({37, 12, 1}) +                 // selected
+                  Words32({43, 24, 0, 0, 100, 100});     // a rectangle
+    records += Words32({14, 20, 0, 16, 20});
+    const uint32_t total = uint32_t(88 + records.size());
+    return Words32({1, 88, 0, 0, 99, 99, 0, 0, 2646, 2646, 0x464D4520, 0x10000, total, 5}) +
+           Words16({2, 0}) + Words32({0, 0, 0, 1024, 768, 320, 240}) + records;
+}
+
+// A WMF with the header that states its size, 100 units at 96 to the inch.
+std::string Wmf(std::string records = "")
+{
+    if (records.empty())
+        records = Words16({5, 0, 0x020B, 0, 0}) +                    // window origin
+                  Words16({5, 0, 0x020C, 100, 100}) +                // window extent
+                  Words16({7, 0, 0x02FC, 0}) + Words32({0x0000FF}) + // a solid red brush
+                  Words16({0}) + Words16({4, 0, 0x012D, 0}) +        // selected
+                  Words16({7, 0, 0x041B, 100, 100, 0, 0});           // a rectangle
+    records += Words16({3, 0, 0});
+    std::string placeable = Words32({0x9AC6CDD7}) + Words16({0, 0, 0, 100, 100, 96, 0, 0});
+    unsigned sum = 0;
+    for (size_t i = 0; i < placeable.size(); i += 2)
+        sum ^= uint8_t(placeable[i]) | (uint8_t(placeable[i + 1]) << 8);
+    placeable += Words16({sum});
+    const uint32_t words = uint32_t((18 + records.size()) / 2);
+    return placeable + Words16({1, 9, 0x0300}) + Words32({words}) + Words16({1}) + Words32({7}) +
+           Words16({0}) + records;
+}
+
+TEST(PictureCache, MetafilesAreDrawnAtTheSizeTheyAreShown)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"EMF", Emf()}, {"WMF", Wmf()}};
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        COpcPackage package = Deck(c.bytes);
+        CPictureCache cache;
+        pugi::xml_document doc;
+        cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml",
+                                              Parse(doc, "<a:blip r:embed=\"rId1\"/>"), 100, 100);
+        ASSERT_NE(surface, nullptr) << c.what << " " << testing::PrintToString(log.Lines());
+        EXPECT_EQ(cairo_image_surface_get_width(surface), 128) << c.what;
+        const int middle = cairo_image_surface_get_width(surface) / 2;
+        EXPECT_TRUE(Near(Pixel(surface, middle, middle), kRed, 8))
+            << c.what << Pixel(surface, middle, middle);
+        double w = 0, h = 0;
+        CPictureCache::SizeInPoints(surface, w, h);
+        EXPECT_NEAR(w, 75, 0.5) << c.what;
+        EXPECT_NEAR(h, 75, 0.5) << c.what;
+        // Drawn four times larger later, it is drawn anew at least that large.
+        cairo_surface_t* larger = cache.Reduced(surface, 4);
+        EXPECT_EQ(cairo_image_surface_get_width(larger), 1024) << c.what;
+        EXPECT_TRUE(log.Lines().empty()) << c.what;
+    }
+}
+
+TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
+{
+    const std::string many = []
+    {
+        std::string records;
+        for (size_t i = 0; i <= CMetafilePicture::kMaxRecords; ++i)
+            records += Words32({37, 12, 1});
+        return records;
+    }();
+    const std::string emf = Emf(), wmf = Wmf();
+    // A bitmap that claims `side` x `side` pixels in four bytes of RLE.
+    auto emfBitmap = [](uint32_t side)
+    {
+        return Words32(
+            {81, 132, 0,   0, 99, 99,       0,   0,        0,     0,    side, side,
+             80, 48,  128, 4, 0,  0xCC0020, 100, 100,      40,    side, side, 1 | (8 << 16),
+             1,  4,   0,   0, 2,  0,        0,   0xFF0000, 0x0100});
+    };
+    auto wmfBitmap = [](unsigned side)
+    {
+        return Words32({39}) + Words16({0x0F43}) + Words32({0xCC0020}) +
+               Words16({0, side, side, 0, 0, 100, 100, 0, 0}) +
+               Words32({40, side, side, 1 | (8 << 16), 1, 2, 0, 0, 2, 0, 0, 0xFF0000}) +
+               Words16({0x0100});
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"an EMF record longer than the file", Emf(Words32({43, 0x7FFFFFF0, 0, 0, 100, 100})),
+         "lies about its size"},
+        {"an EMF record of no size", Emf(Words32({43, 0, 0, 0, 100, 100})), "lies about its size"},
+        {"an EMF record of an odd size", Emf(Words32({43, 22, 0, 0, 100, 100})),
+         "lies about its size"},
+        // A polyline claiming a million points in a record of two.
+        {"an EMF record whose count lies",
+         Emf(Words32({87, 44, 0, 0, 100, 100, 1000000}) + Words32({0, 0, 100, 100})),
+         "does not hold what it claims"},
+        {"an EMF of more records than a picture needs", Emf(many), "more records"},
+        {"an EMF bitmap of 60000 x 60000 pixels", Emf(emfBitmap(60000)), "bitmaps larger"},
+        {"EMF bitmaps that are too many together", Emf(emfBitmap(4000) + emfBitmap(4000)),
+         "bitmaps larger"},
+        {"an EMF cut short", emf.substr(0, emf.size() - 30), "lies about its size"},
+        {"an EMF without its end record", emf.substr(0, emf.size() - 20), "ends before"},
+        {"a WMF record longer than the file", Wmf(Words16({0xFFF0, 0x7FFF, 0x041B, 1, 2, 3, 4})),
+         "lies about its size"},
+        {"a WMF record of no size", Wmf(Words16({0, 0, 0x041B, 1, 2, 3, 4})),
+         "lies about its size"},
+        {"a WMF bitmap of 60000 x 60000 pixels", Wmf(wmfBitmap(60000)), "bitmaps larger"},
+        {"a WMF cut short", wmf.substr(0, wmf.size() - 10), "lies about its size"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        // The hostile picture, and a good one beside it.
+        COpcPackage package = Deck(c.bytes, Wmf());
+        CPictureCache cache;
+        pugi::xml_document doc, other;
+        EXPECT_EQ(
+            cache.Blip(package, "ppt/slides/slide1.xml", Parse(doc, "<a:blip r:embed=\"rId1\"/>")),
+            nullptr)
+            << c.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << c.what << log.Lines()[0];
+        EXPECT_NE(cache.Blip(package, "ppt/slides/slide1.xml",
+                             Parse(other, "<a:blip r:embed=\"rId2\"/>")),
+                  nullptr)
+            << c.what;
+    }
+    // With a PNG beside it, the PNG stands in without a word.
+    LogCapture log;
+    COpcPackage package = Deck(Emf(Words32({43, 0, 0, 0, 100, 100})), Png(8, Quarters(8)));
+    CPictureCache cache;
+    pugi::xml_document doc;
+    cairo_surface_t* shown = cache.Blip(
+        package, "ppt/slides/slide1.xml",
+        Parse(doc, "<a:blip r:embed=\"rId1\"><a:extLst><a:ext><a14:imgProps><a14:imgLayer "
+                   "r:embed=\"rId2\"/></a14:imgProps></a:ext></a:extLst></a:blip>"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(shown), 8);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(PictureCache, SizeInPointsFollowsTheStatedResolution)

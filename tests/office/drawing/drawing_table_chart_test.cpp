@@ -15,8 +15,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -124,41 +126,6 @@ protected:
                 heights.push_back(n);
         }
         return heights;
-    }
-
-    // Whether the pieces a test leans on (theme colours, lines, text) draw
-    // yet; a test of what they give is skipped until they do.
-    bool ColoursResolve()
-    {
-        pugi::xml_document doc;
-        doc.load_string((std::string("<a:schemeClr ") + kA + " val=\"accent1\"/>").c_str());
-        CDrawingRgba c;
-        return Context().Colour(doc.first_child(), c);
-    }
-    bool LinesDraw()
-    {
-        pugi::xml_document doc;
-        doc.load_string(
-            (std::string("<a:ln ") + kA +
-             " w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>")
-                .c_str());
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-        cairo_t* cr = cairo_create(s);
-        CShapeGeometry::Path path;
-        path.segments = {{CShapeGeometry::Segment::Move, {0, 0, 0}, {2, 0, 0}},
-                         {CShapeGeometry::Segment::Line, {4, 0, 0}, {2, 0, 0}}};
-        bool drawn = CDrawingPaint::Stroke(cr, {doc.first_child()}, Context(), path);
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        return drawn;
-    }
-    bool TextDraws()
-    {
-        pugi::xml_document doc;
-        doc.load_string((std::string("<a:txBody ") + kA +
-                         "><a:bodyPr/><a:p><a:r><a:t>X</a:t></a:r></a:p></a:txBody>")
-                            .c_str());
-        return CDrawingText::Height(doc.first_child(), {}, 100, Context()) > 0;
     }
 
     std::map<std::string, std::string> m_parts;
@@ -289,8 +256,6 @@ TEST_F(TableChartDrawing, MergedCellIsFilledOnceOverItsSpanAndCoveredCellsAreNot
 
 TEST_F(TableChartDrawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
 {
-    if (!ColoursResolve())
-        GTEST_SKIP() << "theme colours are not resolved yet";
     // No tableStyles.xml at all: the built-in style is the program's own.
     DrawTable(Table(R"(firstRow="1" bandRow="1")",
                     "<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>",
@@ -307,8 +272,6 @@ TEST_F(TableChartDrawing, DefaultBuiltInStyleDrawsHeaderInAccentAndBands)
 
 TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
 {
-    if (!LinesDraw() || !ColoursResolve())
-        GTEST_SKIP() << "lines or theme colours are not drawn yet";
     auto rows = Plain(3);
     rows[1][1] =
         Cell("x", "", "<a:tcPr><a:lnB w=\"50800\">" + Fill("FF0000") + "</a:lnB></a:tcPr>");
@@ -322,10 +285,27 @@ TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
     EXPECT_EQ(At(X(1), 110), (Rgb{255, 255, 255}));
 }
 
+TEST_F(TableChartDrawing, CellsWithoutLinesMeetWithoutASeam)
+{
+    // Blue cells whose own side lines are none (w="0", no fill) under a
+    // style with white inner rules, their edges part way across pixels:
+    // no pale line shows between them.
+    const std::string props = "<a:tcPr><a:lnL w=\"0\"><a:noFill/></a:lnL><a:lnR w=\"0\">"
+                              "<a:noFill/></a:lnR>" +
+                              Fill("0000FF") + "</a:tcPr>";
+    std::vector<std::vector<std::string>> rows(1);
+    for (int c = 0; c < 4; ++c)
+        rows[0].push_back(Cell("", "", props));
+    DrawTable(Table("firstRow=\"1\"",
+                    "<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>",
+                    rows),
+              {20.4, 20, 420.4, 340});
+    for (int x : {120, 220, 320})
+        EXPECT_TRUE(Near(At(x, Y(0)), Rgb{0, 0, 255})) << x << ": " << At(x, Y(0));
+}
+
 TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
 {
-    if (!TextDraws())
-        GTEST_SKIP() << "text is not laid out yet";
     auto rows = Plain(2);
     // Large black text: its ink shows where it is drawn.
     const std::string big = "<a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill>"
@@ -364,14 +344,77 @@ TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
     EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
 }
 
+// A cell's line spacing above 100 % adds to its first line as to the
+// others, as LibreOffice lays cells out: text centred in its row moves down
+// by half of what it adds.
+TEST_F(TableChartDrawing, ACellsFirstLineTakesItsProportionalSpacing)
+{
+    auto inkTop = [&](const std::string& pPr)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        const std::string tbl =
+            std::string("<a:tbl ") + kA +
+            "><a:tblPr/><a:tblGrid><a:gridCol w='1270000'/></a:tblGrid><a:tr h='635000'><a:tc>"
+            "<a:txBody><a:bodyPr/><a:p>" +
+            pPr +
+            "<a:r><a:rPr sz='1800'><a:solidFill><a:srgbClr val='000000'/></a:solidFill>"
+            "<a:latin typeface='DejaVu Sans'/></a:rPr><a:t>Row</a:t></a:r></a:p></a:txBody>"
+            "<a:tcPr anchor='ctr'/></a:tc></a:tr></a:tbl>";
+        // Three pixels a point.
+        cairo_save(m_cr);
+        cairo_scale(m_cr, 3, 3);
+        DrawTable(tbl, {0, 0, 100, 50});
+        cairo_restore(m_cr);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (At(x, y).r < 128)
+                    return y;
+        return -1;
+    };
+    const int single = inkTop("");
+    ASSERT_GE(single, 0);
+    // 15 % of a line of DejaVu Sans (1.164 of its size), halved.
+    EXPECT_NEAR(inkTop("<a:pPr><a:lnSpc><a:spcPct val='115000'/></a:lnSpc></a:pPr>") - single,
+                3 * 0.15 * 18 * 1.164 / 2, 1.5);
+}
+
+// Text turned in its cell (a:tcPr vert) runs down the row, which grows to
+// its whole length rather than breaking it letter by letter.
+TEST_F(TableChartDrawing, TurnedCellTextGrowsItsRow)
+{
+    for (const char* vert : {"vert", "vert270", "eaVert"})
+    {
+        SCOPED_TRACE(vert);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        // Four 24-point capitals, some 80 points long, in a 2-point row.
+        const std::string cell =
+            "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill>"
+            "<a:srgbClr val=\"000000\"/></a:solidFill></a:rPr><a:t>MMMM</a:t></a:r></a:p>"
+            "</a:txBody><a:tcPr vert=\"" +
+            std::string(vert) + "\">" + Fill("00FF00") + "</a:tcPr></a:tc>";
+        DrawTable(Table("", "", {{cell, cell, cell, cell}}, 25400));
+        EXPECT_TRUE(Near(At(X(0) + 45, 20 + 80), Rgb{0, 255, 0})) << "the row grew";
+        int top = 360, bottom = -1, left = 480, right = -1;
+        for (int y = 20; y < 360; ++y)
+            for (int x = 20; x < 120; ++x)
+                if (At(x, y).r < 128 && At(x, y).g < 128)
+                {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, top);
+        EXPECT_GT(bottom - top, 2 * (right - left)) << "one turned line";
+    }
+}
+
 // Rows stored shorter than their text (h="0", as some writers leave them)
 // grow to their fonts' own ascent and descent and the cell's margins, as
 // the office suite grows them (its figures at 960 pixels to a 720-point
 // slide); a row taller than its text keeps its height.
 TEST_F(TableChartDrawing, RowsGrowToTheirFontsHeight)
 {
-    if (!TextDraws())
-        GTEST_SKIP() << "text is not laid out yet";
     const struct
     {
         long stored;         // EMU
@@ -767,8 +810,6 @@ struct Blob
 
 TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
 {
-    if (!TextDraws() || !LinesDraw())
-        GTEST_SKIP() << "text or lines are not drawn here";
     auto blob = [&](Rgb colour, int x0, int x1)
     {
         Blob b;
@@ -841,6 +882,550 @@ TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
     EXPECT_NEAR(sized, plain * 24.0 / 18, 2);
 }
 
+TEST_F(TableChartDrawing, DataLabelsShowTheKeyAndStayInsideTheFrame)
+{
+    // Bars labelled with their category, series and value and the series'
+    // key, the longer reaching the plot's end, in a frame of 240 points:
+    // the labels are broken into lines and kept in the frame, each with a
+    // red key standing apart from its bar.
+    const std::string labels = "<c:dLbls><c:showLegendKey val=\"1\"/><c:showVal val=\"1\"/>"
+                               "<c:showCatName val=\"1\"/><c:showSerName val=\"1\"/></c:dLbls>"
+                               "<c:tx><c:v>A series of a long name</c:v></c:tx>";
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" + Series(0, {4, 10}, "FF0000", labels) +
+                    "</c:barChart>"),
+              {0, 0, 240, 360});
+    int inkOutside = 0, keyEdges = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 20; x < 480; ++x)
+        {
+            // The frame cuts what runs out of it: nothing may reach its edge.
+            inkOutside += x >= 239 && At(x, y) != Rgb{255, 255, 255};
+            // Bars begin at the plot's left; red begun further right is a key.
+            keyEdges += Near(At(x, y), {255, 0, 0}, 40) && Near(At(x - 2, y), {255, 255, 255}, 10);
+        }
+    EXPECT_EQ(inkOutside, 0) << "a label is cut at the frame's edge";
+    EXPECT_GE(keyEdges, 3) << "no key beside the labels";
+}
+
+TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
+{
+    // Three level lines: where each crosses the plot's middle column.
+    const std::string none = "<c:marker><c:symbol val=\"none\"/></c:marker>";
+    const struct
+    {
+        const char* grouping;
+        double values[3];
+        double ratio; // the upper gap over the lower one
+    } cases[] = {
+        // 1, 2 and 3: evenly apart; unstacked all three would lie as one
+        {"stacked", {1, 1, 1}, 1},
+        // 25 %, 50 % and 100 % of each stack; unstacked red and blue meet
+        {"percentStacked", {1, 1, 2}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart(std::string("<c:lineChart><c:grouping val=\"") + c.grouping + "\"/>" +
+                        Series(0, {c.values[0], c.values[0]}, "FF0000", none) +
+                        Series(1, {c.values[1], c.values[1]}, "0000FF", none) +
+                        Series(2, {c.values[2], c.values[2]}, "00FF00", none) + "</c:lineChart>"));
+        auto row = [&](const Rgb& colour)
+        {
+            for (int y = 0; y < 360; ++y)
+                if (Near(At(240, y), colour, 60))
+                    return y;
+            return -1;
+        };
+        const int red = row({255, 0, 0}), blue = row({0, 0, 255}), green = row({0, 255, 0});
+        ASSERT_GE(red, 0) << c.grouping;
+        ASSERT_LT(blue, red - 5) << c.grouping;
+        ASSERT_LT(green, blue - 5) << c.grouping;
+        EXPECT_NEAR(double(blue - green) / (red - blue), c.ratio, 0.15) << c.grouping;
+    }
+}
+
+TEST_F(TableChartDrawing, ExplodedSlicesArePulledOutFromTheMiddle)
+{
+    // Two halves of a pie, red on the right and blue on the left, meeting
+    // at the middle unless pulled out.
+    const std::string blueDot =
+        "<c:dPt><c:idx val=\"1\"/><c:spPr>" + Fill("0000FF") + "</c:spPr></c:dPt>";
+    const struct
+    {
+        std::string more; // in the series
+        bool redOut, blueOut;
+    } cases[] = {
+        {"", false, false},
+        // the series' pull moves both
+        {"<c:explosion val=\"25\"/>" + blueDot, true, true},
+        // a point's own pull moves only its slice, over the series' none
+        {"<c:dPt><c:idx val=\"0\"/><c:explosion val=\"40\"/></c:dPt>" + blueDot, true, false},
+        // a point's own nought keeps it in place against the series' pull
+        {"<c:explosion val=\"30\"/><c:dPt><c:idx val=\"1\"/><c:explosion val=\"0\"/><c:spPr>" +
+             Fill("0000FF") + "</c:spPr></c:dPt>",
+         true, false},
+    };
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart("<c:pieChart><c:varyColors val=\"0\"/>" +
+                        Series(0, {1, 1}, "FF0000", c.more.empty() ? blueDot : c.more) +
+                        "</c:pieChart>"));
+        // The pie's middle row: where red begins and blue ends.
+        int redFrom = -1, blueTo = -1;
+        const int y = 180;
+        for (int x = 0; x < 480; ++x)
+        {
+            if (redFrom < 0 && At(x, y) == Rgb{255, 0, 0})
+                redFrom = x;
+            if (At(x, y) == Rgb{0, 0, 255})
+                blueTo = x;
+        }
+        ASSERT_GE(redFrom, 0) << c.more;
+        ASSERT_GE(blueTo, 0) << c.more;
+        const int middle = 240; // the frame's
+        SCOPED_TRACE(c.more);
+        // Pulled out, a slice stands off the middle by a tenth of the
+        // radius at least; in place it meets it.
+        EXPECT_EQ(redFrom - middle > 10, c.redOut) << redFrom << " " << middle;
+        EXPECT_EQ(middle - blueTo > 10, c.blueOut) << blueTo << " " << middle;
+        if (c.redOut != c.blueOut)
+            EXPECT_GT(redFrom - blueTo, 20) << "the slices part";
+    }
+}
+
+TEST_F(TableChartDrawing, NumberCategoriesAreNamedInTheirFormat)
+{
+    // A pie's legend names its categories: numbers in a format are drawn
+    // as the text that format gives them.
+    auto cache = [](const char* kind, const char* code, const char* value)
+    {
+        return std::string("<c:cat><c:") + kind + "Ref><c:f>S!A1</c:f><c:" + kind +
+               "Cache><c:formatCode>" + code + "</c:formatCode><c:pt idx=\"0\"><c:v>" + value +
+               "</c:v></c:pt></c:" + kind + "Cache></c:" + kind + "Ref></c:cat>";
+    };
+    const struct
+    {
+        const char* code;
+        const char* number;
+        const char* text;
+    } cases[] = {
+        {"m/d/yy", "37261.0", "1/5/02"},
+        {"0.0", "2", "2.0"},
+        {"General", "3.0", "3"},
+        {"m/d/yy", "-5", "-5"}, // before the calendar's first day
+    };
+    auto draw = [&](const std::string& cat)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Chart("<c:pieChart>" + Series(0, {1}, "FF0000", cat) + "</c:pieChart>",
+                        "</c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend><c:plotArea>"));
+        cairo_surface_flush(m_surface);
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        return std::vector<unsigned char>(data,
+                                          data + cairo_image_surface_get_stride(m_surface) *
+                                                     cairo_image_surface_get_height(m_surface));
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(draw(cache("num", c.code, c.number)) == draw(cache("str", "", c.text)))
+            << c.number << " in " << c.code << " is not drawn as " << c.text;
+}
+
+// A chart part whose `group` is seen as `view` (a c:view3D) turns it,
+// with `walls` (c:floor, c:sideWall, c:backWall) and `head` before the chart.
+std::string DepthChart(const std::string& group, const std::string& view,
+                       const std::string& walls = "", const std::string& head = "")
+{
+    return "<c:chartSpace " + kC + ">" + head + "<c:chart><c:autoTitleDeleted val=\"1\"/>" + view +
+           walls + "<c:plotArea>" + group + "</c:plotArea></c:chart></c:chartSpace>";
+}
+
+std::string View(const std::string& rotX, const std::string& rotY, const std::string& more = "")
+{
+    return "<c:view3D><c:rotX val=\"" + rotX + "\"/><c:rotY val=\"" + rotY + "\"/>" + more +
+           "</c:view3D>";
+}
+
+// The shades of red that cover more than a few pixels: one for a flat
+// chart, one per face turned its own way for a chart in depth.
+std::map<int, int> RedShades(const std::function<Rgb(int, int)>& at, int& left, int& right,
+                             int& top, int& bottom)
+{
+    std::map<int, int> shades;
+    left = top = 1 << 20;
+    right = bottom = -1;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x)
+        {
+            const Rgb c = at(x, y);
+            if (c.r > 60 && c.g * 4 < c.r && c.b * 4 < c.r)
+            {
+                ++shades[c.r];
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    std::map<int, int> kept;
+    for (const auto& [shade, n] : shades)
+        if (n > 40)
+            kept[shade] = n;
+    return kept;
+}
+
+TEST_F(TableChartDrawing, ChartsInDepthShowTheirFacesShadedAsTheViewTurnsThem)
+{
+    const std::string columns = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping "
+                                "val=\"clustered\"/>" +
+                                Series(0, {1, 2, 3}, "C00000") + "</c:bar3DChart>";
+    const std::string pie =
+        "<c:pie3DChart><c:varyColors val=\"0\"/>" + Series(0, {1, 2}, "C00000") + "</c:pie3DChart>";
+    const std::string area = "<c:area3DChart><c:grouping val=\"standard\"/>" +
+                             Series(0, {1, 3, 2}, "C00000") + "</c:area3DChart>";
+    const std::string lines = "<c:line3DChart><c:grouping val=\"standard\"/>" +
+                              Series(0, {1, 3, 2}, "C00000") + "</c:line3DChart>";
+    const std::string perspective = "<c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>";
+    const struct
+    {
+        const char* what;
+        std::string chart;
+        double wide; // the least the red's width may be over its height
+    } cases[] = {
+        {"columns in perspective", DepthChart(columns, View("15", "20", perspective)), 0},
+        {"columns at right angles", DepthChart(columns, View("15", "20")), 0},
+        {"columns from below and behind", DepthChart(columns, View("-20", "200", perspective)), 0},
+        {"bars lying along the floor",
+         DepthChart("<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>" +
+                        Series(0, {1, 2, 3}, "C00000") + Series(1, {1, 1, 1}, "0000C0") +
+                        "</c:bar3DChart>",
+                    View("15", "20")),
+         0},
+        {"a pie tilted back", DepthChart(pie, View("30", "0")), 1.5},
+        {"a pie seen from below", DepthChart(pie, View("-40", "90")), 1.2},
+        {"areas as slabs", DepthChart(area, View("15", "20", perspective)), 0},
+        {"lines as ribbons", DepthChart(lines, View("30", "40", perspective)), 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(c.chart);
+        int left, right, top, bottom;
+        const auto shades =
+            RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
+        EXPECT_GE(shades.size(), 2u) << "one flat face";
+        if (c.wide > 0)
+            EXPECT_GT(right - left, c.wide * (bottom - top));
+    }
+}
+
+TEST_F(TableChartDrawing, ColumnsInDepthTakeTheShapeTheFileNames)
+{
+    // One column of 3 on an axis to 3: its widths near its foot and its top,
+    // and how many faces a row across it meets.
+    const struct
+    {
+        const char* shape;
+        bool round;   // shaded round, in many shades
+        bool pointed; // its top narrower than its foot
+    } cases[] = {
+        {"box", false, false},
+        {"cylinder", true, false},
+        {"cone", true, true},
+        {"pyramid", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shape);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/><c:gapWidth val=\"20\"/>" +
+                                 Series(0, {3}, "C00000") + "<c:shape val=\"" + c.shape +
+                                 "\"/></c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete "
+                                 "val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling>"
+                                 "<c:min val=\"0\"/></c:scaling><c:delete val=\"1\"/></c:valAx>",
+                             View("15", "20", "<c:rAngAx val=\"0\"/>")));
+        int left, right, top, bottom;
+        RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
+        ASSERT_LT(top, bottom);
+        auto width = [&](int y)
+        {
+            int n = 0;
+            for (int x = 0; x < 480; ++x)
+                n += At(x, y).r > 60 && At(x, y).g * 4 < At(x, y).r;
+            return n;
+        };
+        const int high = width(top + (bottom - top) / 5), low = width(bottom - (bottom - top) / 5);
+        // The faces a row across the middle meets: runs of one shade.
+        const int y = (top + bottom) / 2;
+        int faces = 0, run = 0;
+        for (int x = 1; x < 480; ++x)
+        {
+            const Rgb p = At(x, y);
+            run = p == At(x - 1, y) ? run + 1 : 0;
+            faces += run == 2 && p.r > 60 && p.g * 4 < p.r;
+        }
+        EXPECT_EQ(faces > 3, c.round) << faces;
+        EXPECT_EQ(high < low * 2 / 3, c.pointed) << high << " " << low;
+    }
+}
+
+TEST_F(TableChartDrawing, WallsAndFloorOfAChartInDepthTakeTheirOwnFormat)
+{
+    auto wall = [](const char* name, const char* rgb)
+    { return std::string("<c:") + name + "><c:spPr>" + Fill(rgb) + "</c:spPr></c:" + name + ">"; };
+    DrawChart(DepthChart(
+        "<c:bar3DChart><c:barDir val=\"col\"/>" + Series(0, {1, 2}, "C00000") +
+            "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"1\"/>"
+            "</c:catAx><c:valAx><c:axId val=\"2\"/><c:delete val=\"1\"/></c:valAx>",
+        View("20", "30", "<c:rAngAx val=\"0\"/>"),
+        wall("floor", "0000FF") + wall("sideWall", "FFFF00") + wall("backWall", "00FF00")));
+    int floor = 0, side = 0, back = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x)
+        {
+            const Rgb c = At(x, y);
+            floor += c == Rgb{0, 0, 255};
+            side += c == Rgb{255, 255, 0};
+            back += c == Rgb{0, 255, 0};
+        }
+    EXPECT_GT(back, 20000);
+    EXPECT_GT(side, 500);
+    EXPECT_GT(floor, 500);
+}
+
+// The test theme with a format scheme whose strongest fill is a gradient
+// from the placeholder colour darkened to itself.
+std::string ThemeWithGradientFill()
+{
+    std::string theme = kTheme;
+    theme.insert(theme.find("</a:themeElements>"),
+                 R"(<a:fmtScheme name="t"><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/>
+</a:solidFill><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:gradFill rotWithShape="1">
+<a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:shade val="40000"/></a:schemeClr></a:gs>
+<a:gs pos="100000"><a:schemeClr val="phClr"/></a:gs></a:gsLst><a:lin ang="16200000" scaled="0"/>
+</a:gradFill></a:fillStyleLst></a:fmtScheme>)");
+    return theme;
+}
+
+// The chart part of `group` in `style`.
+std::string Styled(const std::string& style, const std::string& group)
+{
+    return "<c:chartSpace " + kC +
+           " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">" + style +
+           "<c:chart><c:autoTitleDeleted val=\"1\"/><c:plotArea>" + group +
+           "</c:plotArea></c:chart></c:chartSpace>";
+}
+
+// A series that names no format of its own.
+std::string Unformatted(int index, const std::vector<double>& values)
+{
+    std::string xml = Series(index, values, "000000");
+    const size_t from = xml.find("<c:spPr>"), to = xml.find("</c:spPr>") + 9;
+    return xml.erase(from, to - from);
+}
+
+TEST_F(TableChartDrawing, AChartsStyleGivesSeriesWithoutAFormatItsLook)
+{
+    m_themeDoc.load_string(ThemeWithGradientFill().c_str());
+    m_theme = CDrawingTheme(m_themeDoc.child("a:theme"));
+    const std::string columns = "<c:barChart><c:barDir val=\"col\"/><c:grouping "
+                                "val=\"clustered\"/><c:gapWidth val=\"50\"/>" +
+                                Unformatted(0, {4}) + Unformatted(1, {4}) + "</c:barChart>";
+    const std::string c14 =
+        "<mc:AlternateContent><mc:Choice Requires=\"c14\" xmlns:c14=\"http://schemas.microsoft."
+        "com/office/drawing/2007/8/2/chart\"><c14:style val=\"118\"/></mc:Choice><mc:Fallback>"
+        "<c:style val=\"18\"/></mc:Fallback></mc:AlternateContent>";
+    const struct
+    {
+        const char* what;
+        std::string style;
+        bool gradient;
+        bool secondBlue; // the second series a shade of accent 1, not accent 2
+    } cases[] = {
+        {"none: the accents, flat", "", false, false},
+        {"2: the accents, flat", "<c:style val=\"2\"/>", false, false},
+        {"3: shades of accent 1, flat", "<c:style val=\"3\"/>", false, true},
+        {"18 chosen in its newer form: the accents in the strongest fill", c14, true, false},
+        {"27: shades of accent 1 in the strongest fill", "<c:style val=\"27\"/>", true, true},
+        {"34: the accents, flat", "<c:style val=\"34\"/>", false, false},
+        {"99, out of range: as 2", "<c:style val=\"99\"/>", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(Styled(c.style, columns));
+        // The first column's colours down its middle, and the second's.
+        auto column = [&](int from, int to)
+        {
+            std::vector<Rgb> colours;
+            for (int x = from; x < to; ++x)
+            {
+                std::vector<Rgb> down;
+                for (int y = 0; y < 360; ++y)
+                    if (Rgb p = At(x, y);
+                        std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 20)
+                        down.push_back(p);
+                if (down.size() > 100)
+                    return std::vector<Rgb>{down.front(), down[down.size() / 2], down.back()};
+            }
+            return colours;
+        };
+        const std::vector<Rgb> first = column(0, 240), second = column(250, 480);
+        ASSERT_EQ(first.size(), 3u);
+        ASSERT_EQ(second.size(), 3u);
+        EXPECT_EQ(!Near(first[0], first[2], 12), c.gradient) << first[0] << " " << first[2];
+        EXPECT_EQ(second[1].b > second[1].r, c.secondBlue) << second[1];
+    }
+}
+
+TEST_F(TableChartDrawing, AChartsStyleWidensLinesThatNameNoWidth)
+{
+    auto thickness = [&](const std::string& style)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        // Three pixels to the point, so that a width shows in whole pixels.
+        cairo_save(m_cr);
+        cairo_scale(m_cr, 3, 3);
+        DrawChart(Styled(style, "<c:lineChart><c:marker val=\"0\"/>" + Unformatted(0, {2, 2}) +
+                                    "</c:lineChart>"),
+                  {0, 0, 160, 120});
+        cairo_restore(m_cr);
+        int most = 0;
+        for (int x = 100; x < 380; x += 20)
+        {
+            int n = 0;
+            for (int y = 0; y < 360; ++y)
+                n += At(x, y).b > At(x, y).r + 40;
+            most = std::max(most, n);
+        }
+        return most;
+    };
+    const int plain = thickness("<c:style val=\"2\"/>");
+    EXPECT_GE(plain, 2);
+    EXPECT_GE(thickness("<c:style val=\"18\"/>"), plain * 1.4);
+}
+
+TEST_F(TableChartDrawing, AGradientFillsEachSliceOverItsOwnBox)
+{
+    // A quarter from black at its top to blue at its foot, the rest red:
+    // beside the pie's middle, the quarter's foot is blue, not the
+    // gradient's middle.
+    const std::string gradient =
+        "<c:dPt><c:idx val=\"0\"/><c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+        "val=\"000000\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs>"
+        "</a:gsLst><a:lin ang=\"5400000\" scaled=\"0\"/></a:gradFill></c:spPr></c:dPt>";
+    DrawChart(Chart("<c:pieChart><c:varyColors val=\"0\"/>" +
+                    Series(0, {1, 3}, "FF0000", gradient) + "</c:pieChart>"));
+    int left = 480, right = 0, top = 360, bottom = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (At(x, y) == Rgb{255, 0, 0})
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(left, right);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    EXPECT_GT(At(cx + 6, cy - 4).b, 200) << At(cx + 6, cy - 4);
+}
+
+// Category names for a series: "Category 1", "Category 2", ...
+std::string Categories(int count)
+{
+    std::string xml = "<c:cat><c:strRef><c:f>S!A1</c:f><c:strCache>";
+    for (int k = 0; k < count; ++k)
+        xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>Category " + std::to_string(k + 1) +
+               "</c:v></c:pt>";
+    return xml + "</c:strCache></c:strRef></c:cat>";
+}
+
+TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
+{
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:crossAx val=\"1\"/><c:majorGridlines><c:spPr>"
+        "<a:ln w=\"12700\">" +
+        Fill("00FF00") + "</a:ln></c:spPr></c:majorGridlines></c:valAx>";
+    auto clear = [&]
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+    };
+    // Green gridlines across a row of the plot.
+    auto gridlines = [&](int y)
+    {
+        int n = 0;
+        for (int x = 1; x < 480; ++x)
+            n += Near(At(x, y), {0, 255, 0}, 60) && !Near(At(x - 1, y), {0, 255, 0}, 60);
+        return n;
+    };
+    // Lying bars stacked to a hundred percent: a step of a tenth where the
+    // labels fit, of a fifth where the frame is narrow.
+    const struct
+    {
+        double width;
+        int lines;
+    } steps[] = {{480, 10}, {170, 5}}; // the first under the category axis
+    for (const auto& s : steps)
+    {
+        clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"percentStacked\"/>" +
+                            Series(0, {1, 2}, "FF0000") + Series(1, {2, 1}, "0000FF") +
+                            "</c:barChart>",
+                        axes),
+                  {0, 0, s.width, 300});
+        EXPECT_EQ(gridlines(40), s.lines) << s.width;
+    }
+
+    // Black ink of the category labels below the columns' plot: its rows,
+    // and the bands it makes down a column of labels beside lying bars.
+    auto inkRows = [&](int x0, int x1, int y0, int y1)
+    {
+        std::vector<bool> rows(y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (At(x, y).r < 100 && At(x, y).g < 100 && At(x, y).b < 100)
+                    rows[y - y0] = true;
+        return rows;
+    };
+    auto inkHeight = [&](int width)
+    {
+        clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
+                            Series(0, {1, 2, 3, 4}, "FF0000", Categories(4)) + "</c:barChart>",
+                        axes),
+                  {0, 0, double(width), 300});
+        const std::vector<bool> rows = inkRows(0, width, 260, 300);
+        const auto first = std::find(rows.begin(), rows.end(), true);
+        const auto last = std::find(rows.rbegin(), rows.rend(), true);
+        return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
+    };
+    // Names wider than their columns stand in two rows.
+    const int oneRow = inkHeight(480);
+    ASSERT_GT(oneRow, 5);
+    EXPECT_GT(inkHeight(230), oneRow * 1.4);
+
+    // Twenty names beside short lying bars: only some are shown, apart.
+    clear();
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" +
+                        Series(0, std::vector<double>(20, 1), "FF0000", Categories(20)) +
+                        "</c:barChart>",
+                    axes),
+              {0, 0, 480, 150});
+    const std::vector<bool> rows = inkRows(0, 60, 0, 130);
+    int bands = 0;
+    for (size_t y = 1; y < rows.size(); ++y)
+        bands += rows[y] && !rows[y - 1];
+    EXPECT_GE(bands, 3) << "the names run into one another";
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -850,6 +1435,15 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
                 "</c:v></c:pt>";
     many += "<c:pt idx=\"1999999999\"><c:v>1</c:v></c:pt></c:numCache></c:numRef></c:val>"
             "</c:ser></c:lineChart>";
+    // Ten thousand slices, each pulled out by its own point and outlined.
+    std::string exploded = "<c:pieChart><c:ser><c:idx val=\"0\"/><c:explosion val=\"1e9\"/>";
+    for (int k = 0; k < 10000; ++k)
+        exploded += "<c:dPt><c:idx val=\"" + std::to_string(k) + "\"/><c:explosion val=\"" +
+                    std::to_string(k * 7 % 500 - 50) + "\"/><c:spPr><a:ln/></c:spPr></c:dPt>";
+    exploded += "<c:val><c:numLit>";
+    for (int k = 0; k < 10000; ++k)
+        exploded += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>1</c:v></c:pt>";
+    exploded += "</c:numLit></c:val></c:ser></c:pieChart>";
     const std::string cases[] = {
         // no cache at all
         Chart("<c:barChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:f>S!A1</c:f>"
@@ -892,11 +1486,38 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
         Chart("<c:radarChart>" + Series(0, {1, -1}, "FF0000") + "</c:radarChart>"),
         Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
               "</c:areaChart>"),
+        Chart(exploded),
         "<not a chart",
         "",
     };
     for (const std::string& chart : cases)
         DrawChart(chart);
+    // Charts in depth turned every way, and sizes out of all measure.
+    const std::string groups[] = {
+        "<c:bar3DChart><c:grouping val=\"standard\"/><c:gapDepth val=\"1e308\"/>" +
+            Series(0, {1, -2}, "FF0000") + Series(1, {3}, "0000FF") + "</c:bar3DChart>",
+        "<c:bar3DChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0, -1}, "FF0000") +
+            "</c:bar3DChart>",
+        "<c:pie3DChart>" + Series(0, {1, 1e308, -1}, "FF0000") + "</c:pie3DChart>",
+        "<c:area3DChart>" + Series(0, {1}, "FF0000") + "</c:area3DChart>",
+        "<c:line3DChart>" + Series(0, {1, 2, 1}, "FF0000") + "</c:line3DChart>",
+    };
+    const std::string views[] = {
+        View("90", "90", "<c:rAngAx val=\"0\"/><c:perspective val=\"240\"/>"),
+        View("-90", "360", "<c:rAngAx val=\"0\"/><c:depthPercent val=\"2000\"/>"),
+        View("1e308", "-1e308", "<c:rAngAx val=\"1\"/><c:depthPercent val=\"0\"/>"),
+        View("nan", "inf", "<c:perspective val=\"-5\"/><c:hPercent val=\"1e9\"/>"),
+        View("0", "0", "<c:rAngAx val=\"0\"/>"),
+    };
+    for (const std::string& group : groups)
+        for (const std::string& view : views)
+            DrawChart(DepthChart(group, view));
+    // Columns in depth of as many series and points as a chart keeps.
+    std::vector<double> thousands(4000, 1);
+    std::string crowd = "<c:bar3DChart><c:grouping val=\"standard\"/>";
+    for (int k = 0; k < 40; ++k)
+        crowd += Series(k, thousands, "FF0000");
+    DrawChart(DepthChart(crowd + "</c:bar3DChart>", View("10", "10")));
     // A part the package does not hold.
     CDrawingChart::Draw(m_cr, "ppt/charts/missing.xml", {0, 0, 480, 360}, Context());
     EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);

@@ -193,6 +193,12 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
         inkOf("<a:pPr marL=\"508000\" indent=\"-254000\"><a:buChar char=\"&#8226;\"/></a:pPr>");
     EXPECT_NEAR(bullet.left, 2 * (7.2 + 20), 6);
     EXPECT_NEAR(bullet.right, hanging.right + 2 * 20, 2);
+    // A first line whose indent reaches left of the margin's start begins
+    // at the text area's edge, its bullet too.
+    EXPECT_NEAR(inkOf("<a:pPr indent=\"-254000\"/>").left, left.left, 2);
+    EXPECT_NEAR(
+        inkOf("<a:pPr marL=\"68580\" indent=\"-342900\"><a:buChar char=\"&#8226;\"/></a:pPr>").left,
+        2 * 7.2, 6);
     // Numbers count the paragraphs of one level.
     std::string numbered =
         "<a:pPr marL=\"508000\" indent=\"-254000\"><a:buAutoNum type=\"arabicPeriod\" "
@@ -216,6 +222,38 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
         1, 300, 40);
     EXPECT_NEAR(twice.Ink().left, left.left, 2);
     EXPECT_NEAR(twice.Ink().right, left.right, 2);
+}
+
+TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
+{
+    // The symbol faces are not installed: their bullet characters are drawn
+    // in a face holding those shapes, as large as that face draws them.
+    struct Case
+    {
+        const char *face, *character;
+        double em; // the bullet's ink, wide and high, in the text's size
+    } cases[] = {
+        {"Wingdings", "&#167;", 0.33},   // a small square
+        {"Wingdings", "&#61607;", 0.33}, // the same kept in the private area
+        {"Wingdings", "n", 0.55},        // a square
+        {"Symbol", "&#183;", 0.26},      // a round bullet
+        {"Webdings", "=", 0.33},         // not a letter: the small square
+        {"Wingdings 3", "}", 0.33},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.face) + " " + c.character);
+        // 40 points at 2 pixels a point: 80 pixels to the size; the text, a
+        // no-break space, leaves no ink.
+        Drawn::Box only =
+            Drawn(Para("<a:r><a:rPr lang=\"en-US\" sz=\"4000\"/><a:t>&#160;</a:t></a:r>",
+                       "<a:pPr><a:buFont typeface=\"" + std::string(c.face) +
+                           "\"/><a:buChar char=\"" + c.character + "\"/></a:pPr>"))
+                .Ink();
+        ASSERT_FALSE(only.Empty());
+        EXPECT_NEAR(only.Width(), 80 * c.em, 5);
+        EXPECT_NEAR(only.Height(), 80 * c.em, 5);
+    }
 }
 
 // An underline is as thick as a quarter of the face's descent (a third of
@@ -298,6 +336,39 @@ TEST(DrawingText, TheBodyPlacesAndFitsItsText)
     EXPECT_NEAR(h3 - 7.2, 3 * (h1 - 7.2), 0.01);
     EXPECT_GT(h1 - 7.2, 20); // one line of 20 points is taller than its size
     EXPECT_LT(h1 - 7.2, 26);
+}
+
+TEST(DrawingText, AutofitDrawsTheStoredScaleAndReductionEvenWhenTheTextOverflows)
+{
+    // Five lines of 24 points overflow the 100-point box (the picture shows
+    // four): the program that saved the file chose the scale and reduction,
+    // and drawing keeps them.
+    std::string text;
+    for (int k = 0; k < 5; ++k)
+        text += Para(TextRun("Words"));
+    Drawn plain("<a:bodyPr><a:noAutofit/></a:bodyPr>" + text);
+    const auto lines = plain.Bands();
+    ASSERT_EQ(lines.size(), 4u);
+    const double pitch = (lines[3].first - lines[0].first) / 3.0;
+    const int width = plain.Ink().Width();
+    struct Case
+    {
+        const char* fit;
+        double scale, spacing; // of the font, of the line pitch
+    } cases[] = {
+        {"<a:normAutofit/>", 1, 1},
+        {"<a:normAutofit lnSpcReduction=\"10000\"/>", 1, 0.9},
+        {"<a:normAutofit fontScale=\"50000\" lnSpcReduction=\"20000\"/>", 0.5, 0.5 * 0.8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fit);
+        Drawn fitted("<a:bodyPr>" + std::string(c.fit) + "</a:bodyPr>" + text);
+        const auto bands = fitted.Bands();
+        ASSERT_GE(bands.size(), 4u);
+        EXPECT_NEAR((bands[3].first - bands[0].first) / 3.0, pitch * c.spacing, 1);
+        EXPECT_NEAR(fitted.Ink().Width(), width * c.scale, 3);
+    }
 }
 
 TEST(DrawingText, BadTextDrawsWhatItCan)

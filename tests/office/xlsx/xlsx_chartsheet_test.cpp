@@ -2,11 +2,11 @@
 // (and dialog or macro sheets) between their worksheets: they must open, the
 // worksheets read and save as usual, and the other sheets come back untouched.
 #include "app/db/CAdoDatabase.h"
+#include "app/db/CXlsxTableSource.h"
 #include "office/package/CZipPackage.h"
 #include "office/xlsx/CXlsxApplication.h"
 #include "office/xlsx/CXlsxError.h"
 #include "office/xlsx/CXlsxRange.h"
-#include "office/xlsx/CXlsxTableSource.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "tests/support/OutsideReaders.h"
 

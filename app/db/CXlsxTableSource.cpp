@@ -1,4 +1,4 @@
-#include "office/xlsx/CXlsxTableSource.h"
+#include "app/db/CXlsxTableSource.h"
 
 #include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"

@@ -1,0 +1,732 @@
+#include "office/drawing/CDrawingChart3D.h"
+
+#include "office/drawing/CDrawingChartCommon.h"
+#include "office/drawing/CDrawingChartLabels.h"
+#include "office/drawing/CDrawingContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Common = CDrawingChartCommon;
+using Rect = CShapeGeometry::Rect;
+constexpr double kPi = Common::kPi;
+// A scene of more faces than a slide can show apart is cut, so that a
+// hostile part is drawn in bounded time and memory.
+constexpr size_t kMaxFaces = 40000;
+
+struct Vec
+{
+    double x = 0, y = 0, z = 0;
+};
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double Dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+struct Point
+{
+    double x = 0, y = 0;
+};
+
+// How c:view3D turns the scene, in degrees.
+struct View
+{
+    double rotX = 15, rotY = 20, perspective = 30, depth = 100, gapDepth = 150;
+    bool rightAngles = true;
+};
+
+double Radians(double degrees)
+{
+    return degrees * kPi / 180;
+}
+
+View ReadView(pugi::xml_node chart, pugi::xml_node group, bool pie)
+{
+    pugi::xml_node view3D = chart.child("c:view3D");
+    View v;
+    v.rotX = Common::Number(view3D.child("c:rotX").attribute("val"), pie ? 30 : 15, -90, 90);
+    v.rotY = std::fmod(
+        Common::Number(view3D.child("c:rotY").attribute("val"), pie ? 0 : 20, -1e6, 1e6), 360.0);
+    if (v.rotY < 0)
+        v.rotY += 360;
+    v.perspective = Common::Number(view3D.child("c:perspective").attribute("val"), 30, 0, 240);
+    v.depth = Common::Number(view3D.child("c:depthPercent").attribute("val"), 100, 20, 2000);
+    v.gapDepth = Common::Number(group.child("c:gapDepth").attribute("val"), 150, 0, 500);
+    v.rightAngles = Common::Flag(view3D.child("c:rAngAx"), false);
+    return v;
+}
+
+// The light falls from above, a little from the right, towards the scene;
+// a face turned to it is lit by up to a quarter over what all faces get.
+// The office suite lights a disc a little less than a box.
+double Shade(Vec normal, bool disc)
+{
+    static const Vec light = []
+    {
+        Vec l{0.15, 0.4, -1};
+        const double n = std::sqrt(Dot(l, l));
+        return Vec{l.x / n, l.y / n, l.z / n};
+    }();
+    return (disc ? 0.755 : 0.91) + 0.245 * std::max(0.0, Dot(normal, light));
+}
+
+// Turns the scene's box [0, size] about its middle, looks at it from the
+// front and fits what it sees into a rectangle of the page. The scene's x
+// runs along the categories, y up the values and z back into the depth.
+class Projector
+{
+public:
+    Projector(const View& view, Vec size) : m_view(view), m_size(size)
+    {
+        m_cx = std::cos(Radians(view.rotX));
+        m_sx = std::sin(Radians(view.rotX));
+        m_cy = std::cos(Radians(view.rotY));
+        m_sy = std::sin(Radians(view.rotY));
+        // A field of view of `perspective` degrees over the scene's width;
+        // none when the axes stay at right angles.
+        if (!view.rightAngles && view.perspective > 0.5)
+            m_distance = std::max(size.x, size.y) / std::tan(Radians(view.perspective) / 2);
+    }
+
+    // In the viewer's space: x right, y up, z away from the viewer.
+    Vec Turn(Vec p) const
+    {
+        p = p - Vec{m_size.x / 2, m_size.y / 2, m_size.z / 2};
+        return TurnNormal(p);
+    }
+    Vec TurnNormal(Vec n) const
+    {
+        const double x = n.x * m_cy + n.z * m_sy, z = -n.x * m_sy + n.z * m_cy;
+        return {x, n.y * m_cx + z * m_sx, -n.y * m_sx + z * m_cx};
+    }
+    // Whether a face through `p` whose outside is `normal` (scene space)
+    // faces the viewer.
+    bool Faces(Vec p, Vec normal) const
+    {
+        if (m_view.rightAngles)
+            return Dot(normal, {-m_sy, -m_sx, 1}) < 0;
+        const Vec n = TurnNormal(normal);
+        if (m_distance <= 0)
+            return n.z < 0;
+        const Vec q = Turn(p);
+        return Dot(n, {q.x, q.y, q.z + m_distance}) < 0;
+    }
+    // The distance from the viewer, for drawing far faces first.
+    double Depth(Vec p) const { return Turn(p).z; }
+
+    // Where the viewer sees `p`, before fitting (y down).
+    Point Raw(Vec p) const
+    {
+        if (m_view.rightAngles) // the depth runs up and aside at the view's angles
+            return {p.x + p.z * m_sy, -(p.y + p.z * m_sx)};
+        const Vec q = Turn(p);
+        if (m_distance <= 0)
+            return {q.x, -q.y};
+        const double k = m_distance / std::max(m_distance * 0.05, m_distance + q.z);
+        return {q.x * k, -q.y * k};
+    }
+    // Fits the box's corners into `into`, stretched to fill it; or, with a
+    // `share` of the room, kept in proportion and centred.
+    // `outline`: the points that reach furthest, else the box's corners.
+    void Fit(const Rect& into, double share = 0, std::vector<Vec> outline = {})
+    {
+        if (outline.empty())
+            for (int k = 0; k < 8; ++k)
+                outline.push_back(
+                    {k & 1 ? m_size.x : 0, k & 2 ? m_size.y : 0, k & 4 ? m_size.z : 0});
+        double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+        for (const Vec& v : outline)
+        {
+            const Point p = Raw(v);
+            l = std::min(l, p.x);
+            r = std::max(r, p.x);
+            t = std::min(t, p.y);
+            b = std::max(b, p.y);
+        }
+        m_scaleX = into.Width() / std::max(r - l, 1e-9);
+        m_scaleY = into.Height() / std::max(b - t, 1e-9);
+        m_left = into.left - l * m_scaleX;
+        m_top = into.top - t * m_scaleY;
+        if (share > 0)
+        {
+            m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY) * share;
+            m_left = (into.left + into.right - (l + r) * m_scaleX) / 2;
+            m_top = (into.top + into.bottom - (t + b) * m_scaleY) / 2;
+        }
+    }
+    Point operator()(Vec p) const
+    {
+        const Point raw = Raw(p);
+        return {m_left + raw.x * m_scaleX, m_top + raw.y * m_scaleY};
+    }
+
+private:
+    View m_view;
+    Vec m_size;
+    double m_cx, m_sx, m_cy, m_sy;
+    double m_distance = 0;
+    double m_scaleX = 1, m_scaleY = 1, m_left = 0, m_top = 0;
+};
+
+// One flat face of the scene: its corners, its fill, how far it lies and
+// how bright its turn makes it.
+struct Face
+{
+    std::vector<Vec> corners;
+    pugi::xml_node fill;
+    double depth = 0;
+    double shade = 1;
+};
+
+// Fills a polygon of the page with `fill`, brightened or darkened by `shade`.
+void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill, double shade)
+{
+    if (polygon.size() < 3 || !fill || std::strcmp(fill.name(), "a:noFill") == 0)
+        return;
+    cairo_t* cr = chart.m_cr;
+    cairo_new_path(cr);
+    Rect box{1e300, 1e300, -1e300, -1e300};
+    for (const Point& p : polygon)
+    {
+        cairo_line_to(cr, p.x, p.y);
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+               std::max(box.bottom, p.y)};
+    }
+    cairo_close_path(cr);
+    CDrawingRgba c;
+    if (std::strcmp(fill.name(), "a:solidFill") == 0 && chart.m_context.ColourIn(fill, c))
+    {
+        cairo_set_source_rgba(cr, std::min(1.0, c.r * shade), std::min(1.0, c.g * shade),
+                              std::min(1.0, c.b * shade), c.a);
+        cairo_fill_preserve(cr);
+        // A hairline of the face's own colour closes the seams between faces.
+        cairo_set_line_width(cr, 1 / std::max(chart.m_context.pixelsPerPoint, 0.01));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        cairo_stroke(cr);
+        return;
+    }
+    // Other fills are painted as they are, then lit or shadowed over.
+    cairo_save(cr);
+    chart.FillPath(fill, box);
+    cairo_restore(cr);
+    for (const Point& p : polygon)
+        cairo_line_to(cr, p.x, p.y);
+    cairo_close_path(cr);
+    const double over = shade >= 1 ? 1 : 0;
+    cairo_set_source_rgba(cr, over, over, over, std::min(1.0, std::abs(shade - 1)));
+    cairo_fill(cr);
+}
+
+void PaintFaces(Common& chart, const Projector& project, std::vector<Face>& faces)
+{
+    std::stable_sort(faces.begin(), faces.end(),
+                     [](const Face& a, const Face& b) { return a.depth > b.depth; });
+    std::vector<Point> polygon;
+    for (const Face& f : faces)
+    {
+        polygon.clear();
+        for (const Vec& v : f.corners)
+            polygon.push_back(project(v));
+        Paint(chart, polygon, f.fill, f.shade);
+    }
+}
+
+Vec Middle(const std::vector<Vec>& corners)
+{
+    Vec m;
+    for (const Vec& v : corners)
+        m = {m.x + v.x, m.y + v.y, m.z + v.z};
+    const double n = std::max<size_t>(corners.size(), 1);
+    return {m.x / n, m.y / n, m.z / n};
+}
+
+// Adds a face when it faces the viewer, to be drawn in the order `depth`
+// gives; `normal` is its outside, and a `twoSided` face shows either side.
+void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec> corners,
+             Vec normal, pugi::xml_node fill, double depth, bool twoSided = false)
+{
+    if (faces.size() >= kMaxFaces)
+        return;
+    const double length = std::sqrt(Dot(normal, normal));
+    if (!(length > 0) || !std::isfinite(length))
+        return;
+    normal = {normal.x / length, normal.y / length, normal.z / length};
+    const Vec middle = Middle(corners);
+    if (!project.Faces(middle, normal))
+    {
+        if (!twoSided)
+            return;
+        normal = {-normal.x, -normal.y, -normal.z};
+    }
+    faces.push_back({std::move(corners), fill, depth, Shade(project.TurnNormal(normal), false)});
+}
+
+// The solid a column is drawn as (c:shape of its series, else of its
+// group): a box, a cylinder, or a pyramid or cone narrowing to its own top
+// or, "...ToMax", to the value axis's top.
+struct Solid
+{
+    int sides = 4;
+    bool pointed = false, toMax = false;
+};
+
+Solid ReadSolid(pugi::xml_node group, pugi::xml_node ser)
+{
+    std::string shape = Common::Value(ser.child("c:shape"), "");
+    if (shape.empty())
+        shape = Common::Value(group.child("c:shape"), "box");
+    Solid solid;
+    solid.sides = shape.rfind("cone", 0) == 0 || shape == "cylinder" ? 24 : 4;
+    solid.pointed = shape.rfind("cone", 0) == 0 || shape.rfind("pyramid", 0) == 0;
+    solid.toMax = shape == "coneToMax" || shape == "pyramidToMax";
+    return solid;
+}
+
+// A column of `solid` from `from` to `to` along the values (`top`: the value
+// axis's top), its foot `half` wide and `halfDeep` deep about `middle`
+// along the categories and `z` in depth; `place` puts a point of the
+// categories, values and depth into the scene. All its faces are drawn at
+// its own depth, so that columns are drawn whole, far ones first: those on
+// the floor by where they stand, those stacked on one place by their height.
+template <typename Place>
+void AddColumn(std::vector<Face>& faces, const Projector& project, const Place& place,
+               double middle, double half, double z, double halfDeep, double from, double to,
+               double top, const Solid& solid, pugi::xml_node fill)
+{
+    const Vec foot = place(middle, 0, z);
+    const double depth =
+        project.Depth(foot) +
+        1e-3 * (project.Depth(place(middle, (from + to) / 2, z)) - project.Depth(foot));
+    // How wide the solid is at a value, a share of its foot.
+    auto scale = [&](double at)
+    {
+        if (!solid.pointed)
+            return 1.0;
+        if (solid.toMax)
+            return top > 0 ? std::clamp(1 - at / top, 0.0, 1.0) : 0.0;
+        return to > from ? std::clamp((to - at) / (to - from), 0.0, 1.0) : 0.0;
+    };
+    const double low = scale(from), high = scale(to);
+    // A box's corners stand at the diagonals of its section.
+    const double turn = solid.sides == 4 ? kPi / 4 : 0;
+    const double stretch = solid.sides == 4 ? std::sqrt(2.0) : 1;
+    std::vector<Vec> bottom, ring;
+    for (int k = 0; k < solid.sides; ++k)
+    {
+        const double a = turn + 2 * kPi * k / solid.sides;
+        const double u = std::cos(a) * half * stretch, w = std::sin(a) * halfDeep * stretch;
+        bottom.push_back(place(middle + u * low, from, z + w * low));
+        ring.push_back(place(middle + u * high, to, z + w * high));
+    }
+    const double rise = (low - high) * std::max(half, halfDeep) / std::max(to - from, 1e-9);
+    for (int k = 0; k < solid.sides; ++k)
+    {
+        const int n = (k + 1) % solid.sides;
+        const double a = turn + 2 * kPi * (k + 0.5) / solid.sides;
+        const Vec normal = place(std::cos(a) / std::max(half, 1e-9), rise / std::max(half, 1e-9),
+                                 std::sin(a) / std::max(halfDeep, 1e-9));
+        AddFace(faces, project, {bottom[k], bottom[n], ring[n], ring[k]}, normal, fill, depth);
+    }
+    if (high > 1e-6)
+        AddFace(faces, project, ring, place(0, 1, 0), fill, depth);
+    AddFace(faces, project, bottom, place(0, -1, 0), fill, depth);
+}
+
+// A line of the walls from `a` to `b` in the file's a:ln, else a thin grey.
+void WallLine(Common& chart, const Projector& project, Vec a, Vec b, pugi::xml_node ln)
+{
+    const Point p = project(a), q = project(b);
+    cairo_move_to(chart.m_cr, p.x, p.y);
+    cairo_line_to(chart.m_cr, q.x, q.y);
+    chart.StrokePath(ln, {0.55, 0.55, 0.55, 1}, 0.75);
+}
+
+// The pie in depth: a disc cut into slices, its rim shaded round it. The
+// disc is a tenth of its width deep; the office suite leaves an eighth of
+// the room round it.
+void DrawPie(Common& chart, View view, const Rect& area)
+{
+    if (chart.m_series.empty())
+        return;
+    const Common::Series& s = chart.m_series[0];
+    double total = 0;
+    for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+        if (s.values[p] && *s.values[p] > 0)
+            total += *s.values[p];
+    if (!(total > 0) || !std::isfinite(total))
+        return;
+    // The disc turns about its own axis by the first slice's angle instead.
+    const double start =
+        Radians(Common::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) +
+                view.rotY);
+    view.rotY = 0;
+    view.rightAngles = false;
+    const double thick = 0.2 * view.depth / 100;
+    Projector project(view, {2, thick, 2});
+    auto rim = [&](double angle, double y) {
+        return Vec{1 + std::sin(angle), y, 1 + std::cos(angle)};
+    };
+    std::vector<Vec> outline;
+    for (int k = 0; k < 72; ++k)
+        for (double y : {0.0, thick})
+            outline.push_back(rim(k * kPi / 36, y));
+    project.Fit(area, 0.88, std::move(outline));
+
+    struct Slice
+    {
+        double from, to;
+        int point;
+    };
+    std::vector<Slice> slices;
+    double angle = start;
+    for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+    {
+        if (!s.values[p] || !(*s.values[p] > 0))
+            continue;
+        const double sweep = 2 * kPi * *s.values[p] / total;
+        slices.push_back({angle, angle + sweep, p});
+        angle += sweep;
+    }
+    // The rim, in strips a few degrees wide, those facing away left out;
+    // then the face seen, top or bottom.
+    std::vector<Face> faces;
+    for (const Slice& slice : slices)
+    {
+        const pugi::xml_node fill = chart.PointFill(s, slice.point);
+        const int steps =
+            std::clamp(static_cast<int>((slice.to - slice.from) / Radians(3)), 1, 120);
+        for (int k = 0; k < steps; ++k)
+        {
+            const double a = slice.from + (slice.to - slice.from) * k / steps;
+            const double b = slice.from + (slice.to - slice.from) * (k + 1) / steps;
+            const double mid = (a + b) / 2;
+            const Vec normal{std::sin(mid), 0, std::cos(mid)};
+            const Vec middle = rim(mid, thick / 2);
+            if (!project.Faces(middle, normal))
+                continue;
+            faces.push_back({{rim(a, 0), rim(b, 0), rim(b, thick), rim(a, thick)},
+                             fill,
+                             project.Depth(middle),
+                             Shade(project.TurnNormal(normal), true)});
+        }
+    }
+    PaintFaces(chart, project, faces);
+    const bool top = project.Faces({1, thick, 1}, {0, 1, 0});
+    const double y = top ? thick : 0;
+    const double shade = Shade(project.TurnNormal({0, top ? 1.0 : -1.0, 0}), true);
+    std::vector<Point> polygon;
+    for (const Slice& slice : slices)
+    {
+        polygon.assign(1, project({1, y, 1}));
+        const int steps =
+            std::clamp(static_cast<int>((slice.to - slice.from) / Radians(2)), 2, 180);
+        for (int k = 0; k <= steps; ++k)
+            polygon.push_back(project(rim(slice.from + (slice.to - slice.from) * k / steps, y)));
+        Paint(chart, polygon, chart.PointFill(s, slice.point), shade);
+        // The slice's label sits on its face, a little out from the middle.
+        const double mid = (slice.from + slice.to) / 2;
+        const Point where = project({1 + 0.6 * std::sin(mid), y, 1 + 0.6 * std::cos(mid)});
+        const double share = *s.values[slice.point] / total;
+        chart.Label(
+            s, slice.point, share,
+            [&](const CDrawingChartLabels::Settings&, double w, double h, double) {
+                return Rect{where.x - w / 2, where.y - h / 2, where.x + w / 2, where.y + h / 2};
+            });
+    }
+    cairo_new_path(chart.m_cr);
+}
+} // namespace
+
+bool CDrawingChart3D::InDepth(pugi::xml_node group)
+{
+    const std::string_view name = group.name();
+    return name == "c:bar3DChart" || name == "c:area3DChart" || name == "c:line3DChart" ||
+           name == "c:pie3DChart";
+}
+
+void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const
+{
+    if (chart.m_points <= 0 || chart.m_series.empty() || area.Width() <= 1 || area.Height() <= 1)
+        return;
+    using Kind = Common::Kind;
+    const bool pie = chart.m_kind == Kind::Pie;
+    const View view = ReadView(chart.m_chart, chart.m_group, pie);
+    if (pie)
+    {
+        DrawPie(chart, view, area);
+        return;
+    }
+    const std::string grouping = Common::Value(
+        chart.m_group.child("c:grouping"), chart.m_kind == Kind::Bar ? "clustered" : "standard");
+    const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+    const bool percent = grouping == "percentStacked";
+    const bool rows = grouping == "standard"; // each series in a row of its own
+    chart.m_horizontal = false;
+    chart.m_valAx = chart.m_plot.child("c:valAx");
+    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
+    if (!catAx)
+        catAx = chart.m_plot.child("c:dateAx");
+    // The office suite's axis in depth ends at the data's own top.
+    chart.ReadRange(stacked, percent, 10, false);
+
+    // Columns stand up from the floor; bars lie along it, their categories
+    // rising up the side wall.
+    const bool sideways =
+        chart.m_kind == Kind::Bar && Common::Value(chart.m_group.child("c:barDir"), "col") == "bar";
+
+    // The labels that stand beside the side wall's front edge (the values,
+    // or the categories of bars) and those that hang below the floor's,
+    // set further off than beside a flat plot.
+    struct Labels
+    {
+        std::vector<std::string> texts;
+        std::vector<double> at; // along the scene's y, or x
+        Common::TextLook look;
+        bool shown = false;
+        double width = 0, height = 0;
+    } values, categories;
+    values.look = categories.look = chart.m_base;
+    Common::ReadTextProperties(chart.m_valAx.child("c:txPr"), values.look, chart.m_context);
+    Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.m_context);
+    values.shown = Common::AxisShown(chart.m_valAx);
+    categories.shown = Common::AxisShown(catAx);
+    pugi::xml_node numFmt = chart.m_valAx.child("c:numFmt");
+    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+    for (int k = 0; k <= chart.m_steps; ++k)
+        values.texts.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
+    for (int p = 0; p < chart.m_points && p < static_cast<int>(chart.m_categories.size()); ++p)
+        categories.texts.push_back(chart.m_categories[p]);
+    for (Labels* labels : {&values, &categories})
+        for (size_t k = 0; labels->shown && k < labels->texts.size(); ++k)
+        {
+            double h = 0;
+            labels->width =
+                std::max(labels->width, chart.Measure(labels->texts[k], labels->look, &h));
+            labels->height = std::max(labels->height, h);
+        }
+    Labels& beside = sideways ? categories : values;
+    Labels& below = sideways ? values : categories;
+    const double sideGap = Common::kLabelGap - 1;
+    const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
+    // The scene keeps clear of the area's sides by a few hundredths more
+    // than a flat plot, further on the right.
+    Rect plot{area.left + 0.026 * area.Width() + 4 + (beside.shown ? beside.width + sideGap : 0),
+              area.top + 3, area.right - 0.055 * area.Width(),
+              area.bottom - (below.shown ? below.height + bottomGap : 0)};
+    if (plot.Width() < 4 || plot.Height() < 4)
+        return;
+
+    // The scene: the categories along a width of one (or up the plot's
+    // height for bars), the values across the other, the series' rows back
+    // in depth.
+    const int points = chart.m_points;
+    const int count = static_cast<int>(chart.m_series.size());
+    const double aspect = std::clamp(plot.Height() / plot.Width(), 0.05, 20.0);
+    const double alongLength = sideways ? aspect : 1, valueLength = sideways ? 1 : aspect;
+    const bool edges = chart.m_kind != Kind::Bar &&
+                       Common::Value(chart.m_valAx.child("c:crossBetween"), "between") == "midCat";
+    const double slot = alongLength / (edges ? std::max(1, points - 1) : points);
+    const double gap =
+        Common::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
+    const bool clustered = chart.m_kind == Kind::Bar && grouping == "clustered";
+    const double barWidth = slot / ((clustered ? count : 1) + gap);
+    const double rowDepth =
+        (chart.m_kind == Kind::Bar ? barWidth * (1 + view.gapDepth / 100) : slot) * view.depth /
+        100;
+    const int rowCount = rows ? count : 1;
+    const Vec size{1, aspect, rowDepth * rowCount};
+    // A point of the scene `along` the categories, at `value` and `z` deep.
+    auto place = [&](double along, double value, double z) {
+        return sideways ? Vec{value, along, z} : Vec{along, value, z};
+    };
+    auto height = [&](double v)
+    {
+        return valueLength * (std::clamp(v, chart.m_low, chart.m_high) - chart.m_low) /
+               (chart.m_high - chart.m_low);
+    };
+    auto xAt = [&](int p) { return edges ? p * slot : (p + 0.5) * slot; };
+    for (int k = 0; k <= chart.m_steps; ++k)
+        values.at.push_back(height(chart.m_low + k * chart.m_step));
+    for (size_t p = 0; p < categories.texts.size(); ++p)
+        categories.at.push_back(xAt(static_cast<int>(p)));
+
+    Projector project(view, size);
+    project.Fit(plot);
+    // The walls stand on the far sides: the back one behind the series, the
+    // side one on whichever side turns away.
+    const bool backFar = project.Faces({0.5, 0, size.z}, {0, 0, -1});
+    const double backZ = backFar ? size.z : 0, frontZ = backFar ? 0 : size.z;
+    const bool leftFar = project.Faces({0, 0, 0}, {1, 0, 0});
+    const double sideX = leftFar ? 0 : 1;
+    const double floorY = project.Faces({0.5, 0, 0.5}, {0, 1, 0}) ? 0 : size.y;
+    // Labels below hang from the floor's front edge (columns' categories
+    // from the middle of its depth, where the office suite puts them),
+    // which slopes: the scene reaches down until the lowest meets the area's
+    // foot.
+    const double belowZ = sideways ? frontZ : size.z / 2;
+    if (below.shown)
+    {
+        double lowest = plot.bottom;
+        for (double x : below.at)
+            lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
+        // Columns' categories may reach three points into the area's margin.
+        plot.bottom += std::max(0.0, area.bottom - lowest) - (sideways ? 0 : 3);
+        project.Fit(plot);
+    }
+
+    pugi::xml_node chartNode = chart.m_chart;
+    auto wall = [&](const char* name, std::vector<Vec> corners)
+    {
+        pugi::xml_node spPr = chartNode.child(name).child("c:spPr");
+        std::vector<Point> polygon;
+        for (const Vec& v : corners)
+            polygon.push_back(project(v));
+        Paint(chart, polygon, Common::FillIn(spPr), 1);
+        for (size_t k = 0; k < corners.size(); ++k)
+            WallLine(chart, project, corners[k], corners[(k + 1) % corners.size()],
+                     spPr.child("a:ln"));
+    };
+    wall("c:floor", {{0, floorY, 0}, {1, floorY, 0}, {1, floorY, size.z}, {0, floorY, size.z}});
+    wall("c:backWall", {{0, 0, backZ}, {1, 0, backZ}, {1, size.y, backZ}, {0, size.y, backZ}});
+    wall("c:sideWall",
+         {{sideX, 0, 0}, {sideX, 0, size.z}, {sideX, size.y, size.z}, {sideX, size.y, 0}});
+    // The value axis's gridlines run round the back wall and the side wall
+    // beside columns, the back wall and the floor under bars.
+    if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
+        for (double at : values.at)
+        {
+            pugi::xml_node ln = lines.child("c:spPr").child("a:ln");
+            WallLine(chart, project, place(0, at, backZ), place(alongLength, at, backZ), ln);
+            const double across = sideways ? floorY : sideX;
+            WallLine(chart, project, place(across, at, frontZ), place(across, at, backZ), ln);
+        }
+
+    // The series, far faces first.
+    std::vector<Face> faces;
+    std::vector<double> base(points, 0), top(points, 0);
+    const double zero = height(std::clamp(0.0, chart.m_low, chart.m_high));
+    for (int i = 0; i < count; ++i)
+    {
+        const Common::Series& s = chart.m_series[i];
+        const int row = rows ? i : 0;
+        // Row 0 stands in front.
+        const double z0 = backFar ? row * rowDepth : size.z - (row + 1) * rowDepth;
+        std::vector<double> ys(points, zero), under(points, zero);
+        for (int p = 0; p < points; ++p)
+        {
+            double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
+            if (!std::isfinite(v))
+                v = 0;
+            if (stacked)
+            {
+                double scale = 1;
+                if (percent)
+                {
+                    const double sum = chart.m_positive[p] - chart.m_negative[p];
+                    scale = sum > 0 ? 1 / sum : 0;
+                }
+                double& sum = v >= 0 ? base[p] : top[p];
+                under[p] = height(sum * scale);
+                sum += v;
+                ys[p] = height(sum * scale);
+            }
+            else
+                ys[p] = height(v);
+        }
+        if (chart.m_kind == Kind::Bar)
+        {
+            // The office suite's boxes run a little deeper than they are wide.
+            const double depth = std::min(rowDepth, 1.15 * barWidth * view.depth / 100);
+            const double z = z0 + (rowDepth - depth) / 2;
+            const Solid solid = ReadSolid(chart.m_group, s.ser);
+            for (int p = 0; p < points; ++p)
+            {
+                if (p >= static_cast<int>(s.values.size()) || !s.values[p])
+                    continue;
+                const double x = p * slot + gap * barWidth / 2 + (clustered ? i * barWidth : 0);
+                const double a = std::min(under[p], ys[p]), b = std::max(under[p], ys[p]);
+                AddColumn(faces, project, place, x + barWidth / 2, barWidth / 2, z + depth / 2,
+                          depth / 2, a, b, valueLength, solid, chart.PointFill(s, p));
+                const Point label = project(place(x + barWidth / 2, b, z));
+                chart.Label(
+                    s, p, 0,
+                    [&](const CDrawingChartLabels::Settings&, double w, double h, double) {
+                        return Rect{label.x - w / 2, label.y - h - 2, label.x + w / 2, label.y - 2};
+                    });
+            }
+            continue;
+        }
+        // Areas as slabs and lines as ribbons, four fifths of their row
+        // deep; the rows' gaps lie between them, the first flush with the
+        // floor's front and the last with the back wall.
+        const double depth = rowDepth * 0.8;
+        const double z = rowCount > 1 ? z0 + rowDepth * 0.2 * (backFar ? row : rowCount - 1 - row) /
+                                                 (rowCount - 1)
+                                      : z0 + rowDepth * 0.1;
+        const pugi::xml_node fill = s.fill;
+        const double rowMiddle = project.Depth({0.5, size.y / 2, z + depth / 2});
+        for (int p = 0; p + 1 < points; ++p)
+        {
+            const Vec a{xAt(p), ys[p], z}, b{xAt(p + 1), ys[p + 1], z};
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            AddFace(faces, project, {a, b, {b.x, b.y, z + depth}, {a.x, a.y, z + depth}},
+                    {-dy, dx, 0}, fill, rowMiddle, chart.m_kind == Kind::Line);
+        }
+        if (chart.m_kind == Kind::Area)
+        {
+            std::vector<Vec> front, back;
+            for (int p = 0; p < points; ++p)
+            {
+                front.push_back({xAt(p), ys[p], z});
+                back.push_back({xAt(p), ys[p], z + depth});
+            }
+            for (int p = points - 1; p >= 0; --p)
+            {
+                front.push_back({xAt(p), under[p], z});
+                back.push_back({xAt(p), under[p], z + depth});
+            }
+            const double last = xAt(points - 1), first = xAt(0);
+            AddFace(faces, project,
+                    {{last, under[points - 1], z},
+                     {last, ys[points - 1], z},
+                     {last, ys[points - 1], z + depth},
+                     {last, under[points - 1], z + depth}},
+                    {1, 0, 0}, fill, rowMiddle);
+            AddFace(faces, project,
+                    {{first, under[0], z},
+                     {first, ys[0], z},
+                     {first, ys[0], z + depth},
+                     {first, under[0], z + depth}},
+                    {-1, 0, 0}, fill, rowMiddle);
+            // The front and back faces come after the row's other faces.
+            AddFace(faces, project, back, {0, 0, 1}, fill, rowMiddle - 1e-9);
+            AddFace(faces, project, front, {0, 0, -1}, fill, rowMiddle - 2e-9);
+        }
+    }
+    PaintFaces(chart, project, faces);
+
+    // The labels beside the side wall's front edge, on the side it stands,
+    // and those below the floor's.
+    cairo_new_path(chart.m_cr);
+    const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
+    for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
+    {
+        const Point p = project({sideX, beside.at[k], frontZ});
+        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
+                   onLeft ? 1 : 0, 0.5);
+    }
+    for (size_t k = 0; below.shown && k < below.at.size(); ++k)
+    {
+        const Point p = project({below.at[k], floorY, belowZ});
+        chart.Text(below.texts[k], below.look, p.x, p.y + bottomGap, 0.5, 0);
+    }
+}

@@ -1,0 +1,79 @@
+#include "office/drawing/CDrawingChartBars.h"
+
+#include "office/drawing/CDrawingChartCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Chart = CDrawingChartCommon;
+
+void CDrawingChartBars::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const
+{
+    chart.DrawAxes(area);
+}
+
+void CDrawingChartBars::Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const
+{
+    const double gap =
+        Chart::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
+    const double overlap =
+        stacked
+            ? 1
+            : Chart::Number(chart.m_group.child("c:overlap").attribute("val"), 0, -100, 100) / 100;
+    const int n = stacked ? 1 : std::max<int>(1, static_cast<int>(chart.m_series.size()));
+    const double width = chart.m_slot / (n - (n - 1) * overlap + gap);
+    std::vector<double> upTo(chart.m_points, 0), downTo(chart.m_points, 0);
+    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    {
+        const Chart::Series& s = chart.m_series[k];
+        for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+        {
+            if (!s.values[p])
+                continue;
+            double v = *s.values[p], from = 0, to = v;
+            if (stacked)
+            {
+                if (percent)
+                {
+                    double sum = chart.m_positive[p] - chart.m_negative[p];
+                    v = sum > 0 ? v / sum : 0;
+                }
+                double& base = v >= 0 ? upTo[p] : downTo[p];
+                from = base;
+                base += v;
+                to = base;
+            }
+            // The first series nearest the axis's start.
+            double start =
+                std::min(chart.SlotEdge(p), chart.SlotEdge(p + 1)) + width * gap / 2 +
+                (stacked ? 0 : (chart.m_horizontal ? n - 1 - k : k) * width * (1 - overlap));
+            double a = chart.Along(std::min(from, to)), b = chart.Along(std::max(from, to));
+            CShapeGeometry::Rect bar = chart.m_horizontal
+                                           ? CShapeGeometry::Rect{a, start, b, start + width}
+                                           : CShapeGeometry::Rect{start, b, start + width, a};
+            // The bar's sides on pixel boundaries, sharp as the office
+            // suite's drawings show them.
+            bar = {chart.Snapped(bar.left, true, true), chart.Snapped(bar.top, false, true),
+                   chart.Snapped(bar.right, true, true), chart.Snapped(bar.bottom, false, true)};
+            if (bar.Width() <= 0 || bar.Height() <= 0)
+                continue;
+            chart.FillRect(chart.PointFill(s, p), bar);
+            if (s.line)
+            {
+                cairo_rectangle(chart.m_cr, bar.left, bar.top, bar.Width(), bar.Height());
+                chart.StrokePath(s.line, {0, 0, 0, 0}, 0);
+            }
+            chart.Label(
+                s, p, 0,
+                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                {
+                    return CDrawingChartLabels::OnBar(settings.position, bar, chart.m_horizontal,
+                                                      v >= 0, stacked, w, h);
+                });
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "office/drawing/CDrawingChartFamily.h"
+
+// Bar and column charts: clustered, stacked and stacked to a hundred
+// percent, upright or lying down, over the shared axes.
+class CDrawingChartBars : public CDrawingChartFamily
+{
+public:
+    void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
+    void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+};

@@ -1,0 +1,1463 @@
+#include "office/drawing/CDrawingChartCommon.h"
+
+#include "office/drawing/CDrawingChart3D.h"
+#include "office/drawing/CDrawingChartBars.h"
+#include "office/drawing/CDrawingChartLabels.h"
+#include "office/drawing/CDrawingChartLines.h"
+#include "office/drawing/CDrawingChartPies.h"
+#include "office/drawing/CDrawingChartRadar.h"
+#include "office/drawing/CDrawingChartScatter.h"
+#include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingPaint.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+namespace
+{
+using TextLook = CDrawingChartCommon::TextLook;
+// Labels past this many could not be read; measuring them would only cost.
+constexpr size_t kMaxLabels = 2000;
+// The most of a label's text that is drawn, in bytes.
+constexpr size_t kMaxLabelText = 2000;
+// The office suite keeps a title on the plot's right further in and
+// further from its labels than one on the left.
+constexpr double kFarTitle = 5;
+
+bool IsFill(std::string_view name)
+{
+    return name == "a:noFill" || name == "a:solidFill" || name == "a:gradFill" ||
+           name == "a:blipFill" || name == "a:pattFill";
+}
+
+// Reads a:defRPr / a:rPr over `look`.
+void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
+{
+    if (!rPr)
+        return;
+    if (pugi::xml_attribute sz = rPr.attribute("sz"))
+        look.size = CDrawingChartCommon::Number(sz, 1800, 100, 40000) / 100;
+    if (pugi::xml_attribute b = rPr.attribute("b"))
+        look.bold = b.as_bool();
+    if (pugi::xml_attribute i = rPr.attribute("i"))
+        look.italic = i.as_bool();
+    if (pugi::xml_node latin = rPr.child("a:latin"))
+    {
+        std::string face = context.Typeface(latin.attribute("typeface").value());
+        if (!face.empty())
+            look.family = face;
+    }
+    CDrawingRgba c;
+    if (pugi::xml_node fill = rPr.child("a:solidFill"); fill && context.ColourIn(fill, c))
+        look.colour = c;
+}
+
+// An axis's ends and step over data from `low` to `high`, or the ends and
+// step the file fixes.
+struct AxisScale
+{
+    double low = 0, high = 1, step = 1;
+    int steps = 1;
+};
+
+AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
+                    bool headroom = true)
+{
+    pugi::xml_node scaling = axis.child("c:scaling");
+    pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
+    if (fixedMin)
+        low = fixedMin.attribute("val").as_double(low);
+    if (fixedMax)
+        high = fixedMax.attribute("val").as_double(high);
+    if (!std::isfinite(high - low))
+        low = 0, high = 1;
+    if (!(high > low))
+        high = low + 1;
+    // Room of a twentieth of the range beyond the data, then a step of 1,
+    // 2 or 5 times a power of ten giving at most `most` intervals.
+    const double span = high - low;
+    if (!fixedMax && high > 0 && !percent && headroom)
+        high += span / 20;
+    if (!fixedMin && low < 0 && !percent && headroom)
+        low -= span / 20;
+    double step = axis.child("c:majorUnit").attribute("val").as_double(0);
+    if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
+    {
+        double raw = (high - low) / most;
+        double power = std::pow(10, std::floor(std::log10(raw)));
+        double f = raw / power;
+        step = (f <= 1 + 1e-9 ? 1 : f <= 2 + 1e-9 ? 2 : f <= 5 + 1e-9 ? 5 : 10) * power;
+    }
+    if (!fixedMin)
+        low = std::floor(low / step + 1e-9) * step;
+    if (!fixedMax)
+        high = std::ceil(high / step - 1e-9) * step;
+    // Data far above zero: the axis keeps its most steps below its top, as
+    // the office suite's automatic range does, stopping at zero.
+    if (!fixedMin && low > 0)
+        low = std::max(0.0, high - most * step);
+    if (!(high > low))
+        high = low + step;
+    AxisScale out;
+    out.low = low;
+    out.high = high;
+    out.step = step;
+    const double steps = std::round((high - low) / step);
+    out.steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
+    return out;
+}
+} // namespace
+
+pugi::xml_node CDrawingChartCommon::FillIn(pugi::xml_node spPr)
+{
+    for (pugi::xml_node c : spPr.children())
+        if (IsFill(c.name()))
+            return c;
+    return {};
+}
+
+bool CDrawingChartCommon::Flag(pugi::xml_node node, bool fallback)
+{
+    if (!node)
+        return fallback;
+    std::string_view v = node.attribute("val").value();
+    if (v.empty())
+        return true; // the schema's default for these flags
+    return v == "1" || v == "true";
+}
+
+double CDrawingChartCommon::Number(pugi::xml_attribute a, double fallback, double lo, double hi)
+{
+    double v = a.as_double(fallback);
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+std::string CDrawingChartCommon::Value(pugi::xml_node node, const char* fallback)
+{
+    pugi::xml_attribute a = node.attribute("val");
+    return a ? a.value() : fallback;
+}
+
+void CDrawingChartCommon::ReadTextProperties(pugi::xml_node txPr, TextLook& look,
+                                             const CDrawingContext& context)
+{
+    ReadRun(txPr.child("a:p").child("a:pPr").child("a:defRPr"), look, context);
+}
+
+bool CDrawingChartCommon::AxisShown(pugi::xml_node axis)
+{
+    return axis && !Flag(axis.child("c:delete"), false) &&
+           Value(axis.child("c:tickLblPos"), "nextTo") != "none";
+}
+
+std::optional<CShapeGeometry::Rect>
+CDrawingChartCommon::ManualPlace(pugi::xml_node layout, const CShapeGeometry::Rect& box,
+                                 bool& inner)
+{
+    pugi::xml_node manual = layout.child("c:manualLayout");
+    if (!manual || Value(manual.child("c:xMode"), "factor") != "edge" ||
+        Value(manual.child("c:yMode"), "factor") != "edge")
+        return std::nullopt;
+    auto fraction = [&](const char* name)
+    {
+        double v = manual.child(name).attribute("val").as_double(-1);
+        return std::isfinite(v) ? std::clamp(v, -1.0, 2.0) : -1.0;
+    };
+    const double x = fraction("c:x"), y = fraction("c:y"), w = fraction("c:w"), h = fraction("c:h");
+    if (x < 0 || y < 0 || w <= 0 || h <= 0)
+        return std::nullopt;
+    inner = Value(manual.child("c:layoutTarget"), "outer") == "inner";
+    return CShapeGeometry::Rect{box.left + x * box.Width(), box.top + y * box.Height(),
+                                box.left + (x + w) * box.Width(), box.top + (y + h) * box.Height()};
+}
+
+CDrawingChartCommon::CDrawingChartCommon(cairo_t* cr, const CDrawingContext& context)
+    : m_cr(cr), m_context(context)
+{
+    m_layout = pango_cairo_create_layout(cr);
+    // Metrics not hinted, so text keeps its size at every zoom.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(m_layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(m_layout);
+    // A label or title of several lines centres them.
+    pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
+}
+
+CDrawingChartCommon::~CDrawingChartCommon()
+{
+    g_object_unref(m_layout);
+}
+
+const CDrawingChartFamily* CDrawingChartCommon::Family(Kind kind)
+{
+    static const CDrawingChartBars bars;
+    static const CDrawingChartLines lines;
+    static const CDrawingChartPies pies;
+    static const CDrawingChartScatter scatter;
+    static const CDrawingChartRadar radar;
+    switch (kind)
+    {
+    case Kind::Bar:
+        return &bars;
+    case Kind::Line:
+    case Kind::Area:
+        return &lines;
+    case Kind::Pie:
+        return &pies;
+    case Kind::Scatter:
+    case Kind::Bubble:
+        return &scatter;
+    case Kind::Radar:
+        return &radar;
+    case Kind::Other:
+        break;
+    }
+    return nullptr;
+}
+
+std::vector<std::optional<double>> CDrawingChartCommon::Numbers(pugi::xml_node ref)
+{
+    pugi::xml_node cache = ref.child("c:numRef").child("c:numCache");
+    if (!cache)
+        cache = ref.child("c:numLit");
+    std::vector<std::optional<double>> out;
+    for (pugi::xml_node pt : cache.children("c:pt"))
+    {
+        long long idx = pt.attribute("idx").as_llong(-1);
+        if (idx < 0 || idx >= kMaxPoints)
+            continue;
+        const char* text = pt.child_value("c:v");
+        char* end = nullptr;
+        double v = std::strtod(text, &end);
+        if (end == text || !std::isfinite(v))
+            continue;
+        if (out.size() <= static_cast<size_t>(idx))
+            out.resize(idx + 1);
+        out[idx] = v;
+    }
+    return out;
+}
+
+std::vector<std::string> CDrawingChartCommon::Strings(pugi::xml_node ref)
+{
+    pugi::xml_node cache = ref.child("c:strRef").child("c:strCache");
+    if (!cache)
+        cache = ref.child("c:numRef").child("c:numCache");
+    if (!cache)
+        cache = ref.child("c:strLit");
+    if (!cache) // several levels: the innermost names the categories
+        cache = ref.child("c:multiLvlStrRef").child("c:multiLvlStrCache").child("c:lvl");
+    std::vector<std::string> out;
+    for (pugi::xml_node pt : cache.children("c:pt"))
+    {
+        long long idx = pt.attribute("idx").as_llong(-1);
+        if (idx < 0 || idx >= kMaxPoints)
+            continue;
+        if (out.size() <= static_cast<size_t>(idx))
+            out.resize(idx + 1);
+        out[idx] = pt.child_value("c:v");
+    }
+    return out;
+}
+
+void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
+{
+    // A style of one colour shades it across all the group's series.
+    int count = 0;
+    for (pugi::xml_node ser : group.children("c:ser"))
+        count += count < kMaxSeries;
+    for (pugi::xml_node ser : group.children("c:ser"))
+    {
+        if (static_cast<int>(m_series.size()) >= kMaxSeries)
+            break;
+        Series s;
+        s.ser = ser;
+        s.index = std::clamp(
+            ser.child("c:idx").attribute("val").as_int(static_cast<int>(m_series.size())), 0,
+            1 << 20);
+        pugi::xml_node tx = ser.child("c:tx");
+        if (pugi::xml_node v = tx.child("c:v"))
+            s.name = v.child_value();
+        else
+        {
+            std::vector<std::string> names = Strings(tx);
+            if (!names.empty())
+                s.name = names[0];
+        }
+        pugi::xml_node val = ser.child("c:val");
+        if (!val)
+            val = ser.child("c:yVal");
+        s.values = Numbers(val);
+        s.format = val.child("c:numRef").child("c:numCache").child_value("c:formatCode");
+        s.spPr = ser.child("c:spPr");
+        s.fill = FillIn(s.spPr);
+        s.line = s.spPr.child("a:ln");
+        if (!s.fill)
+            s.fill = m_style->Fill(s.index, count);
+        if (m_categories.empty())
+        {
+            pugi::xml_node cat = ser.child("c:cat");
+            if (!cat)
+                cat = ser.child("c:xVal");
+            m_categories = Categories(cat);
+        }
+        // Each point's own format, found in one pass however many the file
+        // holds; the first for an index counts.
+        for (pugi::xml_node dPt : ser.children())
+        {
+            if (std::string_view(dPt.name()) == "c:dLbls")
+                s.labels = true;
+            if (std::string_view(dPt.name()) != "c:dPt")
+                continue;
+            const long long idx = dPt.child("c:idx").attribute("val").as_llong(-1);
+            if (idx < 0 || idx >= kMaxPoints)
+                continue;
+            if (s.points.size() <= static_cast<size_t>(idx))
+                s.points.resize(idx + 1);
+            if (!s.points[idx])
+                s.points[idx] = dPt;
+        }
+        m_points = std::max(m_points, static_cast<int>(s.values.size()));
+        m_series.push_back(std::move(s));
+    }
+    m_points = std::max(m_points, static_cast<int>(m_categories.size()));
+    m_points = std::min(m_points, kMaxPoints);
+}
+
+std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) const
+{
+    std::vector<std::string> names = Strings(ref);
+    pugi::xml_node numbers = ref.child("c:numRef").child("c:numCache");
+    if (!numbers)
+        numbers = ref.child("c:numLit");
+    if (!numbers || ref.child("c:strRef") || ref.child("c:strLit"))
+        return names;
+    // Numbers (dates among them) read in the axis's own format, else in
+    // the one they came with.
+    pugi::xml_node axis = m_plot.child("c:catAx");
+    if (!axis)
+        axis = m_plot.child("c:dateAx");
+    pugi::xml_node numFmt = axis.child("c:numFmt");
+    std::string code = numbers.child_value("c:formatCode");
+    if (numFmt && (!numFmt.attribute("sourceLinked").as_bool() || code.empty()))
+        code = numFmt.attribute("formatCode").value();
+    for (std::string& name : names)
+    {
+        char* end = nullptr;
+        const double v = std::strtod(name.c_str(), &end);
+        if (end != name.c_str() && *end == 0 && std::isfinite(v))
+            name = CDrawingChartLabels::Format(v, code);
+    }
+    return names;
+}
+
+double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height,
+                                    double wrap)
+{
+    pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
+                                                                : look.family.c_str());
+    pango_font_description_set_absolute_size(font, look.size * PANGO_SCALE);
+    pango_font_description_set_weight(font, look.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, look.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(m_layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(m_layout, text.c_str(), -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
+    if (height)
+        *height = logical.height / double(PANGO_SCALE);
+    return logical.width / double(PANGO_SCALE);
+}
+
+void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, double x, double y,
+                               double ax, double ay, double wrap)
+{
+    if (text.empty())
+        return;
+    double h = 0;
+    double w = Measure(text, look, &h, wrap);
+    // Lines broken to a width stand centred within it.
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
+    cairo_set_source_rgba(m_cr, look.colour.r, look.colour.g, look.colour.b, look.colour.a);
+    cairo_move_to(m_cr, x - w * ax - logical.x / double(PANGO_SCALE), y - h * ay);
+    pango_cairo_show_layout(m_cr, m_layout);
+    cairo_new_path(m_cr);
+}
+
+void CDrawingChartCommon::FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box)
+{
+    if (fill)
+        CDrawingPaint::Fill(m_cr, fill, m_context, box);
+}
+
+void CDrawingChartCommon::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
+{
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
+    FillPath(fill, r);
+    cairo_new_path(m_cr);
+}
+
+void CDrawingChartCommon::Label(const Series& s, int p, double share, const Place& place)
+{
+    // Looking for a label among a series' many point formats would only cost.
+    if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
+        return;
+    const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
+    if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
+        return;
+    CDrawingChartLabels::Point point;
+    point.value = *s.values[p];
+    point.share = share;
+    point.category =
+        p < static_cast<int>(m_categories.size()) ? m_categories[p] : std::to_string(p + 1);
+    point.series = s.name;
+    point.sourceFormat = s.format;
+    // Pies stack their label's parts; other charts run them on, broken into
+    // lines a fifth of the chart wide.
+    const bool pie = m_kind == Kind::Pie;
+    std::string text = CDrawingChartLabels::Text(settings, point, pie ? "\n" : "; ");
+    if (text.empty())
+        return;
+    if (text.size() > kMaxLabelText)
+    {
+        // Cut a hostile label short on a character's first byte.
+        size_t end = kMaxLabelText;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
+    PendingLabel label;
+    label.look = m_base;
+    ReadTextProperties(settings.txPr, label.look, m_context);
+    ReadTextProperties(settings.rich, label.look, m_context);
+    label.wrap = pie ? 0 : m_box.Width() / 5;
+    double height = 0;
+    double width = Measure(text, label.look, &height, label.wrap);
+    if (settings.key)
+    {
+        // The key is the legend's, before the text.
+        label.key = PointFill(s, p);
+        label.keySize = label.look.size * 0.6;
+        label.keyGap = label.look.size * 0.25;
+        width += label.keySize + label.keyGap;
+    }
+    label.box = place(settings, width, height, label.look.size);
+    label.box.left += settings.dx * m_box.Width();
+    label.box.right += settings.dx * m_box.Width();
+    label.box.top += settings.dy * m_box.Height();
+    label.box.bottom += settings.dy * m_box.Height();
+    // A label is kept inside the chart's frame, clear of its edge, which
+    // would cut it.
+    const double margin = 1;
+    const double right = std::max(0.0, label.box.right - (m_box.right - margin));
+    const double left = std::max(0.0, m_box.left + margin - (label.box.left - right));
+    label.box.left += left - right;
+    label.box.right += left - right;
+    const double below = std::max(0.0, label.box.bottom - (m_box.bottom - margin));
+    const double above = std::max(0.0, m_box.top + margin - (label.box.top - below));
+    label.box.top += above - below;
+    label.box.bottom += above - below;
+    label.text = std::move(text);
+    m_labels.push_back(std::move(label));
+}
+
+void CDrawingChartCommon::DrawLabels()
+{
+    for (const PendingLabel& label : m_labels)
+    {
+        double left = label.box.left;
+        if (label.keySize > 0)
+        {
+            const double middle = (label.box.top + label.box.bottom) / 2;
+            FillRect(label.key, {left, middle - label.keySize / 2, left + label.keySize,
+                                 middle + label.keySize / 2});
+            left += label.keySize + label.keyGap;
+        }
+        Text(label.text, label.look, (left + label.box.right) / 2, label.box.top, 0.5, 0,
+             label.wrap);
+    }
+}
+
+// Strokes cairo's current path with a chart line: the file's a:ln where it
+// gives one (its fill and width), else `fallback` at `width` points.
+void CDrawingChartCommon::StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width)
+{
+    CDrawingRgba c = fallback;
+    if (pugi::xml_node fill = FillIn(ln))
+    {
+        if (std::string_view(fill.name()) == "a:noFill" || !m_context.ColourIn(fill, c))
+        {
+            cairo_new_path(m_cr);
+            return;
+        }
+    }
+    if (pugi::xml_attribute w = ln.attribute("w"))
+        width = Number(w, 9525, 0, 1270000) / 12700;
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
+    width = std::max(width, 1 / std::max(m_context.pixelsPerPoint, 0.01));
+    cairo_set_line_width(m_cr, width);
+    cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+    CDrawingPaint::Dash(m_cr, ln, width);
+    cairo_stroke(m_cr);
+    cairo_set_dash(m_cr, nullptr, 0, 0);
+}
+
+CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
+{
+    CDrawingRgba colour{0.5, 0.5, 0.5, 1};
+    if (!m_context.ColourIn(s.line.child("a:solidFill"), colour))
+        m_context.ColourIn(s.fill, colour);
+    return colour;
+}
+
+void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
+{
+    pugi::xml_node title = chart.child("c:title");
+    const bool deleted = Flag(chart.child("c:autoTitleDeleted"), false);
+    std::string text;
+    TextLook look = m_base;
+    look.size = m_titleSize; // a title's size and weight when the file says nothing
+    look.bold = true;
+    if (title)
+        text = TitleText(title, look);
+    // A chart of one series is titled with its name unless the file
+    // deleted the automatic title.
+    if (text.empty() && (title || !deleted) && m_series.size() == 1)
+        text = m_series[0].name;
+    if (text.empty() && title)
+        text = "Chart Title";
+    if (text.empty())
+        return;
+    double h = 0;
+    Measure(text, look, &h);
+    const double top = area.top + 10;
+    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
+    if (!Flag(title.child("c:overlay"), false))
+    {
+        area.top = top + h + 20;
+        m_titled = true;
+    }
+}
+
+pugi::xml_node CDrawingChartCommon::PointFill(const Series& s, int point) const
+{
+    if (pugi::xml_node fill = FillIn(s.Point(point).child("c:spPr")))
+        return fill;
+    if (m_kind == Kind::Pie && Flag(m_group.child("c:varyColors"), true))
+        return m_style->Fill(point, m_points);
+    return s.fill;
+}
+
+void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
+{
+    if (!legend)
+        return;
+    TextLook look = m_base;
+    ReadTextProperties(legend.child("c:txPr"), look, m_context);
+    // Pies name their slices; other charts their series.
+    struct Entry
+    {
+        std::string name;
+        pugi::xml_node fill;
+        const Series* line = nullptr; // drawn as its line and marker
+        int place = 0;                // the series' place, which picks its marker
+    };
+    std::vector<Entry> entries;
+    if (m_kind == Kind::Pie && !m_series.empty())
+    {
+        for (int p = 0; p < m_points && p < 64; ++p)
+            entries.push_back({p < static_cast<int>(m_categories.size()) ? m_categories[p]
+                                                                         : std::to_string(p + 1),
+                               PointFill(m_series[0], p)});
+    }
+    else
+        for (const Series& s : m_series)
+        {
+            if (entries.size() >= 64)
+                break;
+            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
+                               s.fill, LinedKeys() ? &s : nullptr,
+                               static_cast<int>(entries.size())});
+        }
+    if (m_kind != Kind::Pie)
+        for (const Series& s : m_second.series)
+            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
+                               s.fill, m_second.kind == Kind::Line ? &s : nullptr,
+                               static_cast<int>(&s - m_second.series.data())});
+    if (entries.empty())
+        return;
+    std::string pos = Value(legend.child("c:legendPos"), "r");
+    if (pos == "tr")
+        pos = "r";
+    // A legend beside the plot lists stacked series upwards as they stack;
+    // horizontal bars turn that over, their first series lying lowest.
+    if (m_kind != Kind::Pie)
+    {
+        const std::string grouping = Value(m_group.child("c:grouping"), "");
+        const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+        const bool sideways =
+            m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
+        if ((stacked && (pos == "r" || pos == "l")) != sideways)
+            std::reverse(entries.begin(), entries.end());
+    }
+    const bool overlay = Flag(legend.child("c:overlay"), false);
+    double lineHeight = 0;
+    Measure("Xg", look, &lineHeight);
+    const double key = look.size * 0.6, gap = look.size * 0.25;
+    // A line's key is a stretch of the line, twice the text's height long.
+    auto keyWidth = [&](const Entry& e) { return e.line ? 2 * lineHeight : key; };
+    std::vector<double> widths;
+    double widest = 0, total = 0;
+    for (const Entry& e : entries)
+    {
+        double w = keyWidth(e) + gap + Measure(e.name, look);
+        widths.push_back(w);
+        widest = std::max(widest, w);
+        total += w + 2 * gap;
+    }
+    auto entry = [&](const Entry& e, double x, double y)
+    {
+        const double middle = y + lineHeight / 2;
+        if (e.line)
+        {
+            const CDrawingRgba colour = LineColour(*e.line);
+            cairo_move_to(m_cr, x, middle);
+            cairo_line_to(m_cr, x + keyWidth(e), middle);
+            StrokePath(e.line->line, colour, m_style->LineWidth());
+            pugi::xml_node marker = e.line->ser.child("c:marker");
+            if (Flag(m_group.child("c:marker"), true) &&
+                Value(marker.child("c:symbol"), "auto") != "none")
+                Marker(marker, e.place, colour, x + keyWidth(e) / 2, middle,
+                       std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
+                                lineHeight / 2));
+        }
+        else if (m_kind == Kind::Bubble) // a bubble's key is round
+        {
+            cairo_new_path(m_cr);
+            cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
+            FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+            cairo_new_path(m_cr);
+        }
+        else
+            FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+        Text(e.name, look, x + keyWidth(e) + gap, y, 0, 0);
+    };
+    if (pos == "r" || pos == "l")
+    {
+        // Beside the plot, centred on the whole frame, its entries a
+        // millimetre apart.
+        const double pitch = lineHeight + 72 / 25.4;
+        const double height = pitch * entries.size() - (pitch - lineHeight);
+        const double margin = 10;
+        double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
+        double y = (m_box.top + m_box.bottom - height) / 2;
+        for (const Entry& e : entries)
+        {
+            entry(e, x, y);
+            y += pitch;
+        }
+        if (!overlay)
+            (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
+        m_besideLegend = !overlay && pos == "r";
+    }
+    else
+    {
+        double x = (area.left + area.right - total) / 2 + gap;
+        double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
+        double spacing = 2 * gap;
+        bool inner = false;
+        if (std::optional<CShapeGeometry::Rect> place =
+                ManualPlace(legend.child("c:layout"), m_box, inner))
+        {
+            // A legend the file places spreads its entries evenly over
+            // its width, centred on its height; the plot keeps the room
+            // the legend takes in its usual place.
+            spacing = std::max(0.0, (place->Width() - (total - 2 * gap * entries.size())) /
+                                        (entries.size() + 1));
+            x = place->left + spacing;
+            const double y0 = y;
+            y = (place->top + place->bottom - lineHeight) / 2;
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                entry(entries[k], x, y);
+                x += widths[k] + spacing;
+            }
+            y = y0;
+        }
+        else
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                entry(entries[k], x, y);
+                x += widths[k] + spacing;
+            }
+        if (!overlay)
+            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
+    }
+}
+
+// The value range of bars and lines: each point's own value, or its
+// stack's sums (shares of the stack when stacked to a hundred percent).
+void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
+{
+    m_positive.assign(m_points, 0);
+    m_negative.assign(m_points, 0);
+    double low = 0, high = 0;
+    double least = std::numeric_limits<double>::infinity();
+    for (const Series& s : m_series)
+        for (int p = 0; p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+            {
+                double v = *s.values[p];
+                if (p < m_points)
+                    (v >= 0 ? m_positive[p] : m_negative[p]) += v;
+                low = std::min(low, v);
+                high = std::max(high, v);
+                least = std::min(least, v);
+            }
+    // Values all within the top sixth of their range from zero leave zero
+    // out of the axis.
+    if (!stacked && least > 0 && least >= high * 5 / 6)
+        low = least;
+    if (stacked)
+    {
+        low = high = 0;
+        for (int p = 0; p < m_points; ++p)
+        {
+            double scale = 1;
+            if (percent)
+            {
+                double sum = m_positive[p] - m_negative[p];
+                scale = sum > 0 ? 1 / sum : 0;
+            }
+            high = std::max(high, m_positive[p] * scale);
+            low = std::min(low, m_negative[p] * scale);
+        }
+    }
+    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most, headroom);
+    m_low = scale.low;
+    m_high = scale.high;
+    m_step = scale.step;
+    m_steps = scale.steps;
+}
+
+double CDrawingChartCommon::Along(double v) const
+{
+    double t = (std::clamp(v, m_low, m_high) - m_low) / (m_high - m_low);
+    return m_horizontal ? m_plotRect.left + t * m_plotRect.Width()
+                        : m_plotRect.bottom - t * m_plotRect.Height();
+}
+
+// Categories run left to right, or bottom to top beside horizontal bars.
+double CDrawingChartCommon::SlotEdge(int p) const
+{
+    return m_horizontal ? m_plotRect.bottom - p * m_slot : m_plotRect.left + p * m_slot;
+}
+
+double CDrawingChartCommon::SlotMiddle(int p) const
+{
+    if (m_midCat)
+        return SlotEdge(p);
+    return (SlotEdge(p) + SlotEdge(p + 1)) / 2;
+}
+
+// A line across the plot at `at` along the value axis (`acrossValues`) or
+// the category axis.
+void CDrawingChartCommon::Rule(double at, bool acrossValues)
+{
+    const CShapeGeometry::Rect& r = m_plotRect;
+    if (acrossValues != m_horizontal)
+    {
+        at = Snapped(at, false);
+        cairo_move_to(m_cr, r.left, at);
+        cairo_line_to(m_cr, r.right, at);
+    }
+    else
+    {
+        at = Snapped(at, true);
+        cairo_move_to(m_cr, at, r.top);
+        cairo_line_to(m_cr, at, r.bottom);
+    }
+}
+
+// One data point's marker of `size` points centred on (x, y), in the
+// marker's own fill or the series' colour.
+void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
+                                 double x, double y, double size)
+{
+    // The office suite's automatic symbols, one series after another:
+    // corners of each as multiples of half the size.
+    struct Automatic
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> corners;
+    };
+    static const Automatic automatic[] = {
+        {"square", {}},
+        {"diamond", {}},
+        {"down", {{-1, -1}, {1, -1}, {0, 1}}},
+        {"up", {{0, -1}, {1, 1}, {-1, 1}}},
+        {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
+        {"left", {{1, -1}, {1, 1}, {-1, 0}}},
+        {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
+        {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+        {"circle", {}},
+        {"star",
+         {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
+        {"cross",
+         {{-1, -.6},
+          {-.6, -1},
+          {0, -.4},
+          {.6, -1},
+          {1, -.6},
+          {.4, 0},
+          {1, .6},
+          {.6, 1},
+          {0, .4},
+          {-.6, 1},
+          {-1, .6},
+          {-.4, 0}}},
+        {"plus",
+         {{-.2, -1},
+          {.2, -1},
+          {.2, -.2},
+          {1, -.2},
+          {1, .2},
+          {.2, .2},
+          {.2, 1},
+          {-.2, 1},
+          {-.2, .2},
+          {-1, .2},
+          {-1, -.2},
+          {-.2, -.2}}},
+        {"asterisk", {}},
+        {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
+        {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
+    };
+    std::string symbol = Value(marker.child("c:symbol"), "auto");
+    const std::vector<std::pair<double, double>>* corners = nullptr;
+    if (symbol == "auto")
+    {
+        const Automatic& a = automatic[std::max(series, 0) % std::size(automatic)];
+        symbol = a.name == std::string_view("asterisk") ? "star" : a.name;
+        if (!a.corners.empty())
+            corners = &a.corners;
+    }
+    const double r = size / 2;
+    cairo_new_path(m_cr);
+    if (corners)
+        for (auto [cx, cy] : *corners)
+            cairo_line_to(m_cr, x + cx * r, y + cy * r);
+    else if (symbol == "diamond")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y);
+        cairo_line_to(m_cr, x, y + r);
+        cairo_line_to(m_cr, x - r, y);
+    }
+    else if (symbol == "triangle")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y + r);
+        cairo_line_to(m_cr, x - r, y + r);
+    }
+    else if (symbol == "circle" || symbol == "dot")
+    {
+        const double radius = symbol == "dot" ? r / 2 : r;
+        cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
+    }
+    else if (symbol == "dash")
+        cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
+    else if (symbol == "x" || symbol == "plus" || symbol == "star")
+    {
+        // Strokes, not areas: drawn at once in the series' colour.
+        const double d = r * 0.7071;
+        if (symbol != "plus")
+        {
+            cairo_move_to(m_cr, x - d, y - d);
+            cairo_line_to(m_cr, x + d, y + d);
+            cairo_move_to(m_cr, x - d, y + d);
+            cairo_line_to(m_cr, x + d, y - d);
+        }
+        if (symbol != "x")
+        {
+            cairo_move_to(m_cr, x - r, y);
+            cairo_line_to(m_cr, x + r, y);
+            cairo_move_to(m_cr, x, y - r);
+            cairo_line_to(m_cr, x, y + r);
+        }
+        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+        cairo_set_line_width(m_cr, std::max(size / 8, 0.5));
+        cairo_stroke(m_cr);
+        return;
+    }
+    else
+        cairo_rectangle(m_cr, x - r, y - r, size, size);
+    cairo_close_path(m_cr);
+    if (pugi::xml_node fill = FillIn(marker.child("c:spPr")))
+        FillPath(fill, {x - r, y - r, x + r, y + r});
+    else
+    {
+        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+        cairo_fill_preserve(m_cr);
+    }
+    cairo_new_path(m_cr);
+}
+
+// A rule's place moved onto the middle of a device pixel, so that a line
+// of one pixel is drawn sharp as the office suite's drawings show it; left
+// alone when the chart is turned.
+double CDrawingChartCommon::Snapped(double at, bool acrossX, bool edge) const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    if (m.xy != 0 || m.yx != 0)
+        return at;
+    double x = acrossX ? at : 0, y = acrossX ? 0 : at;
+    cairo_user_to_device(m_cr, &x, &y);
+    double& d = acrossX ? x : y;
+    d = edge ? std::round(d) : std::floor(d) + 0.5;
+    cairo_device_to_user(m_cr, &x, &y);
+    return acrossX ? x : y;
+}
+
+// The tick marks of an axis standing at `at` (across the other axis): on
+// each value step, or on the categories' edges (their places for midCat).
+void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far)
+{
+    const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
+    double out = mark == "out" || mark == "cross" ? kTick : 0;
+    double in = mark == "in" || mark == "cross" ? kTick : 0;
+    if (far)
+        std::swap(out, in);
+    if (out + in <= 0)
+        return;
+    // Values run up a vertical axis unless the bars lie down.
+    const bool vertical = valueAxis != m_horizontal;
+    at = Snapped(at, vertical);
+    std::vector<double> places;
+    if (valueAxis)
+        for (int k = 0; k <= m_steps; ++k)
+            places.push_back(Along(m_low + k * m_step));
+    else
+        for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
+            places.push_back(SlotEdge(p));
+    for (double place : places)
+    {
+        place = Snapped(place, !vertical);
+        if (vertical) // out is to the left
+        {
+            cairo_move_to(m_cr, at - out, place);
+            cairo_line_to(m_cr, at + in, place);
+        }
+        else // out is downwards
+        {
+            cairo_move_to(m_cr, place, at - in);
+            cairo_line_to(m_cr, place, at + out);
+        }
+    }
+}
+
+// Bars and lines over a value axis and a category axis, with their
+// gridlines and tick labels.
+void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
+{
+    if (m_points <= 0)
+        return;
+    m_horizontal = m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
+    const std::string grouping =
+        Value(m_group.child("c:grouping"), m_kind == Kind::Bar ? "clustered" : "standard");
+    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area || m_kind == Kind::Line) &&
+                         (grouping == "stacked" || grouping == "percentStacked");
+    const bool percent = stacked && grouping == "percentStacked";
+    m_valAx = m_plot.child("c:valAx");
+    pugi::xml_node catAx = m_plot.child("c:catAx");
+    if (!catAx)
+        catAx = m_plot.child("c:dateAx");
+    if (Xy())
+    {
+        // Two value axes: the one along the bottom or top carries x.
+        pugi::xml_node other = m_valAx.next_sibling("c:valAx");
+        const std::string pos = Value(other.child("c:axPos"), "");
+        const bool swap = pos == "b" || pos == "t";
+        catAx = swap || !other ? other : m_valAx; // with one, it carries y
+        m_valAx = swap || !other ? m_valAx : other;
+        ReadXScale(catAx);
+    }
+    else if (pugi::xml_node own = ValueAxisOf(m_group))
+        m_valAx = own;
+    // A second group keeps its own range, with labels on the right.
+    const bool second = m_second.group && !m_horizontal && !Xy();
+    TextLook secLook = m_base;
+    std::vector<std::string> secLabels;
+    double secWidth = 0;
+    if (second)
+    {
+        SwapSecond();
+        ReadRange(false, false);
+        ReadTextProperties(m_valAx.child("c:txPr"), secLook, m_context);
+        if (AxisShown(m_valAx))
+            for (int k = 0; k <= m_steps; ++k)
+            {
+                secLabels.push_back(CDrawingChartLabels::Format(
+                    m_low + k * m_step, m_valAx.child("c:numFmt").attribute("formatCode").value()));
+                secWidth = std::max(secWidth, Measure(secLabels.back(), secLook));
+            }
+        SwapSecond();
+    }
+    ReadRange(stacked, percent);
+
+    TextLook valLook = m_base, catLook = m_base;
+    ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
+    ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
+    const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
+    // Shares of a hundred percent read as percents unless the axis names
+    // its own format.
+    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+    std::vector<std::string> valLabels;
+    double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
+    for (int k = 0; k <= m_steps; ++k)
+    {
+        valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
+        if (valShown)
+            valWidth = std::max(valWidth, Measure(valLabels.back(), valLook, &valHeight));
+    }
+    const int labelled = std::min(m_points, static_cast<int>(m_categories.size()));
+    if (catShown)
+    {
+        Measure("1", catLook, &catHeight);
+        for (int p = 0; p < labelled; ++p)
+            catWidth = std::max(catWidth, Measure(m_categories[p], catLook));
+    }
+
+    // The plot: what the labels leave of the area, or where the file put it.
+    // A label stands off its axis by the ticks outside it and a gap.
+    auto outside = [](pugi::xml_node axis)
+    {
+        const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
+        return (mark == "out" || mark == "cross" ? kTick : 0) + kLabelGap;
+    };
+    const double valOff = outside(m_valAx), catOff = outside(catAx);
+    const double secOff = second ? outside(m_second.valAx) : 0;
+    // Axis titles stand beyond the labels, a value axis's turned upwards.
+    TextLook valTitleLook, catTitleLook, secTitleLook;
+    double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
+    const std::string valTitle = AxisTitle(m_valAx, valTitleLook, valTitleHeight);
+    const std::string catTitle = AxisTitle(catAx, catTitleLook, catTitleHeight);
+    const std::string secTitle =
+        second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
+    const double titleGap = 19;
+    m_midCat =
+        Xy() || (m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat");
+    const double pad = 8;
+    bool inner = false;
+    std::optional<CShapeGeometry::Rect> manual =
+        ManualPlace(m_plot.child("c:layout"), m_box, inner);
+    m_plotRect = manual ? *manual : outer;
+    m_plotRect.left +=
+        m_horizontal ? (catShown ? catWidth + catOff : 0) : (valShown ? valWidth + valOff : 0);
+    m_plotRect.bottom -=
+        m_horizontal ? (valShown ? valHeight + valOff : 0) : (catShown ? catHeight + catOff : 0);
+    // Beside a legend the plot keeps a little further off; the top value
+    // label reaches half its height above the plot, where no title is.
+    if (m_besideLegend)
+        m_plotRect.right -= pad;
+    if (!secLabels.empty())
+        m_plotRect.right -= secWidth + secOff;
+    if (!manual)
+    {
+        const double left = valTitleHeight > 0 ? valTitleHeight + titleGap : 0;
+        const double below = catTitleHeight > 0 ? catTitleHeight + titleGap : 0;
+        m_plotRect.left += m_horizontal ? below : left;
+        m_plotRect.bottom -= m_horizontal ? left : below;
+        if (secTitleHeight > 0)
+            m_plotRect.right -= secTitleHeight + titleGap + kFarTitle;
+    }
+    if (!manual && !m_titled && !m_horizontal && valShown)
+        m_plotRect.top += valHeight / 2;
+    // With no category labels below it, the lowest value label still
+    // reaches half its height below the plot.
+    if (!manual && !m_horizontal && valShown && !catShown)
+        m_plotRect.bottom -= valHeight / 2;
+    if (!manual && m_horizontal && valShown)
+    {
+        // Horizontal bars' last value label reaches half its width past
+        // the plot; beside a legend the plot keeps clear of it by the
+        // label's whole width. No value label reaches above it, so under
+        // a title the plot rises by two fifths of a label's height.
+        m_plotRect.right -= Measure(valLabels.back(), valLook) / (m_besideLegend ? 1 : 2);
+        // The first stands centred on the plot's edge, within the area.
+        m_plotRect.left =
+            std::max(m_plotRect.left, outer.left + Measure(valLabels.front(), valLook) / 2);
+        if (m_titled)
+            m_plotRect.top -= valHeight * 0.4;
+    }
+    if (m_midCat && catShown && labelled > 0 && !m_horizontal)
+    {
+        // The first and last labels stand centred on the plot's edges.
+        m_plotRect.left =
+            std::max(m_plotRect.left, outer.left + Measure(m_categories[0], catLook) / 2);
+        m_plotRect.right -= Measure(m_categories[labelled - 1], catLook) / 2;
+    }
+    if (manual && inner)
+        m_plotRect = *manual;
+    if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
+        return;
+    // Value labels that would run into each other take a longer step, as
+    // the office suite steps a crowded axis, unless the file fixes the step.
+    if (valShown && !m_valAx.child("c:majorUnit"))
+    {
+        const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
+        // Side by side, neighbours must not overlap; one above another,
+        // each needs its line.
+        auto crowded = [&]
+        {
+            double need = valHeight, before = 0;
+            for (size_t k = 0; m_horizontal && k < valLabels.size(); ++k)
+            {
+                const double width = Measure(valLabels[k], valLook);
+                if (k > 0)
+                    need = std::max(need, (before + width) / 2);
+                before = width;
+            }
+            return length / m_steps < need;
+        };
+        for (int most = m_steps - 1; most >= 1 && crowded(); most = std::min(most, m_steps) - 1)
+        {
+            ReadRange(stacked, percent, most);
+            valLabels.clear();
+            for (int k = 0; k <= m_steps; ++k)
+                valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
+        }
+    }
+    m_slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
+             (m_midCat ? std::max(1, m_points - 1) : m_points);
+    // Category labels wider than their slots stand in two staggered rows
+    // where that gives them room; else only every so many are shown.
+    bool staggered = false;
+    int every = 1;
+    if (catShown && labelled > 1 && m_slot > 0)
+    {
+        const double need = (m_horizontal ? catHeight : catWidth + kLabelGap) / m_slot;
+        if (!m_horizontal && need > 1 && need <= 2 && !manual)
+        {
+            staggered = true;
+            m_plotRect.bottom -= catHeight;
+        }
+        else if (need > 1)
+            every = static_cast<int>(std::min(std::ceil(need), double(labelled)));
+    }
+    FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
+
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    if (pugi::xml_node lines = m_valAx.child("c:majorGridlines"))
+        for (int k = 0; k <= m_steps; ++k)
+        {
+            Rule(Along(m_low + k * m_step), true);
+            StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
+        }
+    if (pugi::xml_node lines = catAx.child("c:majorGridlines"))
+        for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
+        {
+            Rule(SlotEdge(p), false);
+            StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
+        }
+
+    Family(m_kind)->Plot(*this, stacked, percent);
+    if (second)
+    {
+        SwapSecond();
+        Family(m_kind)->Plot(*this, false, false);
+        SwapSecond();
+    }
+
+    // Axis lines and labels, over the bars.
+    if (catShown)
+    {
+        const double at = Along(std::clamp(0.0, m_low, m_high));
+        Rule(at, true);
+        Ticks(catAx, false, at);
+        StrokePath(catAx.child("c:spPr").child("a:ln"), grey, 0.75);
+        for (int p = 0; p < labelled; p += every)
+            if (m_horizontal)
+                Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
+            else
+                Text(m_categories[p], catLook, SlotMiddle(p),
+                     m_plotRect.bottom + catOff + (staggered && p % 2 ? catHeight : 0), 0.5, 0);
+    }
+    if (valShown)
+    {
+        Rule(m_horizontal ? m_plotRect.bottom : m_plotRect.left, false);
+        Ticks(m_valAx, true, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
+        StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
+        for (int k = 0; k <= m_steps; ++k)
+        {
+            double at = Along(m_low + k * m_step);
+            if (m_horizontal)
+                Text(valLabels[k], valLook, at, m_plotRect.bottom + valOff, 0.5, 0);
+            else
+                Text(valLabels[k], valLook, m_plotRect.left - valOff, at, 1, 0.5);
+        }
+    }
+    if (!secLabels.empty())
+    {
+        SwapSecond();
+        Rule(m_plotRect.right, false);
+        Ticks(m_valAx, true, m_plotRect.right, true);
+        StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
+        for (int k = 0; k <= m_steps && k < static_cast<int>(secLabels.size()); ++k)
+            Text(secLabels[k], secLook, m_plotRect.right + secOff, Along(m_low + k * m_step), 0,
+                 0.5);
+        SwapSecond();
+    }
+    // Titles centred on the plot's side, at the area's edge.
+    auto upright = [&](const std::string& text, const TextLook& look, double x)
+    {
+        cairo_save(m_cr);
+        cairo_translate(m_cr, x, (m_plotRect.top + m_plotRect.bottom) / 2);
+        cairo_rotate(m_cr, -kPi / 2);
+        Text(text, look, 0, 0, 0.5, 0.5);
+        cairo_restore(m_cr);
+    };
+    const std::string& sideTitle = m_horizontal ? catTitle : valTitle;
+    const TextLook& sideLook = m_horizontal ? catTitleLook : valTitleLook;
+    const double sideHeight = m_horizontal ? catTitleHeight : valTitleHeight;
+    const std::string& footTitle = m_horizontal ? valTitle : catTitle;
+    const TextLook& footLook = m_horizontal ? valTitleLook : catTitleLook;
+    if (!sideTitle.empty())
+        upright(sideTitle, sideLook, outer.left + sideHeight / 2);
+    if (!secTitle.empty())
+        upright(secTitle, secTitleLook, outer.right - secTitleHeight / 2 - kFarTitle / 2);
+    if (!footTitle.empty())
+        Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
+}
+// Scatter and bubble points stand at their x values; the x axis's steps
+// stand in for categories, on the plot's edges and gridlines.
+void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
+{
+    double low = 0, high = 0;
+    m_xs.clear();
+    for (const Series& s : m_series)
+    {
+        std::vector<std::optional<double>> xs = Numbers(s.ser.child("c:xVal"));
+        // Without x values of its own a point stands at its place, from 1.
+        if (std::none_of(xs.begin(), xs.end(), [](const std::optional<double>& x) { return x; }))
+        {
+            xs.assign(s.values.size(), std::nullopt);
+            for (size_t p = 0; p < xs.size(); ++p)
+                xs[p] = p + 1.0;
+        }
+        for (const std::optional<double>& x : xs)
+            if (x)
+            {
+                low = std::min(low, *x);
+                high = std::max(high, *x);
+            }
+        m_xs.push_back(std::move(xs));
+    }
+    const AxisScale scale = NiceScale(low, high, xAx, false);
+    m_xLow = scale.low;
+    m_xHigh = scale.high;
+    const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
+    m_categories.clear();
+    for (int k = 0; k <= scale.steps; ++k)
+        m_categories.push_back(CDrawingChartLabels::Format(scale.low + k * scale.step, code));
+    m_points = scale.steps + 1;
+}
+
+// Where point `point` of a series stands on the plot: its category's place,
+// or its x value; none where the file gives no value.
+std::optional<std::pair<double, double>> CDrawingChartCommon::PointAt(size_t series,
+                                                                      int point) const
+{
+    const Series& s = m_series[series];
+    if (point < 0 || point >= static_cast<int>(s.values.size()) || !s.values[point])
+        return std::nullopt;
+    const double y =
+        Along(series < m_stacked.size() && point < static_cast<int>(m_stacked[series].size())
+                  ? m_stacked[series][point]
+                  : *s.values[point]);
+    if (!Xy())
+        return std::make_pair(SlotMiddle(point), y);
+    if (series >= m_xs.size() || point >= static_cast<int>(m_xs[series].size()) ||
+        !m_xs[series][point])
+        return std::nullopt;
+    const double t =
+        (std::clamp(*m_xs[series][point], m_xLow, m_xHigh) - m_xLow) / (m_xHigh - m_xLow);
+    return std::make_pair(m_plotRect.left + t * m_plotRect.Width(), y);
+}
+std::string CDrawingChartCommon::TitleText(pugi::xml_node title, TextLook& look)
+{
+    std::string text;
+    ReadTextProperties(title.child("c:txPr"), look, m_context);
+    pugi::xml_node rich = title.child("c:tx").child("c:rich");
+    ReadTextProperties(rich, look, m_context);
+    bool first = true;
+    for (pugi::xml_node p : rich.children("a:p"))
+    {
+        if (!first)
+            text += '\n';
+        first = false;
+        for (pugi::xml_node r : p.children())
+            if (std::string_view(r.name()) == "a:r" || std::string_view(r.name()) == "a:fld")
+            {
+                if (text.empty() || text.back() == '\n')
+                    ReadRun(r.child("a:rPr"), look, m_context);
+                text += r.child_value("a:t");
+            }
+    }
+    if (rich.empty())
+    {
+        std::vector<std::string> ref = Strings(title.child("c:tx"));
+        if (!ref.empty())
+            text = ref[0];
+    }
+    return text;
+}
+
+std::string CDrawingChartCommon::AxisTitle(pugi::xml_node axis, TextLook& look, double& height)
+{
+    height = 0;
+    look = m_base;
+    pugi::xml_node title = axis.child("c:title");
+    if (!title || Flag(axis.child("c:delete"), false))
+        return {};
+    std::string text = TitleText(title, look);
+    if (!text.empty())
+        Measure(text, look, &height);
+    return text;
+}
+
+pugi::xml_node CDrawingChartCommon::ValueAxisOf(pugi::xml_node group) const
+{
+    for (pugi::xml_node id : group.children("c:axId"))
+        for (pugi::xml_node axis : m_plot.children("c:valAx"))
+            if (std::string_view(axis.child("c:axId").attribute("val").value()) ==
+                id.attribute("val").value())
+                return axis;
+    return {};
+}
+
+void CDrawingChartCommon::ReadSecondGroup()
+{
+    if (m_kind != Kind::Bar && m_kind != Kind::Line)
+        return;
+    const pugi::xml_node first = ValueAxisOf(m_group);
+    for (pugi::xml_node group = m_group.next_sibling(); group; group = group.next_sibling())
+    {
+        const std::string_view name = group.name();
+        const Kind kind = name == "c:lineChart"  ? Kind::Line
+                          : name == "c:barChart" ? Kind::Bar
+                                                 : Kind::Other;
+        const pugi::xml_node axis = ValueAxisOf(group);
+        if (kind == Kind::Other || !axis || axis == first)
+            continue;
+        m_second.group = group;
+        m_second.valAx = axis;
+        m_second.kind = kind;
+        // Its series follow the first group's, in the legend too.
+        const size_t before = m_series.size();
+        ReadSeries(group);
+        m_second.series.assign(std::make_move_iterator(m_series.begin() + before),
+                               std::make_move_iterator(m_series.end()));
+        m_series.resize(before);
+        return;
+    }
+}
+
+void CDrawingChartCommon::SwapSecond()
+{
+    std::swap(m_series, m_second.series);
+    std::swap(m_group, m_second.group);
+    std::swap(m_valAx, m_second.valAx);
+    std::swap(m_kind, m_second.kind);
+    std::swap(m_low, m_second.low);
+    std::swap(m_high, m_second.high);
+    std::swap(m_step, m_second.step);
+    std::swap(m_steps, m_second.steps);
+}
+
+void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& box)
+{
+    pugi::xml_node chart = chartSpace.child("c:chart");
+    if (!chart || box.Width() <= 0 || box.Height() <= 0)
+        return;
+    m_style = std::make_unique<CDrawingChartStyle>(chartSpace, m_context.theme);
+    m_base.family = m_context.Typeface("+mn-lt");
+    ReadTextProperties(chartSpace.child("c:txPr"), m_base, m_context);
+    // A title is a fifth larger than the chart's text where the chart
+    // names a size.
+    if (chartSpace.child("c:txPr").child("a:p").child("a:pPr").child("a:defRPr").attribute("sz"))
+        m_titleSize = m_base.size * 1.2;
+
+    // The chart area: its own fill and line, clipped to the frame.
+    cairo_rectangle(m_cr, box.left, box.top, box.Width(), box.Height());
+    cairo_clip(m_cr);
+    pugi::xml_node spPr = chartSpace.child("c:spPr");
+    FillRect(FillIn(spPr), box);
+    if (pugi::xml_node ln = spPr.child("a:ln"))
+    {
+        cairo_rectangle(m_cr, box.left, box.top, box.Width(), box.Height());
+        StrokePath(ln, {0, 0, 0, 0}, 0.75);
+    }
+
+    m_box = box;
+    m_chart = chart;
+    m_plot = chart.child("c:plotArea");
+    for (pugi::xml_node group : m_plot.children())
+    {
+        std::string_view name = group.name();
+        if (name.size() < 6 || name.substr(name.size() - 5) != "Chart")
+            continue;
+        m_group = group;
+        m_kind = name == "c:barChart" || name == "c:bar3DChart"     ? Kind::Bar
+                 : name == "c:lineChart" || name == "c:line3DChart" ? Kind::Line
+                 : name == "c:areaChart" || name == "c:area3DChart" ? Kind::Area
+                 : name == "c:scatterChart"                         ? Kind::Scatter
+                 : name == "c:bubbleChart"                          ? Kind::Bubble
+                 : name == "c:radarChart"                           ? Kind::Radar
+                 : name == "c:pieChart" || name == "c:pie3DChart" || name == "c:doughnutChart" ||
+                         name == "c:ofPieChart"
+                     ? Kind::Pie
+                     : Kind::Other;
+        break;
+    }
+    if (m_kind != Kind::Other)
+    {
+        ReadSeries(m_group);
+        ReadSecondGroup();
+    }
+
+    // The office suite keeps a fiftieth of the frame clear beside axes.
+    const double marginX = box.Width() / 50, marginY = box.Height() / 50;
+    // A pie keeps the fiftieth above and below it, and beside it at most 10
+    // points.
+    CShapeGeometry::Rect area =
+        m_kind == Kind::Pie
+            ? CShapeGeometry::Rect{box.left + std::min(10.0, marginX), box.top + marginY - 3,
+                                   box.right - std::min(10.0, marginX), box.bottom - marginY}
+            : CShapeGeometry::Rect{box.left + marginX, box.top + 7, box.right - marginX,
+                                   box.bottom - marginY};
+    DrawTitle(chart, area);
+    if (m_kind == Kind::Other)
+        return;
+    DrawLegend(chart.child("c:legend"), area);
+    // Charts in depth are one family whatever their kind.
+    static const CDrawingChart3D inDepth;
+    (CDrawingChart3D::InDepth(m_group) ? &inDepth : Family(m_kind))->Draw(*this, area);
+    DrawLabels();
+}

@@ -1,0 +1,234 @@
+#pragma once
+
+#include "office/drawing/CDrawingChartLabels.h"
+#include "office/drawing/CDrawingChartStyle.h"
+#include "office/drawing/CDrawingRgba.h"
+#include "office/drawing/CShapeGeometry.h"
+
+#include <cairo.h>
+#include <pango/pango.h>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CDrawingContext;
+class CDrawingChartFamily;
+
+// The part of a chart's drawing every family shares: it reads the chart's
+// series and categories, and draws the chart area, the title, the legend,
+// the axes with their scales, gridlines and titles, and the data labels.
+// A family (CDrawingChartFamily) draws the series themselves with the
+// state and the tools kept here, which are open to it for that reason.
+class CDrawingChartCommon
+{
+public:
+    // A chart larger than a slide can show is cut, so a hostile part is
+    // drawn in bounded time: points per series and series per chart.
+    static constexpr int kMaxPoints = 4000;
+    static constexpr int kMaxSeries = 255;
+    static constexpr double kPi = 3.14159265358979323846;
+    // The office suite's tick mark length and the room between a tick and
+    // its label, in points (1.5 and 1 mm).
+    static constexpr double kTick = 3.9;
+    static constexpr double kLabelGap = 2.6;
+
+    // One run of chart text: the look a text properties element gives it.
+    struct TextLook
+    {
+        std::string family;
+        double size = 10;
+        bool bold = false, italic = false;
+        CDrawingRgba colour{0, 0, 0, 1};
+    };
+    struct Series
+    {
+        pugi::xml_node ser;
+        int index = 0;
+        std::string name;
+        std::vector<std::optional<double>> values;
+        std::string format;  // the values' own number format
+        pugi::xml_node fill; // its own, else the theme's
+        pugi::xml_node line; // its own a:ln, if any
+        pugi::xml_node spPr;
+        std::vector<pugi::xml_node> points; // each point's c:dPt, where it has one
+        bool labels = false;                // it has c:dLbls of its own
+        pugi::xml_node Point(int p) const
+        {
+            return p >= 0 && p < static_cast<int>(points.size()) ? points[p] : pugi::xml_node();
+        }
+    };
+    enum class Kind
+    {
+        Bar,
+        Line,
+        Area,
+        Scatter,
+        Bubble,
+        Radar,
+        Pie,
+        Other
+    };
+
+    CDrawingChartCommon(cairo_t* cr, const CDrawingContext& context);
+    ~CDrawingChartCommon();
+    CDrawingChartCommon(const CDrawingChartCommon&) = delete;
+    CDrawingChartCommon& operator=(const CDrawingChartCommon&) = delete;
+
+    // Draws the chart of `chartSpace` into the frame `box` (points).
+    void Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& box);
+
+    // The family that draws charts of `kind`; none for Other.
+    static const CDrawingChartFamily* Family(Kind kind);
+
+    // Reading the file.
+    static pugi::xml_node FillIn(pugi::xml_node spPr);
+    static bool Flag(pugi::xml_node node, bool fallback);
+    // A number the file gives, within [lo, hi]; `fallback` when it gives
+    // none or no finite one.
+    static double Number(pugi::xml_attribute a, double fallback, double lo, double hi);
+    static std::string Value(pugi::xml_node node, const char* fallback);
+    // The look that a c:txPr (or c:rich) element's first paragraph gives.
+    static void ReadTextProperties(pugi::xml_node txPr, TextLook& look,
+                                   const CDrawingContext& context);
+    // Whether an axis is there and shows its labels.
+    static bool AxisShown(pugi::xml_node axis);
+    // Where a c:layout places its element within the chart's frame `box`,
+    // when it gives an edge-anchored place; `inner` tells whether the place
+    // leaves out the axes' labels.
+    static std::optional<CShapeGeometry::Rect>
+    ManualPlace(pugi::xml_node layout, const CShapeGeometry::Rect& box, bool& inner);
+    static std::vector<std::optional<double>> Numbers(pugi::xml_node ref);
+    static std::vector<std::string> Strings(pugi::xml_node ref);
+
+    // Drawing.
+    // `wrap`: the width lines are broken at, in points; none when 0.
+    double Measure(const std::string& text, const TextLook& look, double* height = nullptr,
+                   double wrap = 0);
+    // Draws `text` with its anchor point (x, y): ax, ay 0 start, 0.5 centre, 1 end.
+    void Text(const std::string& text, const TextLook& look, double x, double y, double ax,
+              double ay, double wrap = 0);
+    void FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r);
+    void FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box);
+    void StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width);
+    // A series' line colour: its a:ln's, else its fill's.
+    CDrawingRgba LineColour(const Series& s) const;
+    pugi::xml_node PointFill(const Series& s, int point) const;
+    // `edge`: onto the nearest pixel boundary instead (a filled area's side).
+    double Snapped(double at, bool acrossX, bool edge = false) const;
+    // `series`: the series' place in the chart, which picks its automatic
+    // symbol when the file names none.
+    void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x, double y,
+                double size);
+
+    // The value axis and the categories of families over axes.
+    // `most`: the most steps the value axis may take.
+    // `headroom`: a twentieth of the range is kept above and below the data.
+    void ReadRange(bool stacked, bool percent, int most = 10, bool headroom = true);
+    double Along(double value) const;
+    double SlotEdge(int point) const;
+    double SlotMiddle(int point) const;
+    // Lays out the value and category axes in `outer`, draws the plot's
+    // fill and gridlines, has the family plot the series, and draws the
+    // axes, their labels and titles over them.
+    void DrawAxes(const CShapeGeometry::Rect& outer);
+    std::optional<std::pair<double, double>> PointAt(size_t series, int point) const;
+
+    // Keeps the label the file gives point `p` of `s` (`share`: its part of
+    // the series' total) to be drawn over the whole chart, in the box that
+    // `place` gives for the label's settings, width, height and text size.
+    using Place = std::function<CShapeGeometry::Rect(const CDrawingChartLabels::Settings&, double,
+                                                     double, double)>;
+    void Label(const Series& s, int p, double share, const Place& place);
+
+    // XY scatter and bubble charts.
+    bool Xy() const { return m_kind == Kind::Scatter || m_kind == Kind::Bubble; }
+    // Whether legend keys show a series' line and marker rather than its fill.
+    bool LinedKeys() const
+    {
+        return m_kind == Kind::Line || m_kind == Kind::Scatter ||
+               (m_kind == Kind::Radar && Value(m_group.child("c:radarStyle"), "") != "filled");
+    }
+
+    cairo_t* m_cr;
+    const CDrawingContext& m_context;
+    PangoLayout* m_layout;
+    pugi::xml_node m_chart; // c:chart
+    pugi::xml_node m_plot;  // c:plotArea
+    pugi::xml_node m_group; // c:barChart, c:lineChart, c:pieChart, ...
+    Kind m_kind = Kind::Other;
+    std::vector<Series> m_series;
+    std::vector<std::string> m_categories;
+    int m_points = 0;
+    TextLook m_base;
+    CShapeGeometry::Rect m_box; // the chart's frame
+    // The value axis and the plot of bars and lines.
+    pugi::xml_node m_valAx;
+    bool m_horizontal = false;
+    double m_low = 0, m_high = 1, m_step = 1;
+    int m_steps = 1;
+    std::vector<double> m_positive, m_negative; // each category's sums
+    CShapeGeometry::Rect m_plotRect;
+    double m_slot = 0; // the length of one category along its axis
+    // Lines whose categories stand on the plot's edges and gridlines
+    // (c:crossBetween "midCat") rather than between them.
+    bool m_midCat = false;
+    // Stacked lines: each series' points at the top of its stack (shares of
+    // the stack's whole when stacked to a hundred percent); empty otherwise.
+    std::vector<std::vector<double>> m_stacked;
+    // Scatter and bubble charts: each series' x values and the x axis's ends.
+    std::vector<std::vector<std::optional<double>>> m_xs;
+    double m_xLow = 0, m_xHigh = 1;
+    bool m_titled = false;       // a title takes the top of the chart
+    bool m_besideLegend = false; // a legend takes its right
+    double m_titleSize = 18;     // a title's size when it names none
+    // Data labels, drawn last over everything else.
+    struct PendingLabel
+    {
+        std::string text;
+        TextLook look;
+        CShapeGeometry::Rect box;
+        double wrap = 0;
+        pugi::xml_node key; // the series' key's fill, when the label shows it
+        double keySize = 0, keyGap = 0;
+    };
+    std::vector<PendingLabel> m_labels;
+    // The chart's style: the look of series that name none.
+    std::unique_ptr<CDrawingChartStyle> m_style;
+
+private:
+    void ReadSeries(pugi::xml_node plot);
+    // A series' category names; numbers shown in their format.
+    std::vector<std::string> Categories(pugi::xml_node ref) const;
+    void DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area);
+    void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
+    void DrawLabels();
+    void Rule(double at, bool acrossValues);
+    // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
+    void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
+    void ReadXScale(pugi::xml_node xAx);
+
+    // A second group of bars or lines over the first on a value axis of
+    // its own, standing on the plot's right.
+    pugi::xml_node ValueAxisOf(pugi::xml_node group) const;
+    void ReadSecondGroup();
+    // Trades the first group's series, axis and range for the second's.
+    void SwapSecond();
+    // An axis's title (c:title inside it) and its look; empty without one.
+    std::string AxisTitle(pugi::xml_node axis, TextLook& look, double& height);
+    // Reads a title's text into `text`, its runs' look over `look`.
+    std::string TitleText(pugi::xml_node title, TextLook& look);
+
+    struct SecondGroup
+    {
+        pugi::xml_node group, valAx;
+        Kind kind = Kind::Other;
+        std::vector<Series> series;
+        double low = 0, high = 1, step = 1;
+        int steps = 1;
+    } m_second;
+};

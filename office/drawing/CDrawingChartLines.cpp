@@ -1,0 +1,188 @@
+#include "office/drawing/CDrawingChartLines.h"
+
+#include "office/drawing/CDrawingChartCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Chart = CDrawingChartCommon;
+
+void CDrawingChartLines::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const
+{
+    chart.DrawAxes(area);
+}
+
+void CDrawingChartLines::Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const
+{
+    if (chart.m_kind == Chart::Kind::Area)
+    {
+        DrawAreas(chart, stacked, percent);
+        return;
+    }
+    // Each line stands on the ones before it; a missing value adds nothing
+    // to the stack above it.
+    chart.m_stacked.clear();
+    if (stacked)
+    {
+        std::vector<double> base(chart.m_points, 0);
+        for (const Chart::Series& s : chart.m_series)
+        {
+            for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+            {
+                double v = s.values[p].value_or(0);
+                if (percent)
+                {
+                    const double sum = chart.m_positive[p] - chart.m_negative[p];
+                    v = sum > 0 ? v / sum : 0;
+                }
+                base[p] += v;
+            }
+            chart.m_stacked.push_back(base);
+        }
+    }
+    DrawLines(chart);
+    chart.m_stacked.clear();
+}
+
+void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
+{
+    const bool markers = Chart::Flag(chart.m_group.child("c:marker"), true);
+    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    {
+        const Chart::Series& s = chart.m_series[k];
+        const CDrawingRgba colour = chart.LineColour(s);
+        // Runs of points between missing values, each drawn as one line.
+        std::vector<std::vector<std::pair<double, double>>> runs(1);
+        const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.m_points;
+        for (int p = 0; p < count; ++p)
+            if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))
+                runs.back().push_back(*at);
+            else if (!runs.back().empty())
+                runs.emplace_back();
+        const bool smooth = Chart::Flag(s.ser.child("c:smooth"), false);
+        for (const auto& run : runs)
+            if (smooth && run.size() > 2)
+                SmoothRun(chart, run);
+            else
+                for (size_t i = 0; i < run.size(); ++i)
+                    (i == 0 ? cairo_move_to : cairo_line_to)(chart.m_cr, run[i].first,
+                                                             run[i].second);
+        chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
+        std::vector<std::pair<double, double>> at;
+        for (const auto& run : runs)
+            at.insert(at.end(), run.begin(), run.end());
+        pugi::xml_node marker = s.ser.child("c:marker");
+        if (!markers || Chart::Value(marker.child("c:symbol"), "auto") == "none")
+            continue;
+        const double size = Chart::Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        for (auto [x, y] : at)
+            chart.Marker(marker, static_cast<int>(k), colour, x, y, size);
+    }
+    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    {
+        const Chart::Series& s = chart.m_series[k];
+        pugi::xml_node marker = s.ser.child("c:marker");
+        const double size = !markers || Chart::Value(marker.child("c:symbol"), "auto") == "none"
+                                ? 0
+                                : Chart::Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.m_points;
+        for (int p = 0; p < count; ++p)
+            if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))
+                chart.Label(
+                    s, p, 0,
+                    [&](const CDrawingChartLabels::Settings& settings, double w, double h, double) {
+                        return CDrawingChartLabels::AtPoint(settings.position, at->first,
+                                                            at->second, size, w, h);
+                    });
+    }
+}
+
+// A natural cubic spline through the run's points, one parameter step per
+// point, as the office suite smooths a line.
+void CDrawingChartLines::SmoothRun(CDrawingChartCommon& chart,
+                                   const std::vector<std::pair<double, double>>& run)
+{
+    const size_t n = run.size();
+    // Second derivatives of x and y at each point (zero at both ends).
+    std::vector<double> mx(n, 0), my(n, 0), c(n, 0), dx(n, 0), dy(n, 0);
+    for (size_t i = 1; i + 1 < n; ++i)
+    {
+        const double b = 4 - (i > 1 ? c[i - 1] : 0);
+        c[i] = 1 / b;
+        dx[i] = (6 * (run[i + 1].first - 2 * run[i].first + run[i - 1].first) -
+                 (i > 1 ? dx[i - 1] : 0)) /
+                b;
+        dy[i] = (6 * (run[i + 1].second - 2 * run[i].second + run[i - 1].second) -
+                 (i > 1 ? dy[i - 1] : 0)) /
+                b;
+    }
+    for (size_t i = n - 2; i >= 1; --i)
+    {
+        mx[i] = dx[i] - c[i] * mx[i + 1];
+        my[i] = dy[i] - c[i] * my[i + 1];
+    }
+    cairo_move_to(chart.m_cr, run[0].first, run[0].second);
+    for (size_t i = 0; i + 1 < n; ++i)
+    {
+        auto [x0, y0] = run[i];
+        auto [x1, y1] = run[i + 1];
+        // The spline's slopes at both ends of the step, as Bezier handles.
+        const double sx0 = x1 - x0 - (2 * mx[i] + mx[i + 1]) / 6;
+        const double sy0 = y1 - y0 - (2 * my[i] + my[i + 1]) / 6;
+        const double sx1 = x1 - x0 + (mx[i] + 2 * mx[i + 1]) / 6;
+        const double sy1 = y1 - y0 + (my[i] + 2 * my[i + 1]) / 6;
+        cairo_curve_to(chart.m_cr, x0 + sx0 / 3, y0 + sy0 / 3, x1 - sx1 / 3, y1 - sy1 / 3, x1, y1);
+    }
+}
+
+// Each series' area from the axis, or from the stack below it, up to its
+// values. Unstacked, the first series stands in front.
+void CDrawingChartLines::DrawAreas(CDrawingChartCommon& chart, bool stacked, bool percent)
+{
+    std::vector<double> base(chart.m_points, 0);
+    const double axis = std::clamp(0.0, chart.m_low, chart.m_high);
+    for (size_t n = 0; n < chart.m_series.size(); ++n)
+    {
+        const Chart::Series& s = chart.m_series[stacked ? n : chart.m_series.size() - 1 - n];
+        std::vector<double> top(chart.m_points);
+        for (int p = 0; p < chart.m_points; ++p)
+        {
+            double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
+            if (percent)
+            {
+                const double sum = chart.m_positive[p] - chart.m_negative[p];
+                v = sum > 0 ? v / sum : 0;
+            }
+            top[p] = (stacked ? base[p] : 0) + v;
+        }
+        cairo_new_path(chart.m_cr);
+        for (int p = 0; p < chart.m_points; ++p)
+            cairo_line_to(chart.m_cr, chart.SlotMiddle(p), chart.Along(top[p]));
+        for (int p = chart.m_points - 1; p >= 0; --p)
+            cairo_line_to(chart.m_cr, chart.SlotMiddle(p), chart.Along(stacked ? base[p] : axis));
+        cairo_close_path(chart.m_cr);
+        chart.FillPath(s.fill, chart.m_plotRect);
+        chart.StrokePath(s.line, {0, 0, 0, 0}, 0.75);
+        // A label stands amid its point's band unless the file places it.
+        for (int p = 0; p < chart.m_points; ++p)
+            chart.Label(
+                s, p, 0,
+                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                {
+                    const double end = chart.Along(top[p]);
+                    const double from = chart.Along(stacked ? base[p] : axis);
+                    return settings.position == CDrawingChartLabels::Position::Auto
+                               ? CDrawingChartLabels::AtPoint(CDrawingChartLabels::Position::Centre,
+                                                              chart.SlotMiddle(p), (end + from) / 2,
+                                                              0, w, h)
+                               : CDrawingChartLabels::AtPoint(settings.position,
+                                                              chart.SlotMiddle(p), end, 0, w, h);
+                });
+        if (stacked)
+            base = top;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "office/drawing/CDrawingChartFamily.h"
+
+#include <utility>
+#include <vector>
+
+// Line and area charts over the shared axes: lines through the points with
+// their markers, smoothed where the file asks; areas from the axis or
+// from the stack below.
+class CDrawingChartLines : public CDrawingChartFamily
+{
+public:
+    void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
+    void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+    // Each series a line through its points, with markers and labels;
+    // XY scatter charts draw their lines with it too.
+    static void DrawLines(CDrawingChartCommon& chart);
+
+private:
+    static void DrawAreas(CDrawingChartCommon& chart, bool stacked, bool percent);
+    static void SmoothRun(CDrawingChartCommon& chart,
+                          const std::vector<std::pair<double, double>>& run);
+};

@@ -1,0 +1,166 @@
+#include "office/drawing/CDrawingChartPies.h"
+
+#include "office/drawing/CDrawingChartCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using Chart = CDrawingChartCommon;
+
+namespace
+{
+// The share of a pie's full radius at which the office suite settles which
+// of its labels stand outside before it sizes the pie.
+constexpr double kPieTrial = 0.42;
+} // namespace
+
+void CDrawingChartPies::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
+{
+    CShapeGeometry::Rect area = given;
+    const CShapeGeometry::Rect& box = chart.m_box;
+    const double marginY = box.Height() / 50;
+    // A pie has no axis labels to keep clear of its title, only the
+    // frame's fiftieth, and keeps a little further from its legend.
+    if (area.top > box.top + 20)
+        area.top += marginY - 12.5;
+    pugi::xml_node legend = chart.m_chart.child("c:legend");
+    if (legend &&
+        std::string_view(legend.child("c:legendPos").attribute("val").as_string("r")) == "r")
+        area.right -= 4;
+    bool inner = false;
+    const std::optional<CShapeGeometry::Rect> placed =
+        Chart::ManualPlace(chart.m_plot.child("c:layout"), box, inner);
+    DrawPie(chart, placed.value_or(area), placed.has_value());
+}
+
+void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area,
+                                bool placed)
+{
+    if (chart.m_series.empty())
+        return;
+    const Chart::Series& s = chart.m_series[0];
+    double total = 0;
+    for (const std::optional<double>& v : s.values)
+        if (v && *v > 0)
+            total += *v;
+    if (!(total > 0))
+        return;
+    double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+    const double full = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
+    const double holeShare =
+        std::string_view(chart.m_group.name()) == "c:doughnutChart"
+            ? Chart::Number(chart.m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
+            : 0;
+    // Slices run clockwise from twelve o'clock turned by firstSliceAng.
+    const double first =
+        Chart::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) *
+            Chart::kPi / 180 -
+        Chart::kPi / 2;
+    // How far each slice is pulled out from the middle, as a share of the
+    // radius: its point's c:explosion, else its series'.
+    const double seriesExplosion =
+        Chart::Number(s.ser.child("c:explosion").attribute("val"), 0, 0, 400) / 100;
+    std::vector<double> explosion(s.values.size(), seriesExplosion);
+    double furthest = 0;
+    for (size_t p = 0; p < s.values.size(); ++p)
+    {
+        if (pugi::xml_node own = s.Point(static_cast<int>(p)).child("c:explosion"))
+            explosion[p] = Chart::Number(own.attribute("val"), 0, 0, 400) / 100;
+        if (s.values[p] && *s.values[p] > 0)
+            furthest = std::max(furthest, explosion[p]);
+    }
+    // Keeps the slices' labels for a pie of `radius`; returns where they
+    // begin in the pending labels.
+    auto label = [&](double radius)
+    {
+        const size_t from = chart.m_labels.size();
+        double angle = first;
+        for (size_t p = 0; p < s.values.size(); ++p)
+        {
+            if (!s.values[p] || !(*s.values[p] > 0))
+                continue;
+            const double sweep = *s.values[p] / total * 2 * Chart::kPi;
+            const double middle = angle + sweep / 2;
+            const double out = explosion[p] * radius;
+            chart.Label(
+                s, static_cast<int>(p), *s.values[p] / total,
+                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
+                {
+                    return CDrawingChartLabels::OnSlice(
+                        settings.position, cx + out * std::cos(middle), cy + out * std::sin(middle),
+                        radius, radius * holeShare, middle, sweep, size, w, h);
+                });
+            angle += sweep;
+        }
+        return from;
+    };
+    double radius = full;
+    if (!placed)
+    {
+        // The office suite settles which labels stand outside on a pie of
+        // a little under half its full size, and keeps the room they
+        // reach out of that pie's square clear beside the pie on each side.
+        const double trial = full * kPieTrial;
+        const size_t from = label(trial);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        for (size_t k = from; k < chart.m_labels.size(); ++k)
+        {
+            const CShapeGeometry::Rect& b = chart.m_labels[k].box;
+            left = std::max(left, cx - trial - b.left);
+            top = std::max(top, cy - trial - b.top);
+            right = std::max(right, b.right - cx - trial);
+            bottom = std::max(bottom, b.bottom - cy - trial);
+        }
+        chart.m_labels.resize(from);
+        const CShapeGeometry::Rect room{area.left + left, area.top + top, area.right - right,
+                                        area.bottom - bottom};
+        cx = (room.left + room.right) / 2;
+        cy = (room.top + room.bottom) / 2;
+        radius = std::max(full * kPieTrial, std::min(room.Width(), room.Height()) / 2);
+    }
+    // Slices pulled out keep within the pie's square: the pie shrinks by
+    // the furthest pull.
+    radius /= 1 + furthest;
+    label(radius);
+    const double hole = radius * holeShare;
+    double angle = first;
+    for (size_t p = 0; p < s.values.size(); ++p)
+    {
+        if (!s.values[p] || !(*s.values[p] > 0))
+            continue;
+        const double sweep = *s.values[p] / total * 2 * Chart::kPi;
+        const double out = explosion[p] * radius, middle = angle + sweep / 2;
+        cairo_save(chart.m_cr);
+        cairo_translate(chart.m_cr, out * std::cos(middle), out * std::sin(middle));
+        cairo_new_path(chart.m_cr);
+        if (hole > 0)
+        {
+            cairo_arc(chart.m_cr, cx, cy, radius, angle, angle + sweep);
+            cairo_arc_negative(chart.m_cr, cx, cy, hole, angle + sweep, angle);
+        }
+        else
+        {
+            cairo_move_to(chart.m_cr, cx, cy);
+            cairo_arc(chart.m_cr, cx, cy, radius, angle, angle + sweep);
+        }
+        cairo_close_path(chart.m_cr);
+        // A gradient spans the slice's own box, as a shape's does.
+        double x0, y0, x1, y1;
+        cairo_path_extents(chart.m_cr, &x0, &y0, &x1, &y1);
+        chart.FillPath(chart.PointFill(s, static_cast<int>(p)), {x0, y0, x1, y1});
+        // Slices are parted only by a line the file draws.
+        pugi::xml_node ln = s.line;
+        if (pugi::xml_node own = s.Point(static_cast<int>(p)).child("c:spPr").child("a:ln"))
+            ln = own;
+        if (ln)
+            chart.StrokePath(ln, {0, 0, 0, 0}, 0.75);
+        cairo_new_path(chart.m_cr);
+        cairo_restore(chart.m_cr);
+        angle += sweep;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "office/drawing/CDrawingChartFamily.h"
+
+// Pie and doughnut charts: slices clockwise from the top, sized so their
+// labels fit beside them.
+class CDrawingChartPies : public CDrawingChartFamily
+{
+public:
+    void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
+
+private:
+    // `placed`: the file places the plot, which keeps no room for labels.
+    static void DrawPie(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area, bool placed);
+};

@@ -1,0 +1,185 @@
+#include "office/drawing/CDrawingChartRadar.h"
+
+#include "office/drawing/CDrawingChartCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Chart = CDrawingChartCommon;
+
+// A spoke per category clockwise from the top, a ring on each step of the
+// value axis, each series a closed line through its values (filled in the
+// filled style), and the value labels beside the first spoke.
+void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
+{
+    CShapeGeometry::Rect area = given;
+    // A radar's labels stand off its rings, so it keeps no room of its own
+    // below its title.
+    if (area.top > chart.m_box.top + 20)
+        area.top -= 7;
+    if (chart.m_points <= 0)
+        return;
+    chart.m_valAx = chart.m_plot.child("c:valAx");
+    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
+    Chart::TextLook valLook = chart.m_base, catLook = chart.m_base;
+    Chart::ReadTextProperties(chart.m_valAx.child("c:txPr"), valLook, chart.m_context);
+    Chart::ReadTextProperties(catAx.child("c:txPr"), catLook, chart.m_context);
+    const bool valShown = Chart::AxisShown(chart.m_valAx), catShown = Chart::AxisShown(catAx);
+    const int labelled =
+        catShown ? std::min(chart.m_points, static_cast<int>(chart.m_categories.size())) : 0;
+    const int n = chart.m_points;
+    // The widest category labels left and right of the spokes, and the
+    // labels' height.
+    double left = 0, right = 0, catHeight = 0;
+    for (int p = 0; p < labelled; ++p)
+    {
+        const double w = chart.Measure(chart.m_categories[p], catLook, &catHeight);
+        const double across = std::sin(2 * Chart::kPi * p / n);
+        if (across < -0.01)
+            left = std::max(left, w);
+        else if (across > 0.01)
+            right = std::max(right, w);
+        else
+            left = std::max(left, w / 2), right = std::max(right, w / 2);
+    }
+    // The category labels stand this far off the outer ring's corners; the
+    // rings and labels together stand amid the area.
+    const double off = labelled > 0 ? 25 : 0;
+    const double radius = std::min(area.Width() / 2 - std::max(left, right) - off,
+                                   area.Height() / 2 - catHeight - off);
+    if (!(radius > 1))
+        return;
+    // The middle on a pixel's middle, so that upright spokes are sharp.
+    const double cx = chart.Snapped((area.left + area.right + left - right) / 2, true),
+                 cy = chart.Snapped((area.top + area.bottom) / 2, false);
+    // Short spokes carry few steps: about one to each 40 points.
+    chart.ReadRange(false, false, static_cast<int>(std::clamp(radius / 40, 2.0, 10.0)));
+    auto corner = [&](int p, double r)
+    {
+        const double a = 2 * Chart::kPi * p / n;
+        return std::make_pair(cx + r * std::sin(a), cy - r * std::cos(a));
+    };
+    auto reach = [&](double v)
+    {
+        return radius * (std::clamp(v, chart.m_low, chart.m_high) - chart.m_low) /
+               (chart.m_high - chart.m_low);
+    };
+    auto ring = [&](double r)
+    {
+        cairo_new_path(chart.m_cr);
+        for (int p = 0; p < n; ++p)
+            cairo_line_to(chart.m_cr, corner(p, r).first, corner(p, r).second);
+        cairo_close_path(chart.m_cr);
+    };
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    ring(radius);
+    chart.FillPath(Chart::FillIn(chart.m_plot.child("c:spPr")),
+                   {cx - radius, cy - radius, cx + radius, cy + radius});
+    cairo_new_path(chart.m_cr);
+    if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
+        for (int k = 1; k <= chart.m_steps; ++k)
+        {
+            ring(reach(chart.m_low + k * chart.m_step));
+            chart.StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
+        }
+    // The value axis on every spoke, its ticks along the rings.
+    const bool ticks = Chart::Value(chart.m_valAx.child("c:majorTickMark"), "cross") != "none";
+    for (int p = 0; p < n; ++p)
+    {
+        cairo_move_to(chart.m_cr, cx, cy);
+        cairo_line_to(chart.m_cr, corner(p, radius).first, corner(p, radius).second);
+        for (int k = 1; ticks && n > 2 && k <= chart.m_steps; ++k)
+        {
+            const double r = reach(chart.m_low + k * chart.m_step);
+            const auto [x, y] = corner(p, r);
+            for (int side : {-1, 1})
+            {
+                const auto [nx, ny] = corner(p + side, r);
+                const double length = std::hypot(nx - x, ny - y);
+                if (length <= 0)
+                    continue;
+                cairo_move_to(chart.m_cr, x, y);
+                cairo_line_to(chart.m_cr, x + (nx - x) / length * Chart::kTick,
+                              y + (ny - y) / length * Chart::kTick);
+            }
+        }
+        chart.StrokePath(chart.m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
+    }
+
+    const bool filled = Chart::Value(chart.m_group.child("c:radarStyle"), "marker") == "filled";
+    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    {
+        const Chart::Series& s = chart.m_series[k];
+        const CDrawingRgba colour = chart.LineColour(s);
+        std::vector<std::pair<double, double>> at;
+        for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+                at.push_back(corner(p, reach(*s.values[p])));
+        if (at.empty())
+            continue;
+        cairo_new_path(chart.m_cr);
+        for (auto [x, y] : at)
+            cairo_line_to(chart.m_cr, x, y);
+        cairo_close_path(chart.m_cr);
+        pugi::xml_node marker = s.ser.child("c:marker");
+        const double size = filled || Chart::Value(marker.child("c:symbol"), "auto") == "none"
+                                ? 0
+                                : Chart::Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        if (filled)
+        {
+            chart.FillPath(s.fill, {cx - radius, cy - radius, cx + radius, cy + radius});
+            chart.StrokePath(s.line, {0, 0, 0, 0}, 0.75);
+        }
+        else
+            chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
+        for (auto [x, y] : at)
+            if (size > 0)
+                chart.Marker(marker, static_cast<int>(k), colour, x, y, size);
+        // A label stands outwards from its point unless the file places it.
+        for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
+            if (s.values[p])
+                chart.Label(
+                    s, p, 0,
+                    [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
+                    {
+                        const auto [x, y] = corner(p, reach(*s.values[p]));
+                        if (settings.position != CDrawingChartLabels::Position::Auto)
+                            return CDrawingChartLabels::AtPoint(settings.position, x, y, size, w,
+                                                                h);
+                        const double a = 2 * Chart::kPi * p / n;
+                        const double out = size / 2 + std::max(w, h) / 2;
+                        return CDrawingChartLabels::AtPoint(CDrawingChartLabels::Position::Centre,
+                                                            x + out * std::sin(a),
+                                                            y - out * std::cos(a), 0, w, h);
+                    });
+    }
+
+    if (valShown)
+    {
+        const std::string code = chart.m_valAx.child("c:numFmt").attribute("formatCode").value();
+        for (int k = 0; k <= chart.m_steps; ++k)
+        {
+            const double v = chart.m_low + k * chart.m_step;
+            chart.Text(CDrawingChartLabels::Format(v, code), valLook,
+                       cx + Chart::kTick + Chart::kLabelGap, cy - reach(v), 0, 0.5);
+        }
+    }
+    // Each category's label beside its spoke's end, on the side away from
+    // the middle.
+    for (int p = 0; p < labelled; ++p)
+    {
+        const auto [x, y] = corner(p, radius + off);
+        const double dx = x - cx, dy = y - cy, near = 0.01 * (radius + off);
+        chart.Text(chart.m_categories[p], catLook, x, y,
+                   dx > near    ? 0
+                   : dx < -near ? 1
+                                : 0.5,
+                   dy < -near  ? 1
+                   : dy > near ? 0
+                               : 0.5);
+    }
+}

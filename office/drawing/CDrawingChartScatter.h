@@ -1,0 +1,15 @@
+#pragma once
+
+#include "office/drawing/CDrawingChartFamily.h"
+
+// XY scatter and bubble charts over two value axes: points at their x
+// values, bubbles sized by their third value.
+class CDrawingChartScatter : public CDrawingChartFamily
+{
+public:
+    void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
+    void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+
+private:
+    static void DrawBubbles(CDrawingChartCommon& chart);
+};

@@ -1,0 +1,132 @@
+#include "office/drawing/CDrawingChartStyle.h"
+
+#include "office/drawing/CDrawingTheme.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr const char* kDrawingNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
+
+// The style's row (0..5) and column (0..7).
+int Row(int style)
+{
+    return (style - 1) / 8;
+}
+int Column(int style)
+{
+    return (style - 1) % 8;
+}
+
+// Puts `colour` (an a:schemeClr, a:srgbClr, ... element) wherever `node`
+// holds the theme's placeholder colour, keeping the placeholder's own
+// transforms after the colour's.
+void PutColour(pugi::xml_node node, pugi::xml_node colour)
+{
+    for (pugi::xml_node child = node.first_child(); child;)
+    {
+        pugi::xml_node next = child.next_sibling();
+        if (std::strcmp(child.name(), "a:schemeClr") == 0 &&
+            std::strcmp(child.attribute("val").value(), "phClr") == 0)
+        {
+            pugi::xml_node put = node.insert_copy_before(colour, child);
+            for (pugi::xml_node transform : child.children())
+                put.append_copy(transform);
+            node.remove_child(child);
+        }
+        else
+            PutColour(child, colour);
+        child = next;
+    }
+}
+} // namespace
+
+CDrawingChartStyle::CDrawingChartStyle(pugi::xml_node chartSpace, const CDrawingTheme* theme)
+    : m_theme(theme)
+{
+    int style = chartSpace.child("c:style").attribute("val").as_int(0);
+    for (pugi::xml_node alternate : chartSpace.children("mc:AlternateContent"))
+    {
+        // The newer element counts from 101; the fallback holds the plain one.
+        if (int newer = alternate.child("mc:Choice").child("c14:style").attribute("val").as_int(0))
+            style = newer - 100;
+        else if (int plain =
+                     alternate.child("mc:Fallback").child("c:style").attribute("val").as_int(0))
+            style = plain;
+    }
+    if (style >= 1 && style <= 48)
+        m_style = style;
+}
+
+std::string CDrawingChartStyle::Colour(int index, int count) const
+{
+    const int column = Column(m_style);
+    if (column == 1)
+    {
+        // The six accents in turn; each further round of six darker or
+        // lighter than the last.
+        static const char* const rounds[] = {"",
+                                             "<a:lumMod val=\"60000\"/>",
+                                             "<a:lumMod val=\"80000\"/><a:lumOff val=\"20000\"/>",
+                                             "<a:lumMod val=\"80000\"/>",
+                                             "<a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/>",
+                                             "<a:lumMod val=\"50000\"/>"};
+        return "<a:schemeClr val=\"accent" + std::to_string(index % 6 + 1) + "\">" +
+               rounds[(index / 6) % 6] + "</a:schemeClr>";
+    }
+    // One colour, its shades running from dark to light across the series.
+    const std::string base = column == 0 ? "tx1" : "accent" + std::to_string(column - 1);
+    count = std::max(count, 1);
+    index = std::clamp(index, 0, count - 1);
+    const double at = count == 1 ? 0 : (2.0 * index / (count - 1) - 1) * 0.37; // -0.37..0.37
+    std::string transform;
+    if (column == 0) // greys: the text colour lightened, never black
+        transform =
+            "<a:tint val=\"" + std::to_string(int(85000 - 70000 * (at + 0.37) / 0.74)) + "\"/>";
+    else if (at < 0)
+        transform = "<a:shade val=\"" + std::to_string(int(100000 * (1 + at))) + "\"/>";
+    else if (at > 0)
+        transform = "<a:tint val=\"" + std::to_string(int(100000 * (1 - at))) + "\"/>";
+    return "<a:schemeClr val=\"" + base + "\">" + transform + "</a:schemeClr>";
+}
+
+pugi::xml_node CDrawingChartStyle::Fill(int index, int count)
+{
+    const auto key = std::make_pair(index, Column(m_style) == 1 ? 0 : count);
+    if (auto made = m_made.find(key); made != m_made.end())
+        return made->second;
+    if (!m_fills.first_child())
+        m_fills.append_child("fills").append_attribute("xmlns:a") = kDrawingNs;
+    pugi::xml_node fills = m_fills.first_child();
+
+    pugi::xml_document colour;
+    const std::string xml =
+        "<c xmlns:a=\"" + std::string(kDrawingNs) + "\">" + Colour(index, count) + "</c>";
+    colour.load_buffer(xml.data(), xml.size());
+    pugi::xml_node element = colour.first_child().first_child();
+
+    pugi::xml_node fill;
+    // The third, fourth and sixth rows take the theme's strongest fill in the
+    // series' colour.
+    const int row = Row(m_style);
+    pugi::xml_node themed =
+        (row == 2 || row == 3 || row == 5) && m_theme ? m_theme->FillStyle(3) : pugi::xml_node();
+    if (themed)
+    {
+        fill = fills.append_copy(themed);
+        PutColour(fill, element);
+    }
+    else
+    {
+        fill = fills.append_child("a:solidFill");
+        fill.append_copy(element);
+    }
+    m_made.emplace(key, fill);
+    return fill;
+}
+
+double CDrawingChartStyle::LineWidth() const
+{
+    return Row(m_style) >= 2 ? 3.5 : 2.25;
+}
