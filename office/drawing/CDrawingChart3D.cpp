@@ -15,6 +15,9 @@ namespace
 using Common = CDrawingChartCommon;
 using Rect = CShapeGeometry::Rect;
 constexpr double kPi = Common::kPi;
+// A scene of more faces than a slide can show apart is cut, so that a
+// hostile part is drawn in bounded time and memory.
+constexpr size_t kMaxFaces = 40000;
 
 struct Vec
 {
@@ -206,7 +209,7 @@ void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill
                               std::min(1.0, c.b * shade), c.a);
         cairo_fill_preserve(cr);
         // A hairline of the face's own colour closes the seams between faces.
-        cairo_set_line_width(cr, 0.5 / std::max(chart.m_context.pixelsPerPoint, 0.01));
+        cairo_set_line_width(cr, 1 / std::max(chart.m_context.pixelsPerPoint, 0.01));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
         cairo_stroke(cr);
         return;
@@ -251,6 +254,8 @@ Vec Middle(const std::vector<Vec>& corners)
 void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec> corners,
              Vec normal, pugi::xml_node fill, double depth, bool twoSided = false)
 {
+    if (faces.size() >= kMaxFaces)
+        return;
     const Vec middle = Middle(corners);
     if (!project.Faces(middle, normal))
     {
@@ -458,7 +463,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    Rect plot{area.left + 0.026 * area.Width() + 3 + (beside.shown ? beside.width + sideGap : 0),
+    Rect plot{area.left + 0.026 * area.Width() + 4 + (beside.shown ? beside.width + sideGap : 0),
               area.top + 3, area.right - 0.055 * area.Width(),
               area.bottom - (below.shown ? below.height + bottomGap : 0)};
     if (plot.Width() < 4 || plot.Height() < 4)
@@ -517,7 +522,8 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         double lowest = plot.bottom;
         for (double x : below.at)
             lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
-        plot.bottom += std::max(0.0, area.bottom - lowest);
+        // Columns' categories may reach three points into the area's margin.
+        plot.bottom += std::max(0.0, area.bottom - lowest) - (sideways ? 0 : 3);
         project.Fit(plot);
     }
 
@@ -582,7 +588,8 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         }
         if (chart.m_kind == Kind::Bar)
         {
-            const double depth = barWidth * view.depth / 100;
+            // The office suite's boxes run a little deeper than they are wide.
+            const double depth = std::min(rowDepth, 1.15 * barWidth * view.depth / 100);
             const double z = z0 + (rowDepth - depth) / 2;
             for (int p = 0; p < points; ++p)
             {

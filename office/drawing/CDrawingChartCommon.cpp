@@ -1084,6 +1084,9 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         // label's whole width. No value label reaches above it, so under
         // a title the plot rises by two fifths of a label's height.
         m_plotRect.right -= Measure(valLabels.back(), valLook) / (m_besideLegend ? 1 : 2);
+        // The first stands centred on the plot's edge, within the area.
+        m_plotRect.left =
+            std::max(m_plotRect.left, outer.left + Measure(valLabels.front(), valLook) / 2);
         if (m_titled)
             m_plotRect.top -= valHeight * 0.4;
     }
@@ -1098,8 +1101,50 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         m_plotRect = *manual;
     if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
         return;
+    // Value labels that would run into each other take a longer step, as
+    // the office suite steps a crowded axis, unless the file fixes the step.
+    if (valShown && !m_valAx.child("c:majorUnit"))
+    {
+        const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
+        // Side by side, neighbours must not overlap; one above another,
+        // each needs its line.
+        auto crowded = [&]
+        {
+            double need = valHeight, before = 0;
+            for (size_t k = 0; m_horizontal && k < valLabels.size(); ++k)
+            {
+                const double width = Measure(valLabels[k], valLook);
+                if (k > 0)
+                    need = std::max(need, (before + width) / 2);
+                before = width;
+            }
+            return length / m_steps < need;
+        };
+        for (int most = m_steps - 1; most >= 1 && crowded(); most = std::min(most, m_steps) - 1)
+        {
+            ReadRange(stacked, percent, most);
+            valLabels.clear();
+            for (int k = 0; k <= m_steps; ++k)
+                valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
+        }
+    }
     m_slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
              (m_midCat ? std::max(1, m_points - 1) : m_points);
+    // Category labels wider than their slots stand in two staggered rows
+    // where that gives them room; else only every so many are shown.
+    bool staggered = false;
+    int every = 1;
+    if (catShown && labelled > 1 && m_slot > 0)
+    {
+        const double need = (m_horizontal ? catHeight : catWidth + kLabelGap) / m_slot;
+        if (!m_horizontal && need > 1 && need <= 2 && !manual)
+        {
+            staggered = true;
+            m_plotRect.bottom -= catHeight;
+        }
+        else if (need > 1)
+            every = static_cast<int>(std::min(std::ceil(need), double(labelled)));
+    }
     FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
 
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
@@ -1131,11 +1176,12 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         Rule(at, true);
         Ticks(catAx, false, at);
         StrokePath(catAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int p = 0; p < labelled; ++p)
+        for (int p = 0; p < labelled; p += every)
             if (m_horizontal)
                 Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
             else
-                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0);
+                Text(m_categories[p], catLook, SlotMiddle(p),
+                     m_plotRect.bottom + catOff + (staggered && p % 2 ? catHeight : 0), 0.5, 0);
     }
     if (valShown)
     {

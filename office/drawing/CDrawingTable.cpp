@@ -9,6 +9,7 @@
 #include "office/package/COpcPackage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -554,7 +555,22 @@ void TableDrawer::PaintFill(cairo_t* cr, pugi::xml_node fill, const std::optiona
     if (!fill || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     cairo_new_path(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    // Cells meet on whole device pixels where the table stands level: two
+    // fills that each half cover a pixel let the page show through between
+    // them, a pale seam like a rule.
+    CShapeGeometry::Rect edges = rect;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy == 0 && m.yx == 0)
+    {
+        cairo_user_to_device(cr, &edges.left, &edges.top);
+        cairo_user_to_device(cr, &edges.right, &edges.bottom);
+        for (double* v : {&edges.left, &edges.top, &edges.right, &edges.bottom})
+            *v = std::round(*v);
+        cairo_device_to_user(cr, &edges.left, &edges.top);
+        cairo_device_to_user(cr, &edges.right, &edges.bottom);
+    }
+    cairo_rectangle(cr, edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top);
     if (ph)
     {
         CDrawingContext withColour = m_context;

@@ -38,10 +38,8 @@ public:
         // A table cell's a:tcTxStyle from the table style in force (its
         // b, i, font and colour apply where the runs say nothing).
         pugi::xml_node tableText;
-        // The body is a table cell's. LibreOffice sets a cell's very first
-        // line as if its proportional spacing above 100 % were not there
-        // (measured on single-line cells: 115 % leaves the centred baseline
-        // where 100 % puts it, about 2 px above where shapes put it).
+        // The body is a table cell's: its lines are as high as their fonts'
+        // own ascent and descent, and a turned body keeps to the cell's sides.
         bool tableCell = false;
     };
 

@@ -193,40 +193,48 @@ bool IsJpeg(std::string_view bytes)
 
 // A JPEG decoded by the DCT straight at 1/2, 1/4 or 1/8 of its size where
 // it is drawn that small, and straight into cairo's order (a JPEG is opaque,
-// nothing to premultiply); the rest of `halvings` reduced after. Null when
-// the codec cannot read it (stb then tries).
-cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int halvings)
+// nothing to premultiply); the rest of `halvings` reduced after. Null with
+// `why` empty for a kind of JPEG the codec does not turn into RGB (CMYK),
+// which stb then tries; null with `why` for one that cannot be decoded.
+cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int halvings,
+                            std::string& why)
 {
-    tjhandle codec = tjInitDecompress();
-    if (!codec)
+    std::unique_ptr<void, int (*)(tjhandle)> codec(tjInitDecompress(), tjDestroy);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int w = 0, h = 0, subsampling = 0, colours = 0;
+    // Believed only where it names the size the header check let through.
+    if (!codec ||
+        tjDecompressHeader3(codec.get(), data, size, &w, &h, &subsampling, &colours) != 0 ||
+        w != width || h != height || colours == TJCS_CMYK || colours == TJCS_YCCK)
         return nullptr;
     const int dct = std::min(halvings, 3);
     const tjscalingfactor factor{1, 1 << dct};
-    const int w = TJSCALED(width, factor), h = TJSCALED(height, factor);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    // A progressive file of thousands of scans would take minutes.
-    const int flags = TJFLAG_LIMITSCANS;
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        (tjDecompress2(codec, reinterpret_cast<const unsigned char*>(bytes.data()),
-                       static_cast<unsigned long>(bytes.size()),
-                       cairo_image_surface_get_data(surface), w,
-                       cairo_image_surface_get_stride(surface), h, TJPF_BGRA, flags) != 0 &&
-         // A file cut short is shown as far as it goes, as stb shows it.
-         tjGetErrorCode(codec) != TJERR_WARNING))
+    w = TJSCALED(width, factor);
+    h = TJSCALED(height, factor);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     {
-        cairo_surface_destroy(surface);
-        tjDestroy(codec);
+        why = "no memory for " + std::to_string(w) + " x " + std::to_string(h);
         return nullptr;
     }
-    tjDestroy(codec);
-    cairo_surface_mark_dirty(surface);
+    // A progressive file of thousands of scans would take minutes.
+    if (tjDecompress2(codec.get(), data, size, cairo_image_surface_get_data(surface.get()), w,
+                      cairo_image_surface_get_stride(surface.get()), h, TJPF_BGRA,
+                      TJFLAG_LIMITSCANS) != 0 &&
+        // A file cut short is shown as far as it goes.
+        tjGetErrorCode(codec.get()) != TJERR_WARNING)
+    {
+        why = std::string("cannot be decoded: ") + tjGetErrorStr2(codec.get());
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(surface.get());
     if (halvings == dct)
-        return surface;
-    cairo_surface_flush(surface);
-    cairo_surface_t* reduced =
-        PremultipliedReduced(cairo_image_surface_get_data(surface), w, h, halvings - dct, true);
-    cairo_surface_destroy(surface);
-    return reduced;
+        return surface.release();
+    cairo_surface_flush(surface.get());
+    return PremultipliedReduced(cairo_image_surface_get_data(surface.get()), w, h, halvings - dct,
+                                true);
 }
 
 // Why `bytes` cannot be shown, or empty when `out` holds it, decoded
@@ -275,7 +283,11 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
         !stbi_info_from_memory(data, length, &width, &height, &channels))
         return "not a PNG, JPEG, GIF or BMP picture";
     const int wanted = CPictureCache::HalvingsFor(width, height, wantedWidth, wantedHeight);
-    cairo_surface_t* surface = IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted) : nullptr;
+    std::string why;
+    cairo_surface_t* surface =
+        IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted, why) : nullptr;
+    if (!why.empty())
+        return why;
     if (!surface)
     {
         std::unique_ptr<stbi_uc, void (*)(void*)> rgba(

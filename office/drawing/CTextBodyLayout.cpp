@@ -184,12 +184,14 @@ char32_t SymbolBullet(const std::string& font, char32_t c)
         {U'q', U'\u2751'},      {U'v', U'\u2756'},      {U'l', U'\u25CF'},
         {U'n', U'\u25A0'},      {U'\u00A8', U'\u25FB'}, {U'o', U'\u25A1'},
         {U'\u00E0', U'\u2192'}, {U'\u00E8', U'\u2794'}, {U'\u00F0', U'\u21E8'}};
-    if (font.find("Wingdings") != std::string::npos)
+    if (IsPictureFace(font))
     {
         if (c >= 0xF000 && c <= 0xF0FF)
             c -= 0xF000;
+        // The other picture faces' characters, and any not listed, show as
+        // the small square rather than as the letters they are coded as.
         auto it = wingdings.find(c);
-        return it == wingdings.end() ? U'\u25AA' : it->second;
+        return font != "Wingdings" || it == wingdings.end() ? U'\u25AA' : it->second;
     }
     if (font == "Symbol")
     {
@@ -929,7 +931,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 ascent = std::min(ascent, height * proportion * 0.8);
                 height *= proportion;
             }
-            else if (proportion > 1 && !(first && firstLine && m_inherited.tableCell))
+            else if (proportion > 1)
             {
                 ascent += height * (proportion - 1);
                 height *= proportion;
@@ -1260,7 +1262,10 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
         settings.width = width;
     // The file's font scale and line spacing reduction as they stand: the
     // program that saved the file fitted the text with them, and drawing
-    // shrinks no further.
+    // shrinks no further. Measuring the fit again here would shrink text
+    // that fitted there: our lines are 1.2 sizes high, as LibreOffice lays
+    // them, where the office suite's, by the reductions it stores, are
+    // nearer the face's own height (Arial's 1.12).
     if (body.shrink)
         settings.spacingReduction = body.spacingReduction;
     return Of(txBody, inherited, settings, context);

@@ -421,6 +421,8 @@ void CXlsxChart::MoveTo(int row, int column)
 
 std::string CXlsxChart::Save(const Resolver& resolve)
 {
+    // Readers label a linked axis from the cached format, not the cells.
+    std::string valueFormat;
     for (pugi::xml_node ser : SeriesNodes())
     {
         for (const char* what : {"c:cat", "c:val", "c:tx"})
@@ -430,13 +432,18 @@ std::string CXlsxChart::Save(const Resolver& resolve)
             if (!ref)
                 ref = ser.child(what).child("c:strRef");
             std::vector<CXlsxVariant> values;
-            if (!ref || !resolve || !resolve(ref.child("c:f").text().get(), values))
+            std::string format;
+            if (!ref || !resolve || !resolve(ref.child("c:f").text().get(), values, format))
                 continue;
+            if (format.empty())
+                format = "General";
+            if (numeric && valueFormat.empty() && std::strcmp(what, "c:val") == 0)
+                valueFormat = format;
             CXlsxXml::RemoveChildren(ref, "c:numCache");
             CXlsxXml::RemoveChildren(ref, "c:strCache");
             pugi::xml_node cache = ref.append_child(numeric ? "c:numCache" : "c:strCache");
             if (numeric)
-                cache.append_child("c:formatCode").text().set("General");
+                cache.append_child("c:formatCode").text().set(format.c_str());
             cache.append_child("c:ptCount").append_attribute("val") = values.size();
             for (size_t i = 0; i < values.size(); ++i)
             {
@@ -451,5 +458,11 @@ std::string CXlsxChart::Save(const Resolver& resolve)
             }
         }
     }
+    if (!valueFormat.empty())
+        for (pugi::xml_node axis = PlotArea().child("c:valAx"); axis;
+             axis = axis.next_sibling("c:valAx"))
+            if (pugi::xml_node numFmt = axis.child("c:numFmt");
+                numFmt && numFmt.attribute("sourceLinked").as_bool())
+                numFmt.attribute("formatCode").set_value(valueFormat.c_str());
     return CXlsxXml::Write(m_doc);
 }

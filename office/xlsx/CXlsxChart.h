@@ -37,10 +37,11 @@ public:
         int fromCol = 0, fromRow = 0, toCol = 7, toRow = 14;
         long long fromColOff = 0, fromRowOff = 0, toColOff = 0, toRowOff = 0;
     };
-    // Reads the values of a reference ("'Sheet 1'!$A$1:$A$4") for the
-    // series caches; false when the reference cannot be resolved.
-    using Resolver =
-        std::function<bool(const std::string& formula, std::vector<CXlsxVariant>& values)>;
+    // Reads the values of a reference ("'Sheet 1'!$A$1:$A$4") and the
+    // number format of its cells for the series caches; false when the
+    // reference cannot be resolved.
+    using Resolver = std::function<bool(const std::string& formula,
+                                        std::vector<CXlsxVariant>& values, std::string& formatCode)>;
 
     // A part the chart itself refers to (its style and colour parts, an
     // embedded data workbook), kept as read and written back beside it.
@@ -60,7 +61,8 @@ public:
     CXlsxChart& operator=(const CXlsxChart&) = delete;
 
     void Load(const std::string& xml, const std::string& part);
-    // The chart part, with every series cache refreshed through `resolve`.
+    // The chart part, with every series cache refreshed through `resolve`;
+    // value axes linked to their source take the first series' format.
     std::string Save(const Resolver& resolve);
 
     Anchor& GetAnchor() { return m_anchor; }

@@ -458,7 +458,8 @@ void CXlsxWorkbook::SetActiveSheet(const CXlsxWorksheet& sheet)
             m_active = int(i);
 }
 
-bool CXlsxWorkbook::ReadReference(const std::string& formula, std::vector<CXlsxVariant>& values)
+bool CXlsxWorkbook::ReadReference(const std::string& formula, std::vector<CXlsxVariant>& values,
+                                  std::string& formatCode)
 {
     std::string sheetName;
     CXlsxRect rect;
@@ -470,6 +471,7 @@ bool CXlsxWorkbook::ReadReference(const std::string& formula, std::vector<CXlsxV
     for (int r = rect.row1; r <= rect.row2; ++r)
         for (int c = rect.col1; c <= rect.col2; ++c)
             values.push_back(sheet.Value2(r, c));
+    formatCode = m_styles.NumberFormatCode(sheet.StyleAt(rect.row1, rect.col1));
     return true;
 }
 
@@ -643,8 +645,9 @@ std::map<std::string, std::string> CXlsxWorkbook::BuildParts(bool asTemplate,
                 CXlsxChart& chart = sheet.ChartObjects(c).Chart();
                 charts.push_back(&chart);
                 const std::string chartPart = freePart(folder + "charts/chart", chartNumber);
-                parts[chartPart] = chart.Save([this](const std::string& f, auto& values)
-                                              { return ReadReference(f, values); });
+                parts[chartPart] =
+                    chart.Save([this](const std::string& f, auto& values, std::string& format)
+                               { return ReadReference(f, values, format); });
                 overrides.emplace_back(chartPart, std::string(kCt) + "drawingml.chart+xml");
                 SaveChartParts(chart, chartPart, parts, overrides);
                 std::string relId;

@@ -79,8 +79,10 @@ public:
 
     // Sheet names compare without regard to (ASCII) case.
     static bool SameName(const std::string& a, const std::string& b);
-    // The values of a reference such as "'My sheet'!$A$1:$B$3", by rows.
-    bool ReadReference(const std::string& formula, std::vector<CXlsxVariant>& values);
+    // The values of a reference such as "'My sheet'!$A$1:$B$3", by rows,
+    // and the number format of its first cell.
+    bool ReadReference(const std::string& formula, std::vector<CXlsxVariant>& values,
+                       std::string& formatCode);
 
 private:
     // A place in the tab order: a worksheet (index into m_sheets) or the

@@ -613,6 +613,60 @@ TEST(PictureCache, LeavesOutWhatItCannotDecodeOnceWithOneLogLine)
     EXPECT_EQ(log.Lines().size(), 3u);
 }
 
+// A JPEG whose frame header claims another size, or that is cut short.
+TEST(PictureCache, AJpegThatLiesOrIsCutShortIsDrawnAsFarAsItGoesOrLeftOut)
+{
+    std::string jpeg;
+    const std::vector<unsigned char> rgb = Quarters(64);
+    stbi_write_jpg_to_func(Append, &jpeg, 64, 64, 3, rgb.data(), 90);
+    const size_t frame = jpeg.find("\xFF\xC0"), scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(frame, std::string::npos);
+    ASSERT_NE(scan, std::string::npos);
+    auto claiming = [&](unsigned side)
+    {
+        std::string lying = jpeg;
+        for (size_t at : {frame + 5, frame + 7})
+        {
+            lying[at] = char(side >> 8);
+            lying[at + 1] = char(side & 0xFF);
+        }
+        return lying;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool drawn;
+        int width;
+        const char* logged; // in the one log line, when left out
+    } cases[] = {
+        {"claims 60000 x 60000", claiming(60000), false, 0, "60000 x 60000"},
+        {"claims 2000 x 2000 over 64 x 64 of data", claiming(2000), true, 2000, ""},
+        {"cut a little into its pixels", jpeg.substr(0, scan + 40), true, 64, ""},
+        {"cut inside its frame header", jpeg.substr(0, frame + 6), false, 0, "not a PNG"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        COpcPackage package = Deck(c.bytes, jpeg);
+        CPictureCache cache;
+        cairo_surface_t* surface = cache.Surface(package, "ppt/media/image1.bin");
+        EXPECT_EQ(surface != nullptr, c.drawn) << c.what;
+        if (surface)
+        {
+            EXPECT_EQ(cairo_image_surface_get_width(surface), c.width) << c.what;
+            EXPECT_TRUE(log.Lines().empty()) << c.what;
+        }
+        else
+        {
+            ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+            EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << log.Lines()[0];
+        }
+        // The good picture beside it is drawn.
+        EXPECT_NE(cache.Surface(package, "ppt/media/image2.bin"), nullptr) << c.what;
+    }
+}
+
 TEST(PictureCache, DecodesPngJpegGifAndBmp)
 {
     const std::vector<unsigned char> rgb = Quarters(16);

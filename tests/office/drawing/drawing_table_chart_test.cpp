@@ -285,6 +285,25 @@ TEST_F(TableChartDrawing, CellLinesAndStyleRulesAreDrawn)
     EXPECT_EQ(At(X(1), 110), (Rgb{255, 255, 255}));
 }
 
+TEST_F(TableChartDrawing, CellsWithoutLinesMeetWithoutASeam)
+{
+    // Blue cells whose own side lines are none (w="0", no fill) under a
+    // style with white inner rules, their edges part way across pixels:
+    // no pale line shows between them.
+    const std::string props = "<a:tcPr><a:lnL w=\"0\"><a:noFill/></a:lnL><a:lnR w=\"0\">"
+                              "<a:noFill/></a:lnR>" +
+                              Fill("0000FF") + "</a:tcPr>";
+    std::vector<std::vector<std::string>> rows(1);
+    for (int c = 0; c < 4; ++c)
+        rows[0].push_back(Cell("", "", props));
+    DrawTable(Table("firstRow=\"1\"",
+                    "<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>",
+                    rows),
+              {20.4, 20, 420.4, 340});
+    for (int x : {120, 220, 320})
+        EXPECT_TRUE(Near(At(x, Y(0)), Rgb{0, 0, 255})) << x << ": " << At(x, Y(0));
+}
+
 TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
 {
     auto rows = Plain(2);
@@ -323,6 +342,41 @@ TEST_F(TableChartDrawing, MergedCellTextIsDrawnOnceAndRowsGrowToTheirText)
     DrawTable(one);
     EXPECT_EQ(At(X(1) + 40, 20 + 25), (Rgb{0, 255, 0}));
     EXPECT_EQ(At(X(1) + 40, 20 + 60), (Rgb{255, 255, 255}));
+}
+
+// A cell's line spacing above 100 % adds to its first line as to the
+// others, as LibreOffice lays cells out: text centred in its row moves down
+// by half of what it adds.
+TEST_F(TableChartDrawing, ACellsFirstLineTakesItsProportionalSpacing)
+{
+    auto inkTop = [&](const std::string& pPr)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        const std::string tbl =
+            std::string("<a:tbl ") + kA +
+            "><a:tblPr/><a:tblGrid><a:gridCol w='1270000'/></a:tblGrid><a:tr h='635000'><a:tc>"
+            "<a:txBody><a:bodyPr/><a:p>" +
+            pPr +
+            "<a:r><a:rPr sz='1800'><a:solidFill><a:srgbClr val='000000'/></a:solidFill>"
+            "<a:latin typeface='DejaVu Sans'/></a:rPr><a:t>Row</a:t></a:r></a:p></a:txBody>"
+            "<a:tcPr anchor='ctr'/></a:tc></a:tr></a:tbl>";
+        // Three pixels a point.
+        cairo_save(m_cr);
+        cairo_scale(m_cr, 3, 3);
+        DrawTable(tbl, {0, 0, 100, 50});
+        cairo_restore(m_cr);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (At(x, y).r < 128)
+                    return y;
+        return -1;
+    };
+    const int single = inkTop("");
+    ASSERT_GE(single, 0);
+    // 15 % of a line of DejaVu Sans (1.164 of its size), halved.
+    EXPECT_NEAR(inkTop("<a:pPr><a:lnSpc><a:spcPct val='115000'/></a:lnSpc></a:pPr>") - single,
+                3 * 0.15 * 18 * 1.164 / 2, 1.5);
 }
 
 // Text turned in its cell (a:tcPr vert) runs down the row, which grows to
@@ -1181,6 +1235,96 @@ TEST_F(TableChartDrawing, AChartsStyleWidensLinesThatNameNoWidth)
     EXPECT_GE(thickness("<c:style val=\"18\"/>"), plain * 1.4);
 }
 
+// Category names for a series: "Category 1", "Category 2", ...
+std::string Categories(int count)
+{
+    std::string xml = "<c:cat><c:strRef><c:f>S!A1</c:f><c:strCache>";
+    for (int k = 0; k < count; ++k)
+        xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>Category " + std::to_string(k + 1) +
+               "</c:v></c:pt>";
+    return xml + "</c:strCache></c:strRef></c:cat>";
+}
+
+TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
+{
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:crossAx val=\"1\"/><c:majorGridlines><c:spPr>"
+        "<a:ln w=\"12700\">" +
+        Fill("00FF00") + "</a:ln></c:spPr></c:majorGridlines></c:valAx>";
+    auto clear = [&]
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+    };
+    // Green gridlines across a row of the plot.
+    auto gridlines = [&](int y)
+    {
+        int n = 0;
+        for (int x = 1; x < 480; ++x)
+            n += Near(At(x, y), {0, 255, 0}, 60) && !Near(At(x - 1, y), {0, 255, 0}, 60);
+        return n;
+    };
+    // Lying bars stacked to a hundred percent: a step of a tenth where the
+    // labels fit, of a fifth where the frame is narrow.
+    const struct
+    {
+        double width;
+        int lines;
+    } steps[] = {{480, 10}, {170, 5}}; // the first under the category axis
+    for (const auto& s : steps)
+    {
+        clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"percentStacked\"/>" +
+                            Series(0, {1, 2}, "FF0000") + Series(1, {2, 1}, "0000FF") +
+                            "</c:barChart>",
+                        axes),
+                  {0, 0, s.width, 300});
+        EXPECT_EQ(gridlines(40), s.lines) << s.width;
+    }
+
+    // Black ink of the category labels below the columns' plot: its rows,
+    // and the bands it makes down a column of labels beside lying bars.
+    auto inkRows = [&](int x0, int x1, int y0, int y1)
+    {
+        std::vector<bool> rows(y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (At(x, y).r < 100 && At(x, y).g < 100 && At(x, y).b < 100)
+                    rows[y - y0] = true;
+        return rows;
+    };
+    auto inkHeight = [&](int width)
+    {
+        clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
+                            Series(0, {1, 2, 3, 4}, "FF0000", Categories(4)) + "</c:barChart>",
+                        axes),
+                  {0, 0, double(width), 300});
+        const std::vector<bool> rows = inkRows(0, width, 260, 300);
+        const auto first = std::find(rows.begin(), rows.end(), true);
+        const auto last = std::find(rows.rbegin(), rows.rend(), true);
+        return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
+    };
+    // Names wider than their columns stand in two rows.
+    const int oneRow = inkHeight(480);
+    ASSERT_GT(oneRow, 5);
+    EXPECT_GT(inkHeight(230), oneRow * 1.4);
+
+    // Twenty names beside short lying bars: only some are shown, apart.
+    clear();
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" +
+                        Series(0, std::vector<double>(20, 1), "FF0000", Categories(20)) +
+                        "</c:barChart>",
+                    axes),
+              {0, 0, 480, 150});
+    const std::vector<bool> rows = inkRows(0, 60, 0, 130);
+    int bands = 0;
+    for (size_t y = 1; y < rows.size(); ++y)
+        bands += rows[y] && !rows[y - 1];
+    EXPECT_GE(bands, 3) << "the names run into one another";
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -1267,6 +1411,12 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
     for (const std::string& group : groups)
         for (const std::string& view : views)
             DrawChart(DepthChart(group, view));
+    // Columns in depth of as many series and points as a chart keeps.
+    std::vector<double> thousands(4000, 1);
+    std::string crowd = "<c:bar3DChart><c:grouping val=\"standard\"/>";
+    for (int k = 0; k < 40; ++k)
+        crowd += Series(k, thousands, "FF0000");
+    DrawChart(DepthChart(crowd + "</c:bar3DChart>", View("10", "10")));
     // A part the package does not hold.
     CDrawingChart::Draw(m_cr, "ppt/charts/missing.xml", {0, 0, 480, 360}, Context());
     EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);

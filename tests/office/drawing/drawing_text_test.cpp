@@ -237,6 +237,8 @@ TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
         {"Wingdings", "&#61607;", 0.33}, // the same kept in the private area
         {"Wingdings", "n", 0.55},        // a square
         {"Symbol", "&#183;", 0.26},      // a round bullet
+        {"Webdings", "=", 0.33},         // not a letter: the small square
+        {"Wingdings 3", "}", 0.33},
     };
     for (const Case& c : cases)
     {
