@@ -24,6 +24,8 @@ namespace
 using TextLook = CDrawingChartCommon::TextLook;
 // Labels past this many could not be read; measuring them would only cost.
 constexpr size_t kMaxLabels = 2000;
+// The most of a label's text that is drawn, in bytes.
+constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
@@ -389,9 +391,12 @@ std::string_view Seen(const std::string& text, size_t most)
 }
 } // namespace
 
-double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height)
+double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height,
+                                    double wrap)
 {
     m_context.CheckTime();
+    pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
     const std::string_view seen = Seen(text, m_textLeft);
     m_textLeft -= seen.size();
     pango_layout_set_text(m_layout, seen.data(), static_cast<int>(seen.size()));
@@ -411,14 +416,17 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
 }
 
 void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, double x, double y,
-                               double ax, double ay)
+                               double ax, double ay, double wrap)
 {
     if (text.empty())
         return;
     double h = 0;
-    double w = Measure(text, look, &h);
+    double w = Measure(text, look, &h, wrap);
+    // Lines broken to a width stand centred within it.
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
     cairo_set_source_rgba(m_cr, look.colour.r, look.colour.g, look.colour.b, look.colour.a);
-    cairo_move_to(m_cr, x - w * ax, y - h * ay);
+    cairo_move_to(m_cr, x - w * ax - logical.x / double(PANGO_SCALE), y - h * ay);
     pango_cairo_show_layout(m_cr, m_layout);
     cairo_new_path(m_cr);
 }
@@ -453,21 +461,70 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
         p < static_cast<int>(m_categories.size()) ? m_categories[p] : std::to_string(p + 1);
     point.series = s.name;
     point.sourceFormat = s.format;
-    // Pies stack their label's parts; other charts run them on one line.
-    std::string text = CDrawingChartLabels::Text(settings, point, m_kind == Kind::Pie ? "\n" : " ");
+    // Pies stack their label's parts; other charts run them on, broken into
+    // lines a fifth of the chart wide.
+    const bool pie = m_kind == Kind::Pie;
+    std::string text = CDrawingChartLabels::Text(settings, point, pie ? "\n" : "; ");
     if (text.empty())
         return;
-    TextLook look = m_base;
-    ReadTextProperties(settings.txPr, look, m_context);
+    if (text.size() > kMaxLabelText)
+    {
+        // Cut a hostile label short on a character's first byte.
+        size_t end = kMaxLabelText;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
+    PendingLabel label;
+    label.look = m_base;
+    ReadTextProperties(settings.txPr, label.look, m_context);
+    ReadTextProperties(settings.rich, label.look, m_context);
+    label.wrap = pie ? 0 : m_box.Width() / 5;
     double height = 0;
-    const double width = Measure(text, look, &height);
-    m_labels.push_back({std::move(text), look, place(settings, width, height, look.size)});
+    double width = Measure(text, label.look, &height, label.wrap);
+    if (settings.key)
+    {
+        // The key is the legend's, before the text.
+        label.key = PointFill(s, p);
+        label.keySize = label.look.size * 0.6;
+        label.keyGap = label.look.size * 0.25;
+        width += label.keySize + label.keyGap;
+    }
+    label.box = place(settings, width, height, label.look.size);
+    label.box.left += settings.dx * m_box.Width();
+    label.box.right += settings.dx * m_box.Width();
+    label.box.top += settings.dy * m_box.Height();
+    label.box.bottom += settings.dy * m_box.Height();
+    // A label is kept inside the chart's frame, clear of its edge, which
+    // would cut it.
+    const double margin = 1;
+    const double right = std::max(0.0, label.box.right - (m_box.right - margin));
+    const double left = std::max(0.0, m_box.left + margin - (label.box.left - right));
+    label.box.left += left - right;
+    label.box.right += left - right;
+    const double below = std::max(0.0, label.box.bottom - (m_box.bottom - margin));
+    const double above = std::max(0.0, m_box.top + margin - (label.box.top - below));
+    label.box.top += above - below;
+    label.box.bottom += above - below;
+    label.text = std::move(text);
+    m_labels.push_back(std::move(label));
 }
 
 void CDrawingChartCommon::DrawLabels()
 {
     for (const PendingLabel& label : m_labels)
-        Text(label.text, label.look, (label.box.left + label.box.right) / 2, label.box.top, 0.5, 0);
+    {
+        double left = label.box.left;
+        if (label.keySize > 0)
+        {
+            const double middle = (label.box.top + label.box.bottom) / 2;
+            FillRect(label.key, {left, middle - label.keySize / 2, left + label.keySize,
+                                 middle + label.keySize / 2});
+            left += label.keySize + label.keyGap;
+        }
+        Text(label.text, label.look, (left + label.box.right) / 2, label.box.top, 0.5, 0,
+             label.wrap);
+    }
 }
 
 // Strokes cairo's current path with a chart line: the file's a:ln where it

@@ -882,6 +882,31 @@ TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
     EXPECT_NEAR(sized, plain * 24.0 / 18, 2);
 }
 
+TEST_F(TableChartDrawing, DataLabelsShowTheKeyAndStayInsideTheFrame)
+{
+    // Bars labelled with their category, series and value and the series'
+    // key, the longer reaching the plot's end, in a frame of 240 points:
+    // the labels are broken into lines and kept in the frame, each with a
+    // red key standing apart from its bar.
+    const std::string labels = "<c:dLbls><c:showLegendKey val=\"1\"/><c:showVal val=\"1\"/>"
+                               "<c:showCatName val=\"1\"/><c:showSerName val=\"1\"/></c:dLbls>"
+                               "<c:tx><c:v>A series of a long name</c:v></c:tx>";
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" + Series(0, {4, 10}, "FF0000", labels) +
+                    "</c:barChart>"),
+              {0, 0, 240, 360});
+    int inkOutside = 0, keyEdges = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 20; x < 480; ++x)
+        {
+            // The frame cuts what runs out of it: nothing may reach its edge.
+            inkOutside += x >= 239 && At(x, y) != Rgb{255, 255, 255};
+            // Bars begin at the plot's left; red begun further right is a key.
+            keyEdges += Near(At(x, y), {255, 0, 0}, 40) && Near(At(x - 2, y), {255, 255, 255}, 10);
+        }
+    EXPECT_EQ(inkOutside, 0) << "a label is cut at the frame's edge";
+    EXPECT_GE(keyEdges, 3) << "no key beside the labels";
+}
+
 TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
 {
     // Three level lines: where each crosses the plot's middle column.
@@ -1175,6 +1200,7 @@ TEST_F(TableChartDrawing, AChartsStyleGivesSeriesWithoutAFormatItsLook)
         {"3: shades of accent 1, flat", "<c:style val=\"3\"/>", false, true},
         {"18 chosen in its newer form: the accents in the strongest fill", c14, true, false},
         {"27: shades of accent 1 in the strongest fill", "<c:style val=\"27\"/>", true, true},
+        {"34: the accents, flat", "<c:style val=\"34\"/>", false, false},
         {"99, out of range: as 2", "<c:style val=\"99\"/>", false, false},
     };
     for (const auto& c : cases)
@@ -1233,6 +1259,30 @@ TEST_F(TableChartDrawing, AChartsStyleWidensLinesThatNameNoWidth)
     const int plain = thickness("<c:style val=\"2\"/>");
     EXPECT_GE(plain, 2);
     EXPECT_GE(thickness("<c:style val=\"18\"/>"), plain * 1.4);
+}
+
+TEST_F(TableChartDrawing, AGradientFillsEachSliceOverItsOwnBox)
+{
+    // A quarter from black at its top to blue at its foot, the rest red:
+    // beside the pie's middle, the quarter's foot is blue, not the
+    // gradient's middle.
+    const std::string gradient =
+        "<c:dPt><c:idx val=\"0\"/><c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+        "val=\"000000\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs>"
+        "</a:gsLst><a:lin ang=\"5400000\" scaled=\"0\"/></a:gradFill></c:spPr></c:dPt>";
+    DrawChart(Chart("<c:pieChart><c:varyColors val=\"0\"/>" +
+                    Series(0, {1, 3}, "FF0000", gradient) + "</c:pieChart>"));
+    int left = 480, right = 0, top = 360, bottom = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (At(x, y) == Rgb{255, 0, 0})
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(left, right);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    EXPECT_GT(At(cx + 6, cy - 4).b, 200) << At(cx + 6, cy - 4);
 }
 
 // Category names for a series: "Category 1", "Category 2", ...
