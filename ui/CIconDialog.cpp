@@ -301,6 +301,13 @@ void CIconDialog::OnCharHook(wxKeyEvent& event)
     }
     if (SwallowsKey(key))
         return;
+    if (auto it = m_keyButtons.find(key);
+        it != m_keyButtons.end() && event.GetModifiers() == wxMOD_NONE)
+    {
+        if (auto* button = dynamic_cast<CFormsButton*>(FindWindow(it->second)))
+            button->Click();
+        return;
+    }
     if (enter && m_defaultId != wxID_NONE && event.GetModifiers() == wxMOD_NONE)
     {
         if (auto* button = dynamic_cast<CFormsButton*>(FindWindow(m_defaultId)))

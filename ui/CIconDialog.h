@@ -12,6 +12,7 @@
 #include <wx/icon.h>
 #include <wx/weakref.h>
 
+#include <map>
 #include <vector>
 
 class CFormsButton;
@@ -83,6 +84,10 @@ public:
     int GetDefaultButton() const { return m_defaultId; }
     // The enabled drawn button of this dialog that has the focus, if any.
     CFormsButton* FocusedButton() const;
+    // A press of `keyCode` (unmodified, wherever the focus is) clicks the
+    // drawn button `buttonId`: a button captioned after a key of the
+    // teacher's remote answers the keyboard's key of that name too.
+    void ClickOnKey(int keyCode, int buttonId) { m_keyButtons[keyCode] = buttonId; }
 
 protected:
     // Sets `sizer` on the dialog, fits the dialog to it and centres it.
@@ -113,6 +118,7 @@ private:
     wxIcon m_hIcon;
     int m_keyFilter = FilterNone;
     int m_defaultId = wxID_NONE;
+    std::map<int, int> m_keyButtons; // key code to drawn button id
     bool m_destroyAfterModal = false;
     // What the program last asked for, as against what the toolkit reports.
     bool m_wantShown = false;

@@ -23,3 +23,32 @@ void TieAboveParent(wxWindow& popup)
     if (wxWindow* parent = popup.GetParent())
         TieAbove(popup, *parent);
 }
+
+void KeepOffKeyboard(wxWindow& window)
+{
+    using SetAcceptFocusFn = void (*)(void* window, int accept);
+    static const auto setAcceptFocus =
+        reinterpret_cast<SetAcceptFocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_set_accept_focus"));
+    static const auto setFocusOnMap =
+        reinterpret_cast<SetAcceptFocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map"));
+    if (!setAcceptFocus || !setFocusOnMap || !window.IsTopLevel() || !window.GetHandle())
+        return;
+    setAcceptFocus(window.GetHandle(), 0);
+    setFocusOnMap(window.GetHandle(), 0);
+}
+
+void RaiseWithoutFocus(wxWindow& window)
+{
+    using GetWindowFn = void* (*)(void* widget);
+    using RaiseFn = void (*)(void* window);
+    static const auto getWindow =
+        reinterpret_cast<GetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto raise = reinterpret_cast<RaiseFn>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
+    void* shown = getWindow && window.GetHandle() ? getWindow(window.GetHandle()) : nullptr;
+    if (!raise || !shown)
+    {
+        window.Raise();
+        return;
+    }
+    raise(shown);
+}

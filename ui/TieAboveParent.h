@@ -11,3 +11,10 @@ void TieAboveParent(wxWindow& popup);
 // The same tie to another top-level window than the parent; it goes when
 // `below` is destroyed.
 void TieAbove(wxWindow& window, wxWindow& below);
+// Asks the window manager never to give the top-level `window` the keyboard,
+// when it is shown, raised or clicked: a pop-up that only shows (or is only
+// dragged) leaves the keys with the window the teacher is using.
+void KeepOffKeyboard(wxWindow& window);
+// Puts the top-level `window` over the others without giving it the
+// keyboard (a toolkit's raise also activates the window).
+void RaiseWithoutFocus(wxWindow& window);

@@ -672,9 +672,10 @@ void CActivityRunDlg::RaisePopups()
         {
             // Shown before the bar was on the screen, they were not tied to it.
             TieAboveParent(*w);
-            w->Raise();
+            RaiseWithoutFocus(*w);
         }
-    Raise();
+    // The keyboard stays where the teacher is: the show's keys turn slides.
+    RaiseWithoutFocus(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -1081,7 +1082,7 @@ void CActivityRunDlg::ShowDeviceStrip(bool show)
         // Raised each time: the slide show window may have come up over it.
         m_deviceStrip->Show();
         TieAboveParent(*m_deviceStrip);
-        m_deviceStrip->Raise();
+        RaiseWithoutFocus(*m_deviceStrip);
     }
     else
         m_deviceStrip->Hide();
@@ -1104,7 +1105,7 @@ void CActivityRunDlg::ShowAnswerTimer(bool show)
     if (show)
     {
         TieAboveParent(*m_answerTimer);
-        m_answerTimer->Raise();
+        RaiseWithoutFocus(*m_answerTimer);
     }
 }
 

@@ -98,6 +98,9 @@ CAnswerDetailsDlg::CAnswerDetailsDlg(wxWindow* parent, const CRunResultsInput& i
     FinishLayout(sizer);
     CentreOnScreen();
 
+    ClickOnKey(WXK_F1, IDC_SHOW_CORRECT);
+    ClickOnKey(WXK_F2, IDC_OK);
+
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndRosterDialog(*this, wxID_OK); }, IDC_OK);
@@ -134,6 +137,10 @@ void CAnswerDetailsDlg::OnInitDialog()
         h->SetLabel(idHeader);
     m_showCorrect->Enable(!m_model.m_noRightAnswer);
     ShowPage();
+    // Labels take no focus: without a focused button the keys would reach
+    // no window of the dialog.
+    if (wxWindow* ok = FindWindow(IDC_OK))
+        ok->SetFocus();
 }
 
 bool CAnswerDetailsDlg::ColoursOn() const

@@ -4,6 +4,7 @@
 #include "activity/runner/CRunScreen.h"
 #include "app/CAppMessageEvent.h"
 #include "ui/ColorRef.h"
+#include "ui/TieAboveParent.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
@@ -43,6 +44,9 @@ CDeviceStripDlg::CDeviceStripDlg(wxWindow* parent, const CDeviceStripModel& mode
     Bind(wxEVT_IDLE, &CDeviceStripDlg::OnIdle, this);
     Bind(wxEVT_MOVE, &CDeviceStripDlg::OnMove, this);
     Bind(wxEVT_SHOW, &CDeviceStripDlg::OnShow, this);
+    // Shown and raised at every slide change over the show, whose keys turn
+    // the slides: the strip never takes the keyboard.
+    KeepOffKeyboard(*this);
 }
 
 void CDeviceStripDlg::OnInitDialog(int hostFamily, int reservedWidth)

@@ -61,6 +61,9 @@ CHistogramDlg::CHistogramDlg(wxWindow* parent, const CRunResultsInput& input, CQ
     FinishLayout(sizer);
     CentreOnScreen();
 
+    ClickOnKey(WXK_F1, IDC_DETAILS);
+    ClickOnKey(WXK_F2, IDC_OK);
+
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnClickDetails(); }, IDC_DETAILS);

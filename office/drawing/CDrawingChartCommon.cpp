@@ -24,6 +24,12 @@ namespace
 using TextLook = CDrawingChartCommon::TextLook;
 // Labels past this many could not be read; measuring them would only cost.
 constexpr size_t kMaxLabels = 2000;
+// The most of a title's text that is laid out (bytes).
+constexpr size_t kMaxTitle = 4000;
+// The share of the chart's width a title may take before it wraps.
+constexpr double kTitleShare = 0.75;
+// The most of a label's text that is drawn, in bytes.
+constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
@@ -358,8 +364,11 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
     return names;
 }
 
-double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height)
+double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height,
+                                    double wrap)
 {
+    pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
                                                                 : look.family.c_str());
@@ -377,14 +386,17 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
 }
 
 void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, double x, double y,
-                               double ax, double ay)
+                               double ax, double ay, double wrap)
 {
     if (text.empty())
         return;
     double h = 0;
-    double w = Measure(text, look, &h);
+    double w = Measure(text, look, &h, wrap);
+    // Lines broken to a width stand centred within it.
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
     cairo_set_source_rgba(m_cr, look.colour.r, look.colour.g, look.colour.b, look.colour.a);
-    cairo_move_to(m_cr, x - w * ax, y - h * ay);
+    cairo_move_to(m_cr, x - w * ax - logical.x / double(PANGO_SCALE), y - h * ay);
     pango_cairo_show_layout(m_cr, m_layout);
     cairo_new_path(m_cr);
 }
@@ -418,21 +430,70 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
         p < static_cast<int>(m_categories.size()) ? m_categories[p] : std::to_string(p + 1);
     point.series = s.name;
     point.sourceFormat = s.format;
-    // Pies stack their label's parts; other charts run them on one line.
-    std::string text = CDrawingChartLabels::Text(settings, point, m_kind == Kind::Pie ? "\n" : " ");
+    // Pies stack their label's parts; other charts run them on, broken into
+    // lines a fifth of the chart wide.
+    const bool pie = m_kind == Kind::Pie;
+    std::string text = CDrawingChartLabels::Text(settings, point, pie ? "\n" : "; ");
     if (text.empty())
         return;
-    TextLook look = m_base;
-    ReadTextProperties(settings.txPr, look, m_context);
+    if (text.size() > kMaxLabelText)
+    {
+        // Cut a hostile label short on a character's first byte.
+        size_t end = kMaxLabelText;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
+    PendingLabel label;
+    label.look = m_base;
+    ReadTextProperties(settings.txPr, label.look, m_context);
+    ReadTextProperties(settings.rich, label.look, m_context);
+    label.wrap = pie ? 0 : m_box.Width() / 5;
     double height = 0;
-    const double width = Measure(text, look, &height);
-    m_labels.push_back({std::move(text), look, place(settings, width, height, look.size)});
+    double width = Measure(text, label.look, &height, label.wrap);
+    if (settings.key)
+    {
+        // The key is the legend's, before the text.
+        label.key = PointFill(s, p);
+        label.keySize = label.look.size * 0.6;
+        label.keyGap = label.look.size * 0.25;
+        width += label.keySize + label.keyGap;
+    }
+    label.box = place(settings, width, height, label.look.size);
+    label.box.left += settings.dx * m_box.Width();
+    label.box.right += settings.dx * m_box.Width();
+    label.box.top += settings.dy * m_box.Height();
+    label.box.bottom += settings.dy * m_box.Height();
+    // A label is kept inside the chart's frame, clear of its edge, which
+    // would cut it.
+    const double margin = 1;
+    const double right = std::max(0.0, label.box.right - (m_box.right - margin));
+    const double left = std::max(0.0, m_box.left + margin - (label.box.left - right));
+    label.box.left += left - right;
+    label.box.right += left - right;
+    const double below = std::max(0.0, label.box.bottom - (m_box.bottom - margin));
+    const double above = std::max(0.0, m_box.top + margin - (label.box.top - below));
+    label.box.top += above - below;
+    label.box.bottom += above - below;
+    label.text = std::move(text);
+    m_labels.push_back(std::move(label));
 }
 
 void CDrawingChartCommon::DrawLabels()
 {
     for (const PendingLabel& label : m_labels)
-        Text(label.text, label.look, (label.box.left + label.box.right) / 2, label.box.top, 0.5, 0);
+    {
+        double left = label.box.left;
+        if (label.keySize > 0)
+        {
+            const double middle = (label.box.top + label.box.bottom) / 2;
+            FillRect(label.key, {left, middle - label.keySize / 2, left + label.keySize,
+                                 middle + label.keySize / 2});
+            left += label.keySize + label.keyGap;
+        }
+        Text(label.text, label.look, (left + label.box.right) / 2, label.box.top, 0.5, 0,
+             label.wrap);
+    }
 }
 
 // Strokes cairo's current path with a chart line: the file's a:ln where it
@@ -485,10 +546,32 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         text = "Chart Title";
     if (text.empty())
         return;
+    // A title wider than most of the chart wraps, as the office suite
+    // wraps it.
+    const double wrap = m_box.Width() * kTitleShare;
+    // No frame shows more of a title than this; laying out the rest would
+    // only cost. Cut where no character of several bytes is split.
+    if (text.size() > kMaxTitle)
+    {
+        size_t cut = kMaxTitle;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    // It may break after any hyphen, a number following or not.
+    std::string breakable;
+    breakable.reserve(text.size());
+    for (char ch : text)
+    {
+        breakable += ch;
+        if (ch == '-')
+            breakable += "\u200B";
+    }
+    text.swap(breakable);
     double h = 0;
-    Measure(text, look, &h);
+    Measure(text, look, &h, wrap);
     const double top = area.top + 10;
-    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
+    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
         area.top = top + h + 20;
@@ -641,12 +724,47 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             }
             y = y0;
         }
-        else
+        else if (total - spacing <= area.Width())
             for (size_t k = 0; k < entries.size(); ++k)
             {
                 entry(entries[k], x, y);
                 x += widths[k] + spacing;
             }
+        else
+        {
+            // Too wide for one row: as many columns as fit, each as wide
+            // as its widest entry, filled row by row.
+            std::vector<double> columns;
+            auto across = [&](size_t count)
+            {
+                columns.assign(count, 0);
+                for (size_t k = 0; k < entries.size(); ++k)
+                    columns[k % count] = std::max(columns[k % count], widths[k]);
+                double width = spacing * (count - 1);
+                for (double w : columns)
+                    width += w;
+                return width;
+            };
+            size_t count = entries.size();
+            while (count > 1 && across(count) > area.Width())
+                --count;
+            // The rows that takes, shared out evenly.
+            const size_t rows = (entries.size() + count - 1) / count;
+            count = (entries.size() + rows - 1) / rows;
+            const double width = across(count);
+            if (pos != "t")
+                y = m_box.bottom - 2.5 - lineHeight * rows;
+            const double left = (area.left + area.right - width) / 2;
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                double at = left;
+                for (size_t column = 0; column < k % count; ++column)
+                    at += columns[column] + spacing;
+                entry(entries[k], at, y + lineHeight * (k / count));
+            }
+            if (pos == "t")
+                y += lineHeight * (rows - 1);
+        }
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
     }

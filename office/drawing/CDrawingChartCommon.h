@@ -106,10 +106,12 @@ public:
     static std::vector<std::string> Strings(pugi::xml_node ref);
 
     // Drawing.
-    double Measure(const std::string& text, const TextLook& look, double* height = nullptr);
+    // `wrap`: the width lines are broken at, in points; none when 0.
+    double Measure(const std::string& text, const TextLook& look, double* height = nullptr,
+                   double wrap = 0);
     // Draws `text` with its anchor point (x, y): ax, ay 0 start, 0.5 centre, 1 end.
     void Text(const std::string& text, const TextLook& look, double x, double y, double ax,
-              double ay);
+              double ay, double wrap = 0);
     void FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r);
     void FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box);
     void StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width);
@@ -190,6 +192,9 @@ public:
         std::string text;
         TextLook look;
         CShapeGeometry::Rect box;
+        double wrap = 0;
+        pugi::xml_node key; // the series' key's fill, when the label shows it
+        double keySize = 0, keyGap = 0;
     };
     std::vector<PendingLabel> m_labels;
     // The chart's style: the look of series that name none.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -74,6 +75,17 @@ CDrawingChartLabels::Settings CDrawingChartLabels::Read(pugi::xml_node group, pu
     s.percent = On(Nearest(levels, "c:showPercent"));
     s.category = On(Nearest(levels, "c:showCatName"));
     s.series = On(Nearest(levels, "c:showSerName"));
+    s.key = On(Nearest(levels, "c:showLegendKey"));
+    s.rich = own.child("c:tx").child("c:rich");
+    // The point's own label may be moved by a share of the chart's size.
+    pugi::xml_node manual = own.child("c:layout").child("c:manualLayout");
+    auto share = [&](const char* name)
+    {
+        const double v = manual.child(name).attribute("val").as_double(0);
+        return std::isfinite(v) ? std::clamp(v, -1.0, 1.0) : 0.0;
+    };
+    s.dx = share("c:x");
+    s.dy = share("c:y");
     s.position = PositionNamed(Nearest(levels, "c:dLblPos").attribute("val").value());
     pugi::xml_node numFmt = Nearest(levels, "c:numFmt");
     // A format linked to the source is the values' own.
@@ -91,45 +103,144 @@ CDrawingChartLabels::Settings CDrawingChartLabels::Read(pugi::xml_node group, pu
 std::string CDrawingChartLabels::Text(const Settings& settings, const Point& point,
                                       const std::string& defaultSeparator)
 {
+    // A percent format belongs to the share; the value keeps the values'.
+    const bool percentFormat = settings.format.find('%') != std::string::npos;
+    auto value = [&]
+    {
+        return Format(point.value, settings.format.empty() || (percentFormat && settings.percent)
+                                       ? point.sourceFormat
+                                       : settings.format);
+    };
+    auto percent = [&] { return Format(point.share, percentFormat ? settings.format : "0%"); };
     std::string text;
+    if (settings.rich)
+    {
+        for (pugi::xml_node paragraph : settings.rich.children("a:p"))
+        {
+            if (!text.empty())
+                text += '\n';
+            for (pugi::xml_node run : paragraph.children())
+            {
+                const std::string_view name = run.name();
+                if (name == "a:r")
+                    text += run.child_value("a:t");
+                else if (name == "a:br")
+                    text += '\n';
+                else if (name == "a:fld")
+                {
+                    const std::string_view type = run.attribute("type").value();
+                    text += type == "VALUE"          ? value()
+                            : type == "CATEGORYNAME" ? point.category
+                            : type == "SERIESNAME"   ? point.series
+                            : type == "PERCENTAGE"   ? percent()
+                                                     : std::string(run.child_value("a:t"));
+                }
+            }
+        }
+        return text;
+    }
     auto add = [&](const std::string& part)
     {
         if (!text.empty())
             text += settings.separated ? settings.separator : defaultSeparator;
         text += part;
     };
-    if (settings.series)
-        add(point.series);
     if (settings.category)
         add(point.category);
-    // A percent format belongs to the share; the value keeps the values'.
-    const bool percentFormat = settings.format.find('%') != std::string::npos;
+    if (settings.series)
+        add(point.series);
     if (settings.value)
-        add(Format(point.value, settings.format.empty() || (percentFormat && settings.percent)
-                                    ? point.sourceFormat
-                                    : settings.format));
+        add(value());
     if (settings.percent)
-        add(Format(point.share, percentFormat ? settings.format : "0%"));
+        add(percent());
     return text;
 }
 
 std::string CDrawingChartLabels::Format(double v, const std::string& code)
 {
     // A date outside the calendar's reach is shown as its number.
-    if (std::string date; COfficeDate::IsDateCode(code) && COfficeDate::Text(v, code, date))
-        return date;
+    if (COfficeDate::IsDateCode(code))
+    {
+        std::string date;
+        return COfficeDate::Text(v, code, date) ? date : Format(v, "General");
+    }
+    // The section for the number's sign: positive; negative; zero. A
+    // negative number's own section shows it without its sign.
+    std::vector<std::string_view> sections;
+    {
+        const std::string_view all = code;
+        size_t begin = 0;
+        bool quoted = false;
+        for (size_t i = 0; i <= all.size(); ++i)
+        {
+            if (i < all.size() && all[i] == '"')
+                quoted = !quoted;
+            else if (i < all.size() && all[i] == '\\' && !quoted)
+                ++i;
+            else if (i == all.size() || (all[i] == ';' && !quoted))
+            {
+                sections.push_back(all.substr(begin, std::min(i, all.size()) - begin));
+                begin = i + 1;
+            }
+        }
+    }
+    std::string_view section = sections.front();
+    if (v < 0 && sections.size() > 1)
+    {
+        section = sections[1];
+        v = -v;
+    }
+    else if (v == 0 && sections.size() > 2)
+        section = sections[2];
+    // The section's text before and after the number, and the number's
+    // own code.
+    std::string before, number, after;
+    for (size_t i = 0; i < section.size(); ++i)
+    {
+        std::string& literal = number.empty() ? before : after;
+        const char c = section[i];
+        const bool last = i + 1 == section.size();
+        if (c == '"')
+        {
+            const size_t end = std::min(section.find('"', i + 1), section.size());
+            literal += section.substr(i + 1, end - i - 1);
+            i = end;
+        }
+        else if (c == '\\' && !last)
+            literal += section[++i];
+        else if (c == '_' && !last)
+        {
+            literal += ' '; // room as wide as the next character
+            ++i;
+        }
+        else if (c == '*' && !last)
+            ++i; // a fill to the cell's width: a label has no cell
+        else if (c == '[')
+            i = std::min(section.find(']', i), section.size()); // a colour or condition
+        else if (section.substr(i, 7) == "General")
+        {
+            number += "General";
+            i += 6;
+        }
+        else if (std::string_view("0#?.,%").find(c) != std::string_view::npos)
+            number += c;
+        else if (c != '@')
+            literal += c;
+    }
+    if (number.empty() && !before.empty())
+        return before + after; // text alone, such as a dash for zero
     char text[64];
-    const bool percent = code.find('%') != std::string::npos;
+    const bool percent = number.find('%') != std::string::npos;
     if (percent)
         v *= 100;
     int decimals = -1;
-    if (size_t dot = code.find('.'); dot != std::string::npos)
+    if (size_t dot = number.find('.'); dot != std::string::npos)
     {
         decimals = 0;
-        while (dot + 1 + decimals < code.size() && code[dot + 1 + decimals] == '0')
+        while (dot + 1 + decimals < number.size() && number[dot + 1 + decimals] == '0')
             ++decimals;
     }
-    else if (!code.empty() && code != "General" && code.find('0') != std::string::npos)
+    else if (!number.empty() && number != "General" && number.find('0') != std::string::npos)
         decimals = 0;
     if (decimals >= 0)
     {
@@ -144,7 +255,7 @@ std::string CDrawingChartLabels::Format(double v, const std::string& code)
     std::string out = text;
     if (out == "-0" || out.find_first_not_of("-0.") == std::string::npos)
         out.erase(0, out[0] == '-' ? 1 : 0); // no sign on a rounded zero
-    if (code.find(',') != std::string::npos)
+    if (number.find(',') != std::string::npos)
     {
         size_t end = out.find('.');
         if (end == std::string::npos)
@@ -155,7 +266,7 @@ std::string CDrawingChartLabels::Format(double v, const std::string& code)
     }
     if (percent)
         out += '%';
-    return out;
+    return before + out + after;
 }
 
 CShapeGeometry::Rect CDrawingChartLabels::AtPoint(Position position, double x, double y,

@@ -32,12 +32,17 @@ public:
     struct Settings
     {
         bool value = false, percent = false, category = false, series = false;
+        bool key = false; // the series' legend key beside the text
         Position position = Position::Auto;
         std::string format; // the label's own number format; empty: the values'
         std::string separator;
         bool separated = false; // the file gives the separator
         pugi::xml_node txPr;    // the nearest text properties, if any
-        bool Shown() const { return value || percent || category || series; }
+        pugi::xml_node rich;    // the point's own text (c:tx/c:rich), if any
+        // How far the point's own c:manualLayout moves the label from its
+        // usual place, as shares of the chart's width and height.
+        double dx = 0, dy = 0;
+        bool Shown() const { return value || percent || category || series || rich; }
     };
 
     // What one point's label shows: the group's c:dLbls, the series' and
@@ -54,14 +59,16 @@ public:
         std::string category, series;
         std::string sourceFormat;
     };
-    // The label's text: series, category, value, percent, parted by the
-    // file's separator or, when it gives none, `defaultSeparator`.
+    // The label's text: category, series, value, percent, parted by the
+    // file's separator or, when it gives none, `defaultSeparator`. A label
+    // written as rich text is that text, its fields filled in.
     static std::string Text(const Settings& settings, const Point& point,
                             const std::string& defaultSeparator);
 
     // `value` in a number format code: decimals ("0.0"), thousands (","),
-    // percent ("%"), dates and times ("m/d/yy"); "General" and no code give
-    // the shortest exact form.
+    // percent ("%"), dates and times ("m/d/yy"), quoted and escaped text
+    // around the number, and sections for negative numbers and zero;
+    // "General" and no code give the shortest exact form.
     static std::string Format(double value, const std::string& code);
 
     // The box of a label `width` x `height` standing against a point marker

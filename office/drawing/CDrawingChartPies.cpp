@@ -128,7 +128,6 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
     radius /= 1 + furthest;
     label(radius);
     const double hole = radius * holeShare;
-    const CShapeGeometry::Rect box{cx - radius, cy - radius, cx + radius, cy + radius};
     double angle = first;
     for (size_t p = 0; p < s.values.size(); ++p)
     {
@@ -150,7 +149,10 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
             cairo_arc(chart.m_cr, cx, cy, radius, angle, angle + sweep);
         }
         cairo_close_path(chart.m_cr);
-        chart.FillPath(chart.PointFill(s, static_cast<int>(p)), box);
+        // A gradient spans the slice's own box, as a shape's does.
+        double x0, y0, x1, y1;
+        cairo_path_extents(chart.m_cr, &x0, &y0, &x1, &y1);
+        chart.FillPath(chart.PointFill(s, static_cast<int>(p)), {x0, y0, x1, y1});
         // Slices are parted only by a line the file draws.
         pugi::xml_node ln = s.line;
         if (pugi::xml_node own = s.Point(static_cast<int>(p)).child("c:spPr").child("a:ln"))

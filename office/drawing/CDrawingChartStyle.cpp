@@ -79,10 +79,11 @@ std::string CDrawingChartStyle::Colour(int index, int count) const
     const std::string base = column == 0 ? "tx1" : "accent" + std::to_string(column - 1);
     count = std::max(count, 1);
     index = std::clamp(index, 0, count - 1);
-    const double at = count == 1 ? 0 : (2.0 * index / (count - 1) - 1) * 0.5; // -0.5..0.5
+    const double at = count == 1 ? 0 : (2.0 * index / (count - 1) - 1) * 0.37; // -0.37..0.37
     std::string transform;
     if (column == 0) // greys: the text colour lightened, never black
-        transform = "<a:tint val=\"" + std::to_string(int(85000 - 70000 * (at + 0.5))) + "\"/>";
+        transform =
+            "<a:tint val=\"" + std::to_string(int(85000 - 70000 * (at + 0.37) / 0.74)) + "\"/>";
     else if (at < 0)
         transform = "<a:shade val=\"" + std::to_string(int(100000 * (1 + at))) + "\"/>";
     else if (at > 0)
@@ -106,8 +107,11 @@ pugi::xml_node CDrawingChartStyle::Fill(int index, int count)
     pugi::xml_node element = colour.first_child().first_child();
 
     pugi::xml_node fill;
-    // The lower rows take the theme's strongest fill in the series' colour.
-    pugi::xml_node themed = Row(m_style) >= 2 && m_theme ? m_theme->FillStyle(3) : pugi::xml_node();
+    // The third, fourth and sixth rows take the theme's strongest fill in the
+    // series' colour.
+    const int row = Row(m_style);
+    pugi::xml_node themed =
+        (row == 2 || row == 3 || row == 5) && m_theme ? m_theme->FillStyle(3) : pugi::xml_node();
     if (themed)
     {
         fill = fills.append_copy(themed);

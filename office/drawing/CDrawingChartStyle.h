@@ -10,8 +10,9 @@ class CDrawingTheme;
 // The automatic look a chart's style number gives the series and slices that
 // name no format of their own. Styles 1 to 48 run in rows of eight: the
 // column picks the colours (greys, the accents in turn, or shades of one
-// accent), the row the effect (flat fills and 2.25 pt lines in the first two
-// rows, the theme's strongest fill and 3.5 pt lines below them).
+// accent), the row the effect: flat fills in the first, second and fifth
+// rows, the theme's strongest fill in the others; lines of 2.25 pt in the
+// first two rows and 3.5 pt below them.
 class CDrawingChartStyle
 {
 public:

@@ -910,31 +910,39 @@ void CSlideRenderer::Prefetch(const std::shared_ptr<CPptSlide>& slide, const wxS
     {
         Resolved& r = Resolve(slide);
         const double pixelsPerPoint = Fit(slide->Presentation(), size).scale;
+        // The whole picture's size on the screen, from its frame in points
+        // and its crop.
+        auto ahead =
+            [&](const ResolvedPart& part, pugi::xml_node blipFill, double width, double height)
+        {
+            pugi::xml_node crop = blipFill.child("a:srcRect");
+            const double shownX = 1 - (crop.attribute("l").as_double() +
+                                       crop.attribute("r").as_double()) /
+                                          100000,
+                         shownY = 1 - (crop.attribute("t").as_double() +
+                                       crop.attribute("b").as_double()) /
+                                          100000;
+            if (blipFill.child("a:blip") && !blipFill.child("a:tile") && shownX > 0 && shownY > 0)
+                m_pictures.Prefetch(*part.context.package, part.name, blipFill.child("a:blip"),
+                                    width * pixelsPerPoint / shownX,
+                                    height * pixelsPerPoint / shownY);
+        };
+        if (r.backgroundPart)
+            ahead(*r.backgroundPart, r.background.child("p:bgPr").child("a:blipFill"), r.width,
+                  r.height);
         for (const ResolvedPart* part : {&r.slide, &r.layout, &r.master})
         {
             if ((part == &r.layout && !r.showLayoutShapes) ||
                 (part == &r.master && !r.showMasterShapes))
                 continue;
+            // A group's scaling is not followed: a picture decoded too small
+            // is decoded again when drawn.
             for (pugi::xpath_node found : part->Tree().select_nodes(".//p:pic"))
             {
-                // The whole picture's size on the screen, from its frame and
-                // crop; a group's scaling is not followed (a picture decoded
-                // too small is decoded again when drawn).
-                pugi::xml_node pic = found.node(), blipFill = pic.child("p:blipFill");
-                pugi::xml_node ext = pic.child("p:spPr").child("a:xfrm").child("a:ext"),
-                               crop = blipFill.child("a:srcRect");
-                const double shownX = 1 - (crop.attribute("l").as_double() +
-                                           crop.attribute("r").as_double()) /
-                                              100000,
-                             shownY = 1 - (crop.attribute("t").as_double() +
-                                           crop.attribute("b").as_double()) /
-                                              100000;
-                if (blipFill.child("a:tile") || shownX <= 0 || shownY <= 0)
-                    continue;
-                const double perEmu = pixelsPerPoint / 12700;
-                m_pictures.Prefetch(*part->context.package, part->name, blipFill.child("a:blip"),
-                                    ext.attribute("cx").as_double() * perEmu / shownX,
-                                    ext.attribute("cy").as_double() * perEmu / shownY);
+                pugi::xml_node ext = found.node().child("p:spPr").child("a:xfrm").child("a:ext");
+                ahead(*part, found.node().child("p:blipFill"),
+                      ext.attribute("cx").as_double() / COfficeXml::kEmuPerPoint,
+                      ext.attribute("cy").as_double() / COfficeXml::kEmuPerPoint);
             }
         }
     }

@@ -3,6 +3,7 @@
 // checked at a few telling pixels of a slide drawn into an image.
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
+#include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptShapes.h"
 #include "tests/render/OneSlideTest.h"
 #include "tests/support/TestEnvironment.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -549,22 +551,40 @@ TEST_F(SlideRendering, EachPathIsFilledAndOutlinedBeforeTheNext)
     EXPECT_EQ(At(250, 120), "000000") << "the second path's outline";
 }
 
-// The show asks for the pictures of the slides ahead: they are decoded on a
-// helper thread, and the slide's drawing finds them decoded.
+// The show asks for the pictures of the slides ahead, a picture shape's and
+// the background's: they are decoded on a helper thread, and the slide's
+// drawing finds them decoded.
 TEST_F(SlideRendering, PicturesAheadAreDecodedOffTheDrawingThread)
 {
     testing_support::TempDir dir;
-    std::vector<unsigned char> rgb;
-    for (int i = 0; i < 400 * 300; ++i)
-        rgb.insert(rgb.end(), {0xE0, 0x80, 0x20});
-    const std::string file = (dir / "photo.jpg").string();
-    ASSERT_TRUE(stbi_write_jpg(file.c_str(), 400, 300, 3, rgb.data(), 95));
-    m_slide->GetShapes().AddPicture(file, 0, -1, 100, 100, 200, 150);
+    auto photo = [&](const char* name, std::initializer_list<unsigned char> colour)
+    {
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < 400 * 300; ++i)
+            rgb.insert(rgb.end(), colour);
+        const std::string file = (dir / name).string();
+        EXPECT_TRUE(stbi_write_jpg(file.c_str(), 400, 300, 3, rgb.data(), 95));
+        return file;
+    };
+    m_slide->GetShapes().AddPicture(photo("shape.jpg", {0xE0, 0x80, 0x20}), 0, -1, 100, 100, 200,
+                                    150);
+    // The background's picture, added as a shape and moved behind the slide.
+    pugi::xml_node pic =
+        m_slide->GetShapes().AddPicture(photo("back.jpg", {0x20, 0x60, 0xC0}), 0, -1, 0, 0)->Node();
+    pugi::xml_node cSld = pic.parent().parent();
+    pugi::xml_node fill =
+        cSld.prepend_child("p:bg").append_child("p:bgPr").append_copy(pic.child("p:blipFill"));
+    fill.set_name("a:blipFill");
+    pic.parent().remove_child(pic);
+    m_pres->Touch();
+
     m_renderer.Prefetch(m_slide, wxSize(720, 540));
     Paint();
     EXPECT_EQ(m_renderer.DecodingMilliseconds(), 0) << "decoded by the helper, not the drawing";
-    const unsigned shown = std::stoul(PixelAt(200, 175), nullptr, 16);
-    EXPECT_NEAR(int(shown >> 16), 0xE0, 6);
-    EXPECT_NEAR(int(shown >> 8 & 0xFF), 0x80, 6);
-    EXPECT_NEAR(int(shown & 0xFF), 0x20, 6);
+    for (auto [x, y, rgb] : {std::tuple{200, 175, 0xE08020}, {20, 20, 0x2060C0}})
+    {
+        const unsigned shown = std::stoul(PixelAt(x, y), nullptr, 16);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int(shown >> shift & 0xFF), (rgb >> shift) & 0xFF, 6) << PixelAt(x, y);
+    }
 }

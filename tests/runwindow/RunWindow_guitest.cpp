@@ -85,6 +85,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -646,6 +647,133 @@ TEST_F(RunWindowTest, StripAndSlideShowTakeInputDuringARun)
     // The main window took up its own modal run again, enabled.
     EXPECT_TRUE(main.IsEnabled());
     EXPECT_EQ(currentGrab(), nullptr);
+}
+
+namespace
+{
+// A key of the keyboard, as the display delivers it to the focused window.
+// The program hears of it in the caller's loop: a key that ends a modal run
+// must not come in a loop nested for waiting on xdotool.
+void PressKey(const char* name)
+{
+    std::string out;
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/xdotool", "key", name}, out), 0)
+        << "xdotool is missing (bash dev.sh test installs it)";
+}
+} // namespace
+
+// The show keeps the keyboard through a question and every slide change,
+// though the strip comes up (and over the show) each time: nobody clicks
+// the slide between the keys.
+TEST_F(RunWindowTest, TheShowKeepsTheKeyboardWhileTheStripComesUp)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 26);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B"), Ask("Third?", "C"), Ask("Fourth?", "D")},
+             "keyboard.pptx");
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            CSlideShowWindow* show = ShownSlideShow();
+            ASSERT_NE(show, nullptr);
+            ASSERT_TRUE(testing_support::WaitUntilMapped(show));
+            LogIn(run);
+            // The teacher goes to the show, as a click on the slide does.
+            show->Raise();
+            PumpUntil([] { return false; }, 300ms);
+            CDeviceStripDlg* strip = run.GetDeviceStrip();
+            run.OnCommand(32775); // Start: the strip comes up
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            ASSERT_TRUE(testing_support::WaitUntilMapped(strip));
+            run.OnCommand(32776); // Stop
+            PumpUntil([] { return false; }, 300ms);
+            int slide = 1;
+            for (const char* key : {"Right", "Next", "space"})
+            {
+                SCOPED_TRACE(key);
+                PressKey(key);
+                ++slide;
+                EXPECT_TRUE(
+                    PumpUntil([&] { return run.SlideShow().GetCurrentSlide() == slide; }, 3s))
+                    << "the show took no key";
+                EXPECT_TRUE(strip->IsShown());
+                // Whatever the slide change brought up is on the screen
+                // before the next key.
+                PumpUntil([] { return false; }, 300ms);
+            }
+            EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE), "4/4");
+            ScreenShot("show_with_the_strip_up");
+            run.OnCommand(32781);
+        });
+}
+
+// The result windows answer the keyboard's keys their buttons are captioned
+// after, as the teacher remote's keys of those names; Escape closes either.
+TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
+{
+    StartHost(CHostSimulator::MT620, HOST_MT620, 25);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({Ask("First?", "A"), Ask("Second?", "B")}, "captions.pptx");
+    // The keys pressed in each result window, in the order the windows open
+    // (the details open inside the histogram that opened them).
+    std::deque<std::vector<const char*>> script = {
+        {"F2"},           // histogram: OK
+        {"Escape"},       // histogram
+        {"F1", "Escape"}, // histogram: its details, then closed
+        {"F1", "F2"},     // those details: the correct answers, then OK
+        {"F1", "F2"},     // histogram: its details, then OK
+        {"Escape"},       // those details
+    };
+    std::vector<std::string> seen;
+    m_onPopup = [&](wxDialog& dialog)
+    {
+        const bool histogram = dynamic_cast<CHistogramDlg*>(&dialog) != nullptr;
+        auto* details = dynamic_cast<CAnswerDetailsDlg*>(&dialog);
+        if ((!histogram && !details) || script.empty())
+            return static_cast<int>(wxID_CANCEL);
+        const std::string name = histogram ? "histogram" : "details";
+        std::vector<const char*> keys = script.front();
+        script.pop_front();
+        wxDialog* d = &dialog;
+        d->CallAfter(
+            [&, d, details, keys, name]
+            {
+                ASSERT_TRUE(testing_support::WaitUntilMapped(d));
+                for (const char* key : keys)
+                {
+                    PressKey(key);
+                    PumpUntil([d] { return !d->IsModal(); }, 600ms);
+                    if (details && std::string(key) == "F1" && details->ColoursOn())
+                        seen.push_back(name + " shows the correct answers");
+                }
+                if (PumpUntil([d] { return !d->IsModal(); }, 2s))
+                    seen.push_back(name + " closed by " + keys.back());
+                else
+                {
+                    seen.push_back(name + " stayed open");
+                    d->EndModal(wxID_CANCEL);
+                }
+            });
+        return d->ShowModal();
+    };
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            LogIn(run);
+            AskQuestion(run, *m_sim, kStudents, true);
+            for (int i = 0; i < 4; ++i)
+            {
+                run.OnCommand(32778); // Result
+                PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
+            }
+            run.OnCommand(32781);
+        });
+    const std::vector<std::string> expected = {
+        "histogram closed by F2", "histogram closed by Escape", "details shows the correct answers",
+        "details closed by F2",   "histogram closed by Escape", "details closed by Escape",
+        "histogram closed by F2",
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 // The teacher's whole road: a quiz started from the panel runs over the

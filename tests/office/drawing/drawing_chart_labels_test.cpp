@@ -82,7 +82,8 @@ TEST(ChartLabels, TextShowsItsPartsInOrderAndInTheirFormats)
         // A percent wanted without a percent format still reads as one.
         {false, true, false, false, "General", "", 3, 0.1, "General", "10%"},
         {false, true, true, false, "0%", "", 14, 14.0 / 30, "General", "A\n47%"},
-        {true, true, true, true, "0%", "; ", 14, 14.0 / 30, "General", "Quiz; A; 14; 47%"},
+        // The category comes before the series, as LibreOffice orders them.
+        {true, true, true, true, "0%", "; ", 14, 14.0 / 30, "General", "A; Quiz; 14; 47%"},
         // A value rounded to zero carries no sign.
         {true, false, false, false, "0.0", "", -0.04, 0, "General", "0.0"},
         {true, false, false, false, "#,##0", "", -1234567, 0, "General", "-1,234,567"},
@@ -105,6 +106,56 @@ TEST(ChartLabels, TextShowsItsPartsInOrderAndInTheirFormats)
         point.sourceFormat = c.source;
         EXPECT_EQ(Labels::Text(settings, point, "\n"), c.expected) << c.expected;
     }
+}
+
+TEST(ChartLabels, FormatsShowTheirTextAroundTheNumberAndASectionForEachSign)
+{
+    const std::string money = "_(\"\u20bd\"* #,##0_);_(\"\u20bd\"* \\(#,##0\\);"
+                              "_(\"\u20bd\"* \"-\"_);_(@_)";
+    const struct
+    {
+        double value;
+        std::string code, text;
+    } cases[] = {
+        // Room for a character is a space; a fill has no cell to fill.
+        {72.66, money, " \u20bd73 "}, {-5, money, " \u20bd(5)"},
+        {0, money, " \u20bd- "},      {1234.5, "#,##0.0 \"kg\"", "1,234.5 kg"},
+        {-3, "0;[Red]\\-0", "-3"},    {0.256, "0.0%", "25.6%"},
+        {7, "\"n=\"General", "n=7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Labels::Format(c.value, c.code), c.text) << c.code << " " << c.value;
+}
+
+TEST(ChartLabels, ALabelWrittenAsRichTextFillsInItsFields)
+{
+    Chart chart("<c:dLbls><c:showVal val=\"1\"/></c:dLbls>",
+                "<c:dLbls><c:dLbl><c:idx val=\"0\"/>"
+                "<c:layout><c:manualLayout><c:x val=\"0.25\"/><c:y val=\"-0.5\"/>"
+                "</c:manualLayout></c:layout>"
+                "<c:tx><c:rich><a:bodyPr/><a:p><a:fld type=\"CATEGORYNAME\"><a:t>[CAT]</a:t>"
+                "</a:fld><a:r><a:t>: </a:t></a:r><a:fld type=\"VALUE\"><a:t>[VALUE]</a:t></a:fld>"
+                "<a:r><a:t> kg</a:t></a:r></a:p><a:p><a:fld type=\"SERIESNAME\">"
+                "<a:t>[SER]</a:t></a:fld><a:br/><a:fld type=\"other\"><a:t>as is</a:t></a:fld>"
+                "</a:p></c:rich></c:tx>"
+                "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>"
+                "<c:showLegendKey val=\"1\"/></c:dLbl></c:dLbls>");
+    const Labels::Settings own = Labels::Read(chart.group, chart.ser, 0);
+    ASSERT_TRUE(own.rich);
+    EXPECT_TRUE(own.key);
+    EXPECT_DOUBLE_EQ(own.dx, 0.25);
+    EXPECT_DOUBLE_EQ(own.dy, -0.5);
+    Labels::Point point;
+    point.value = 7.46;
+    point.category = "A";
+    point.series = "Quiz";
+    EXPECT_EQ(Labels::Text(own, point, "; "), "A: 7.5 kg\nQuiz\nas is");
+
+    // The other points keep the text their settings give.
+    const Labels::Settings other = Labels::Read(chart.group, chart.ser, 1);
+    EXPECT_FALSE(other.rich);
+    EXPECT_FALSE(other.key);
+    EXPECT_EQ(Labels::Text(other, point, "; "), "7.46");
 }
 
 TEST(ChartLabels, DatesAndTimesAreShownInTheirFormat)

@@ -882,6 +882,31 @@ TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
     EXPECT_NEAR(sized, plain * 24.0 / 18, 2);
 }
 
+TEST_F(TableChartDrawing, DataLabelsShowTheKeyAndStayInsideTheFrame)
+{
+    // Bars labelled with their category, series and value and the series'
+    // key, the longer reaching the plot's end, in a frame of 240 points:
+    // the labels are broken into lines and kept in the frame, each with a
+    // red key standing apart from its bar.
+    const std::string labels = "<c:dLbls><c:showLegendKey val=\"1\"/><c:showVal val=\"1\"/>"
+                               "<c:showCatName val=\"1\"/><c:showSerName val=\"1\"/></c:dLbls>"
+                               "<c:tx><c:v>A series of a long name</c:v></c:tx>";
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" + Series(0, {4, 10}, "FF0000", labels) +
+                    "</c:barChart>"),
+              {0, 0, 240, 360});
+    int inkOutside = 0, keyEdges = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 20; x < 480; ++x)
+        {
+            // The frame cuts what runs out of it: nothing may reach its edge.
+            inkOutside += x >= 239 && At(x, y) != Rgb{255, 255, 255};
+            // Bars begin at the plot's left; red begun further right is a key.
+            keyEdges += Near(At(x, y), {255, 0, 0}, 40) && Near(At(x - 2, y), {255, 255, 255}, 10);
+        }
+    EXPECT_EQ(inkOutside, 0) << "a label is cut at the frame's edge";
+    EXPECT_GE(keyEdges, 3) << "no key beside the labels";
+}
+
 TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
 {
     // Three level lines: where each crosses the plot's middle column.
@@ -1097,6 +1122,57 @@ TEST_F(TableChartDrawing, ChartsInDepthShowTheirFacesShadedAsTheViewTurnsThem)
     }
 }
 
+TEST_F(TableChartDrawing, ColumnsInDepthTakeTheShapeTheFileNames)
+{
+    // One column of 3 on an axis to 3: its widths near its foot and its top,
+    // and how many faces a row across it meets.
+    const struct
+    {
+        const char* shape;
+        bool round;   // shaded round, in many shades
+        bool pointed; // its top narrower than its foot
+    } cases[] = {
+        {"box", false, false},
+        {"cylinder", true, false},
+        {"cone", true, true},
+        {"pyramid", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shape);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/><c:gapWidth val=\"20\"/>" +
+                                 Series(0, {3}, "C00000") + "<c:shape val=\"" + c.shape +
+                                 "\"/></c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete "
+                                 "val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling>"
+                                 "<c:min val=\"0\"/></c:scaling><c:delete val=\"1\"/></c:valAx>",
+                             View("15", "20", "<c:rAngAx val=\"0\"/>")));
+        int left, right, top, bottom;
+        RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
+        ASSERT_LT(top, bottom);
+        auto width = [&](int y)
+        {
+            int n = 0;
+            for (int x = 0; x < 480; ++x)
+                n += At(x, y).r > 60 && At(x, y).g * 4 < At(x, y).r;
+            return n;
+        };
+        const int high = width(top + (bottom - top) / 5), low = width(bottom - (bottom - top) / 5);
+        // The faces a row across the middle meets: runs of one shade.
+        const int y = (top + bottom) / 2;
+        int faces = 0, run = 0;
+        for (int x = 1; x < 480; ++x)
+        {
+            const Rgb p = At(x, y);
+            run = p == At(x - 1, y) ? run + 1 : 0;
+            faces += run == 2 && p.r > 60 && p.g * 4 < p.r;
+        }
+        EXPECT_EQ(faces > 3, c.round) << faces;
+        EXPECT_EQ(high < low * 2 / 3, c.pointed) << high << " " << low;
+    }
+}
+
 TEST_F(TableChartDrawing, WallsAndFloorOfAChartInDepthTakeTheirOwnFormat)
 {
     auto wall = [](const char* name, const char* rgb)
@@ -1175,6 +1251,7 @@ TEST_F(TableChartDrawing, AChartsStyleGivesSeriesWithoutAFormatItsLook)
         {"3: shades of accent 1, flat", "<c:style val=\"3\"/>", false, true},
         {"18 chosen in its newer form: the accents in the strongest fill", c14, true, false},
         {"27: shades of accent 1 in the strongest fill", "<c:style val=\"27\"/>", true, true},
+        {"34: the accents, flat", "<c:style val=\"34\"/>", false, false},
         {"99, out of range: as 2", "<c:style val=\"99\"/>", false, false},
     };
     for (const auto& c : cases)
@@ -1233,6 +1310,30 @@ TEST_F(TableChartDrawing, AChartsStyleWidensLinesThatNameNoWidth)
     const int plain = thickness("<c:style val=\"2\"/>");
     EXPECT_GE(plain, 2);
     EXPECT_GE(thickness("<c:style val=\"18\"/>"), plain * 1.4);
+}
+
+TEST_F(TableChartDrawing, AGradientFillsEachSliceOverItsOwnBox)
+{
+    // A quarter from black at its top to blue at its foot, the rest red:
+    // beside the pie's middle, the quarter's foot is blue, not the
+    // gradient's middle.
+    const std::string gradient =
+        "<c:dPt><c:idx val=\"0\"/><c:spPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+        "val=\"000000\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs>"
+        "</a:gsLst><a:lin ang=\"5400000\" scaled=\"0\"/></a:gradFill></c:spPr></c:dPt>";
+    DrawChart(Chart("<c:pieChart><c:varyColors val=\"0\"/>" +
+                    Series(0, {1, 3}, "FF0000", gradient) + "</c:pieChart>"));
+    int left = 480, right = 0, top = 360, bottom = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (At(x, y) == Rgb{255, 0, 0})
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(left, right);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    EXPECT_GT(At(cx + 6, cy - 4).b, 200) << At(cx + 6, cy - 4);
 }
 
 // Category names for a series: "Category 1", "Category 2", ...
@@ -1325,6 +1426,45 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
     EXPECT_GE(bands, 3) << "the names run into one another";
 }
 
+TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
+{
+    // Bands of dark text down the frame's rows from y0 to y1.
+    auto bands = [&](int y0, int y1, int width)
+    {
+        int n = 0;
+        bool before = false;
+        for (int y = y0; y < y1; ++y)
+        {
+            bool ink = false;
+            for (int x = 0; x < width && !ink; ++x)
+                ink = At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90;
+            n += ink && !before;
+            before = ink;
+        }
+        return n;
+    };
+    const struct
+    {
+        int width;
+        int lines; // of the title and of the legend each
+    } cases[] = {{480, 1}, {200, 2}};
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart("<c:chartSpace " + kC +
+                      "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks-of-the-class-"
+                      "term-2</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea>"
+                      "<c:pieChart>" +
+                      Series(0, {1, 1, 1, 1}, "FF0000", Categories(4)) +
+                      "</c:pieChart></c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend>"
+                      "</c:chart></c:chartSpace>",
+                  {0, 0, double(c.width), 300});
+        EXPECT_EQ(bands(0, 60, c.width), c.lines) << "title, " << c.width;
+        EXPECT_EQ(bands(250, 300, c.width), c.lines) << "legend, " << c.width;
+    }
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -1386,6 +1526,18 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
         Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
               "</c:areaChart>"),
         Chart(exploded),
+        // a title of a hundred thousand hyphens and words to wrap
+        "<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>" +
+            std::string(50000, '-') +
+            []
+            {
+                std::string words;
+                for (int k = 0; k < 10000; ++k)
+                    words += "word ";
+                return words;
+            }() +
+            "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea/></c:chart>"
+            "</c:chartSpace>",
         "<not a chart",
         "",
     };

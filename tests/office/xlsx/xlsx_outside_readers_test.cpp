@@ -168,6 +168,61 @@ TEST(XlsxOutsideReaders, LibreOfficeOpensAReportWithAChart)
     EXPECT_EQ(series.find("<c:spPr><a:noFill/>"), std::string::npos) << series;
 }
 
+// A chart's values and its value axis show the number format of the cells
+// they come from, in openpyxl and through LibreOffice's own save.
+TEST(XlsxOutsideReaders, ChartsShowTheNumberFormatOfTheirCells)
+{
+    ASSERT_TRUE(HasOpenpyxl()) << kNoOpenpyxl;
+    ASSERT_TRUE(HasLibreOffice()) << kNoLibreOffice;
+    TempDir dir;
+    const std::vector<std::string> formats = {"0.00%", "0.0", "General"};
+    std::vector<std::filesystem::path> files;
+    for (const std::string& format : formats)
+    {
+        CXlsxWorkbook book;
+        CXlsxWorksheet& s = book.Worksheets(1);
+        for (int i = 0; i < 3; ++i)
+        {
+            s.Cells(2 + i, 1).SetValue(std::string(1, char('A' + i)));
+            s.Cells(2 + i, 2).SetValue(0.35 * i);
+        }
+        if (format != "General")
+            s.Range("B2:B4").SetNumberFormat(format);
+        auto chart = std::make_unique<CXlsxChart>(CXlsxChart::kColumn3DClustered);
+        CXlsxChart& added = s.AddChart(std::move(chart));
+        added.SetSourceData(s.Name(), {2, 2, 4, 2});
+        added.SeriesCollection(1).SetXValues(s.Range("A2:A4"));
+        files.push_back(dir / ("chart" + std::to_string(files.size()) + ".xlsx"));
+        book.SaveAs(files.back());
+    }
+    const std::vector<std::string> read = testing_support::OpenpyxlReadEach(R"(
+def read(path):
+    chart = openpyxl.load_workbook(path).worksheets[0]._charts[0]
+    axis = chart.y_axis.numFmt
+    print(chart.series[0].val.numRef.numCache.formatCode, axis.formatCode, axis.sourceLinked)
+)",
+                                                                            files);
+    // LibreOffice writes back the format it took for the axis.
+    const auto again = ConvertWithLibreOffice(files, "xlsx", dir);
+    for (size_t i = 0; i < formats.size(); ++i)
+    {
+        SCOPED_TRACE(formats[i]);
+        EXPECT_EQ(read[i], formats[i] + " " + formats[i] + " True\n");
+        ASSERT_FALSE(again[i].empty());
+        const CZipPackage zip = CZipPackage::Open(again[i]);
+        for (const std::string& name : zip.PartNames())
+            if (name.rfind("xl/charts/chart", 0) == 0)
+            {
+                const std::string& xml = zip.ReadPart(name);
+                const size_t axis = xml.find("<c:valAx>");
+                ASSERT_NE(axis, std::string::npos);
+                EXPECT_NE(xml.find("<c:numFmt formatCode=\"" + formats[i] + "\"", axis),
+                          std::string::npos)
+                    << xml.substr(axis, xml.find("</c:valAx>") - axis);
+            }
+    }
+}
+
 // Workbooks other programs wrote, edited and saved by the engine, must open
 // again in both readers (openpyxl declares the relationship prefix on each
 // sheet entry, LibreOffice on the root).
