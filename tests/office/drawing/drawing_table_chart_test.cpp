@@ -1426,6 +1426,45 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
     EXPECT_GE(bands, 3) << "the names run into one another";
 }
 
+TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
+{
+    // Bands of dark text down the frame's rows from y0 to y1.
+    auto bands = [&](int y0, int y1, int width)
+    {
+        int n = 0;
+        bool before = false;
+        for (int y = y0; y < y1; ++y)
+        {
+            bool ink = false;
+            for (int x = 0; x < width && !ink; ++x)
+                ink = At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90;
+            n += ink && !before;
+            before = ink;
+        }
+        return n;
+    };
+    const struct
+    {
+        int width;
+        int lines; // of the title and of the legend each
+    } cases[] = {{480, 1}, {200, 2}};
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart("<c:chartSpace " + kC +
+                      "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks-of-the-class-"
+                      "term-2</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea>"
+                      "<c:pieChart>" +
+                      Series(0, {1, 1, 1, 1}, "FF0000", Categories(4)) +
+                      "</c:pieChart></c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend>"
+                      "</c:chart></c:chartSpace>",
+                  {0, 0, double(c.width), 300});
+        EXPECT_EQ(bands(0, 60, c.width), c.lines) << "title, " << c.width;
+        EXPECT_EQ(bands(250, 300, c.width), c.lines) << "legend, " << c.width;
+    }
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -1487,6 +1526,18 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
         Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
               "</c:areaChart>"),
         Chart(exploded),
+        // a title of a hundred thousand hyphens and words to wrap
+        "<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>" +
+            std::string(50000, '-') +
+            []
+            {
+                std::string words;
+                for (int k = 0; k < 10000; ++k)
+                    words += "word ";
+                return words;
+            }() +
+            "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea/></c:chart>"
+            "</c:chartSpace>",
         "<not a chart",
         "",
     };
