@@ -905,6 +905,17 @@ TEST_F(TableChartDrawing, DataLabelsShowTheKeyAndStayInsideTheFrame)
         }
     EXPECT_EQ(inkOutside, 0) << "a label is cut at the frame's edge";
     EXPECT_GE(keyEdges, 3) << "no key beside the labels";
+
+    // A hostile label of 100,000 characters is cut short and kept in too.
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    const std::string huge = "<c:dLbls><c:showSerName val=\"1\"/></c:dLbls><c:tx><c:v>" +
+                             std::string(100000, 'W') + "</c:v></c:tx>";
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" + Series(0, {4, 10}, "FF0000", huge) +
+                    "</c:barChart>"),
+              {0, 0, 240, 360});
+    for (int y = 0; y < 360; ++y)
+        EXPECT_EQ(At(239, y), (Rgb{255, 255, 255})) << "row " << y;
 }
 
 TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
