@@ -24,6 +24,10 @@ namespace
 using TextLook = CDrawingChartCommon::TextLook;
 // Labels past this many could not be read; measuring them would only cost.
 constexpr size_t kMaxLabels = 2000;
+// The most of a title's text that is laid out (bytes).
+constexpr size_t kMaxTitle = 4000;
+// The share of the chart's width a title may take before it wraps.
+constexpr double kTitleShare = 0.75;
 // The most of a label's text that is drawn, in bytes.
 constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
@@ -543,10 +547,32 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         text = "Chart Title";
     if (text.empty())
         return;
+    // A title wider than most of the chart wraps, as the office suite
+    // wraps it.
+    const double wrap = m_box.Width() * kTitleShare;
+    // No frame shows more of a title than this; laying out the rest would
+    // only cost. Cut where no character of several bytes is split.
+    if (text.size() > kMaxTitle)
+    {
+        size_t cut = kMaxTitle;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    // It may break after any hyphen, a number following or not.
+    std::string breakable;
+    breakable.reserve(text.size());
+    for (char ch : text)
+    {
+        breakable += ch;
+        if (ch == '-')
+            breakable += "\u200B";
+    }
+    text.swap(breakable);
     double h = 0;
-    Measure(text, look, &h);
+    Measure(text, look, &h, wrap);
     const double top = area.top + 10;
-    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
+    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
         area.top = top + h + 20;
@@ -702,12 +728,47 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             }
             y = y0;
         }
-        else
+        else if (total - spacing <= area.Width())
             for (size_t k = 0; k < entries.size(); ++k)
             {
                 entry(entries[k], x, y);
                 x += widths[k] + spacing;
             }
+        else
+        {
+            // Too wide for one row: as many columns as fit, each as wide
+            // as its widest entry, filled row by row.
+            std::vector<double> columns;
+            auto across = [&](size_t count)
+            {
+                columns.assign(count, 0);
+                for (size_t k = 0; k < entries.size(); ++k)
+                    columns[k % count] = std::max(columns[k % count], widths[k]);
+                double width = spacing * (count - 1);
+                for (double w : columns)
+                    width += w;
+                return width;
+            };
+            size_t count = entries.size();
+            while (count > 1 && across(count) > area.Width())
+                --count;
+            // The rows that takes, shared out evenly.
+            const size_t rows = (entries.size() + count - 1) / count;
+            count = (entries.size() + rows - 1) / rows;
+            const double width = across(count);
+            if (pos != "t")
+                y = m_box.bottom - 2.5 - lineHeight * rows;
+            const double left = (area.left + area.right - width) / 2;
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                double at = left;
+                for (size_t column = 0; column < k % count; ++column)
+                    at += columns[column] + spacing;
+                entry(entries[k], at, y + lineHeight * (k / count));
+            }
+            if (pos == "t")
+                y += lineHeight * (rows - 1);
+        }
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
     }

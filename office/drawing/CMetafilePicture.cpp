@@ -6,6 +6,7 @@
 #include <librsvg/rsvg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#include <stb/stb_image.h>
 #include <uemf.h>
 #include <uemf_safe.h>
 
@@ -62,6 +63,71 @@ bool IsWmf(std::string_view bytes)
     return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
 }
 
+constexpr long long kUntrusted = 1LL << 62;
+
+// The pixels the bitmap whose header starts `bmi` bytes into `record` (and
+// whose pixels, when they are a whole PNG or JPEG file, start `bits` bytes
+// in) claims, which the libraries unpack whole however few bytes it takes
+// in the file; kUntrusted past a side a screen shows.
+long long BitmapPixels(std::string_view record, size_t bmi, size_t bits = 0, size_t bitsLength = 0)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(record.data());
+    if (bmi > record.size() || record.size() - bmi < 12)
+        return 0; // no bitmap here
+    long long width = 0, height = 0;
+    unsigned compression = 0;
+    if (Le32(p + bmi) == 12)
+    {
+        width = Le16(p + bmi + 4);
+        height = Le16(p + bmi + 6);
+    }
+    else if (record.size() - bmi >= 40)
+    {
+        width = std::llabs(SignedLe32(p + bmi + 4));
+        height = std::llabs(SignedLe32(p + bmi + 8));
+        compression = Le32(p + bmi + 16);
+    }
+    if (compression == 4 || compression == 5) // a JPEG or PNG file within
+    {
+        int w = 0, h = 0, channels = 0;
+        if (bits > record.size() || bitsLength > record.size() - bits || bitsLength > INT32_MAX ||
+            !stbi_info_from_memory(p + bits, static_cast<int>(bitsLength), &w, &h, &channels))
+            return kUntrusted;
+        width = std::max<long long>(width, w);
+        height = std::max<long long>(height, h);
+    }
+    return width > CPictureCache::kMaxSide || height > CPictureCache::kMaxSide ? kUntrusted
+                                                                               : width * height;
+}
+
+// The pixels the bitmaps of an EMF record claim. The records that carry
+// one, with where in them its header's offset stands.
+long long EmfBitmapPixels(std::string_view record, uint32_t type)
+{
+    static const std::pair<uint32_t, size_t> kBitmaps[] = {{76, 84},  {77, 84}, {78, 84}, {78, 112},
+                                                           {79, 96},  {80, 48}, {81, 48}, {114, 84},
+                                                           {116, 84}, {93, 16}, {94, 16}};
+    const auto* p = reinterpret_cast<const unsigned char*>(record.data());
+    long long pixels = 0;
+    for (const auto& [kind, at] : kBitmaps)
+        if (kind == type && at + 16 <= record.size() && Le32(p + at + 4) > 0)
+            pixels =
+                std::min(kUntrusted, pixels + BitmapPixels(record, Le32(p + at), Le32(p + at + 8),
+                                                           Le32(p + at + 12)));
+    return pixels;
+}
+
+// The same for a WMF record: where its bitmap's header starts.
+long long WmfBitmapPixels(std::string_view record, unsigned function)
+{
+    static const std::pair<unsigned, size_t> kBitmaps[] = {
+        {0x0940, 22}, {0x0B41, 26}, {0x0F43, 28}, {0x0D33, 24}, {0x0142, 10}};
+    for (const auto& [kind, at] : kBitmaps)
+        if (kind == function)
+            return BitmapPixels(record, at);
+    return 0;
+}
+
 // Why the records of an EMF cannot be trusted, or empty; `length` is where
 // its end record ends.
 std::string WalkEmf(std::string_view bytes, size_t& length)
@@ -69,6 +135,7 @@ std::string WalkEmf(std::string_view bytes, size_t& length)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t at = 0, records = 0;
+    long long pixels = 0;
     while (at + 8 <= n)
     {
         const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
@@ -81,6 +148,10 @@ std::string WalkEmf(std::string_view bytes, size_t& length)
             return "has a record that does not hold what it claims";
         if (++records > CMetafilePicture::kMaxRecords)
             return "has more records than a picture needs";
+        // The bitmaps of all records together.
+        pixels = std::min(kUntrusted, pixels + EmfBitmapPixels(bytes.substr(at, size), type));
+        if (pixels > CMetafilePicture::kMaxBitmapPixels)
+            return "holds bitmaps larger than a picture needs";
         at += size;
         if (type == 14) // EMR_EOF
         {
@@ -98,6 +169,7 @@ std::string WalkWmf(std::string_view bytes, size_t& length)
     size_t at = Le32(p) == kPlaceableKey ? 22 : 0;
     at += 18;
     size_t records = 0;
+    long long pixels = 0;
     while (at + 6 <= n)
     {
         const uint64_t size = uint64_t(Le32(p + at)) * 2;
@@ -106,6 +178,9 @@ std::string WalkWmf(std::string_view bytes, size_t& length)
             return "has a record that lies about its size";
         if (++records > CMetafilePicture::kMaxRecords)
             return "has more records than a picture needs";
+        pixels = std::min(kUntrusted, pixels + WmfBitmapPixels(bytes.substr(at, size), function));
+        if (pixels > CMetafilePicture::kMaxBitmapPixels)
+            return "holds bitmaps larger than a picture needs";
         at += size;
         if (function == 0) // the end record
         {

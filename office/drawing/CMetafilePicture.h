@@ -23,6 +23,10 @@ public:
     // The SVG made of a metafile is held to the same size.
     static constexpr size_t kMaxBytes = size_t(32) << 20;
     static constexpr size_t kMaxRecords = 50000;
+    // The pixels of the bitmaps within, all together (a 24-megapixel
+    // photo): the libraries unpack each whole and pass it on as PNG, in
+    // several copies at once.
+    static constexpr long long kMaxBitmapPixels = 24LL << 20;
 
     // Whether `bytes` begin as an EMF or a WMF does.
     static bool IsMetafile(std::string_view bytes);

@@ -921,22 +921,48 @@ TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
         return records;
     }();
     const std::string emf = Emf(), wmf = Wmf();
+    // A bitmap that claims `side` x `side` pixels in four bytes of RLE.
+    auto emfBitmap = [](uint32_t side)
+    {
+        return Words32(
+            {81, 132, 0,   0, 99, 99,       0,   0,        0,     0,    side, side,
+             80, 48,  128, 4, 0,  0xCC0020, 100, 100,      40,    side, side, 1 | (8 << 16),
+             1,  4,   0,   0, 2,  0,        0,   0xFF0000, 0x0100});
+    };
+    auto wmfBitmap = [](unsigned side)
+    {
+        return Words32({39}) + Words16({0x0F43}) + Words32({0xCC0020}) +
+               Words16({0, side, side, 0, 0, 100, 100, 0, 0}) +
+               Words32({40, side, side, 1 | (8 << 16), 1, 2, 0, 0, 2, 0, 0, 0xFF0000}) +
+               Words16({0x0100});
+    };
     struct Case
     {
         const char* what;
         std::string bytes;
+        const char* logged;
     } cases[] = {
-        {"an EMF record longer than the file", Emf(Words32({43, 0x7FFFFFF0, 0, 0, 100, 100}))},
-        {"an EMF record of no size", Emf(Words32({43, 0, 0, 0, 100, 100}))},
-        {"an EMF record of an odd size", Emf(Words32({43, 22, 0, 0, 100, 100}))},
+        {"an EMF record longer than the file", Emf(Words32({43, 0x7FFFFFF0, 0, 0, 100, 100})),
+         "lies about its size"},
+        {"an EMF record of no size", Emf(Words32({43, 0, 0, 0, 100, 100})), "lies about its size"},
+        {"an EMF record of an odd size", Emf(Words32({43, 22, 0, 0, 100, 100})),
+         "lies about its size"},
         // A polyline claiming a million points in a record of two.
         {"an EMF record whose count lies",
-         Emf(Words32({87, 44, 0, 0, 100, 100, 1000000}) + Words32({0, 0, 100, 100}))},
-        {"an EMF of more records than a picture needs", Emf(many)},
-        {"an EMF cut short", emf.substr(0, emf.size() - 30)},
-        {"a WMF record longer than the file", Wmf(Words16({0xFFF0, 0x7FFF, 0x041B, 1, 2, 3, 4}))},
-        {"a WMF record of no size", Wmf(Words16({0, 0, 0x041B, 1, 2, 3, 4}))},
-        {"a WMF cut short", wmf.substr(0, wmf.size() - 10)},
+         Emf(Words32({87, 44, 0, 0, 100, 100, 1000000}) + Words32({0, 0, 100, 100})),
+         "does not hold what it claims"},
+        {"an EMF of more records than a picture needs", Emf(many), "more records"},
+        {"an EMF bitmap of 60000 x 60000 pixels", Emf(emfBitmap(60000)), "bitmaps larger"},
+        {"EMF bitmaps that are too many together", Emf(emfBitmap(4000) + emfBitmap(4000)),
+         "bitmaps larger"},
+        {"an EMF cut short", emf.substr(0, emf.size() - 30), "lies about its size"},
+        {"an EMF without its end record", emf.substr(0, emf.size() - 20), "ends before"},
+        {"a WMF record longer than the file", Wmf(Words16({0xFFF0, 0x7FFF, 0x041B, 1, 2, 3, 4})),
+         "lies about its size"},
+        {"a WMF record of no size", Wmf(Words16({0, 0, 0x041B, 1, 2, 3, 4})),
+         "lies about its size"},
+        {"a WMF bitmap of 60000 x 60000 pixels", Wmf(wmfBitmap(60000)), "bitmaps larger"},
+        {"a WMF cut short", wmf.substr(0, wmf.size() - 10), "lies about its size"},
     };
     for (const Case& c : cases)
     {
@@ -949,7 +975,8 @@ TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
             cache.Blip(package, "ppt/slides/slide1.xml", Parse(doc, "<a:blip r:embed=\"rId1\"/>")),
             nullptr)
             << c.what;
-        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << c.what << log.Lines()[0];
         EXPECT_NE(cache.Blip(package, "ppt/slides/slide1.xml",
                              Parse(other, "<a:blip r:embed=\"rId2\"/>")),
                   nullptr)

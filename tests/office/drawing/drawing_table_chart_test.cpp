@@ -1231,6 +1231,57 @@ TEST_F(TableChartDrawing, ChartsInDepthShowTheirFacesShadedAsTheViewTurnsThem)
     }
 }
 
+TEST_F(TableChartDrawing, ColumnsInDepthTakeTheShapeTheFileNames)
+{
+    // One column of 3 on an axis to 3: its widths near its foot and its top,
+    // and how many faces a row across it meets.
+    const struct
+    {
+        const char* shape;
+        bool round;   // shaded round, in many shades
+        bool pointed; // its top narrower than its foot
+    } cases[] = {
+        {"box", false, false},
+        {"cylinder", true, false},
+        {"cone", true, true},
+        {"pyramid", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shape);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/><c:gapWidth val=\"20\"/>" +
+                                 Series(0, {3}, "C00000") + "<c:shape val=\"" + c.shape +
+                                 "\"/></c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete "
+                                 "val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling>"
+                                 "<c:min val=\"0\"/></c:scaling><c:delete val=\"1\"/></c:valAx>",
+                             View("15", "20", "<c:rAngAx val=\"0\"/>")));
+        int left, right, top, bottom;
+        RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
+        ASSERT_LT(top, bottom);
+        auto width = [&](int y)
+        {
+            int n = 0;
+            for (int x = 0; x < 480; ++x)
+                n += At(x, y).r > 60 && At(x, y).g * 4 < At(x, y).r;
+            return n;
+        };
+        const int high = width(top + (bottom - top) / 5), low = width(bottom - (bottom - top) / 5);
+        // The faces a row across the middle meets: runs of one shade.
+        const int y = (top + bottom) / 2;
+        int faces = 0, run = 0;
+        for (int x = 1; x < 480; ++x)
+        {
+            const Rgb p = At(x, y);
+            run = p == At(x - 1, y) ? run + 1 : 0;
+            faces += run == 2 && p.r > 60 && p.g * 4 < p.r;
+        }
+        EXPECT_EQ(faces > 3, c.round) << faces;
+        EXPECT_EQ(high < low * 2 / 3, c.pointed) << high << " " << low;
+    }
+}
+
 TEST_F(TableChartDrawing, WallsAndFloorOfAChartInDepthTakeTheirOwnFormat)
 {
     auto wall = [](const char* name, const char* rgb)
@@ -1484,6 +1535,45 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
     EXPECT_GE(bands, 3) << "the names run into one another";
 }
 
+TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
+{
+    // Bands of dark text down the frame's rows from y0 to y1.
+    auto bands = [&](int y0, int y1, int width)
+    {
+        int n = 0;
+        bool before = false;
+        for (int y = y0; y < y1; ++y)
+        {
+            bool ink = false;
+            for (int x = 0; x < width && !ink; ++x)
+                ink = At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90;
+            n += ink && !before;
+            before = ink;
+        }
+        return n;
+    };
+    const struct
+    {
+        int width;
+        int lines; // of the title and of the legend each
+    } cases[] = {{480, 1}, {200, 2}};
+    for (const auto& c : cases)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart("<c:chartSpace " + kC +
+                      "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks-of-the-class-"
+                      "term-2</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea>"
+                      "<c:pieChart>" +
+                      Series(0, {1, 1, 1, 1}, "FF0000", Categories(4)) +
+                      "</c:pieChart></c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend>"
+                      "</c:chart></c:chartSpace>",
+                  {0, 0, double(c.width), 300});
+        EXPECT_EQ(bands(0, 60, c.width), c.lines) << "title, " << c.width;
+        EXPECT_EQ(bands(250, 300, c.width), c.lines) << "legend, " << c.width;
+    }
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -1545,6 +1635,18 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
         Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
               "</c:areaChart>"),
         Chart(exploded),
+        // a title of a hundred thousand hyphens and words to wrap
+        "<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>" +
+            std::string(50000, '-') +
+            []
+            {
+                std::string words;
+                for (int k = 0; k < 10000; ++k)
+                    words += "word ";
+                return words;
+            }() +
+            "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea/></c:chart>"
+            "</c:chartSpace>",
         "<not a chart",
         "",
     };
