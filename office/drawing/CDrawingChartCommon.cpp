@@ -70,8 +70,9 @@ struct AxisScale
     int steps = 1;
 };
 
+// `fill`: an axis far above zero takes its most steps below its top.
 AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
-                    bool headroom = true)
+                    bool headroom = true, bool fill = true)
 {
     pugi::xml_node scaling = axis.child("c:scaling");
     pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
@@ -104,7 +105,7 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
         high = std::ceil(high / step - 1e-9) * step;
     // Data far above zero: the axis keeps its most steps below its top, as
     // the office suite's automatic range does, stopping at zero.
-    if (!fixedMin && low > 0)
+    if (!fixedMin && low > 0 && fill)
         low = std::max(0.0, high - most * step);
     if (!(high > low))
         high = low + step;
@@ -667,9 +668,12 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
+                // A marker of no size of its own fills the key's height
+                // as a square key does; one that names its size keeps it
+                // within half the line.
                 Marker(marker, e.place, colour, x + keyWidth(e) / 2, middle,
-                       std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
-                                lineHeight / 2));
+                       marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
+                                              : look.size * 0.65);
         }
         else if (m_kind == Kind::Bubble) // a bubble's key is round
         {
@@ -856,6 +860,12 @@ void CDrawingChartCommon::Rule(double at, bool acrossValues)
 
 // One data point's marker of `size` points centred on (x, y), in the
 // marker's own fill or the series' colour.
+double CDrawingChartCommon::MarkerSize(pugi::xml_node marker)
+{
+    // Markers that name no size are drawn at 6 points, as LibreOffice draws them.
+    return Number(marker.child("c:size").attribute("val"), 6, 2, 72);
+}
+
 void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
                                  double x, double y, double size)
 {
@@ -1122,8 +1132,8 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     const std::string secTitle =
         second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
     const double titleGap = 19;
-    m_midCat =
-        Xy() || (m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat");
+    m_midCat = Xy() || ((m_kind == Kind::Line || m_kind == Kind::Area) &&
+                        Value(m_valAx.child("c:crossBetween"), "") == "midCat");
     const double pad = 8;
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
@@ -1311,6 +1321,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
 void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
 {
     double low = 0, high = 0;
+    double least = std::numeric_limits<double>::infinity();
     m_xs.clear();
     for (const Series& s : m_series)
     {
@@ -1327,10 +1338,17 @@ void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
             {
                 low = std::min(low, *x);
                 high = std::max(high, *x);
+                least = std::min(least, *x);
             }
         m_xs.push_back(std::move(xs));
     }
-    const AxisScale scale = NiceScale(low, high, xAx, false);
+    // As on the value axis, x values all within the top sixth of their
+    // range from zero leave zero out; the axis then keeps a twentieth of
+    // the range below them too, and no more.
+    const bool far = least > 0 && least >= high * 5 / 6;
+    if (far)
+        low = least - (high - least) / 20;
+    const AxisScale scale = NiceScale(low, high, xAx, false, 10, true, !far);
     m_xLow = scale.low;
     m_xHigh = scale.high;
     const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
@@ -1397,6 +1415,7 @@ std::string CDrawingChartCommon::AxisTitle(pugi::xml_node axis, TextLook& look, 
     pugi::xml_node title = axis.child("c:title");
     if (!title || Flag(axis.child("c:delete"), false))
         return {};
+    look.bold = true; // an axis title's weight when the file names none
     std::string text = TitleText(title, look);
     if (!text.empty())
         Measure(text, look, &height);
