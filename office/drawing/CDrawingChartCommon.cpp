@@ -24,6 +24,10 @@ namespace
 using TextLook = CDrawingChartCommon::TextLook;
 // Labels past this many could not be read; measuring them would only cost.
 constexpr size_t kMaxLabels = 2000;
+// The most of a title's text that is laid out (bytes).
+constexpr size_t kMaxTitle = 4000;
+// The share of the chart's width a title may take before it wraps.
+constexpr double kTitleShare = 0.75;
 // The most of a label's text that is drawn, in bytes.
 constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
@@ -66,8 +70,9 @@ struct AxisScale
     int steps = 1;
 };
 
+// `fill`: an axis far above zero takes its most steps below its top.
 AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
-                    bool headroom = true)
+                    bool headroom = true, bool fill = true)
 {
     pugi::xml_node scaling = axis.child("c:scaling");
     pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
@@ -100,7 +105,7 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
         high = std::ceil(high / step - 1e-9) * step;
     // Data far above zero: the axis keeps its most steps below its top, as
     // the office suite's automatic range does, stopping at zero.
-    if (!fixedMin && low > 0)
+    if (!fixedMin && low > 0 && fill)
         low = std::max(0.0, high - most * step);
     if (!(high > low))
         high = low + step;
@@ -583,10 +588,32 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         text = "Chart Title";
     if (text.empty())
         return;
+    // A title wider than most of the chart wraps, as the office suite
+    // wraps it.
+    const double wrap = m_box.Width() * kTitleShare;
+    // No frame shows more of a title than this; laying out the rest would
+    // only cost. Cut where no character of several bytes is split.
+    if (text.size() > kMaxTitle)
+    {
+        size_t cut = kMaxTitle;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    // It may break after any hyphen, a number following or not.
+    std::string breakable;
+    breakable.reserve(text.size());
+    for (char ch : text)
+    {
+        breakable += ch;
+        if (ch == '-')
+            breakable += "\u200B";
+    }
+    text.swap(breakable);
     double h = 0;
-    Measure(text, look, &h);
+    Measure(text, look, &h, wrap);
     const double top = area.top + 10;
-    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0);
+    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
         area.top = top + h + 20;
@@ -682,9 +709,12 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
+                // A marker of no size of its own fills the key's height
+                // as a square key does; one that names its size keeps it
+                // within half the line.
                 Marker(marker, e.place, colour, x + keyWidth(e) / 2, middle,
-                       std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
-                                lineHeight / 2));
+                       marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
+                                              : look.size * 0.65);
         }
         else if (m_kind == Kind::Bubble) // a bubble's key is round
         {
@@ -739,12 +769,47 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             }
             y = y0;
         }
-        else
+        else if (total - spacing <= area.Width())
             for (size_t k = 0; k < entries.size(); ++k)
             {
                 entry(entries[k], x, y);
                 x += widths[k] + spacing;
             }
+        else
+        {
+            // Too wide for one row: as many columns as fit, each as wide
+            // as its widest entry, filled row by row.
+            std::vector<double> columns;
+            auto across = [&](size_t count)
+            {
+                columns.assign(count, 0);
+                for (size_t k = 0; k < entries.size(); ++k)
+                    columns[k % count] = std::max(columns[k % count], widths[k]);
+                double width = spacing * (count - 1);
+                for (double w : columns)
+                    width += w;
+                return width;
+            };
+            size_t count = entries.size();
+            while (count > 1 && across(count) > area.Width())
+                --count;
+            // The rows that takes, shared out evenly.
+            const size_t rows = (entries.size() + count - 1) / count;
+            count = (entries.size() + rows - 1) / rows;
+            const double width = across(count);
+            if (pos != "t")
+                y = m_box.bottom - 2.5 - lineHeight * rows;
+            const double left = (area.left + area.right - width) / 2;
+            for (size_t k = 0; k < entries.size(); ++k)
+            {
+                double at = left;
+                for (size_t column = 0; column < k % count; ++column)
+                    at += columns[column] + spacing;
+                entry(entries[k], at, y + lineHeight * (k / count));
+            }
+            if (pos == "t")
+                y += lineHeight * (rows - 1);
+        }
         if (!overlay)
             (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
     }
@@ -836,6 +901,12 @@ void CDrawingChartCommon::Rule(double at, bool acrossValues)
 
 // One data point's marker of `size` points centred on (x, y), in the
 // marker's own fill or the series' colour.
+double CDrawingChartCommon::MarkerSize(pugi::xml_node marker)
+{
+    // Markers that name no size are drawn at 6 points, as LibreOffice draws them.
+    return Number(marker.child("c:size").attribute("val"), 6, 2, 72);
+}
+
 void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
                                  double x, double y, double size)
 {
@@ -1102,8 +1173,8 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     const std::string secTitle =
         second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
     const double titleGap = 19;
-    m_midCat =
-        Xy() || (m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat");
+    m_midCat = Xy() || ((m_kind == Kind::Line || m_kind == Kind::Area) &&
+                        Value(m_valAx.child("c:crossBetween"), "") == "midCat");
     const double pad = 8;
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
@@ -1291,6 +1362,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
 void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
 {
     double low = 0, high = 0;
+    double least = std::numeric_limits<double>::infinity();
     m_xs.clear();
     for (const Series& s : m_series)
     {
@@ -1307,10 +1379,17 @@ void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
             {
                 low = std::min(low, *x);
                 high = std::max(high, *x);
+                least = std::min(least, *x);
             }
         m_xs.push_back(std::move(xs));
     }
-    const AxisScale scale = NiceScale(low, high, xAx, false);
+    // As on the value axis, x values all within the top sixth of their
+    // range from zero leave zero out; the axis then keeps a twentieth of
+    // the range below them too, and no more.
+    const bool far = least > 0 && least >= high * 5 / 6;
+    if (far)
+        low = least - (high - least) / 20;
+    const AxisScale scale = NiceScale(low, high, xAx, false, 10, true, !far);
     m_xLow = scale.low;
     m_xHigh = scale.high;
     const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
@@ -1377,6 +1456,7 @@ std::string CDrawingChartCommon::AxisTitle(pugi::xml_node axis, TextLook& look, 
     pugi::xml_node title = axis.child("c:title");
     if (!title || Flag(axis.child("c:delete"), false))
         return {};
+    look.bold = true; // an axis title's weight when the file names none
     std::string text = TitleText(title, look);
     if (!text.empty())
         Measure(text, look, &height);

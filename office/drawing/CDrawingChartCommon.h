@@ -128,6 +128,8 @@ public:
     // symbol when the file names none.
     void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x, double y,
                 double size);
+    // The size of a series' marker (c:marker) on the plot, in points.
+    static double MarkerSize(pugi::xml_node marker);
 
     // The value axis and the categories of families over axes.
     // `most`: the most steps the value axis may take.
