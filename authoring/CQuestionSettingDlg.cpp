@@ -1008,6 +1008,9 @@ bool CQuestionSettingDlg::InsertTemplateSlide()
         slides.InsertFromFile(m_templateFilePath, after, entry + 1, entry + 1);
     else
         slides.Add(after + 1, 12);
+    // The new question wears the deck's design where it stands.
+    if (after >= 1)
+        slides.Item(after + 1)->FollowDesignOf(*slides.Item(after));
     return true;
 }
 

@@ -351,8 +351,7 @@ void WallLine(Common& chart, const Projector& project, Vec a, Vec b, pugi::xml_n
 }
 
 // The pie in depth: a disc cut into slices, its rim shaded round it. The
-// disc is a tenth of its width deep; the office suite leaves an eighth of
-// the room round it.
+// disc is a tenth of its width deep.
 void DrawPie(Common& chart, View view, const Rect& area)
 {
     if (chart.m_series.empty())
@@ -379,7 +378,11 @@ void DrawPie(Common& chart, View view, const Rect& area)
     for (int k = 0; k < 72; ++k)
         for (double y : {0.0, thick})
             outline.push_back(rim(k * kPi / 36, y));
-    project.Fit(area, 0.88, std::move(outline));
+    // The office suite keeps an eighth of the room's width clear beside a
+    // disc, more of it on the right.
+    project.Fit({area.left + 0.055 * area.Width(), area.top, area.right - 0.075 * area.Width(),
+                 area.bottom},
+                1, std::move(outline));
 
     struct Slice
     {
