@@ -97,11 +97,14 @@ void AddOptions(CPptShapes& shapes, int count, const OptionArea& area,
             9, left, top + (rowHeight - markerSize) / 2 - 2, markerSize, markerSize);
         oval->SetName("Oval" + std::to_string(marker));
         marker += 2;
+        // A light tint behind a dark letter: rebuilt options are pasted
+        // with no fill at all, and the letter must still read on the slide.
+        oval->SetFillTransparency(0.75);
         std::string letter(1, static_cast<char>('A' + n));
         CPptTextRange ovalText = oval->GetTextFrame().GetTextRange();
         ovalText.SetText(letter);
         ovalText.SetFontSize(std::max(10.0, markerSize / 2));
-        ovalText.SetFontColor(0xFFFFFF);
+        ovalText.SetFontColor(0x1F3864);
         std::string text = n < static_cast<int>(texts.size()) ? texts[n] : kDefaultOptionTexts[n];
         AddText(shapes, "Option" + letter, left + markerSize + 6, top,
                 columnWidth - markerSize - 12, rowHeight - 4, text, 20);

@@ -256,6 +256,10 @@ void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec
 {
     if (faces.size() >= kMaxFaces)
         return;
+    const double length = std::sqrt(Dot(normal, normal));
+    if (!(length > 0) || !std::isfinite(length))
+        return;
+    normal = {normal.x / length, normal.y / length, normal.z / length};
     const Vec middle = Middle(corners);
     if (!project.Faces(middle, normal))
     {
@@ -266,23 +270,75 @@ void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec
     faces.push_back({std::move(corners), fill, depth, Shade(project.TurnNormal(normal), false)});
 }
 
-// The six faces of a box between `a` and `b`, all at the box's own depth so
-// that boxes are drawn whole, far ones first.
-void AddBox(std::vector<Face>& faces, const Projector& project, Vec a, Vec b, pugi::xml_node fill)
+// The solid a column is drawn as (c:shape of its series, else of its
+// group): a box, a cylinder, or a pyramid or cone narrowing to its own top
+// or, "...ToMax", to the value axis's top.
+struct Solid
 {
-    // Boxes on the floor are ordered by where they stand; boxes stacked on
-    // one place by their height.
-    const Vec foot{(a.x + b.x) / 2, 0, (a.z + b.z) / 2};
+    int sides = 4;
+    bool pointed = false, toMax = false;
+};
+
+Solid ReadSolid(pugi::xml_node group, pugi::xml_node ser)
+{
+    std::string shape = Common::Value(ser.child("c:shape"), "");
+    if (shape.empty())
+        shape = Common::Value(group.child("c:shape"), "box");
+    Solid solid;
+    solid.sides = shape.rfind("cone", 0) == 0 || shape == "cylinder" ? 24 : 4;
+    solid.pointed = shape.rfind("cone", 0) == 0 || shape.rfind("pyramid", 0) == 0;
+    solid.toMax = shape == "coneToMax" || shape == "pyramidToMax";
+    return solid;
+}
+
+// A column of `solid` from `from` to `to` along the values (`top`: the value
+// axis's top), its foot `half` wide and `halfDeep` deep about `middle`
+// along the categories and `z` in depth; `place` puts a point of the
+// categories, values and depth into the scene. All its faces are drawn at
+// its own depth, so that columns are drawn whole, far ones first: those on
+// the floor by where they stand, those stacked on one place by their height.
+template <typename Place>
+void AddColumn(std::vector<Face>& faces, const Projector& project, const Place& place,
+               double middle, double half, double z, double halfDeep, double from, double to,
+               double top, const Solid& solid, pugi::xml_node fill)
+{
+    const Vec foot = place(middle, 0, z);
     const double depth =
         project.Depth(foot) +
-        1e-3 * (project.Depth({foot.x, (a.y + b.y) / 2, foot.z}) - project.Depth(foot));
-    auto face = [&](std::vector<Vec> c, Vec n) { AddFace(faces, project, c, n, fill, depth); };
-    face({{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z}}, {0, 0, -1});
-    face({{a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}}, {0, 0, 1});
-    face({{a.x, a.y, a.z}, {a.x, b.y, a.z}, {a.x, b.y, b.z}, {a.x, a.y, b.z}}, {-1, 0, 0});
-    face({{b.x, a.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {b.x, a.y, b.z}}, {1, 0, 0});
-    face({{a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}}, {0, 1, 0});
-    face({{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z}}, {0, -1, 0});
+        1e-3 * (project.Depth(place(middle, (from + to) / 2, z)) - project.Depth(foot));
+    // How wide the solid is at a value, a share of its foot.
+    auto scale = [&](double at)
+    {
+        if (!solid.pointed)
+            return 1.0;
+        if (solid.toMax)
+            return top > 0 ? std::clamp(1 - at / top, 0.0, 1.0) : 0.0;
+        return to > from ? std::clamp((to - at) / (to - from), 0.0, 1.0) : 0.0;
+    };
+    const double low = scale(from), high = scale(to);
+    // A box's corners stand at the diagonals of its section.
+    const double turn = solid.sides == 4 ? kPi / 4 : 0;
+    const double stretch = solid.sides == 4 ? std::sqrt(2.0) : 1;
+    std::vector<Vec> bottom, ring;
+    for (int k = 0; k < solid.sides; ++k)
+    {
+        const double a = turn + 2 * kPi * k / solid.sides;
+        const double u = std::cos(a) * half * stretch, w = std::sin(a) * halfDeep * stretch;
+        bottom.push_back(place(middle + u * low, from, z + w * low));
+        ring.push_back(place(middle + u * high, to, z + w * high));
+    }
+    const double rise = (low - high) * std::max(half, halfDeep) / std::max(to - from, 1e-9);
+    for (int k = 0; k < solid.sides; ++k)
+    {
+        const int n = (k + 1) % solid.sides;
+        const double a = turn + 2 * kPi * (k + 0.5) / solid.sides;
+        const Vec normal = place(std::cos(a) / std::max(half, 1e-9), rise / std::max(half, 1e-9),
+                                 std::sin(a) / std::max(halfDeep, 1e-9));
+        AddFace(faces, project, {bottom[k], bottom[n], ring[n], ring[k]}, normal, fill, depth);
+    }
+    if (high > 1e-6)
+        AddFace(faces, project, ring, place(0, 1, 0), fill, depth);
+    AddFace(faces, project, bottom, place(0, -1, 0), fill, depth);
 }
 
 // A line of the walls from `a` to `b` in the file's a:ln, else a thin grey.
@@ -295,8 +351,7 @@ void WallLine(Common& chart, const Projector& project, Vec a, Vec b, pugi::xml_n
 }
 
 // The pie in depth: a disc cut into slices, its rim shaded round it. The
-// disc is a tenth of its width deep; the office suite leaves an eighth of
-// the room round it.
+// disc is a tenth of its width deep.
 void DrawPie(Common& chart, View view, const Rect& area)
 {
     if (chart.m_series.empty())
@@ -323,7 +378,11 @@ void DrawPie(Common& chart, View view, const Rect& area)
     for (int k = 0; k < 72; ++k)
         for (double y : {0.0, thick})
             outline.push_back(rim(k * kPi / 36, y));
-    project.Fit(area, 0.88, std::move(outline));
+    // The office suite keeps an eighth of the room's width clear beside a
+    // disc, more of it on the right.
+    project.Fit({area.left + 0.055 * area.Width(), area.top, area.right - 0.075 * area.Width(),
+                 area.bottom},
+                1, std::move(outline));
 
     struct Slice
     {
@@ -591,14 +650,15 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
             // The office suite's boxes run a little deeper than they are wide.
             const double depth = std::min(rowDepth, 1.15 * barWidth * view.depth / 100);
             const double z = z0 + (rowDepth - depth) / 2;
+            const Solid solid = ReadSolid(chart.m_group, s.ser);
             for (int p = 0; p < points; ++p)
             {
                 if (p >= static_cast<int>(s.values.size()) || !s.values[p])
                     continue;
                 const double x = p * slot + gap * barWidth / 2 + (clustered ? i * barWidth : 0);
                 const double a = std::min(under[p], ys[p]), b = std::max(under[p], ys[p]);
-                AddBox(faces, project, place(x, a, z), place(x + barWidth, b, z + depth),
-                       chart.PointFill(s, p));
+                AddColumn(faces, project, place, x + barWidth / 2, barWidth / 2, z + depth / 2,
+                          depth / 2, a, b, valueLength, solid, chart.PointFill(s, p));
                 const Point label = project(place(x + barWidth / 2, b, z));
                 chart.Label(
                     s, p, 0,

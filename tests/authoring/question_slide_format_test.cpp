@@ -7,8 +7,12 @@
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptSlide.h"
+#include "office/pptx/CSlideRenderer.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 using testing_support::TempDir;
@@ -294,6 +298,93 @@ TEST_F(QuestionSlides, RebuildTakesTheLayoutForTheOptionCount)
     // Layout 11 has no options: the old box is gone and nothing comes in.
     EXPECT_FALSE(pres->GetSlides().Item(2)->GetShapes().Find("OptionA"));
     EXPECT_TRUE(pres->GetSlides().Item(2)->GetShapes().Find("Qu_Title"));
+}
+
+namespace
+{
+// The pixels in the middle of a marker (in points) of a drawing at `scale`
+// pixels per point that stand out from the colour most of the middle has:
+// the ink of the marker's letter, whatever its colour and the fill's.
+int InkInMiddle(cairo_surface_t* drawing, double scale, double left, double top, double size)
+{
+    const unsigned char* data = cairo_image_surface_get_data(drawing);
+    const int stride = cairo_image_surface_get_stride(drawing);
+    const int width = cairo_image_surface_get_width(drawing);
+    const int height = cairo_image_surface_get_height(drawing);
+    std::vector<int> light;
+    for (int y = int((top + size * 0.3) * scale); y < int((top + size * 0.7) * scale); ++y)
+        for (int x = int((left + size * 0.3) * scale); x < int((left + size * 0.7) * scale); ++x)
+            if (x >= 0 && y >= 0 && x < width && y < height)
+            {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                light.push_back(int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF));
+            }
+    if (light.empty())
+        return 0;
+    std::vector<int> sorted = light;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int usual = sorted[sorted.size() / 2];
+    return int(std::count_if(light.begin(), light.end(),
+                             [usual](int l) { return std::abs(l - usual) > 3 * 80; }));
+}
+} // namespace
+
+// The markers' letters can be read as the options template draws them and
+// after "Add One Option" rebuilt the options (every pasted copy made
+// transparent): in this program's drawing and in LibreOffice's.
+TEST_F(QuestionSlides, OptionLettersShowInsideTheirMarkers)
+{
+    pres->GetSlides().InsertFromFile((dir / "Morva_model2.potx").string(), 0, 4, 4);
+    Text(NewSlide(), "Qu_Title", "Q", 72, 84);
+    CQuestionSlideModel m = Load();
+    m.m_optionCounts[1] = 5;
+    m.m_optionTexts[1] = {"v", "w", "x", "y", "z"};
+    m.RebuildSlideOptions(2);
+    // One deck per slide: LibreOffice draws the first slide of each.
+    std::vector<std::filesystem::path> decks;
+    for (int keep : {1, 2})
+    {
+        decks.push_back(dir / ("markers" + std::to_string(keep) + ".pptx"));
+        pres->SaveAs(decks.back().string());
+        auto single = app->GetPresentations().Open(decks.back().string(), 0, 0, 0);
+        single->GetSlides().Item(3 - keep)->Delete();
+        single->Save();
+        single->Close();
+    }
+    ASSERT_TRUE(testing_support::HasLibreOffice()) << testing_support::kNoLibreOffice;
+    const auto pictures = testing_support::ConvertWithLibreOffice(decks, "png", dir);
+    for (int slide : {1, 2})
+    {
+        SCOPED_TRACE(slide == 1 ? "as the template draws them" : "rebuilt");
+        const double scale = 2;
+        cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1440, 1080);
+        cairo_t* cr = cairo_create(ours);
+        CSlideRenderer().Draw(cr, pres->GetSlides().Item(slide), wxSize(1440, 1080));
+        cairo_destroy(cr);
+        cairo_surface_flush(ours);
+        ASSERT_FALSE(pictures[slide - 1].empty()) << "LibreOffice drew nothing";
+        cairo_surface_t* theirs =
+            cairo_image_surface_create_from_png(pictures[slide - 1].string().c_str());
+        ASSERT_EQ(cairo_surface_status(theirs), CAIRO_STATUS_SUCCESS);
+        const double theirScale = cairo_image_surface_get_width(theirs) / 720.0;
+        CPptShapes shapes = pres->GetSlides().Item(slide)->GetShapes();
+        int markers = 0;
+        for (int k = 1; k <= shapes.GetCount(); ++k)
+        {
+            auto shape = shapes.Item(k);
+            if (shape->GetName().rfind("Oval", 0) != 0)
+                continue;
+            ++markers;
+            const double left = shape->GetLeft(), top = shape->GetTop(), size = shape->GetWidth();
+            EXPECT_GT(InkInMiddle(ours, scale, left, top, size), 4)
+                << shape->GetName() << ": no letter in this program's drawing";
+            EXPECT_GT(InkInMiddle(theirs, theirScale, left, top, size), 4)
+                << shape->GetName() << ": no letter in LibreOffice's drawing";
+        }
+        EXPECT_EQ(markers, slide == 1 ? 4 : 5);
+        cairo_surface_destroy(ours);
+        cairo_surface_destroy(theirs);
+    }
 }
 
 TEST_F(QuestionSlides, UnnamedBoxesAreRecognisedInTheSecondPass)

@@ -59,11 +59,11 @@ def chart(head, plot, legend=True):
 QUARTERS = ['Q1', 'Q2', 'Q3', 'Q4']
 
 
-def columns(view3d, grouping='clustered', n=3, direction='col'):
+def columns(view3d, grouping='clustered', n=3, direction='col', shape='box'):
     data = [[4.3, 2.5, 3.5, 4.5], [2.4, 4.4, 1.8, 2.8], [2.0, 2.0, 3.0, 5.0]][:n]
     ser = ''.join(series(i, f'Series {i + 1}', QUARTERS, v) for i, v in enumerate(data))
     return (view3d + WALLS, f'<c:bar3DChart><c:barDir val="{direction}"/><c:grouping val="{grouping}"/>'
-            f'<c:varyColors val="0"/>{ser}<c:gapWidth val="150"/><c:shape val="box"/>'
+            f'<c:varyColors val="0"/>{ser}<c:gapWidth val="150"/><c:shape val="{shape}"/>'
             '<c:axId val="1"/><c:axId val="2"/><c:axId val="3"/></c:bar3DChart>' + AXES)
 
 
@@ -75,6 +75,8 @@ def pie(view3d):
 DECKS = {
     'chart-3d-columns.pptx': chart(style(2), columns(view(15, 20))),
     'chart-3d-pie.pptx': chart(style(2), pie(view(30, 0))),
+    'chart-3d-cylinders.pptx': chart(style(2), columns(view(15, 20), shape='cylinder')),
+    'chart-3d-cones.pptx': chart(style(2), columns(view(15, 20), shape='cone')),
     'chart-3d-bars-stacked.pptx': chart(style(2), columns(view(15, 20, right_angles=1), 'stacked',
                                                           direction='bar')),
 }
