@@ -70,8 +70,9 @@ struct AxisScale
     int steps = 1;
 };
 
+// `fill`: an axis far above zero takes its most steps below its top.
 AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
-                    bool headroom = true)
+                    bool headroom = true, bool fill = true)
 {
     pugi::xml_node scaling = axis.child("c:scaling");
     pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
@@ -104,7 +105,7 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
         high = std::ceil(high / step - 1e-9) * step;
     // Data far above zero: the axis keeps its most steps below its top, as
     // the office suite's automatic range does, stopping at zero.
-    if (!fixedMin && low > 0)
+    if (!fixedMin && low > 0 && fill)
         low = std::max(0.0, high - most * step);
     if (!(high > low))
         high = low + step;
@@ -316,20 +317,29 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
         }
         // Each point's own format, found in one pass however many the file
         // holds; the first for an index counts.
+        auto index = [](std::vector<pugi::xml_node>& nodes, pugi::xml_node node, bool first)
+        {
+            const long long idx = node.child("c:idx").attribute("val").as_llong(-1);
+            if (idx < 0 || idx >= kMaxPoints)
+                return;
+            if (nodes.size() <= static_cast<size_t>(idx))
+                nodes.resize(idx + 1);
+            if (!first || !nodes[idx])
+                nodes[idx] = node;
+        };
         for (pugi::xml_node dPt : ser.children())
         {
             if (std::string_view(dPt.name()) == "c:dLbls")
+            {
                 s.labels = true;
-            if (std::string_view(dPt.name()) != "c:dPt")
-                continue;
-            const long long idx = dPt.child("c:idx").attribute("val").as_llong(-1);
-            if (idx < 0 || idx >= kMaxPoints)
-                continue;
-            if (s.points.size() <= static_cast<size_t>(idx))
-                s.points.resize(idx + 1);
-            if (!s.points[idx])
-                s.points[idx] = dPt;
+                // Likewise each point's label; the last for an index counts.
+                for (pugi::xml_node dLbl : dPt.children("c:dLbl"))
+                    index(s.pointLabels, dLbl, false);
+            }
+            if (std::string_view(dPt.name()) == "c:dPt")
+                index(s.points, dPt, true);
         }
+        s.sharedLabels = CDrawingChartLabels::Shared(group, ser);
         m_points = std::max(m_points, static_cast<int>(s.values.size()));
         m_series.push_back(std::move(s));
     }
@@ -364,11 +374,37 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
     return names;
 }
 
+namespace
+{
+// A chart text past these cannot be seen in any frame, and the text machinery
+// takes time that grows faster than its lines.
+constexpr size_t kTextLines = 100;
+constexpr size_t kTextBytes = 4000;
+
+// `text` up to its kTextLines-th line and kTextBytes (and `most`), cut
+// between characters.
+std::string_view Seen(const std::string& text, size_t most)
+{
+    size_t end = std::min({text.size(), kTextBytes, most});
+    size_t lines = 0;
+    for (size_t k = text.find('\n'); k < end; k = text.find('\n', k + 1))
+        if (++lines == kTextLines)
+            end = k;
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string_view(text).substr(0, end);
+}
+} // namespace
+
 double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height,
                                     double wrap)
 {
+    m_context.CheckTime();
     pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
     pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+    const std::string_view seen = Seen(text, m_textLeft);
+    m_textLeft -= seen.size();
+    pango_layout_set_text(m_layout, seen.data(), static_cast<int>(seen.size()));
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
                                                                 : look.family.c_str());
@@ -377,7 +413,6 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
     pango_font_description_set_style(font, look.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(m_layout, font);
     pango_font_description_free(font);
-    pango_layout_set_text(m_layout, text.c_str(), -1);
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
     if (height)
@@ -420,7 +455,8 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
     // Looking for a label among a series' many point formats would only cost.
     if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
         return;
-    const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
+    const CDrawingChartLabels::Settings settings =
+        CDrawingChartLabels::Read(s.sharedLabels, s.PointLabel(p));
     if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
         return;
     CDrawingChartLabels::Point point;
@@ -508,6 +544,12 @@ void CDrawingChartCommon::StrokePath(pugi::xml_node ln, const CDrawingRgba& fall
             cairo_new_path(m_cr);
             return;
         }
+    }
+    // An unseen line costs as much as a seen one (a bubble's rim, thousands).
+    if (!(c.a > 0))
+    {
+        cairo_new_path(m_cr);
+        return;
     }
     if (pugi::xml_attribute w = ln.attribute("w"))
         width = Number(w, 9525, 0, 1270000) / 12700;
@@ -667,9 +709,12 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             pugi::xml_node marker = e.line->ser.child("c:marker");
             if (Flag(m_group.child("c:marker"), true) &&
                 Value(marker.child("c:symbol"), "auto") != "none")
+                // A marker of no size of its own fills the key's height
+                // as a square key does; one that names its size keeps it
+                // within half the line.
                 Marker(marker, e.place, colour, x + keyWidth(e) / 2, middle,
-                       std::min(Number(marker.child("c:size").attribute("val"), 5, 2, 72),
-                                lineHeight / 2));
+                       marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
+                                              : look.size * 0.65);
         }
         else if (m_kind == Kind::Bubble) // a bubble's key is round
         {
@@ -856,6 +901,12 @@ void CDrawingChartCommon::Rule(double at, bool acrossValues)
 
 // One data point's marker of `size` points centred on (x, y), in the
 // marker's own fill or the series' colour.
+double CDrawingChartCommon::MarkerSize(pugi::xml_node marker)
+{
+    // Markers that name no size are drawn at 6 points, as LibreOffice draws them.
+    return Number(marker.child("c:size").attribute("val"), 6, 2, 72);
+}
+
 void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
                                  double x, double y, double size)
 {
@@ -1122,8 +1173,8 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     const std::string secTitle =
         second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
     const double titleGap = 19;
-    m_midCat =
-        Xy() || (m_kind == Kind::Line && Value(m_valAx.child("c:crossBetween"), "") == "midCat");
+    m_midCat = Xy() || ((m_kind == Kind::Line || m_kind == Kind::Area) &&
+                        Value(m_valAx.child("c:crossBetween"), "") == "midCat");
     const double pad = 8;
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
@@ -1341,6 +1392,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
 void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
 {
     double low = 0, high = 0;
+    double least = std::numeric_limits<double>::infinity();
     m_xs.clear();
     for (const Series& s : m_series)
     {
@@ -1357,10 +1409,17 @@ void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
             {
                 low = std::min(low, *x);
                 high = std::max(high, *x);
+                least = std::min(least, *x);
             }
         m_xs.push_back(std::move(xs));
     }
-    const AxisScale scale = NiceScale(low, high, xAx, false);
+    // As on the value axis, x values all within the top sixth of their
+    // range from zero leave zero out; the axis then keeps a twentieth of
+    // the range below them too, and no more.
+    const bool far = least > 0 && least >= high * 5 / 6;
+    if (far)
+        low = least - (high - least) / 20;
+    const AxisScale scale = NiceScale(low, high, xAx, false, 10, true, !far);
     m_xLow = scale.low;
     m_xHigh = scale.high;
     const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
@@ -1427,6 +1486,7 @@ std::string CDrawingChartCommon::AxisTitle(pugi::xml_node axis, TextLook& look, 
     pugi::xml_node title = axis.child("c:title");
     if (!title || Flag(axis.child("c:delete"), false))
         return {};
+    look.bold = true; // an axis title's weight when the file names none
     std::string text = TitleText(title, look);
     if (!text.empty())
         Measure(text, look, &height);

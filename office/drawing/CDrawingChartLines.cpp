@@ -78,7 +78,7 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
         pugi::xml_node marker = s.ser.child("c:marker");
         if (!markers || Chart::Value(marker.child("c:symbol"), "auto") == "none")
             continue;
-        const double size = Chart::Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+        const double size = Chart::MarkerSize(marker);
         for (auto [x, y] : at)
             chart.Marker(marker, static_cast<int>(k), colour, x, y, size);
     }
@@ -88,7 +88,7 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
         pugi::xml_node marker = s.ser.child("c:marker");
         const double size = !markers || Chart::Value(marker.child("c:symbol"), "auto") == "none"
                                 ? 0
-                                : Chart::Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+                                : Chart::MarkerSize(marker);
         const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.m_points;
         for (int p = 0; p < count; ++p)
             if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))

@@ -128,7 +128,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
         pugi::xml_node marker = s.ser.child("c:marker");
         const double size = filled || Chart::Value(marker.child("c:symbol"), "auto") == "none"
                                 ? 0
-                                : Chart::Number(marker.child("c:size").attribute("val"), 5, 2, 72);
+                                : Chart::MarkerSize(marker);
         if (filled)
         {
             chart.FillPath(s.fill, {cx - radius, cy - radius, cx + radius, cy + radius});

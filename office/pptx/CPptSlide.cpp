@@ -154,6 +154,45 @@ std::string CPptSlide::LayoutPart() const
     return layouts.empty() ? std::string() : layouts.front().second;
 }
 
+void CPptSlide::FollowDesignOf(const CPptSlide& before)
+{
+    CheckAlive();
+    before.CheckAlive();
+    COpcPackage& package = Presentation()->Package();
+    std::string layout = before.LayoutPart();
+    auto mine = package.RelsOfType(m_part, COfficeXml::kRelSlideLayout);
+    if (layout.empty() || mine.empty() || !package.HasPart(layout))
+        return;
+    auto layoutType = [&](const std::string& part)
+    { return std::string(package.Doc(part).child("p:sldLayout").attribute("type").value()); };
+    auto masters = package.RelsOfType(layout, COfficeXml::kRelSlideMaster);
+    if (layoutType(layout) == "title" && !masters.empty())
+    {
+        const auto siblings =
+            package.RelsOfType(masters.front().second, COfficeXml::kRelSlideLayout);
+        for (const char* wanted : {"obj", "tx"})
+        {
+            auto it = std::find_if(siblings.begin(), siblings.end(),
+                                   [&](const auto& rel) {
+                                       return package.HasPart(rel.second) &&
+                                              layoutType(rel.second) == wanted;
+                                   });
+            if (it != siblings.end())
+            {
+                layout = it->second;
+                break;
+            }
+        }
+    }
+    if (mine.front().second == layout)
+        return;
+    // The same id: the slide's markup names no layout relationship.
+    const std::string id = mine.front().first;
+    package.RemoveRel(m_part, id);
+    package.AddRel(m_part, COfficeXml::kRelSlideLayout, layout, id);
+    Touch();
+}
+
 pugi::xml_node CPptSlide::Theme() const
 {
     std::string layout = LayoutPart();

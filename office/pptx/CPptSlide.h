@@ -31,6 +31,10 @@ public:
     void Delete();
     // Moves the slide to position `toPos` (1 .. Count); the others close up.
     void MoveTo(int toPos);
+    // Gives the slide the design of `before`, as a slide inserted after it
+    // takes: its layout (of its master), except that after a title slide
+    // the master's content layout follows, when it has one.
+    void FollowDesignOf(const CPptSlide& before);
     std::shared_ptr<CPptPresentation> GetParent() const;
     bool IsDeleted() const { return m_deleted; }
 

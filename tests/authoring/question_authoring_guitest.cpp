@@ -379,6 +379,57 @@ TEST_F(Authoring, OpeningTheEditorOnASavedDeckLeavesItSaved)
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
+// A question added to a deck of its own design stands in the design of the
+// slide it follows, as a slide inserted there in an office program does: a
+// content slide's layout, and after a title slide the content layout.
+TEST_F(Authoring, AddedQuestionsTakeTheDesignOfTheSlideBefore)
+{
+    auto pres = app->GetPresentations().Add(-1);
+    pres->GetSlides().Add(1, 1)->GetShapes().AddTextbox(1, 72, 84, 500, 60);
+    pres->GetSlides().Add(2, 2);
+    const std::string title = pres->GetSlides().Item(1)->LayoutPart();
+    const std::string content = pres->GetSlides().Item(2)->LayoutPart();
+    ASSERT_NE(title, content);
+    pres->GetSlides().Item(2)->Select();
+    CQuestionSettingDlg* dlg = CQuestionSettingDlg::OpenEditor(nullptr, 1);
+    ASSERT_EQ(dlg->QuestionCount(), 2);
+    struct Case
+    {
+        int after;
+        const char* templ; // the editor's template, none for a blank slide
+    };
+    for (const Case& c : {Case{2, "Layout 4"}, Case{1, "Layout 2"}, Case{1, nullptr}})
+    {
+        SCOPED_TRACE(std::to_string(c.after) + (c.templ ? c.templ : " blank"));
+        Choose(dlg, M::kQuestionNo, std::to_string(c.after));
+        ASSERT_EQ(dlg->CurrentQuestion(), c.after);
+        if (c.templ)
+            Choose(dlg, M::kTemplateList, c.templ);
+        else
+            dlg->Choice(M::kTemplateList)->SetSelection(wxNOT_FOUND);
+        const int before = pres->GetSlides().GetCount();
+        dlg->Button(M::kAddSlide)->Click();
+        ASSERT_EQ(pres->GetSlides().GetCount(), before + 1);
+        ASSERT_EQ(dlg->CurrentQuestion(), c.after + 1);
+        EXPECT_EQ(pres->GetSlides().Item(c.after + 1)->LayoutPart(), content);
+    }
+    // One more option on the four-option slide (now the fifth): the options
+    // are rebuilt on the slide's design.
+    Choose(dlg, M::kQuestionNo, "5");
+    dlg->Button(M::kAddOption)->Click();
+    ui->fileAnswers.push_back((dir / "designed.pptx").string());
+    dlg->Button(M::kSave)->Click();
+    EXPECT_TRUE(pres->GetSlides().Item(5)->GetShapes().Find("OptionE"));
+    EXPECT_EQ(pres->GetSlides().Item(5)->LayoutPart(), content) << "the rebuild kept the design";
+    Screenshot("authoring-designed-deck-rebuilt-options");
+    // Saved and read again, the slides keep their layouts.
+    const std::string file = (dir / "designed.pptx").string();
+    ASSERT_EQ(pres->GetFullName(), file);
+    auto again = app->GetPresentations().Open(file, -1, 0, 0);
+    EXPECT_EQ(again->GetSlides().Item(2)->LayoutPart(), content);
+    again->Close();
+}
+
 TEST_F(Authoring, EditorRulesOnTheRealControls)
 {
     int finished = -1;

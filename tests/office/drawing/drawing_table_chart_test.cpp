@@ -57,6 +57,16 @@ bool Near(const Rgb& a, const Rgb& b, int tolerance = 6)
            std::abs(a.b - b.b) <= tolerance;
 }
 
+// The pixels of one colour in a part of the page and the box around them.
+struct Blob
+{
+    int count = 0, left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    double Fullness() const
+    {
+        return count / double(std::max(1, (right - left + 1) * (bottom - top + 1)));
+    }
+};
+
 // A white page of points drawn 1:1 into pixels, and the parts of a deck.
 class TableChartDrawing : public testing::Test
 {
@@ -110,6 +120,27 @@ protected:
         uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
         return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                 static_cast<int>(p & 0xFF)};
+    }
+
+    // The pixels near `colour` in the columns from x0 to x1.
+    Blob InkOf(Rgb colour, int x0 = 0, int x1 = 480)
+    {
+        Blob b;
+        for (int y = 0; y < 360; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Near(At(x, y), colour, 30))
+                {
+                    b.count++;
+                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+                }
+        return b;
+    }
+
+    void Clear()
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
     }
 
     // Each red bar's height, left to right: its red pixels down each column
@@ -799,35 +830,10 @@ TEST_F(TableChartDrawing, RadarSeriesReachOutInProportionToTheirValues)
 }
 
 // The pixels of `colour` within [x0, x1) and their bounding box.
-struct Blob
-{
-    int count = 0, left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    double Fullness() const
-    {
-        return count / double(std::max(1, (right - left + 1) * (bottom - top + 1)));
-    }
-};
-
 TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
 {
-    auto blob = [&](Rgb colour, int x0, int x1)
-    {
-        Blob b;
-        for (int y = 0; y < 360; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (Near(At(x, y), colour, 30))
-                {
-                    b.count++;
-                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
-                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
-                }
-        return b;
-    };
-    auto clear = [&]
-    {
-        cairo_set_source_rgb(m_cr, 1, 1, 1);
-        cairo_paint(m_cr);
-    };
+    auto blob = [&](Rgb colour, int x0, int x1) { return InkOf(colour, x0, x1); };
+    auto clear = [&] { Clear(); };
     const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
 
     // A legend beside stacked columns lists the series upwards, as they stack.
@@ -905,6 +911,109 @@ TEST_F(TableChartDrawing, DataLabelsShowTheKeyAndStayInsideTheFrame)
         }
     EXPECT_EQ(inkOutside, 0) << "a label is cut at the frame's edge";
     EXPECT_GE(keyEdges, 3) << "no key beside the labels";
+
+    // A hostile label of 100,000 characters is cut short and kept in too.
+    cairo_set_source_rgb(m_cr, 1, 1, 1);
+    cairo_paint(m_cr);
+    const std::string huge = "<c:dLbls><c:showSerName val=\"1\"/></c:dLbls><c:tx><c:v>" +
+                             std::string(100000, 'W') + "</c:v></c:tx>";
+    DrawChart(Chart("<c:barChart><c:barDir val=\"bar\"/>" + Series(0, {4, 10}, "FF0000", huge) +
+                    "</c:barChart>"),
+              {0, 0, 240, 360});
+    for (int y = 0; y < 360; ++y)
+        EXPECT_EQ(At(239, y), (Rgb{255, 255, 255})) << "row " << y;
+}
+
+TEST_F(TableChartDrawing, AreasOnMidCatAxesPutTheirPointsOnTheCategoryLines)
+{
+    // Between the categories the area begins half a slot in; on them it
+    // begins at the plot's left edge and reaches its right one.
+    auto area = [&](const char* crossBetween)
+    {
+        Clear();
+        DrawChart(Chart("<c:areaChart>" + Series(0, {2, 2, 2}, "FF0000") + "</c:areaChart>",
+                        std::string("<c:catAx/><c:valAx><c:crossBetween val=\"") + crossBetween +
+                            "\"/></c:valAx>"));
+        return InkOf({255, 0, 0});
+    };
+    const Blob between = area("between"), on = area("midCat");
+    ASSERT_GT(between.count, 0);
+    ASSERT_GT(on.count, 0);
+    const int slot = (between.right - between.left) / 2; // two slots between three points
+    EXPECT_NEAR(on.right - on.left, (between.right - between.left) * 3 / 2.0, 4);
+    EXPECT_LT(on.left, between.left - slot / 3);
+    EXPECT_EQ(on.top, between.top);
+}
+
+TEST_F(TableChartDrawing, ScatterXAxisLeavesOutZeroForDataFarFromIt)
+{
+    // Heights of 140 to 168 lie within the top sixth of their range from
+    // zero: the x axis runs from 135 to 170, the first point near the
+    // plot's left (from 0 it would stand at 140/180 of the plot). From 100
+    // the axis keeps zero and the first point stands past the middle.
+    const struct
+    {
+        double first;
+        bool left; // the first point stands in the plot's left third
+    } cases[] = {{140, true}, {100, false}};
+    for (const auto& c : cases)
+    {
+        Clear();
+        DrawChart(Chart("<c:scatterChart>" + XySeries(0, {c.first}, {1}, "FF0000") +
+                            XySeries(1, {168}, {1}, "0000FF") + "</c:scatterChart>",
+                        kXyAxes));
+        const Blob first = InkOf({255, 0, 0});
+        ASSERT_GT(first.count, 0);
+        EXPECT_EQ(first.right < 160, c.left) << c.first << " stands at " << first.left;
+    }
+}
+
+TEST_F(TableChartDrawing, AxisTitlesThatNameNoWeightAreBold)
+{
+    auto titleWidth = [&](const std::string& runProperties)
+    {
+        Clear();
+        DrawChart(Chart("<c:barChart>" + Series(0, {1}, "FFFFFF") + "</c:barChart>",
+                        "<c:catAx><c:delete val=\"1\"/></c:catAx><c:valAx><c:title><c:tx><c:rich>"
+                        "<a:bodyPr rot=\"0\"/><a:p><a:r>" +
+                            runProperties +
+                            "<a:t>mmmmmmmmmm</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+                            "<c:tickLblPos val=\"none\"/></c:valAx>"));
+        // Turned or level, the title's length is its ink's longer side.
+        const Blob ink = InkOf({0, 0, 0});
+        return std::max(ink.right - ink.left, ink.bottom - ink.top);
+    };
+    const int plain = titleWidth("<a:rPr b=\"0\"/>");
+    EXPECT_GT(titleWidth(""), plain + 3);
+    EXPECT_EQ(titleWidth(""), titleWidth("<a:rPr b=\"1\"/>"));
+}
+
+TEST_F(TableChartDrawing, MarkersThatNameNoSizeAreDrawnAtLibreOfficesSize)
+{
+    // A square marker of no size of its own is 6 points on the plot; in a
+    // legend of 20-point text it fills the key as a square key does.
+    const struct
+    {
+        std::string marker;
+        double plot, key;
+    } cases[] = {
+        {"<c:marker><c:symbol val=\"square\"/></c:marker>", 6, 13},
+        {"<c:marker><c:symbol val=\"square\"/><c:size val=\"10\"/></c:marker>", 10, 10},
+    };
+    for (const auto& c : cases)
+    {
+        Clear();
+        DrawChart(Chart(
+            "<c:lineChart><c:marker val=\"1\"/>" +
+                Series(0, {3}, "FF0000", "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>" + c.marker) +
+                "</c:lineChart>",
+            "</c:plotArea><c:legend><c:legendPos val=\"r\"/><c:txPr><a:bodyPr/><a:p>"
+            "<a:pPr><a:defRPr sz=\"2000\"/></a:pPr></a:p></c:txPr></c:legend>"
+            "<c:plotArea>"));
+        const Blob plot = InkOf({255, 0, 0}, 0, 300), key = InkOf({255, 0, 0}, 300, 480);
+        EXPECT_NEAR(plot.right - plot.left + 1, c.plot, 1.5) << c.marker;
+        EXPECT_NEAR(key.bottom - key.top + 1, c.key, 1.5) << c.marker;
+    }
 }
 
 TEST_F(TableChartDrawing, StackedLinesStandOnTheLinesBeforeThem)
