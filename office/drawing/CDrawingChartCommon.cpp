@@ -317,20 +317,29 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
         }
         // Each point's own format, found in one pass however many the file
         // holds; the first for an index counts.
+        auto index = [](std::vector<pugi::xml_node>& nodes, pugi::xml_node node, bool first)
+        {
+            const long long idx = node.child("c:idx").attribute("val").as_llong(-1);
+            if (idx < 0 || idx >= kMaxPoints)
+                return;
+            if (nodes.size() <= static_cast<size_t>(idx))
+                nodes.resize(idx + 1);
+            if (!first || !nodes[idx])
+                nodes[idx] = node;
+        };
         for (pugi::xml_node dPt : ser.children())
         {
             if (std::string_view(dPt.name()) == "c:dLbls")
+            {
                 s.labels = true;
-            if (std::string_view(dPt.name()) != "c:dPt")
-                continue;
-            const long long idx = dPt.child("c:idx").attribute("val").as_llong(-1);
-            if (idx < 0 || idx >= kMaxPoints)
-                continue;
-            if (s.points.size() <= static_cast<size_t>(idx))
-                s.points.resize(idx + 1);
-            if (!s.points[idx])
-                s.points[idx] = dPt;
+                // Likewise each point's label; the last for an index counts.
+                for (pugi::xml_node dLbl : dPt.children("c:dLbl"))
+                    index(s.pointLabels, dLbl, false);
+            }
+            if (std::string_view(dPt.name()) == "c:dPt")
+                index(s.points, dPt, true);
         }
+        s.sharedLabels = CDrawingChartLabels::Shared(group, ser);
         m_points = std::max(m_points, static_cast<int>(s.values.size()));
         m_series.push_back(std::move(s));
     }
@@ -365,11 +374,37 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
     return names;
 }
 
+namespace
+{
+// A chart text past these cannot be seen in any frame, and the text machinery
+// takes time that grows faster than its lines.
+constexpr size_t kTextLines = 100;
+constexpr size_t kTextBytes = 4000;
+
+// `text` up to its kTextLines-th line and kTextBytes (and `most`), cut
+// between characters.
+std::string_view Seen(const std::string& text, size_t most)
+{
+    size_t end = std::min({text.size(), kTextBytes, most});
+    size_t lines = 0;
+    for (size_t k = text.find('\n'); k < end; k = text.find('\n', k + 1))
+        if (++lines == kTextLines)
+            end = k;
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string_view(text).substr(0, end);
+}
+} // namespace
+
 double CDrawingChartCommon::Measure(const std::string& text, const TextLook& look, double* height,
                                     double wrap)
 {
+    m_context.CheckTime();
     pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
     pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+    const std::string_view seen = Seen(text, m_textLeft);
+    m_textLeft -= seen.size();
+    pango_layout_set_text(m_layout, seen.data(), static_cast<int>(seen.size()));
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
                                                                 : look.family.c_str());
@@ -378,7 +413,6 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
     pango_font_description_set_style(font, look.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(m_layout, font);
     pango_font_description_free(font);
-    pango_layout_set_text(m_layout, text.c_str(), -1);
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
     if (height)
@@ -421,7 +455,8 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
     // Looking for a label among a series' many point formats would only cost.
     if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
         return;
-    const CDrawingChartLabels::Settings settings = CDrawingChartLabels::Read(m_group, s.ser, p);
+    const CDrawingChartLabels::Settings settings =
+        CDrawingChartLabels::Read(s.sharedLabels, s.PointLabel(p));
     if (!settings.Shown() || p >= static_cast<int>(s.values.size()) || !s.values[p])
         return;
     CDrawingChartLabels::Point point;
@@ -509,6 +544,12 @@ void CDrawingChartCommon::StrokePath(pugi::xml_node ln, const CDrawingRgba& fall
             cairo_new_path(m_cr);
             return;
         }
+    }
+    // An unseen line costs as much as a seen one (a bubble's rim, thousands).
+    if (!(c.a > 0))
+    {
+        cairo_new_path(m_cr);
+        return;
     }
     if (pugi::xml_attribute w = ln.attribute("w"))
         width = Number(w, 9525, 0, 1270000) / 12700;

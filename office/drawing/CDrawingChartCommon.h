@@ -55,11 +55,15 @@ public:
         pugi::xml_node fill; // its own, else the theme's
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
-        std::vector<pugi::xml_node> points; // each point's c:dPt, where it has one
-        bool labels = false;                // it has c:dLbls of its own
-        pugi::xml_node Point(int p) const
+        std::vector<pugi::xml_node> points;       // each point's c:dPt, where it has one
+        bool labels = false;                      // it has c:dLbls of its own
+        std::vector<pugi::xml_node> pointLabels;  // each point's c:dLbl, where it has one
+        CDrawingChartLabels::Levels sharedLabels; // what the series' and group's give
+        pugi::xml_node Point(int p) const { return At(points, p); }
+        pugi::xml_node PointLabel(int p) const { return At(pointLabels, p); }
+        static pugi::xml_node At(const std::vector<pugi::xml_node>& nodes, int p)
         {
-            return p >= 0 && p < static_cast<int>(points.size()) ? points[p] : pugi::xml_node();
+            return p >= 0 && p < static_cast<int>(nodes.size()) ? nodes[p] : pugi::xml_node();
         }
     };
     enum class Kind
@@ -199,6 +203,10 @@ public:
         double keySize = 0, keyGap = 0;
     };
     std::vector<PendingLabel> m_labels;
+    // Characters a drawing may still lay out: far more than a chart can
+    // show; past them texts are left out, so labels made to stall the show
+    // (thousands of long ones, all overlapping) cost a bounded time.
+    size_t m_textLeft = 400000;
     // The chart's style: the look of series that name none.
     std::unique_ptr<CDrawingChartStyle> m_style;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -17,15 +18,11 @@ constexpr double kRim = 4;
 // How far out of a slice's rim a label outside it begins, in points.
 constexpr double kOutside = 4;
 
-// The nearest of the label's levels (point, series, group) that gives
-// `name`.
-pugi::xml_node Nearest(const pugi::xml_node (&levels)[3], const char* name)
-{
-    for (pugi::xml_node level : levels)
-        if (pugi::xml_node n = level.child(name))
-            return n;
-    return {};
-}
+// The elements of a label's settings, in the order of Levels::found.
+constexpr const char* kElements[] = {
+    "c:delete",        "c:showVal", "c:showPercent", "c:showCatName", "c:showSerName",
+    "c:showLegendKey", "c:dLblPos", "c:numFmt",      "c:separator",   "c:txPr"};
+static_assert(std::size(kElements) == CDrawingChartLabels::Levels::kCount);
 
 // A c:show* or c:delete flag; an empty val means true, as the schema says.
 bool On(pugi::xml_node flag)
@@ -67,15 +64,40 @@ CDrawingChartLabels::Settings CDrawingChartLabels::Read(pugi::xml_node group, pu
     for (pugi::xml_node dLbl : ser.child("c:dLbls").children("c:dLbl"))
         if (dLbl.child("c:idx").attribute("val").as_int(-1) == point)
             own = dLbl;
-    const pugi::xml_node levels[3] = {own, ser.child("c:dLbls"), group.child("c:dLbls")};
+    return Read(group, ser, own);
+}
+
+CDrawingChartLabels::Levels CDrawingChartLabels::Shared(pugi::xml_node group, pugi::xml_node ser)
+{
+    Levels shared;
+    for (size_t k = 0; k < std::size(kElements); ++k)
+        for (pugi::xml_node level : {ser.child("c:dLbls"), group.child("c:dLbls")})
+            if ((shared.found[k] = level.child(kElements[k])))
+                break;
+    return shared;
+}
+
+CDrawingChartLabels::Settings CDrawingChartLabels::Read(pugi::xml_node group, pugi::xml_node ser,
+                                                        pugi::xml_node own)
+{
+    return Read(Shared(group, ser), own);
+}
+
+CDrawingChartLabels::Settings CDrawingChartLabels::Read(const Levels& shared, pugi::xml_node own)
+{
+    pugi::xml_node found[std::size(kElements)];
+    for (size_t k = 0; k < std::size(kElements); ++k)
+        found[k] = own.child(kElements[k]) ? own.child(kElements[k]) : shared.found[k];
+    auto [deleted, showVal, showPercent, showCatName, showSerName, showLegendKey, dLblPos, numFmt,
+          separator, txPr] = found;
     Settings s;
-    if (On(Nearest(levels, "c:delete")))
+    if (On(deleted))
         return s;
-    s.value = On(Nearest(levels, "c:showVal"));
-    s.percent = On(Nearest(levels, "c:showPercent"));
-    s.category = On(Nearest(levels, "c:showCatName"));
-    s.series = On(Nearest(levels, "c:showSerName"));
-    s.key = On(Nearest(levels, "c:showLegendKey"));
+    s.value = On(showVal);
+    s.percent = On(showPercent);
+    s.category = On(showCatName);
+    s.series = On(showSerName);
+    s.key = On(showLegendKey);
     s.rich = own.child("c:tx").child("c:rich");
     // The point's own label may be moved by a share of the chart's size.
     pugi::xml_node manual = own.child("c:layout").child("c:manualLayout");
@@ -86,17 +108,16 @@ CDrawingChartLabels::Settings CDrawingChartLabels::Read(pugi::xml_node group, pu
     };
     s.dx = share("c:x");
     s.dy = share("c:y");
-    s.position = PositionNamed(Nearest(levels, "c:dLblPos").attribute("val").value());
-    pugi::xml_node numFmt = Nearest(levels, "c:numFmt");
+    s.position = PositionNamed(dLblPos.attribute("val").value());
     // A format linked to the source is the values' own.
     if (!numFmt.attribute("sourceLinked").as_bool())
         s.format = numFmt.attribute("formatCode").value();
-    if (pugi::xml_node separator = Nearest(levels, "c:separator"))
+    if (separator)
     {
         s.separator = separator.child_value();
         s.separated = true;
     }
-    s.txPr = Nearest(levels, "c:txPr");
+    s.txPr = txPr;
     return s;
 }
 

@@ -46,7 +46,20 @@ public:
     };
 
     // What one point's label shows: the group's c:dLbls, the series' and
-    // the point's c:dLbl, each element from the nearest that gives it.
+    // the point's c:dLbl `own` (if it has one), each element from the
+    // nearest that gives it.
+    static Settings Read(pugi::xml_node group, pugi::xml_node ser, pugi::xml_node own);
+    // The elements the series' and group's c:dLbls give a label, found once
+    // for all the series' points (a file may list thousands of c:dLbl
+    // before them), and a point's settings from them.
+    struct Levels
+    {
+        static constexpr size_t kCount = 10;
+        pugi::xml_node found[kCount];
+    };
+    static Levels Shared(pugi::xml_node group, pugi::xml_node ser);
+    static Settings Read(const Levels& shared, pugi::xml_node own);
+    // The same for point `point`, its c:dLbl looked for among the series'.
     static Settings Read(pugi::xml_node group, pugi::xml_node ser, int point);
 
     // The values a label may show: the point's value, its share of its

@@ -642,6 +642,18 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         PangoRectangle logical;
         pango_layout_get_extents(out.bullet.text, nullptr, &logical);
         bulletWidth = logical.width / kPango;
+        // A bullet's face stands with its ascent's top at the text's, as
+        // LibreOffice sets it: a face of a shorter ascent rides higher.
+        PangoFontDescription* textFont = Font(firstRun);
+        if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), textFont))
+        {
+            PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+            out.bullet.rise = pango_font_metrics_get_ascent(metrics) / kPango -
+                              pango_layout_get_baseline(out.bullet.text) / kPango;
+            pango_font_metrics_unref(metrics);
+            g_object_unref(font);
+        }
+        pango_font_description_free(textFont);
     }
     out.bullet.x = marL + indent;
     out.bullet.width = bulletWidth;
@@ -1478,7 +1490,7 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             // A bullet of centred or right-aligned text goes just before it.
             double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
             cairo_save(cr);
-            EnterReferencePixels(cr, bx, Snapped(cr, bx, first.baseline) - ascent);
+            EnterReferencePixels(cr, bx, Snapped(cr, bx, first.baseline - p.bullet.rise) - ascent);
             pango_cairo_show_layout(cr, p.bullet.text);
             cairo_restore(cr);
         }

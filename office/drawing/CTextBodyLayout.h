@@ -132,6 +132,7 @@ public:
         double size = 0; // of a picture bullet, points
         double x = 0, width = 0;
         bool followsText = false; // drawn just before the first line (centred text)
+        double rise = 0;          // of a text bullet's baseline over the line's, points
     };
     struct Paragraph
     {

@@ -401,7 +401,8 @@ TEST_F(Authoring, AddedQuestionsTakeTheDesignOfTheSlideBefore)
     for (const Case& c : {Case{2, "Layout 4"}, Case{1, "Layout 2"}, Case{1, nullptr}})
     {
         SCOPED_TRACE(std::to_string(c.after) + (c.templ ? c.templ : " blank"));
-        dlg->SelectQuestion(c.after);
+        Choose(dlg, M::kQuestionNo, std::to_string(c.after));
+        ASSERT_EQ(dlg->CurrentQuestion(), c.after);
         if (c.templ)
             Choose(dlg, M::kTemplateList, c.templ);
         else
@@ -409,11 +410,21 @@ TEST_F(Authoring, AddedQuestionsTakeTheDesignOfTheSlideBefore)
         const int before = pres->GetSlides().GetCount();
         dlg->Button(M::kAddSlide)->Click();
         ASSERT_EQ(pres->GetSlides().GetCount(), before + 1);
+        ASSERT_EQ(dlg->CurrentQuestion(), c.after + 1);
         EXPECT_EQ(pres->GetSlides().Item(c.after + 1)->LayoutPart(), content);
     }
+    // One more option on the four-option slide (now the fifth): the options
+    // are rebuilt on the slide's design.
+    Choose(dlg, M::kQuestionNo, "5");
+    dlg->Button(M::kAddOption)->Click();
+    ui->fileAnswers.push_back((dir / "designed.pptx").string());
+    dlg->Button(M::kSave)->Click();
+    EXPECT_TRUE(pres->GetSlides().Item(5)->GetShapes().Find("OptionE"));
+    EXPECT_EQ(pres->GetSlides().Item(5)->LayoutPart(), content) << "the rebuild kept the design";
+    Screenshot("authoring-designed-deck-rebuilt-options");
     // Saved and read again, the slides keep their layouts.
     const std::string file = (dir / "designed.pptx").string();
-    pres->SaveAs(file);
+    ASSERT_EQ(pres->GetFullName(), file);
     auto again = app->GetPresentations().Open(file, -1, 0, 0);
     EXPECT_EQ(again->GetSlides().Item(2)->LayoutPart(), content);
     again->Close();

@@ -702,6 +702,7 @@ TEST_F(RunWindowTest, TheShowKeepsTheKeyboardWhileTheStripComesUp)
                 PumpUntil([] { return false; }, 300ms);
             }
             EXPECT_EQ(run.LabelText(CActivityRunDlg::IDC_PAGE), "4/4");
+            ScreenShot("show_with_the_strip_up");
             run.OnCommand(32781);
         });
 }

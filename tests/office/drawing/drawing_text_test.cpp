@@ -256,6 +256,27 @@ TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
     }
 }
 
+TEST(DrawingText, ABulletOfAnotherFaceTopsItsAscentAtTheTexts)
+{
+    // OpenSymbol, where the picture face's small square comes from, rises
+    // less far than Arial's twin: its bullet is set higher than on the
+    // text's baseline, its square's middle well above the capital's.
+    Drawn drawn(Para(TextRun("H"), "<a:pPr marL=\"1270000\" indent=\"-1270000\"><a:buFont "
+                                   "typeface=\"Wingdings\"/><a:buChar char=\"&#167;\"/></a:pPr>"));
+    auto middle = [&](int x0, int x1)
+    {
+        int top = 1 << 30, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (uint32_t p = drawn.Pixel(x, y);
+                    Drawn::Dark((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+        return (top + bottom) / 2.0;
+    };
+    // 20 points at 2 pixels a point: 40 pixels to the size.
+    EXPECT_LT(middle(0, 150), middle(200, 400) - 0.1 * 40);
+}
+
 // An underline is as thick as a quarter of the face's descent (a third of
 // its ascent at most) and centred half the descent below the baseline,
 // whatever the face's own underline fields say.
