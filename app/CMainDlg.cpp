@@ -3,6 +3,7 @@
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/ActivityRunHandOff.h"
 #include "authoring/CExamEditorBar.h"
+#include "authoring/CPresentationCommands.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
@@ -381,49 +382,28 @@ void CMainDlg::ShowQuizPresentation()
             if (SameNoCase(presentation->GetFullName(), wanted))
                 found = presentation;
         }
-        auto useIt = [this, &wanted]
+        auto useIt = [this](const std::string& path)
         {
-            theApp.SetQuizPresentation(wanted);
+            theApp.SetQuizPresentation(path);
             PostAppMessage(m_activityPanel, WM_SHOW_ACTIVITY_BAR);
         };
+        // Text still being typed is part of what is asked about and saved.
+        if (found)
+            CSlideWindow::CommitTyping(found.get());
         if (count == 0 || (found && found->GetSaved()))
         {
-            useIt();
+            useIt(wanted);
             return;
         }
         if (!found)
             return;
         if (CUiService::MessageId(IDS_SAVE_CHANGES, wxYES_NO, this) != wxYES)
             return;
-        if (!found->GetPath().empty())
-        {
-            found->Save();
-            useIt();
+        // Saved as the exam editor saves, so the slide window's title
+        // follows.
+        if (!CPresentationCommands::Save(found, {}, true, this))
             return;
-        }
-        CUiService::FileRequest request;
-        request.save = true;
-        request.defaultDir = theApp.GetUserPaperDir();
-        request.defaultFile = found->GetName();
-        request.wildcard = "save files(*.pptx)|*.pptx";
-        request.overwritePrompt = true;
-        const std::string path = CUiService::ChooseFile(request, this);
-        if (path.empty())
-            return;
-        for (int i = 1; i <= count; ++i)
-        {
-            auto other = presentations.Item(i);
-            if (other != found && SameNoCase(other->GetFullName(), path))
-            {
-                CUiService::Message(CResponseApp::FileInUseText(path), wxOK, this);
-                return;
-            }
-        }
-        found->SaveAs(path);
-        theApp.SetOpenPresentation(path);
-        found->SetSaved(-1);
-        theApp.SetQuizPresentation(path);
-        PostAppMessage(m_activityPanel, WM_SHOW_ACTIVITY_BAR);
+        useIt(found->GetFullName());
     }
     catch (const CPptError& error)
     {

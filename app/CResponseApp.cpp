@@ -7,6 +7,7 @@
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseCheck.h"
 #include "app/db/CXlsxTableSource.h"
+#include "authoring/CPresentationCommands.h"
 #include "host/CSerialPort.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/TextCase.h"
@@ -448,27 +449,10 @@ bool CResponseApp::IsOffice2007() const
     return EqualNoCase(GetOfficeVersionName(), "Microsoft Office 2007");
 }
 
-void CResponseApp::SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation)
+bool CResponseApp::SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation,
+                                           const std::string& question, long buttons)
 {
-    int answer = CUiService::Message("The file you opened has been changed, save before openning?",
-                                     wxYES_NO | wxICON_INFORMATION, m_pMainWnd);
-    // A presentation never saved or opened read-only has no file of its own
-    // to save into; its changes go to the copy as after No.
-    if (answer == wxYES && !presentation->GetPath().empty() && !presentation->GetReadOnly())
-    {
-        presentation->Save();
-        return;
-    }
-    // A copy in the reports folder keeps the changes; the user's own file
-    // keeps what it had.
-    std::error_code ec;
-    std::filesystem::create_directories(GetReportsDir(), ec);
-    std::string name = GetReportsDir() + "TmppptXXXXXX.pptx";
-    int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0)
-        throw CPptError("Cannot create a temporary file in " + GetReportsDir());
-    ::close(fd);
-    presentation->SaveAs(name, 1);
+    return CPresentationCommands::AskToSave(presentation, question, buttons, m_pMainWnd);
 }
 
 bool CResponseApp::OpenPresentation(const std::string& path)
@@ -496,8 +480,12 @@ bool CResponseApp::OpenPresentation(const std::string& path)
             ++kept;
             continue;
         }
-        if (!presentation->GetSaved())
-            SaveChangedPresentation(presentation);
+        // Kept, not stashed: a deck the teacher would not save or drop stops
+        // the open.
+        if (!presentation->GetSaved() &&
+            !SaveChangedPresentation(presentation, kChangedBeforeOpening, wxYES_NO | wxCANCEL))
+            throw CPptError(path + " was not opened: " + presentation->GetFullName() +
+                            " keeps its unsaved changes.");
         g_quizSession.m_closingByProgram = 1;
         presentation->Close();
     }

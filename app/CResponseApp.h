@@ -58,9 +58,13 @@ public:
     void KeepOpen(const std::shared_ptr<CPptPresentation>& presentation, bool keep);
     bool IsKeptOpen(const std::shared_ptr<CPptPresentation>& presentation) const;
     // Asks whether to save a changed presentation before the program closes
-    // it: Yes saves it, No (or a presentation without a file of its own to
-    // save into) writes it to a fresh "Tmpppt" copy in the reports folder.
-    void SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation);
+    // it, naming it: Yes saves it (asking where for one never saved), No
+    // drops the changes. False when the teacher cancelled or the save did
+    // not happen; the presentation keeps its changes then.
+    bool SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation,
+                                 const std::string& question, long buttons);
+    static constexpr char kChangedBeforeOpening[] =
+        "The file you opened has been changed, save before openning?";
     // Closes the open presentation of that full name; true when there was one.
     bool ClosePresentation(const std::string& fullName);
     // The second presentation of Homework and Paper Quiz: a new reference,

@@ -21,6 +21,7 @@
 #include "office/pptx/CPptSlideShowView.h"
 #include "office/pptx/CPptSlideShowWindow.h"
 #include "office/pptx/CPptSlides.h"
+#include "res/StringTable.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -29,6 +30,8 @@
 
 namespace
 {
+constexpr unsigned IDS_SAVE_CHANGES = 57358;
+
 std::unique_ptr<CMyPPTEventsHandler>& Instance()
 {
     static std::unique_ptr<CMyPPTEventsHandler> sink;
@@ -239,8 +242,11 @@ void CMyPPTEventsHandler::NewPresentation(const std::shared_ptr<CPptPresentation
             if (presentation == created || open.empty() ||
                 !EqualNoCase(presentation->GetFullName(), open))
                 continue;
-            if (!presentation->GetSaved())
-                theApp.SaveChangedPresentation(presentation);
+            // One the teacher would neither save nor drop stays open.
+            if (!presentation->GetSaved() &&
+                !theApp.SaveChangedPresentation(presentation, CStringTable::Load(IDS_SAVE_CHANGES),
+                                                wxYES_NO))
+                continue;
             g_quizSession.m_closingByProgram = 1;
             presentation->Close();
         }

@@ -22,6 +22,7 @@ namespace
 constexpr unsigned IDS_SELECT_SLIDE_TO_DELETE = 131;
 constexpr unsigned IDS_DELETE_SLIDE_QUESTION = 60;
 constexpr unsigned IDS_SAVE_CHANGES = 57358;
+constexpr char kSaveFilter[] = "save files(*.pptx)|*.pptx";
 
 void ShowError(const CPptError& error, wxWindow* parent)
 {
@@ -45,10 +46,13 @@ std::shared_ptr<CPptPresentation> CPresentationCommands::ActivePresentation()
 bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presentation,
                                  CUiService::FileRequest request, bool recordOpen, wxWindow* parent)
 {
+    CSlideWindow::CommitTyping(presentation.get());
     try
     {
-        if (!presentation->GetPath().empty())
+        if (!presentation->GetPath().empty() && !presentation->GetReadOnly())
         {
+            if (!MayWriteOwnFile(presentation, parent))
+                return false;
             presentation->Save();
             presentation->SetSaved(-1);
             CSlideWindow::PresentationChanged(presentation.get());
@@ -62,10 +66,57 @@ bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presen
     }
     request.save = true;
     request.overwritePrompt = true;
+    if (request.wildcard.empty())
+    {
+        request.defaultDir = theApp.GetUserPaperDir();
+        request.defaultFile = presentation->GetName();
+        request.wildcard = kSaveFilter;
+    }
     const std::string path = CUiService::ChooseFile(request, parent);
     if (path.empty())
         return false;
     return SaveAs(presentation, path, recordOpen, parent);
+}
+
+std::string CPresentationCommands::Naming(const std::string& text,
+                                          const std::shared_ptr<CPptPresentation>& presentation)
+{
+    return text + "\n\n" + presentation->GetFullName();
+}
+
+bool CPresentationCommands::AskToSave(const std::shared_ptr<CPptPresentation>& presentation,
+                                      const std::string& question, long buttons, wxWindow* parent,
+                                      bool* dropped)
+{
+    if (!presentation || presentation->IsClosed())
+        return true;
+    CSlideWindow::CommitTyping(presentation.get());
+    if (presentation->GetSaved())
+        return true;
+    const int answer =
+        CUiService::Message(Naming(question, presentation), buttons | wxICON_QUESTION, parent);
+    if (answer == wxCANCEL)
+        return false;
+    if (answer == wxYES)
+        return Save(presentation, {}, false, parent);
+    presentation->SetSaved(-1);
+    if (dropped)
+        *dropped = true;
+    return true;
+}
+
+bool CPresentationCommands::MayWriteOwnFile(const std::shared_ptr<CPptPresentation>& presentation,
+                                            wxWindow* parent)
+{
+    if (!presentation->FileChangedOutside())
+        return true;
+    if (CUiService::Message(presentation->GetFullName() +
+                                " was changed by another program since it was opened here. "
+                                "Replace it with the slides shown here?",
+                            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, parent) != wxYES)
+        return false;
+    presentation->AcceptFileAsIs();
+    return true;
 }
 
 bool CPresentationCommands::SaveAs(const std::shared_ptr<CPptPresentation>& presentation,
@@ -101,6 +152,7 @@ bool CPresentationCommands::SaveAs(const std::shared_ptr<CPptPresentation>& pres
 bool CPresentationCommands::Close(const std::shared_ptr<CPptPresentation>& presentation,
                                   const std::function<bool()>& save, wxWindow* parent)
 {
+    CSlideWindow::CommitTyping(presentation.get());
     try
     {
         if (!presentation->GetSaved())

@@ -33,6 +33,23 @@ public:
     static bool SaveAs(const std::shared_ptr<CPptPresentation>& presentation,
                        const std::string& path, bool recordOpen, wxWindow* parent);
 
+    // Asks `question` about the unsaved changes of `presentation`, naming
+    // it: Yes saves it (asking where for one never saved), No drops the
+    // changes (and sets `dropped`). False when the teacher cancelled or the
+    // save did not happen; the presentation is then as it was. True at once
+    // when nothing changed.
+    static bool AskToSave(const std::shared_ptr<CPptPresentation>& presentation,
+                          const std::string& question, long buttons, wxWindow* parent,
+                          bool* dropped = nullptr);
+    // `text` with the presentation it is about on a line of its own.
+    static std::string Naming(const std::string& text,
+                              const std::shared_ptr<CPptPresentation>& presentation);
+    // Before writing the presentation's own file: when another program wrote
+    // it since, asks whether to replace that program's file. True when the
+    // file may be written.
+    static bool MayWriteOwnFile(const std::shared_ptr<CPptPresentation>& presentation,
+                                wxWindow* parent);
+
     // Closes `presentation`, asking first when it changed: No drops the
     // changes, Yes runs `save`, and a save that was cancelled or failed
     // keeps the presentation open. True when closed.

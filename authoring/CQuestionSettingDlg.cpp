@@ -2,6 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "authoring/CAnswerSheetFile.h"
+#include "authoring/CPresentationCommands.h"
 #include "authoring/CSlideWindow.h"
 #include "office/package/TextCase.h"
 #include "office/pptx/CPptApplication.h"
@@ -33,6 +34,7 @@ using M = CQuestionSettingModel;
 namespace
 {
 
+constexpr unsigned IDS_SAVE_CHANGES = 57358;
 const char kModelFile[] = "Morva_model2.potx";
 const char kBlankFile[] = "blank_file.pptx";
 const char kPresentationFilter[] = "MS PowerPoint Files(*.pptx)|*.pptx";
@@ -60,11 +62,19 @@ CQuestionSettingDlg* CQuestionSettingDlg::StartEditor(wxWindow* parent, int setu
     {
         // The slide window beside the main window, the editor bottom right:
         // both stay in view.
-        CSlideWindow::Open(parent, dialog->m_presentation);
+        CSlideWindow* slides = CSlideWindow::Open(parent, dialog->m_presentation);
         wxRect screen = wxGetClientDisplayRect();
         wxSize size = dialog->GetSize();
-        dialog->Move(std::max(screen.x, screen.GetRight() - size.x),
-                     std::max(screen.y, screen.GetBottom() - size.y));
+        const wxRect placed(std::max(screen.x, screen.GetRight() - size.x),
+                            std::max(screen.y, screen.GetBottom() - size.y), size.x, size.y);
+        dialog->Move(placed.GetPosition());
+        // The editor is kept above the slide window: its title bar, close box
+        // and first slide rows must not lie under the editor, or the teacher
+        // can neither close it nor see what the question asks about.
+        const wxRect frame = slides->GetScreenRect();
+        const int title = slides->GetScreenPosition().y - frame.y + 2 * slides->GetCharHeight();
+        if (placed.Intersects(wxRect(frame.x, frame.y, frame.width, title)))
+            slides->Move(frame.x, screen.y);
     }
     return dialog;
 }
@@ -148,6 +158,8 @@ CQuestionSettingDlg::~CQuestionSettingDlg()
 {
     if (m_textListener)
         CSlideWindow::RemoveTextListener(m_textListener);
+    if (m_started && !m_finished)
+        CSlideWindow::SetDropListener(nullptr);
     if (!m_finished)
     {
         KeepPresentationsOpen(false);
@@ -345,6 +357,8 @@ bool CQuestionSettingDlg::OnInitDialog()
     m_userPaperDir = theApp.GetUserPaperDir();
     m_textListener = CSlideWindow::AddTextListener([this](const std::shared_ptr<CPptSlide>& slide)
                                                    { OnSlideText(slide); });
+    CSlideWindow::SetDropListener([this](const std::shared_ptr<CPptPresentation>& dropped)
+                                  { OnSlidesDropped(dropped); });
 
     if (m_setupMode == 1)
     {
@@ -1176,6 +1190,7 @@ void CQuestionSettingDlg::OnClickExit()
             FinishEditor(wxID_OK);
             return;
         }
+        m_declinedOnExit = true;
     }
     FinishEditor(wxID_CANCEL);
 }
@@ -1219,14 +1234,26 @@ void CQuestionSettingDlg::FinishEditor(int code)
     if (m_textListener)
         CSlideWindow::RemoveTextListener(m_textListener);
     m_textListener = 0;
+    CSlideWindow::SetDropListener(nullptr);
     // Working copies and the templates close with the editor; the
     // presentation that was active at start stays open, unless its window
     // was closed while the editor still used it (it was saved or its changes
     // dropped then).
     ReleasePresentations(true);
-    if (m_startPresentation && !m_startPresentation->IsClosed() && !CSlideWindow::Get() &&
-        m_startPresentation->GetSaved())
-        m_startPresentation->Close();
+    const CSlideWindow* slides = CSlideWindow::Get();
+    if (m_startPresentation && !m_startPresentation->IsClosed() &&
+        !(slides && slides->GetPresentation() == m_startPresentation))
+    {
+        // No window shows it any more: changes declined on Exit go with it,
+        // others are asked about now; one kept unsaved is shown again.
+        if (m_declinedOnExit)
+            m_startPresentation->SetSaved(-1);
+        if (CPresentationCommands::AskToSave(m_startPresentation,
+                                             CStringTable::Load(IDS_SAVE_CHANGES), wxYES_NO, this))
+            m_startPresentation->Close();
+        else
+            CSlideWindow::Open(GetParent(), m_startPresentation);
+    }
     m_pptApp.reset();
     if (m_onFinish)
         m_onFinish(code);
@@ -1234,6 +1261,68 @@ void CQuestionSettingDlg::FinishEditor(int code)
         EndModal(code);
     else
         Destroy();
+}
+
+bool CQuestionSettingDlg::LeaveStartPresentation()
+{
+    if (!m_loaded || !m_startPresentation || m_startPresentation->IsClosed())
+        return true;
+    bool dropped = false;
+    if (!CPresentationCommands::AskToSave(m_startPresentation, CStringTable::Load(IDS_SAVE_CHANGES),
+                                          wxYES_NO | wxCANCEL, this, &dropped))
+        return false;
+    if (!dropped)
+        return true;
+    // It stays open, as the file holds it; one never saved has nothing to
+    // go back to and goes.
+    try
+    {
+        m_startPresentation->Revert();
+    }
+    catch (const CPptError&)
+    {
+        theApp.KeepOpen(m_startPresentation, false);
+        theApp.m_closingPresentations = 1;
+        m_startPresentation->Close();
+        theApp.m_closingPresentations = 0;
+        m_startPresentation.reset();
+    }
+    return true;
+}
+
+void CQuestionSettingDlg::OnSlidesDropped(const std::shared_ptr<CPptPresentation>& dropped)
+{
+    if (m_setupMode != 1 || !dropped || dropped != m_presentation)
+        return;
+    try
+    {
+        dropped->Revert();
+    }
+    catch (const CPptError&)
+    {
+        // Never saved: there is no file to go back to; it stays as it is and
+        // is asked about again when the editor ends.
+        dropped->SetSaved(0);
+        return;
+    }
+    m_initializing = 1;
+    ReadQuestions();
+    m_initializing = 0;
+}
+
+void CQuestionSettingDlg::ReadQuestions()
+{
+    m_model->m_questions.BuildQuestionModel();
+    m_model->m_questions.RepairPropertyBoxes();
+    m_model->m_currentQuestion = 1;
+    InitControls();
+    EnableEditControls(2);
+    UpdateLayout();
+    SelectQuestion(1);
+    SelectSlideOf(1);
+    if (QuestionCount() == 0)
+        ShowNoQuestion(0);
+    SetModified(false);
 }
 
 void CQuestionSettingDlg::OnSlideText(const std::shared_ptr<CPptSlide>& slide)
@@ -1317,17 +1406,7 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
     m_model->m_questions.m_presentation = m_presentation;
     m_model->m_questions.m_modelPresentation = m_modelPresentation;
     KeepPresentationsOpen(true);
-    m_model->m_questions.BuildQuestionModel();
-    m_model->m_questions.RepairPropertyBoxes();
-    m_model->m_currentQuestion = 1;
-    InitControls();
-    EnableEditControls(2);
-    UpdateLayout();
-    SelectQuestion(1);
-    SelectSlideOf(1);
-    if (QuestionCount() == 0)
-        ShowNoQuestion(0);
-    SetModified(false);
+    ReadQuestions();
     CSlideWindow::SetStructureLocked(true);
     m_initializing = 0;
 }
@@ -1354,7 +1433,7 @@ bool CQuestionSettingDlg::NewQuestionFile()
 
 void CQuestionSettingDlg::OnFileNew()
 {
-    if (!AskSaveFirst())
+    if (!AskSaveFirst() || !LeaveStartPresentation())
         return;
     int mode = m_setupMode;
     NewQuestionFile();
@@ -1389,6 +1468,8 @@ void CQuestionSettingDlg::OnFileOpen()
         else
             discarded = true;
     }
+    if (!LeaveStartPresentation())
+        return;
     if (!MakeWorkingCopy(path))
         return;
     m_modelReplacedByOpen = discarded ? 1 : 0;
@@ -1464,7 +1545,8 @@ void CQuestionSettingDlg::OnFileSave()
     {
         if (m_loaded && m_workingCopyPath.empty() && m_presentation)
         {
-            if (!EnsurePresentationPath())
+            if (!EnsurePresentationPath() ||
+                !CPresentationCommands::MayWriteOwnFile(m_presentation, this))
             {
                 m_saveCancelled = 1;
                 return;

@@ -197,6 +197,17 @@ private:
     // a quiz leaves them open.
     void KeepPresentationsOpen(bool keep);
     void FinishEditor(int code);
+    // Before the editor moves to another file: the changes of the
+    // presentation it was opened on are asked about (saved, or dropped by
+    // reading the file again), so none is left unseen. False when the
+    // teacher cancelled.
+    bool LeaveStartPresentation();
+    // The teacher dropped the slides' changes in the slide window: the
+    // questions are read again from the file.
+    void OnSlidesDropped(const std::shared_ptr<CPptPresentation>& dropped);
+    // Builds the questions from the slides of m_presentation and shows the
+    // first one, unchanged.
+    void ReadQuestions();
     void OnSlideText(const std::shared_ptr<class CPptSlide>& slide);
     void OnButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
@@ -210,5 +221,6 @@ private:
 
     bool m_started = false;
     bool m_finished = false;
+    bool m_declinedOnExit = false; // Exit's "save and exit?" was answered No
     int m_textListener = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "app/CommonUtils.h"
+#include "authoring/CPresentationCommands.h"
 #include "authoring/CSlideCanvas.h"
 #include "authoring/CSlideThumbnails.h"
 #include "office/package/TextCase.h"
@@ -13,6 +14,7 @@
 #include "office/pptx/CPptSlide.h"
 #include "office/pptx/CPptSlideShowWindow.h"
 #include "office/pptx/CPptSlideShowWindows.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CModalRuns.h"
 #include "ui/CUiService.h"
@@ -35,18 +37,14 @@ int s_nextListener = 1;
 // The working copy, if any, and what stands in for it.
 const CPptPresentation* s_standInFor = nullptr;
 CSlideWindow::Stand s_standIn;
+CSlideWindow::DropListener s_dropListener;
+
+constexpr unsigned IDS_SAVE_CHANGES = 57358;
 
 std::map<int, CSlideWindow::TextListener>& Listeners()
 {
     static std::map<int, CSlideWindow::TextListener> listeners;
     return listeners;
-}
-
-std::filesystem::file_time_type FileTime(const std::string& path)
-{
-    std::error_code error;
-    auto time = std::filesystem::last_write_time(path, error);
-    return error ? std::filesystem::file_time_type{} : time;
 }
 
 } // namespace
@@ -117,6 +115,18 @@ void CSlideWindow::SetStandIn(const CPptPresentation* presentation, Stand stand)
     s_standIn = std::move(stand);
     if (s_window)
         s_window->UpdateTitle();
+}
+
+void CSlideWindow::CommitTyping(const CPptPresentation* presentation)
+{
+    if (s_window && (!presentation || s_window->m_presentation.get() == presentation) &&
+        s_window->m_canvas->IsEditingText())
+        s_window->m_canvas->CommitTextEdit();
+}
+
+void CSlideWindow::SetDropListener(DropListener listener)
+{
+    s_dropListener = std::move(listener);
 }
 
 CSlideWindow::CSlideWindow(wxWindow* parent)
@@ -217,7 +227,7 @@ void CSlideWindow::ShowPresentation(std::shared_ptr<CPptPresentation> presentati
     m_presentation = std::move(presentation);
     m_canvas->ClearPictures();
     m_thumbnails->ShowPresentation(m_presentation);
-    RememberFileTime();
+    WatchFile();
     FollowSelection();
     UpdateTitle();
 }
@@ -277,11 +287,17 @@ void CSlideWindow::UpdateTitle()
     SetTitle(title);
 }
 
-void CSlideWindow::RememberFileTime()
+void CSlideWindow::WatchFile()
 {
-    m_fileTime = m_presentation && !m_presentation->IsClosed() && !m_presentation->GetPath().empty()
-                     ? FileTime(m_presentation->GetFullName())
-                     : std::filesystem::file_time_type{};
+    // Another program may write any file shown here, not only one handed to
+    // the office program.
+    if (m_presentation && !m_presentation->GetPath().empty())
+    {
+        if (!m_fileTimer.IsRunning())
+            m_fileTimer.Start(1000);
+    }
+    else
+        m_fileTimer.Stop();
 }
 
 // Engine events -------------------------------------------------------------
@@ -429,6 +445,8 @@ bool CSlideWindow::Save()
     }
     if (m_presentation->GetPath().empty() || m_presentation->GetReadOnly())
         return SaveAs();
+    if (!CPresentationCommands::MayWriteOwnFile(m_presentation, this))
+        return false;
     return Write([this] { m_presentation->Save(); });
 }
 
@@ -443,7 +461,7 @@ bool CSlideWindow::Write(const std::function<void()>& write)
         CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
         return false;
     }
-    RememberFileTime();
+    WatchFile();
     UpdateTitle();
     return true;
 }
@@ -485,7 +503,13 @@ bool CSlideWindow::SaveAs(const std::string& chosen)
         CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION, this);
         return false;
     }
-    return Write([this, &path] { m_presentation->SaveAs(path); });
+    const std::string before = m_presentation->GetFullName();
+    if (!Write([this, &path] { m_presentation->SaveAs(path); }))
+        return false;
+    // The deck open for editing goes by its new name now.
+    if (EqualNoCase(before, theApp.GetOpenPresentation()))
+        theApp.SetOpenPresentation(m_presentation->GetFullName());
+    return true;
 }
 
 bool CSlideWindow::OpenInOfficeProgram()
@@ -497,49 +521,59 @@ bool CSlideWindow::OpenInOfficeProgram()
         return false;
     if (!LaunchDocument(m_presentation->GetFullName()))
         return false;
-    RememberFileTime();
-    m_fileTimer.Start(1000);
+    WatchFile();
     return true;
 }
 
 bool CSlideWindow::CheckExternalChange()
 {
-    if (!m_presentation || m_presentation->GetPath().empty() || s_structureLocked)
+    // The question-setting editor holds the slides: its save asks instead.
+    if (!m_presentation || m_presentation->IsClosed() || s_structureLocked || m_checking ||
+        !m_presentation->FileChangedOutside())
         return false;
-    std::string path = m_presentation->GetFullName();
-    std::filesystem::file_time_type now = FileTime(path);
-    if (now == std::filesystem::file_time_type{} || now == m_fileTime)
-        return false;
-    // Text still being typed is a change made here: it is asked about, not
-    // dropped with the old copy.
-    if (m_canvas->IsEditingText())
-        m_canvas->CommitTextEdit();
-    if (!m_presentation->GetSaved() &&
-        CUiService::Message("\"" + path +
-                                "\" was changed by another program. Reload it and drop the "
-                                "changes made here?",
-                            wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    m_checking = true;
+    const bool reloaded = [this]
     {
-        m_fileTime = now;
-        return false;
-    }
-    int index = CurrentSlide() ? CurrentSlide()->GetSlideIndex() : 1;
-    std::shared_ptr<CPptPresentation> old = m_presentation;
-    std::shared_ptr<CPptPresentation> fresh;
-    try
-    {
-        fresh = m_app->GetPresentations().Open(path, 0, 0, 0);
-    }
-    catch (const CPptError&)
-    {
-        // Still being written: the next look tries again.
-        return false;
-    }
-    old->Close();
-    fresh->MakeWindow();
-    ShowPresentation(fresh);
-    SelectSlide(std::min(index, fresh->GetSlides().GetCount()));
-    return true;
+        const std::string path = m_presentation->GetFullName();
+        // Text still being typed is a change made here: it is asked about,
+        // not dropped with the old copy.
+        if (m_canvas->IsEditingText())
+            m_canvas->CommitTextEdit();
+        if (!m_presentation->GetSaved() &&
+            CUiService::Message("\"" + path +
+                                    "\" was changed by another program. Reload it and drop the "
+                                    "changes made here?",
+                                wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        {
+            m_presentation->AcceptFileAsIs();
+            return false;
+        }
+        int index = CurrentSlide() ? CurrentSlide()->GetSlideIndex() : 1;
+        std::shared_ptr<CPptPresentation> old = m_presentation;
+        std::shared_ptr<CPptPresentation> fresh;
+        try
+        {
+            fresh = m_app->GetPresentations().Open(path, 0, 0, 0);
+        }
+        catch (const CPptError& error)
+        {
+            // Said once; the slides shown stay, and a later write of the file
+            // is looked at again.
+            old->AcceptFileAsIs();
+            CUiService::Message("\"" + path +
+                                    "\" was changed by another program but cannot be read (" +
+                                    error.what() + "). The slides shown here are kept.",
+                                wxOK | wxICON_WARNING, this);
+            return false;
+        }
+        old->Close();
+        fresh->MakeWindow();
+        ShowPresentation(fresh);
+        SelectSlide(std::min(index, fresh->GetSlides().GetCount()));
+        return true;
+    }();
+    m_checking = false;
+    return reloaded;
 }
 
 void CSlideWindow::NewFromTemplate()
@@ -567,6 +601,18 @@ void CSlideWindow::OpenChosen(CUiService::FileRequest request, int untitled)
     std::string path = CUiService::ChooseFile(request, this);
     if (path.empty())
         return;
+    // A deck already open is shown, not read a second time: two copies of
+    // one file would overwrite each other's work.
+    if (!untitled)
+        for (const auto& open : m_app->Presentations())
+            if (!open->IsClosed() && open->HasWindow() && EqualNoCase(open->GetFullName(), path))
+            {
+                ShowPresentation(open);
+                return;
+            }
+    if (!LeavePresentation())
+        return;
+    std::shared_ptr<CPptPresentation> left = m_presentation;
     try
     {
         // Opened with a window: the window follows it (PresentationOpen).
@@ -575,7 +621,32 @@ void CSlideWindow::OpenChosen(CUiService::FileRequest request, int untitled)
     catch (const CPptError& error)
     {
         CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
+        return;
     }
+    if (!untitled &&
+        (left == nullptr || EqualNoCase(left->GetFullName(), theApp.GetOpenPresentation())))
+        theApp.SetOpenPresentation(m_presentation ? m_presentation->GetFullName() : path);
+    // Left behind unseen, the old deck would be no one's to save or close.
+    if (left && left != m_presentation)
+        CloseUnlessInUse(left);
+}
+
+bool CSlideWindow::LeavePresentation()
+{
+    if (!m_presentation || m_presentation->IsClosed())
+        return true;
+    if (m_canvas->IsEditingText())
+        m_canvas->CommitTextEdit();
+    if (m_presentation->GetSaved())
+        return true;
+    int answer = CUiService::Message(
+        CPresentationCommands::Naming(CStringTable::Load(IDS_SAVE_CHANGES), m_presentation),
+        wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+    if (answer == wxCANCEL || (answer == wxYES && !Save()))
+        return false;
+    if (answer == wxNO && !m_presentation->IsClosed())
+        m_presentation->SetSaved(1);
+    return true;
 }
 
 void CSlideWindow::OnCommand(wxCommandEvent& event)
@@ -659,6 +730,11 @@ void CSlideWindow::OnUpdateUi(wxUpdateUIEvent& event)
     case ID_OPEN_IN_OFFICE:
         event.Enable(open && !s_structureLocked);
         break;
+    // The question-setting editor keeps to the deck it was opened on.
+    case ID_OPEN:
+    case ID_NEW_FROM_TEMPLATE:
+        event.Enable(!s_structureLocked);
+        break;
     case ID_NEW_SLIDE:
         event.Enable(open && !s_structureLocked);
         break;
@@ -682,7 +758,16 @@ void CSlideWindow::OnUpdateUi(wxUpdateUIEvent& event)
 
 void CSlideWindow::OnTimer(wxTimerEvent&)
 {
-    CheckExternalChange();
+    // A question runs its own loop: not inside the timer's handler.
+    if (m_checkPending || m_checking)
+        return;
+    m_checkPending = true;
+    CallAfter(
+        [this]
+        {
+            m_checkPending = false;
+            CheckExternalChange();
+        });
 }
 
 bool CSlideWindow::Destroy()
@@ -700,6 +785,7 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
     }
     if (m_canvas->IsEditingText())
         m_canvas->CommitTextEdit();
+    bool dropped = false;
     if (m_presentation && !m_presentation->IsClosed() && !m_presentation->GetSaved() &&
         event.CanVeto())
     {
@@ -713,7 +799,10 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
         }
         // Dropped: nothing asks about these changes again.
         if (answer == wxNO && !m_presentation->IsClosed())
+        {
             m_presentation->SetSaved(1);
+            dropped = true;
+        }
     }
     m_fileTimer.Stop();
     if (m_app->IsRunning())
@@ -726,6 +815,9 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
     // shut is left to whoever forces it.
     if (event.CanVeto())
         CloseUnlessInUse(m_presentation);
+    // Kept open by its other user, the dropped changes must go there too.
+    if (dropped && s_dropListener && !m_presentation->IsClosed())
+        s_dropListener(m_presentation);
     Destroy();
 }
 

@@ -76,6 +76,14 @@ public:
         std::function<void()> saveAs;
     };
     static void SetStandIn(const CPptPresentation* presentation, Stand stand);
+    // Text still being typed into `presentation` (any, when null) is put
+    // into its slide, so a save or a question about changes counts it.
+    static void CommitTyping(const CPptPresentation* presentation = nullptr);
+    // Called when the teacher drops the changes of a presentation that
+    // something else keeps open (the question-setting editor), which must
+    // then let go of them too. A null function ends it.
+    using DropListener = std::function<void(const std::shared_ptr<CPptPresentation>&)>;
+    static void SetDropListener(DropListener listener);
 
     ~CSlideWindow() override;
 
@@ -102,7 +110,9 @@ public:
     bool SaveAs(const std::string& path);
     bool OpenInOfficeProgram();
     // Reloads the file when another program changed it since it was last
-    // read or written here; true when it was reloaded.
+    // read or written here (asking first when there are changes here); true
+    // when it was reloaded. A file that cannot be read is said once, and the
+    // slides shown stay.
     bool CheckExternalChange();
 
 private:
@@ -127,12 +137,16 @@ private:
     void FollowSelection();
     void ContentChanged();
     void UpdateTitle();
-    void RememberFileTime();
+    // Watches the file of the presentation shown, when it has one.
+    void WatchFile();
     // Runs a save; a failure is shown and gives false.
     bool Write(const std::function<void()>& write);
     void NewFromTemplate();
     void OpenFile();
     void OpenChosen(CUiService::FileRequest request, int untitled);
+    // Before another presentation takes the window: asks about the changes
+    // of the one shown; false when the teacher cancelled.
+    bool LeavePresentation();
 
     std::shared_ptr<CPptApplication> m_app;
     int m_cookie = 0;
@@ -140,7 +154,8 @@ private:
     CSlideThumbnails* m_thumbnails = nullptr;
     CSlideCanvas* m_canvas = nullptr;
     wxTimer m_fileTimer;
-    std::filesystem::file_time_type m_fileTime{};
+    bool m_checkPending = false;  // a look at the file waits for the timer's return
+    bool m_checking = false;      // a question about the file is up
     bool m_following = false;     // inside a selection change made here
     bool m_askingToClose = false; // the unsaved-work question is up
 };

@@ -68,6 +68,11 @@ public:
         dialog.Bind(wxEVT_INIT_DIALOG,
                     [&dialog, defaultId](wxInitDialogEvent& event)
                     {
+                        // Above every window, whichever asked: a question
+                        // under another window (the question-setting editor,
+                        // the main window kept on top) can be neither seen
+                        // nor answered. The box exists only from here on.
+                        dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | wxSTAY_ON_TOP);
                         FitTitle(dialog);
                         event.Skip();
                         if (auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(defaultId)))

@@ -518,11 +518,11 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         }
     Labels& beside = sideways ? categories : values;
     Labels& below = sideways ? values : categories;
-    const double sideGap = Common::kLabelGap - 1;
+    const double sideGap = Common::kLabelGap + 2;
     const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    Rect plot{area.left + 0.026 * area.Width() + 4 + (beside.shown ? beside.width + sideGap : 0),
+    Rect plot{area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sideGap : 0),
               area.top + 3, area.right - 0.055 * area.Width(),
               area.bottom - (below.shown ? below.height + bottomGap : 0)};
     if (plot.Width() < 4 || plot.Height() < 4)
@@ -721,12 +721,16 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // and those below the floor's.
     cairo_new_path(chart.m_cr);
     const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
-    for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
+    // They line up on the edge's outermost point, each at its own height.
+    double edge = onLeft ? 1e300 : -1e300;
+    for (double at : beside.at)
     {
-        const Point p = project({sideX, beside.at[k], frontZ});
-        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
-                   onLeft ? 1 : 0, 0.5);
+        const double x = project({sideX, at, frontZ}).x;
+        edge = onLeft ? std::min(edge, x) : std::max(edge, x);
     }
+    for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
+        chart.Text(beside.texts[k], beside.look, onLeft ? edge - sideGap : edge + sideGap,
+                   project({sideX, beside.at[k], frontZ}).y, onLeft ? 1 : 0, 0.5);
     for (size_t k = 0; below.shown && k < below.at.size(); ++k)
     {
         const Point p = project({below.at[k], floorY, belowZ});

@@ -33,32 +33,57 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     const int labelled =
         catShown ? std::min(chart.m_points, static_cast<int>(chart.m_categories.size())) : 0;
     const int n = chart.m_points;
-    // The widest category labels left and right of the spokes, and the
-    // labels' height.
-    double left = 0, right = 0, catHeight = 0;
+    std::vector<double> widths;
+    double catHeight = 0;
     for (int p = 0; p < labelled; ++p)
+        widths.push_back(chart.Measure(chart.m_categories[p], catLook, &catHeight));
+    // The category labels stand off the spokes' ends by a share of the
+    // radius, each on the side of its spoke away from the middle.
+    constexpr double kOff = 0.15;
+    auto align = [](double d) { return d > 0.01 ? 0.0 : d < -0.01 ? 1.0 : 0.5; };
+    // The box around the rings and the labels of a radar of radius `r`
+    // centred on (0, 0).
+    auto bounds = [&](double r)
     {
-        const double w = chart.Measure(chart.m_categories[p], catLook, &catHeight);
-        const double across = std::sin(2 * Chart::kPi * p / n);
-        if (across < -0.01)
-            left = std::max(left, w);
-        else if (across > 0.01)
-            right = std::max(right, w);
-        else
-            left = std::max(left, w / 2), right = std::max(right, w / 2);
+        CShapeGeometry::Rect b{0, 0, 0, 0};
+        auto take = [&](double left, double top, double right, double bottom)
+        {
+            b.left = std::min(b.left, left), b.top = std::min(b.top, top);
+            b.right = std::max(b.right, right), b.bottom = std::max(b.bottom, bottom);
+        };
+        for (int p = 0; p < n; ++p)
+        {
+            const double a = 2 * Chart::kPi * p / n, dx = std::sin(a), dy = -std::cos(a);
+            take(r * dx, r * dy, r * dx, r * dy);
+            if (p < labelled)
+            {
+                const double x = (1 + kOff) * r * dx, y = (1 + kOff) * r * dy;
+                const double left = x - widths[p] * align(dx), top = y - catHeight * align(dy);
+                take(left, top, left + widths[p], top + catHeight);
+            }
+        }
+        return b;
+    };
+    // The largest radius whose rings and labels fit the area, as the
+    // office suite sizes a radar; the whole stands amid the area.
+    double low = 0, high = std::max(area.Width(), area.Height());
+    for (int k = 0; k < 40; ++k)
+    {
+        const double r = (low + high) / 2;
+        const CShapeGeometry::Rect b = bounds(r);
+        (b.Width() <= area.Width() && b.Height() <= area.Height() ? low : high) = r;
     }
-    // The category labels stand this far off the outer ring's corners; the
-    // rings and labels together stand amid the area.
-    const double off = labelled > 0 ? 25 : 0;
-    const double radius = std::min(area.Width() / 2 - std::max(left, right) - off,
-                                   area.Height() / 2 - catHeight - off);
+    const double radius = low;
     if (!(radius > 1))
         return;
+    const double off = kOff * radius;
+    const CShapeGeometry::Rect fit = bounds(radius);
     // The middle on a pixel's middle, so that upright spokes are sharp.
-    const double cx = chart.Snapped((area.left + area.right + left - right) / 2, true),
-                 cy = chart.Snapped((area.top + area.bottom) / 2, false);
-    // Short spokes carry few steps: about one to each 40 points.
-    chart.ReadRange(false, false, static_cast<int>(std::clamp(radius / 40, 2.0, 10.0)));
+    const double cx = chart.Snapped((area.left + area.right - fit.left - fit.right) / 2, true),
+                 cy = chart.Snapped((area.top + area.bottom - fit.top - fit.bottom) / 2, false);
+    // A radar's automatic axis takes about two steps and no room above its
+    // data.
+    chart.ReadRange(false, false, 2, false);
     auto corner = [&](int p, double r)
     {
         const double a = 2 * Chart::kPi * p / n;
@@ -180,13 +205,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     for (int p = 0; p < labelled; ++p)
     {
         const auto [x, y] = corner(p, radius + off);
-        const double dx = x - cx, dy = y - cy, near = 0.01 * (radius + off);
-        chart.Text(chart.m_categories[p], catLook, x, y,
-                   dx > near    ? 0
-                   : dx < -near ? 1
-                                : 0.5,
-                   dy < -near  ? 1
-                   : dy > near ? 0
-                               : 0.5);
+        const double a = 2 * Chart::kPi * p / n;
+        chart.Text(chart.m_categories[p], catLook, x, y, align(std::sin(a)), align(-std::cos(a)));
     }
 }

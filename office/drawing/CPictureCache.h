@@ -45,9 +45,10 @@ public:
     // it cannot be shown.
     cairo_surface_t* Surface(COpcPackage& package, const std::string& part);
     // The picture an a:blip of `part` shows, owned by the cache until the
-    // next Trim() or Clear(): its r:embed, or, when that is an
-    // SVG, EMF or WMF, the PNG the file keeps beside it (the blip's other
-    // embeds); null, with one line in the log, when there is none. Given the
+    // next Trim() or Clear(): its r:embed, or, when that is an SVG or a
+    // metafile that cannot be drawn, the PNG the file keeps beside it (the
+    // blip's other embeds); null, with one line in the log, when there is
+    // none. Given the
     // pixels the whole picture will cover, a picture not decoded yet is
     // decoded only as large as that needs (halved as Reduced() would).
     cairo_surface_t* Blip(COpcPackage& package, const std::string& part, pugi::xml_node blip,

@@ -168,6 +168,7 @@ void CPptPresentation::SetFile(const std::filesystem::path& path, bool readOnly)
     std::filesystem::path abs = std::filesystem::absolute(path, error);
     m_file = (error ? path : abs).lexically_normal();
     m_readOnly = readOnly;
+    AcceptFileAsIs();
     m_untitledName.clear();
 }
 
@@ -638,7 +639,41 @@ void CPptPresentation::Save()
     if (m_readOnly)
         throw CPptError(m_file.string() + " is read-only.");
     WriteTo(m_file);
+    AcceptFileAsIs();
     m_saved = true;
+}
+
+bool CPptPresentation::FileChangedOutside() const
+{
+    if (m_file.empty())
+        return false;
+    std::error_code error;
+    auto now = std::filesystem::last_write_time(m_file, error);
+    return !error && now != m_fileTime;
+}
+
+void CPptPresentation::Revert()
+{
+    CheckOpen();
+    if (m_file.empty())
+        throw CPptError("The presentation has no file to read again.");
+    // Read and checked whole before anything of this one is replaced.
+    std::shared_ptr<CPptPresentation> fresh = Create(m_app.lock(), COpcPackage::Load(m_file));
+    m_package = std::move(fresh->m_package);
+    m_insertSource.reset();
+    m_slides.clear();
+    Load();
+    ++m_revision;
+    AcceptFileAsIs();
+    if (m_window && !m_slides.empty())
+        m_window->SelectSlide(m_slides.front());
+}
+
+void CPptPresentation::AcceptFileAsIs()
+{
+    std::error_code error;
+    auto now = std::filesystem::last_write_time(m_file, error);
+    m_fileTime = error ? std::filesystem::file_time_type{} : now;
 }
 
 void CPptPresentation::SaveAs(const std::string& fileName, int /*fileFormat*/, int /*embedFonts*/)

@@ -36,6 +36,17 @@ public:
     // name ending in ".potx" is written as a template.
     void SaveAs(const std::string& fileName, int fileFormat = 11, int embedFonts = -2);
     void Close();
+    // Whether another program wrote the file since this presentation last
+    // read or wrote it; false for one without a file.
+    bool FileChangedOutside() const;
+    // The file as it is now counts as this presentation's own (the teacher
+    // chose to keep the slides shown over the other program's).
+    void AcceptFileAsIs();
+    // Reads the slides again from the file, dropping every change since the
+    // last save; the presentation and its window stay. Slides taken from it
+    // before are stale afterwards. A file that cannot be read raises
+    // CPptError and changes nothing.
+    void Revert();
     std::shared_ptr<CPptSlideShowSettings> GetSlideShowSettings();
     std::shared_ptr<CPptApplication> GetApplication() const;
     bool IsClosed() const { return m_closed; }
@@ -106,6 +117,7 @@ private:
     std::shared_ptr<CPptDocumentWindow> m_window;
     std::shared_ptr<CPptSlideShowSettings> m_showSettings;
     std::filesystem::path m_file;
+    std::filesystem::file_time_type m_fileTime{};
     std::string m_untitledName;
     unsigned long long m_revision = 0;
     // Where the search for a free "SlideN" starts (see UniqueSlideName).

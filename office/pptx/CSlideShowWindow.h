@@ -38,6 +38,8 @@ public:
     void Render(wxDC& dc, const wxSize& size);
     // Whether the slide after the shown one is drawn and waiting.
     bool NextIsReady() const;
+    // Milliseconds the window's own thread spent decoding pictures.
+    double DecodingMilliseconds() const { return m_renderer.DecodingMilliseconds(); }
     // What a key press does: true when the key was one of the show's.
     bool HandleKey(int keyCode);
 

@@ -404,6 +404,8 @@ public:
     int ShowModal(wxDialog& dialog) override { return dialog.ShowModal(); }
 
     std::string question;
+    // Called once the box is on the screen, before it is answered.
+    std::function<void(wxDialog&)> onShown;
     int asked = 0;
     int focusedId = wxID_NONE; // the button that had the focus when it opened
 
@@ -417,6 +419,8 @@ protected:
             dialog->CallAfter(
                 [this, dialog]
                 {
+                    if (onShown && testing_support::WaitUntilMapped(dialog))
+                        onShown(*dialog);
                     wxWindow* focused = PressWhenFocused(*dialog, WXK_RETURN);
                     focusedId = focused ? focused->GetId() : wxID_NONE;
                     // A box the key did not end fails the row, not the run.
@@ -981,4 +985,628 @@ TEST_F(EditorWindows, SlideEditsMadeBeforeTheQuestionEditorAreAskedAboutAtEveryC
         close();
         EXPECT_EQ(ui->TakeTexts(), std::vector<std::string>()) << "asked with nothing changed";
     }
+}
+
+namespace
+{
+
+const std::string kSaveQuestion = "Contents have been changed, do you want to save?";
+
+// A question that names the deck it is about.
+std::string About(const std::string& question, const std::filesystem::path& deck)
+{
+    return question + "\n\n" + deck.string();
+}
+
+// A command of the slide window's menus, as the menu sends it.
+void SlideMenu(CSlideWindow* window, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(window);
+    window->ProcessWindowEvent(command);
+}
+
+// Copies `from` over `file` as another program's save does, a little later
+// than anything written here.
+void WriteFromOutside(const std::filesystem::path& file, const std::string& bytes)
+{
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(5));
+}
+
+bool Holds(const std::vector<std::string>& slides, const std::string& word)
+{
+    return std::any_of(slides.begin(), slides.end(),
+                       [&](const std::string& texts)
+                       { return texts.find(word) != std::string::npos; });
+}
+
+// Drags the question-setting editor to the right, as the teacher does to
+// type into the slide window it covers.
+void MoveAside(CQuestionSettingDlg* setting, CSlideWindow* slides)
+{
+    const wxRect canvas = slides->GetCanvas()->GetScreenRect();
+    const wxPoint to(canvas.GetRight() - 60, setting->GetPosition().y);
+    setting->Move(to);
+    EXPECT_TRUE(PumpUntil([&] { return setting->GetScreenPosition().x >= to.x - 20; }));
+}
+
+// Presses a button of a page, as a click does.
+void PressOn(wxWindow* page, int id)
+{
+    auto* button = dynamic_cast<CFormsButton*>(page->FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->Click();
+}
+
+// Opens `quiz` with the Exam Editor's Open; the slide window showing it, or
+// null.
+CSlideWindow* OpenWithExamEditor(wxWindow* page, testing_support::ScriptedUi& ui,
+                                 const std::filesystem::path& quiz)
+{
+    ui.fileAnswers = {quiz.string()};
+    PressOn(page, CExamEditorBar::IDC_OPEN);
+    CSlideWindow* slides = CSlideWindow::Get();
+    if (slides && !testing_support::WaitUntilMapped(slides))
+        return nullptr;
+    return slides;
+}
+
+// Ends a row: the slide window and every deck with a window closed without
+// saving, nothing recorded as open, nothing left asked.
+void CloseEveryDeck(testing_support::ScriptedUi& ui)
+{
+    ui.messageAnswers = {wxNO, wxNO, wxNO};
+    if (CSlideWindow* slides = CSlideWindow::Get())
+        slides->Close(true);
+    wxTheApp->ProcessIdle();
+    for (const auto& open : CPptApplication::Connect()->Presentations())
+        if (!open->IsClosed() && open->HasWindow())
+        {
+            open->SetSaved(-1);
+            open->Close();
+        }
+    theApp.SetOpenPresentation("");
+    ui.TakeTexts();
+}
+
+// Runs `inside` in the question-setting editor once it is on the screen,
+// each time a command opens it; `watched` is set when the editor had to be
+// ended from outside.
+std::function<int(wxDialog&)> InsideTheEditor(std::function<void(CQuestionSettingDlg*)> inside,
+                                              bool& watched)
+{
+    return [inside = std::move(inside), &watched](wxDialog& shown) -> int
+    {
+        auto* setting = dynamic_cast<CQuestionSettingDlg*>(&shown);
+        if (!setting)
+            return wxID_CANCEL;
+        Watchdog watchdog(*setting);
+        setting->CallAfter(
+            [&inside, setting]
+            {
+                EXPECT_TRUE(testing_support::WaitUntilMapped(setting));
+                inside(setting);
+            });
+        const int code = setting->ShowModal();
+        watched = watchdog.fired;
+        return code;
+    };
+}
+
+// The presentations of the engine that stand for `file`.
+int OpenCopiesOf(const std::filesystem::path& file)
+{
+    int copies = 0;
+    for (const auto& open : CPptApplication::Connect()->Presentations())
+        if (!open->IsClosed() && open->GetFullName() == file.string())
+            ++copies;
+    return copies;
+}
+
+} // namespace
+
+// The slides being edited, with a word typed in, when another deck is about
+// to take the slide window (its own File menu, the Exam Editor's New and
+// Open), the Exam Editor saves, or the teacher leaves the page: the work is
+// asked about by name, or kept, and never written where the teacher was not
+// told; a No leaves the file as it was, byte for byte.
+TEST_F(EditorWindows, SlideWorkIsKeptOrAskedAboutBeforeAnotherDeckTakesTheWindow)
+{
+    struct Context
+    {
+        std::filesystem::path quiz, other, saved;
+        CSlideWindow* slides = nullptr;
+    };
+    struct Case
+    {
+        const char* what;
+        bool untitled; // the deck is the Exam Editor's New with one Add
+        std::function<void(Context&)> act;
+        std::deque<int> answers;
+        // What is asked, given the deck's name (Presentation1 for a new one).
+        std::function<std::vector<std::string>(const Context&, const std::string& deck)> asked;
+        std::function<void(const Context&)> check;
+    };
+    auto press = [this](int id) { PressOn(editor, id); };
+    auto shown = [](const Context& c) { return CSlideWindow::Get()->GetPresentation(); };
+    auto none = [](const Context&, const std::string&) { return std::vector<std::string>(); };
+    auto saveQuestion = [](const Context&, const std::string& deck)
+    { return std::vector<std::string>{About(kSaveQuestion, deck)}; };
+    const std::string openQuestion = CResponseApp::kChangedBeforeOpening;
+    auto openOther = [&](Context& c)
+    {
+        ui->fileAnswers = {c.other.string()};
+        SlideMenu(c.slides, CSlideWindow::ID_OPEN);
+    };
+    const Case cases[] = {
+        {"the slide window's Open, No",
+         false,
+         openOther,
+         {wxNO},
+         saveQuestion,
+         [&](const Context& c)
+         {
+             EXPECT_EQ(shown(c)->GetFullName(), c.other.string());
+             EXPECT_EQ(OpenCopiesOf(c.quiz), 0) << "left open unseen";
+         }},
+        {"the slide window's Open, Yes",
+         false,
+         openOther,
+         {wxYES},
+         saveQuestion,
+         [&](const Context& c)
+         {
+             EXPECT_TRUE(Holds(FileTexts(c.quiz), "quokka"));
+             EXPECT_EQ(shown(c)->GetFullName(), c.other.string());
+         }},
+        {"the slide window's New From Template, Cancel",
+         false,
+         [&](Context& c)
+         {
+             ui->fileAnswers = {theApp.GetTemplateDir() + "System_Template.potx"};
+             SlideMenu(c.slides, CSlideWindow::ID_NEW_FROM_TEMPLATE);
+         },
+         {wxCANCEL},
+         saveQuestion,
+         [&](const Context& c)
+         {
+             EXPECT_EQ(shown(c)->GetFullName(), c.quiz.string());
+             EXPECT_TRUE(Holds(SlideTexts(*shown(c)), "quokka"));
+         }},
+        {"the same deck opened again is the one shown",
+         false,
+         [&](Context& c)
+         {
+             ui->fileAnswers = {c.quiz.string()};
+             SlideMenu(c.slides, CSlideWindow::ID_OPEN);
+             TypeOnSlide(c.slides, 2, "second");
+             SlideMenu(c.slides, CSlideWindow::ID_SAVE);
+             press(CExamEditorBar::IDC_CLOSE);
+         },
+         {},
+         none,
+         [&](const Context& c)
+         {
+             const auto written = FileTexts(c.quiz);
+             EXPECT_TRUE(Holds(written, "quokka") && Holds(written, "second"));
+             EXPECT_EQ(OpenCopiesOf(c.quiz), 0);
+         }},
+        {"Save As, then the Exam Editor's New",
+         false,
+         [&](Context& c)
+         {
+             ui->fileAnswers = {c.saved.string()};
+             SlideMenu(c.slides, CSlideWindow::ID_SAVE_AS);
+             TypeOnSlide(c.slides, 2, "zephyr");
+             press(CExamEditorBar::IDC_NEW);
+         },
+         {wxYES},
+         [](const Context& c, const std::string&)
+         { return std::vector<std::string>{About(kSaveQuestion, c.saved)}; },
+         [&](const Context& c)
+         {
+             EXPECT_TRUE(Holds(FileTexts(c.saved), "zephyr"));
+             EXPECT_EQ(OpenCopiesOf(c.saved), 0);
+         }},
+        {"a new deck left for the Exam Editor's Open, Yes",
+         true,
+         [&](Context& c)
+         {
+             ui->fileAnswers = {c.quiz.string(), c.saved.string()};
+             press(CExamEditorBar::IDC_OPEN);
+         },
+         {wxYES},
+         [&](const Context&, const std::string& deck)
+         { return std::vector<std::string>{About(openQuestion, deck)}; },
+         [&](const Context& c)
+         {
+             EXPECT_TRUE(Holds(FileTexts(c.saved), "quokka")) << "not saved where chosen";
+             EXPECT_EQ(shown(c)->GetFullName(), c.quiz.string());
+         }},
+        {"a new deck left for the Exam Editor's Open, No",
+         true,
+         [&](Context& c)
+         {
+             ui->fileAnswers = {c.quiz.string()};
+             press(CExamEditorBar::IDC_OPEN);
+         },
+         {wxNO},
+         [&](const Context&, const std::string& deck)
+         { return std::vector<std::string>{About(openQuestion, deck)}; },
+         [&](const Context& c) { EXPECT_FALSE(std::filesystem::exists(c.saved)); }},
+        {"the Exam Editor's Save while a word is being typed",
+         false,
+         [&](Context& c)
+         {
+             CSlideCanvas* canvas = c.slides->GetCanvas();
+             wxUIActionSimulator keys;
+             keys.Char(WXK_F2);
+             ASSERT_TRUE(PumpUntil([&] { return canvas->IsEditingText(); }));
+             keys.Text(" typing");
+             ASSERT_TRUE(
+                 PumpUntil([&] { return canvas->GetTextEditor()->GetValue().Contains("typing"); }));
+             press(CExamEditorBar::IDC_SAVE);
+         },
+         {},
+         none,
+         [&](const Context& c)
+         {
+             EXPECT_TRUE(Holds(FileTexts(c.quiz), "typing")) << "the word being typed was left out";
+             EXPECT_EQ(c.slides->GetTitle().utf8_string(), "quiz.pptx - Slide Editor");
+         }},
+        {"leaving the page, Yes",
+         false,
+         [&](Context&) { main->ShowTab(0); },
+         {wxYES},
+         [](const Context&, const std::string&) { return std::vector<std::string>{kSaveQuestion}; },
+         [&](const Context& c)
+         {
+             EXPECT_TRUE(Holds(FileTexts(c.quiz), "quokka"));
+             EXPECT_EQ(c.slides->GetTitle().utf8_string(), "quiz.pptx - Slide Editor")
+                 << "saved, still marked changed";
+         }},
+    };
+
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        main->ShowTab(1);
+        Context context;
+        const std::filesystem::path folder = dir / std::to_string(++row);
+        std::filesystem::create_directories(folder);
+        context.quiz = folder / "quiz.pptx";
+        context.other = folder / "other.pptx";
+        context.saved = folder / "saved.pptx";
+        WriteQuiz(context.quiz, {"First question", "Second question", "Third question"});
+        WriteQuiz(context.other, {"Another quiz"});
+        const std::string before = Bytes(context.quiz);
+        if (c.untitled)
+        {
+            press(CExamEditorBar::IDC_NEW);
+            press(CExamEditorBar::IDC_ADD);
+        }
+        else
+        {
+            ui->fileAnswers = {context.quiz.string()};
+            press(CExamEditorBar::IDC_OPEN);
+        }
+        context.slides = CSlideWindow::Get();
+        ASSERT_NE(context.slides, nullptr);
+        ASSERT_TRUE(testing_support::WaitUntilMapped(context.slides));
+        const std::string deck = context.slides->GetPresentation()->GetFullName();
+        if (c.what != std::string("the Exam Editor's Save while a word is being typed"))
+            TypeOnSlide(context.slides, context.slides->GetThumbnails()->GetItemCount(), "quokka");
+        else
+        {
+            // Into the title of the first slide, and left unfinished.
+            TypeOnSlide(context.slides, 1, "quokka");
+            CSlideCanvas* canvas = context.slides->GetCanvas();
+            const wxRect box =
+                canvas->ShapeRect(context.slides->CurrentSlide()->GetShapes().Item("Qu_Title"));
+            ClickAt(canvas, canvas->ClientToScreen(box.GetPosition() + wxPoint(box.width / 2, 10)));
+            ASSERT_TRUE(PumpUntil([&] { return canvas->SelectedShapes().size() == 1; }));
+        }
+        ui->TakeTexts();
+        ui->messageAnswers = c.answers;
+        c.act(context);
+        EXPECT_EQ(ui->TakeTexts(), c.asked(context, deck));
+        c.check(context);
+        if (c.answers.empty() || c.answers.front() != wxYES)
+            EXPECT_TRUE(c.untitled || Bytes(context.quiz) == before ||
+                        Holds(FileTexts(context.quiz), "quokka"))
+                << "written without a question";
+        if (!c.answers.empty() && c.answers.front() == wxNO && !c.untitled)
+            EXPECT_EQ(Bytes(context.quiz), before) << "No changed the file";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(theApp.GetReportsDir(), error))
+            EXPECT_NE(entry.path().filename().string().rfind("Tmpppt", 0), 0u)
+                << "written where the teacher was not told: " << entry.path();
+
+        CloseEveryDeck(*ui);
+    }
+}
+
+// The question-setting editor run from Setup with the slide window beside
+// it: a word typed into the slides and declined is never written by the
+// editor; the slide window's save question comes up above the editor with
+// the keyboard; the editor's Open asks about the slides it leaves; and a
+// slide the editor added, declined on Exit, is not shown again as if it
+// were the file's.
+TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
+{
+    struct Case
+    {
+        const char* what;
+        bool typedBefore; // the word is typed before Setup
+        // Run inside the editor, which the row leaves open or ends.
+        std::function<void(CQuestionSettingDlg*, CSlideWindow*)> inside;
+        std::deque<int> answers;
+        std::vector<std::string> asked;
+        bool written; // the word is in the file afterwards
+    };
+    auto closeSlides = [](CSlideWindow* slides)
+    {
+        SlideMenu(slides, CSlideWindow::ID_CLOSE);
+        EXPECT_TRUE(PumpUntil([] { return CSlideWindow::Get() == nullptr; }));
+    };
+    std::filesystem::path other;
+    const std::string declinedExit = "You have made some changes, save and exit?";
+    // The editor's File > Open of another deck, as its menu sends it.
+    auto openOther = [&](CQuestionSettingDlg* setting, CSlideWindow*)
+    {
+        ui->fileAnswers = {other.string()};
+        wxCommandEvent open(wxEVT_MENU,
+                            CQuestionSettingDlg::ID_FILE_OPEN - CUiService::kMenuIdOffset);
+        setting->ProcessWindowEvent(open);
+    };
+    bool questionOnTop = false, questionHadKeys = false;
+    const Case cases[] = {
+        {"typed with the editor open, declined at the slide window's close",
+         false,
+         [&](CQuestionSettingDlg* setting, CSlideWindow* slides)
+         {
+             MoveAside(setting, slides);
+             TypeOnSlide(slides, 1, "quokka");
+             closeSlides(slides);
+         },
+         {wxNO, wxYES},
+         {kSaveQuestion},
+         false},
+        {"the slide window's question over the editor, answered on the keyboard",
+         true,
+         [&](CQuestionSettingDlg*, CSlideWindow* slides)
+         {
+             // The real question box, not the script: Return takes its Yes.
+             auto* boxes = new ReturnOnTheQuestion;
+             boxes->question = kSaveQuestion;
+             boxes->onShown = [&](wxDialog& box)
+             {
+                 const wxRect r = box.GetScreenRect();
+                 questionOnTop =
+                     testing_support::IsOnTopAt(&box, r.GetPosition() + wxPoint(r.width / 2, 8));
+             };
+             SlideMenu(slides, CSlideWindow::ID_CLOSE);
+             PumpUntil([] { return CSlideWindow::Get() == nullptr; }, 10);
+             questionHadKeys = boxes->focusedId != wxID_NONE;
+             boxes->Restore();
+         },
+         {wxNO},
+         {},
+         true},
+        {"the editor's Open leaves typed slides, Yes",
+         true,
+         openOther,
+         {wxYES},
+         {kSaveQuestion},
+         true},
+        {"the editor's Open leaves typed slides, No",
+         true,
+         openOther,
+         {wxNO},
+         {kSaveQuestion},
+         false},
+        {"a slide added after the slide window closed, declined on Exit",
+         false,
+         [&](CQuestionSettingDlg* setting, CSlideWindow* slides)
+         {
+             closeSlides(slides);
+             ClickWithMouse(setting->Button(CQuestionSettingModel::kAddSlide));
+             EXPECT_TRUE(PumpUntil([&] { return setting->QuestionCount() == 4; }));
+         },
+         {wxNO},
+         {declinedExit},
+         false},
+    };
+
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = dir / ("editor" + std::to_string(++row));
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path quiz = folder / "quiz.pptx";
+        other = folder / "other.pptx";
+        WriteQuiz(quiz, {"First question", "Second question", "Third question"});
+        WriteQuiz(other, {"Another quiz"});
+        const std::string before = Bytes(quiz);
+        auto press = [this](int id) { PressOn(editor, id); };
+        CSlideWindow* slides = OpenWithExamEditor(editor, *ui, quiz);
+        ASSERT_NE(slides, nullptr);
+        if (c.typedBefore)
+            TypeOnSlide(slides, 1, "quokka");
+
+        bool watched = false;
+        ui->TakeTexts();
+        ui->messageAnswers = c.answers;
+        ui->onModal = InsideTheEditor(
+            [&](CQuestionSettingDlg* setting)
+            {
+                const wxPoint placed = setting->GetPosition();
+                // The slide window's title bar, close box included, is not
+                // under the editor.
+                const wxRect frame = slides->GetScreenRect();
+                for (int x : {frame.x + 40, frame.GetRight() - 12})
+                    EXPECT_TRUE(testing_support::IsOnTopAt(
+                        slides, wxPoint(x, (frame.y + slides->GetScreenPosition().y) / 2)))
+                        << "the slide window's title bar is covered at " << x;
+                c.inside(setting, slides);
+                if (setting->IsModal())
+                {
+                    // Back where it opened, if it was moved aside.
+                    setting->Move(placed);
+                    PumpUntil([&] { return setting->GetPosition() == placed; }, 5);
+                    ClickWithMouse(setting->Button(CQuestionSettingModel::kExit));
+                }
+            },
+            watched);
+        press(CExamEditorBar::IDC_QUESTION_SETUP);
+        ui->onModal = nullptr;
+        EXPECT_FALSE(watched) << "the editor was not left";
+        if (c.asked.empty())
+        {
+            EXPECT_TRUE(questionOnTop) << "the question opened under another window";
+            EXPECT_TRUE(questionHadKeys) << "the question never had the keyboard";
+        }
+        else
+        {
+            std::vector<std::string> asked = ui->TakeTexts();
+            for (std::string& text : asked)
+                text = text.substr(0, text.find("\n\n"));
+            EXPECT_EQ(asked, c.asked);
+        }
+        if (c.written)
+            EXPECT_TRUE(Holds(FileTexts(quiz), "quokka"));
+        else
+            EXPECT_EQ(Bytes(quiz), before) << "declined work was written";
+
+        // Opened again, the deck is what the file holds and nothing is
+        // marked changed.
+        ui->TakeTexts();
+        ui->fileAnswers = {quiz.string()};
+        press(CExamEditorBar::IDC_OPEN);
+        ASSERT_NE(CSlideWindow::Get(), nullptr);
+        EXPECT_EQ(SlideTexts(*CSlideWindow::Get()->GetPresentation()), FileTexts(quiz));
+        EXPECT_EQ(CSlideWindow::Get()->GetTitle().utf8_string(), "quiz.pptx - Slide Editor");
+        EXPECT_EQ(ui->TakeTexts(), std::vector<std::string>()) << "asked with nothing changed";
+        CloseEveryDeck(*ui);
+    }
+}
+
+// Another program writes the deck shown while words are typed here: the
+// slide window notices it without being handed to the office program, a
+// file it cannot read is said once and the typed slides stay, and the
+// question-setting editor's save does not put the old deck back over the
+// other program's without asking.
+TEST_F(EditorWindows, AnotherProgramsSaveIsNoticedAndNeverOverwrittenUnasked)
+{
+    const std::string reloadQuestion = "was changed by another program. Reload it";
+    const std::string unreadable = "cannot be read";
+    const std::string replaceQuestion = "was changed by another program since it was opened here";
+    enum Writer
+    {
+        Whole,   // a deck
+        CutShort // half a deck
+    };
+    struct Case
+    {
+        const char* what;
+        Writer writer;
+        bool inEditor; // written while the question-setting editor is open
+        std::deque<int> answers;
+        std::vector<std::string> asked; // the start of each text
+        bool reloaded;                  // the slide window shows the other program's deck
+    };
+    const Case cases[] = {
+        {"a deck written beside the typing, kept here",
+         Whole,
+         false,
+         {wxNO},
+         {reloadQuestion},
+         false},
+        {"a deck written beside the typing, reloaded",
+         Whole,
+         false,
+         {wxYES},
+         {reloadQuestion},
+         true},
+        {"half a deck written, reload refused by the file",
+         CutShort,
+         false,
+         {wxYES},
+         {reloadQuestion, unreadable},
+         false},
+        {"the office program's save under the editor, Save Setting",
+         Whole,
+         true,
+         {wxNO, wxNO},
+         {replaceQuestion, "You have made some changes, save and exit?"},
+         false},
+    };
+    CAppConfig::WriteString("DocumentOpener", "/bin/true");
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = dir / ("outside" + std::to_string(++row));
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path quiz = folder / "quiz.pptx";
+        const std::filesystem::path theirs = folder / "theirs.pptx";
+        WriteQuiz(quiz, {"First question", "Second question"});
+        WriteQuiz(theirs, {"Written by another program"});
+        std::string written = Bytes(theirs);
+        if (c.writer == CutShort)
+            written.resize(written.size() / 2);
+        auto press = [this](int id) { PressOn(editor, id); };
+        CSlideWindow* slides = OpenWithExamEditor(editor, *ui, quiz);
+        ASSERT_NE(slides, nullptr);
+        ui->TakeTexts();
+        ui->messageAnswers = c.answers;
+        if (!c.inEditor)
+        {
+            TypeOnSlide(slides, 1, "quokka");
+            WriteFromOutside(quiz, written);
+            // Noticed by itself, each question once.
+            PumpUntil([&] { return ui->shown.size() >= c.asked.size(); }, 10);
+            PumpUntil([] { return false; }, 3);
+        }
+        else
+        {
+            SlideMenu(slides, CSlideWindow::ID_OPEN_IN_OFFICE);
+            bool watched = false;
+            ui->onModal = InsideTheEditor(
+                [&](CQuestionSettingDlg* setting)
+                {
+                    WriteFromOutside(quiz, written);
+                    setting->Edit(CQuestionSettingModel::kPoint)->SetValue("7");
+                    ClickWithMouse(setting->Button(CQuestionSettingModel::kSave));
+                    EXPECT_TRUE(setting->IsModified()) << "counted as saved";
+                    ClickWithMouse(setting->Button(CQuestionSettingModel::kExit));
+                },
+                watched);
+            press(CExamEditorBar::IDC_QUESTION_SETUP);
+            ui->onModal = nullptr;
+            EXPECT_FALSE(watched) << "the editor was not left";
+        }
+        std::vector<std::string> asked = ui->TakeTexts();
+        ASSERT_EQ(asked.size(), c.asked.size());
+        for (size_t n = 0; n < asked.size(); ++n)
+            EXPECT_NE(asked[n].find(c.asked[n]), std::string::npos) << asked[n];
+        if (!c.inEditor)
+        {
+            CSlideWindow* now = CSlideWindow::Get();
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(Holds(SlideTexts(*now->GetPresentation()), "quokka"), !c.reloaded);
+            EXPECT_EQ(Holds(SlideTexts(*now->GetPresentation()), "another program"), c.reloaded);
+        }
+        EXPECT_EQ(Bytes(quiz), written) << "the other program's file was written over";
+
+        CloseEveryDeck(*ui);
+    }
+    CAppConfig::WriteString("DocumentOpener", "xdg-open");
 }

@@ -12,7 +12,10 @@
 #include "office/pptx/CPptSlides.h"
 #include "office/pptx/CSlideShowWindow.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 
@@ -85,6 +88,38 @@ TEST(ShowPrefetch, TheNextSlideIsDrawnWhileIdleAndAChangeIsNeverShownStale)
     EXPECT_EQ(Shown(window), wxColour(0xE0, 0xC0, 0x00));
     wxTheApp->ProcessIdle();
     EXPECT_FALSE(window->NextIsReady()) << "nothing after the last slide";
+
+    show->GetView()->Exit();
+    wxTheApp->ProcessIdle();
+    app->Quit();
+}
+
+TEST(ShowPrefetch, ThePicturesOfTheSlidesAheadAreDecodedOffTheWindowsThread)
+{
+    testing_support::TempDir dir;
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < 800 * 600; ++i)
+        rgb.insert(rgb.end(), {0x30, 0x90, 0x50});
+    const std::string photo = (dir / "photo.jpg").string();
+    ASSERT_TRUE(stbi_write_jpg(photo.c_str(), 800, 600, 3, rgb.data(), 90));
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    pres->GetSlides().Add(1, 12);
+    for (int k = 2; k <= 3; ++k)
+        pres->GetSlides().Add(k, 12)->GetShapes().AddPicture(photo, 0, -1, 60, 40, 600, 450);
+    CSlideShowWindow::Install();
+    auto show = pres->GetSlideShowSettings()->Run();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+
+    // Slide 1 shown; slide 2, drawn while idle, finds its photo decoded.
+    Shown(window);
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(window->NextIsReady());
+    EXPECT_EQ(window->DecodingMilliseconds(), 0);
+    ASSERT_TRUE(window->HandleKey(WXK_RIGHT));
+    EXPECT_EQ(Shown(window), wxColour(0x30, 0x90, 0x50));
+    EXPECT_EQ(window->DecodingMilliseconds(), 0);
 
     show->GetView()->Exit();
     wxTheApp->ProcessIdle();

@@ -82,10 +82,10 @@ DECKS = {
 }
 
 
-def main(out):
+def main(out, decks=None):
     with zipfile.ZipFile(os.path.join(HERE, 'chart-pie.pptx')) as skeleton:
         parts = {n: skeleton.read(n) for n in skeleton.namelist()}
-    for name, xml in DECKS.items():
+    for name, xml in (decks or DECKS).items():
         with zipfile.ZipFile(os.path.join(out, name), 'w', zipfile.ZIP_DEFLATED) as z:
             for part, data in parts.items():
                 z.writestr(part, xml.encode() if part == 'ppt/charts/chart1.xml' else data)

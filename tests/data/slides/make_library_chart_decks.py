@@ -7,9 +7,9 @@ value axes that cross between categories at "midCat" for areas and XY
 scatters."""
 import os
 import sys
-import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+import make_chart_decks
+
 HEAD = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
         '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
         'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
@@ -128,13 +128,8 @@ DECKS = {
 
 
 def main(out):
-    with zipfile.ZipFile(os.path.join(HERE, 'chart-pie.pptx')) as skeleton:
-        parts = {n: skeleton.read(n) for n in skeleton.namelist()}
-    for name, xml in DECKS.items():
-        with zipfile.ZipFile(os.path.join(out, name), 'w', zipfile.ZIP_DEFLATED) as z:
-            for part, data in parts.items():
-                z.writestr(part, xml.encode() if part == 'ppt/charts/chart1.xml' else data)
+    make_chart_decks.main(out, DECKS)
 
 
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else HERE)
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)))

@@ -831,7 +831,33 @@ TEST_F(TableChartDrawing, RadarSeriesReachOutInProportionToTheirValues)
     EXPECT_GT(lastRed, firstBlue) << "red reaches below the blue as well as above it";
 }
 
-// The pixels of `colour` within [x0, x1) and their bounding box.
+TEST_F(TableChartDrawing, RadarFillsItsFrameWithItsLabelsAtTheSpokesEnds)
+{
+    // Five spokes, the top and lowest at their full reach, and 20-point
+    // category labels: rings and labels together fill the frame's height,
+    // as much room above as below, each label standing off its spoke's end
+    // by a sixth or so of the radius.
+    std::string cats = "<c:cat><c:strRef><c:strCache>";
+    for (int p = 0; p < 5; ++p)
+        cats += "<c:pt idx=\"" + std::to_string(p) + "\"><c:v>Mm</c:v></c:pt>";
+    cats += "</c:strCache></c:strRef></c:cat>";
+    DrawChart("<c:chartSpace " + kC +
+              "><c:chart><c:autoTitleDeleted val=\"1\"/><c:plotArea><c:radarChart>" +
+              Series(0, {5, 1, 5, 5, 1}, "FF0000", cats) +
+              "</c:radarChart><c:catAx/><c:valAx><c:delete val=\"1\"/></c:valAx></c:plotArea>"
+              "</c:chart><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"2000\"/></a:pPr></a:p>"
+              "</c:txPr></c:chartSpace>");
+    const Blob rings = InkOf({255, 0, 0}), labels = InkOf({0, 0, 0});
+    ASSERT_GT(rings.count, 0);
+    ASSERT_GT(labels.count, 0);
+    // The top spoke's end and the lowest corners: r (1 + cos 36 degrees).
+    const double radius = (rings.bottom - rings.top) / (1 + std::cos(std::acos(-1.0) / 5));
+    EXPECT_GT(labels.bottom - labels.top, 300) << "the radar leaves its frame empty";
+    EXPECT_NEAR(labels.top, 360 - labels.bottom, 8) << "the radar stands off the middle";
+    // The top label's capitals, 14 points high, stand on its box's foot.
+    EXPECT_NEAR(rings.top - labels.top, 0.15 * radius + 14, 5) << "radius " << radius;
+}
+
 TEST_F(TableChartDrawing, ChartDetailsFollowTheFile)
 {
     auto blob = [&](Rgb colour, int x0, int x1) { return InkOf(colour, x0, x1); };
@@ -1457,7 +1483,7 @@ std::string Categories(int count)
     return xml + "</c:strCache></c:strRef></c:cat>";
 }
 
-TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
+TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedTurnedOrThinned)
 {
     const std::string axes =
         "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
@@ -1513,15 +1539,17 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
                             Series(0, {1, 2, 3, 4}, "FF0000", Categories(4)) + "</c:barChart>",
                         axes),
                   {0, 0, double(width), 300});
-        const std::vector<bool> rows = inkRows(0, width, 260, 300);
+        const std::vector<bool> rows = inkRows(width / 2, width, 150, 300);
         const auto first = std::find(rows.begin(), rows.end(), true);
         const auto last = std::find(rows.rbegin(), rows.rend(), true);
         return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
     };
-    // Names wider than their columns stand in two rows.
+    // Names wider than their columns are turned to rise at 45 degrees:
+    // their ink reaches down about as far as they are long, much further
+    // than two rows of them would.
     const int oneRow = inkHeight(480);
     ASSERT_GT(oneRow, 5);
-    EXPECT_GT(inkHeight(230), oneRow * 1.4);
+    EXPECT_GT(inkHeight(230), oneRow * 3) << oneRow << " " << inkHeight(230);
 
     // Twenty names beside short lying bars: only some are shown, apart.
     clear();

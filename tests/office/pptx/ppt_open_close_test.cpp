@@ -3,6 +3,7 @@
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
 #include "office/pptx/CPptAppDriver.h"
+#include "office/pptx/CPptError.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptSlide.h"
@@ -13,7 +14,9 @@
 #include <wx/defs.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace testing_support;
 
@@ -83,52 +86,95 @@ TEST_F(PptOpenClose, AlreadyOpenClosesTheOthersAskingForChangedOnes)
     EXPECT_TRUE(theApp.OpenPresentation(File("A.PPTX")));
     ASSERT_EQ(g_pptApp->GetPresentations().GetCount(), 1);
     EXPECT_EQ(ui->shown.size(), 2u);
-    EXPECT_EQ(ui->shown[0].text, "The file you opened has been changed, save before openning?");
+    // The question names the deck it is about, not the one being opened.
+    EXPECT_EQ(ui->shown[0].text,
+              "The file you opened has been changed, save before openning?\n\n" + File("b.pptx"));
     EXPECT_EQ(Shapes("b.pptx"), 2); // Yes saved the change
     EXPECT_EQ(g_quizSession.m_closingByProgram, 1);
 }
 
-TEST_F(PptOpenClose, AnsweringNoKeepsTheUsersFileAndCopiesToTheReports)
+static std::vector<std::string> ReportCopies()
 {
-    OpenChanged("b.pptx");
-    ui->messageAnswers = {wxNO};
-    EXPECT_FALSE(theApp.OpenPresentation(File("a.pptx")));
-    EXPECT_EQ(Shapes("b.pptx"), 1);
-    int copies = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(theApp.GetReportsDir()))
+    std::vector<std::string> copies;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(theApp.GetReportsDir(), error))
         if (entry.path().filename().string().rfind("Tmpppt", 0) == 0)
-        {
-            ++copies;
-            auto copy = g_pptApp->GetPresentations().Open(entry.path().string(), -1, 0, 0);
-            EXPECT_EQ(copy->GetSlides().Item(1)->GetShapes().GetCount(), 2);
-            copy->Close();
-        }
-    EXPECT_EQ(copies, 1);
+            copies.push_back(entry.path().string());
+    return copies;
 }
 
-TEST_F(PptOpenClose, YesForAPresentationWithoutItsOwnFileKeepsTheChangesInACopy)
+// Every answer about a changed deck being left: No drops its changes and
+// writes nothing anywhere; Yes saves it, asking where for one without a file
+// of its own; Cancel, or a cancelled file dialog, opens nothing and keeps
+// the deck with its changes.
+TEST_F(PptOpenClose, AChangedDeckIsSavedDroppedOrKeptAsTheTeacherSays)
 {
-    // Never saved, and opened read-only: neither can be saved in place.
-    auto untitled = g_pptApp->GetPresentations().Add(-1);
-    untitled->GetSlides().Add(1, 12)->GetShapes().AddTextbox(1, 0, 0, 10, 10)->SetName("new");
-    auto readOnly = g_pptApp->GetPresentations().Open(File("b.pptx"), -1, 0, 0);
-    readOnly->GetSlides().Item(1)->GetShapes().AddTextbox(1, 0, 0, 10, 10)->SetName("change");
-    ui->messageAnswers = {wxYES, wxYES};
-    EXPECT_FALSE(theApp.OpenPresentation(File("a.pptx")));
-    EXPECT_EQ(ui->shown.size(), 2u);
-    ASSERT_EQ(g_pptApp->GetPresentations().GetCount(), 1);
-    EXPECT_EQ(Shapes("b.pptx"), 1);
-    std::vector<std::string> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(theApp.GetReportsDir()))
-        if (entry.path().filename().string().rfind("Tmpppt", 0) == 0)
+    struct Case
+    {
+        const char* what;
+        bool untitled;
+        int answer;
+        const char* savedAs; // the file dialog's answer; null: cancelled
+        bool opened;
+    } cases[] = {
+        {"No", false, wxNO, nullptr, true},
+        {"No, untitled", true, wxNO, nullptr, true},
+        {"Yes, untitled, saved where chosen", true, wxYES, "new.pptx", true},
+        {"Yes, untitled, file dialog cancelled", true, wxYES, nullptr, false},
+        {"Cancel", false, wxCANCEL, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string before = [&]
         {
-            auto copy = g_pptApp->GetPresentations().Open(entry.path().string(), -1, 0, 0);
-            CPptShapes shapes = copy->GetSlides().Item(1)->GetShapes();
-            kept.push_back(shapes.Item(shapes.GetCount())->GetName());
-            copy->Close();
+            std::ifstream in(File("b.pptx"), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        std::shared_ptr<CPptPresentation> changed;
+        if (c.untitled)
+        {
+            changed = g_pptApp->GetPresentations().Add(-1);
+            changed->GetSlides()
+                .Add(1, 12)
+                ->GetShapes()
+                .AddTextbox(1, 0, 0, 10, 10)
+                ->SetName("change");
         }
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, (std::vector<std::string>{"change", "new"}));
+        else
+            changed = OpenChanged("b.pptx");
+        ui->messageAnswers = {c.answer};
+        if (c.savedAs)
+            ui->fileAnswers = {File(c.savedAs)};
+        bool opened = true;
+        try
+        {
+            theApp.OpenPresentation(File("a.pptx"));
+        }
+        catch (const CPptError&)
+        {
+            opened = false;
+        }
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(ui->shown.size(), 1u);
+        EXPECT_EQ(ui->fileRequests.size(), c.untitled && c.answer == wxYES ? 1u : 0u);
+        EXPECT_EQ(changed->IsClosed(), c.opened);
+        if (!c.opened)
+            EXPECT_FALSE(changed->GetSaved()) << "the changes were not kept";
+        if (c.savedAs)
+            EXPECT_EQ(Shapes(c.savedAs), 1);
+        std::ifstream in(File("b.pptx"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+        EXPECT_TRUE(ReportCopies().empty()) << "written where the teacher was not told";
+        ui->shown.clear();
+        ui->fileRequests.clear();
+        for (int n = g_pptApp->GetPresentations().GetCount(); n >= 1; --n)
+        {
+            auto open = g_pptApp->GetPresentations().Item(n);
+            open->SetSaved(-1);
+            open->Close();
+        }
+    }
 }
 
 TEST_F(PptOpenClose, CloseFindsItsPresentationOnly)
