@@ -10,6 +10,7 @@
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CDrawingTheme.h"
 #include "office/package/COpcPackage.h"
+#include "tests/support/HostileWork.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -1711,3 +1713,69 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
     EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
 }
 } // namespace
+
+// Charts whose drawing once grew faster than the file (each label laid out
+// again, each point's settings walking the whole list, rings and ticks past
+// what pixels show): each is drawn whole well within the time a slide may
+// take, the time guard never asked to stop it.
+using testing_support::Repeat;
+
+TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
+{
+    auto strings = [](const char* element, int count, const std::string& text)
+    {
+        std::string xml = std::string("<") + element + "><c:strRef><c:strCache><c:ptCount val=\"" +
+                          std::to_string(count) + "\"/>";
+        for (int k = 0; k < count; ++k)
+            xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + text + std::to_string(k) +
+                   "</c:v></c:pt>";
+        return xml + "</c:strCache></c:strRef></" + element + ">";
+    };
+    const std::vector<double> many(4000, 3), thousand(1000, 3);
+    std::string steps;
+    for (int k = 0; k < 1000; ++k)
+        steps += std::to_string(k) + ",";
+    const struct
+    {
+        const char* what;
+        std::string chart;
+    } cases[] = {
+        {"a title of 20,000 lines",
+         "<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>" +
+             Repeat("line\n", 20000) +
+             "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea/></c:chart></c:chartSpace>"},
+        {"4,000 categories of 1,000 characters",
+         Chart("<c:barChart><c:barDir val=\"col\"/>" +
+               Series(0, many, "FF0000", strings("c:cat", 4000, std::string(1000, 'y'))) +
+               "</c:barChart>")},
+        {"a series name of 5,000 characters labelled on 1,000 points",
+         Chart("<c:lineChart>" +
+               Series(0, thousand, "FF0000",
+                      strings("c:tx", 1, std::string(5000, 'W')) +
+                          "<c:dLbls><c:showSerName val=\"1\"/></c:dLbls>") +
+               "</c:lineChart>")},
+        {"10,000 point labels before the series' settings, on 4,000 points",
+         Chart("<c:lineChart>" +
+               Series(0, many, "FF0000",
+                      "<c:dLbls>" + Repeat("<c:dLbl><c:idx val=\"9999\"/></c:dLbl>", 10000) +
+                          "<c:showVal val=\"1\"/></c:dLbls>") +
+               "</c:lineChart>")},
+        {"a radar of 1,000 spokes and 1,000 steps",
+         Chart("<c:radarChart><c:radarStyle val=\"marker\"/>" + Series(0, thousand, "FF0000") +
+                   "</c:radarChart>",
+               "<c:valAx><c:scaling><c:max val=\"1000\"/><c:min val=\"0\"/></c:scaling>"
+               "<c:majorUnit val=\"1\"/></c:valAx>")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool stopped = false;
+        const std::clock_t start = std::clock();
+        m_context.outOfTime = [&]
+        { return stopped = stopped || std::clock() - start > 1.5 * CLOCKS_PER_SEC; };
+        DrawChart(c.chart);
+        m_context.outOfTime = nullptr;
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+    }
+}
