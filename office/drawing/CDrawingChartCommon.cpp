@@ -1231,6 +1231,30 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         m_plotRect = *manual;
     if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
         return;
+    // Category labels wider than their slots are turned to rise at 45
+    // degrees, as the office suite turns them, and take the room they
+    // reach down; where even turned ones, or lying bars' names, would
+    // run into each other only every so many are shown.
+    const double slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
+                        (m_midCat ? std::max(1, m_points - 1) : m_points);
+    constexpr double kHalfRoot2 = 0.70710678118654752;
+    bool turned = false;
+    int every = 1;
+    if (catShown && labelled > 1 && slot > 0)
+    {
+        double apart = slot; // between neighbours, across their lines
+        if (!m_horizontal && catWidth + kLabelGap > slot)
+        {
+            turned = true;
+            apart = slot * kHalfRoot2;
+            if (!manual)
+                m_plotRect.bottom -= std::max(0.0, (catWidth + catHeight) * kHalfRoot2 - catHeight);
+        }
+        if (catHeight > apart)
+            every = static_cast<int>(std::min(std::ceil(catHeight / apart), double(labelled)));
+    }
+    if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
+        return;
     // Value labels that would run into each other take a longer step, as
     // the office suite steps a crowded axis, unless the file fixes the step.
     if (valShown && !m_valAx.child("c:majorUnit"))
@@ -1250,31 +1274,29 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
             }
             return length / m_steps < need;
         };
-        for (int most = m_steps - 1; most >= 1 && crowded(); most = std::min(most, m_steps) - 1)
+        // The next step of 1, 2 or 5 times a power of ten; the ends the
+        // file does not fix move out to the new step, never in past the data.
+        pugi::xml_node scaling = m_valAx.child("c:scaling");
+        const double low = m_low, high = m_high;
+        for (int round = 0; round < 30 && m_steps > 1 && crowded(); ++round)
         {
-            ReadRange(stacked, percent, most);
+            const double power = std::pow(10, std::floor(std::log10(m_step)));
+            const double f = m_step / power;
+            m_step = (f < 1.5 ? 2 : f < 3.5 ? 5 : 10) * power;
+            if (!scaling.child("c:min"))
+                m_low = std::floor(low / m_step + 1e-9) * m_step;
+            if (!scaling.child("c:max"))
+                m_high = std::ceil(high / m_step - 1e-9) * m_step;
+            const double steps = std::round((m_high - m_low) / m_step);
+            if (!std::isfinite(steps) || steps < 1)
+                break;
+            m_steps = static_cast<int>(std::min(steps, 1000.0));
             valLabels.clear();
             for (int k = 0; k <= m_steps; ++k)
                 valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
         }
     }
-    m_slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
-             (m_midCat ? std::max(1, m_points - 1) : m_points);
-    // Category labels wider than their slots stand in two staggered rows
-    // where that gives them room; else only every so many are shown.
-    bool staggered = false;
-    int every = 1;
-    if (catShown && labelled > 1 && m_slot > 0)
-    {
-        const double need = (m_horizontal ? catHeight : catWidth + kLabelGap) / m_slot;
-        if (!m_horizontal && need > 1 && need <= 2 && !manual)
-        {
-            staggered = true;
-            m_plotRect.bottom -= catHeight;
-        }
-        else if (need > 1)
-            every = static_cast<int>(std::min(std::ceil(need), double(labelled)));
-    }
+    m_slot = slot;
     FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
 
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
@@ -1309,9 +1331,17 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         for (int p = 0; p < labelled; p += every)
             if (m_horizontal)
                 Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
+            else if (turned)
+            {
+                // Its end at the category's middle, rising to the left.
+                cairo_save(m_cr);
+                cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + catOff);
+                cairo_rotate(m_cr, -kPi / 4);
+                Text(m_categories[p], catLook, 0, 0, 1, 0.5);
+                cairo_restore(m_cr);
+            }
             else
-                Text(m_categories[p], catLook, SlotMiddle(p),
-                     m_plotRect.bottom + catOff + (staggered && p % 2 ? catHeight : 0), 0.5, 0);
+                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0);
     }
     if (valShown)
     {

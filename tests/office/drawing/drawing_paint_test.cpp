@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -908,6 +909,36 @@ TEST(PictureCache, MetafilesAreDrawnAtTheSizeTheyAreShown)
         cairo_surface_t* larger = cache.Reduced(surface, 4);
         EXPECT_EQ(cairo_image_surface_get_width(larger), 1024) << c.what;
         EXPECT_TRUE(log.Lines().empty()) << c.what;
+    }
+}
+
+// LibreOffice's export of one drawing (a red box, a blue border, white
+// text) as EMF and as WMF.
+TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
+{
+    for (const char* name : {"shape.emf", "shape.wmf"})
+    {
+        std::ifstream in(testing_support::TestData() / "slides" / "metafiles" / name,
+                         std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(bytes.empty()) << name;
+        COpcPackage package = Deck(bytes);
+        CPictureCache cache;
+        pugi::xml_document doc;
+        cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml",
+                                              Parse(doc, "<a:blip r:embed=\"rId1\"/>"), 400, 200);
+        ASSERT_NE(surface, nullptr) << name;
+        double w = 0, h = 0;
+        CPictureCache::SizeInPoints(surface, w, h);
+        EXPECT_NEAR(w, 141.5, 1) << name;
+        EXPECT_NEAR(h, 66.5, 1) << name;
+        const int width = cairo_image_surface_get_width(surface),
+                  height = cairo_image_surface_get_height(surface);
+        // libwmf rounds a colour to the nearest named one.
+        EXPECT_TRUE(Near(Pixel(surface, width * 3 / 4, height / 4), {0xC0, 0x30, 0x20}, 18))
+            << name << Pixel(surface, width * 3 / 4, height / 4);
+        EXPECT_TRUE(Near(Pixel(surface, width / 100, height / 2), {0x20, 0x30, 0x80}, 24))
+            << name << Pixel(surface, width / 100, height / 2);
     }
 }
 

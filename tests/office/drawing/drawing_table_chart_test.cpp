@@ -1481,7 +1481,7 @@ std::string Categories(int count)
     return xml + "</c:strCache></c:strRef></c:cat>";
 }
 
-TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
+TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedTurnedOrThinned)
 {
     const std::string axes =
         "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
@@ -1537,15 +1537,17 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedStaggeredOrThinned)
                             Series(0, {1, 2, 3, 4}, "FF0000", Categories(4)) + "</c:barChart>",
                         axes),
                   {0, 0, double(width), 300});
-        const std::vector<bool> rows = inkRows(0, width, 260, 300);
+        const std::vector<bool> rows = inkRows(width / 2, width, 150, 300);
         const auto first = std::find(rows.begin(), rows.end(), true);
         const auto last = std::find(rows.rbegin(), rows.rend(), true);
         return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
     };
-    // Names wider than their columns stand in two rows.
+    // Names wider than their columns are turned to rise at 45 degrees:
+    // their ink reaches down about as far as they are long, much further
+    // than two rows of them would.
     const int oneRow = inkHeight(480);
     ASSERT_GT(oneRow, 5);
-    EXPECT_GT(inkHeight(230), oneRow * 1.4);
+    EXPECT_GT(inkHeight(230), oneRow * 3) << oneRow << " " << inkHeight(230);
 
     // Twenty names beside short lying bars: only some are shown, apart.
     clear();
