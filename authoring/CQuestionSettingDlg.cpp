@@ -62,11 +62,19 @@ CQuestionSettingDlg* CQuestionSettingDlg::StartEditor(wxWindow* parent, int setu
     {
         // The slide window beside the main window, the editor bottom right:
         // both stay in view.
-        CSlideWindow::Open(parent, dialog->m_presentation);
+        CSlideWindow* slides = CSlideWindow::Open(parent, dialog->m_presentation);
         wxRect screen = wxGetClientDisplayRect();
         wxSize size = dialog->GetSize();
-        dialog->Move(std::max(screen.x, screen.GetRight() - size.x),
-                     std::max(screen.y, screen.GetBottom() - size.y));
+        const wxRect placed(std::max(screen.x, screen.GetRight() - size.x),
+                            std::max(screen.y, screen.GetBottom() - size.y), size.x, size.y);
+        dialog->Move(placed.GetPosition());
+        // The editor is kept above the slide window: its title bar, close box
+        // and first slide rows must not lie under the editor, or the teacher
+        // can neither close it nor see what the question asks about.
+        const wxRect frame = slides->GetScreenRect();
+        const int title = slides->GetScreenPosition().y - frame.y + 2 * slides->GetCharHeight();
+        if (placed.Intersects(wxRect(frame.x, frame.y, frame.width, title)))
+            slides->Move(frame.x, screen.y);
     }
     return dialog;
 }

@@ -1448,6 +1448,13 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
             [&](CQuestionSettingDlg* setting)
             {
                 const wxPoint placed = setting->GetPosition();
+                // The slide window's title bar, close box included, is not
+                // under the editor.
+                const wxRect frame = slides->GetScreenRect();
+                for (int x : {frame.x + 40, frame.GetRight() - 12})
+                    EXPECT_TRUE(testing_support::IsOnTopAt(
+                        slides, wxPoint(x, (frame.y + slides->GetScreenPosition().y) / 2)))
+                        << "the slide window's title bar is covered at " << x;
                 c.inside(setting, slides);
                 if (setting->IsModal())
                 {
