@@ -630,7 +630,8 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     text.swap(breakable);
     double h = 0;
     Measure(text, look, &h, wrap);
-    const double top = area.top + 10;
+    // Every chart's title stands as far below the frame's top, a pie's too.
+    const double top = std::max(area.top, m_box.top + 7) + 10;
     Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
@@ -762,6 +763,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         if (!overlay)
             (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
         m_besideLegend = !overlay && pos == "r";
+        m_legendSize = !overlay && pos == "r" ? look.size : 0;
     }
     else
     {

@@ -200,6 +200,7 @@ public:
     double m_xLow = 0, m_xHigh = 1;
     bool m_titled = false;       // a title takes the top of the chart
     bool m_besideLegend = false; // a legend takes its right
+    double m_legendSize = 0;     // the text size of a legend beside the plot
     double m_titleSize = 18;     // a title's size when it names none
     // Data labels, drawn last over everything else.
     struct PendingLabel

@@ -1604,6 +1604,63 @@ TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
     }
 }
 
+TEST_F(TableChartDrawing, APiesTitleAndLegendStandWhereABarChartsDo)
+{
+    // A titled chart of one red series with a legend of `size`-point text
+    // on its right.
+    auto draw = [&](const std::string& group, int size)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart("<c:chartSpace " + kC +
+                  "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks</a:t></a:r></a:p>"
+                  "</c:rich></c:tx></c:title><c:plotArea>" +
+                  group +
+                  "</c:plotArea><c:legend><c:legendPos val=\"r\"/><c:txPr><a:bodyPr/>"
+                  "<a:p><a:pPr><a:defRPr sz=\"" +
+                  std::to_string(size * 100) +
+                  "\"/></a:pPr></a:p></c:txPr></c:legend></c:chart></c:chartSpace>");
+    };
+    // The first row of dark ink: the title's top.
+    auto titleTop = [&]
+    {
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90)
+                    return y;
+        return -1;
+    };
+    const std::string ring = "<c:doughnutChart><c:varyColors val=\"0\"/>" +
+                             Series(0, {1}, "FF0000") +
+                             "<c:holeSize val=\"50\"/></c:doughnutChart>";
+    draw("<c:barChart><c:barDir val=\"col\"/>" + Series(0, {1}, "FF0000") + "</c:barChart>", 10);
+    const int barTitle = titleTop();
+    draw(ring, 10);
+    EXPECT_NEAR(titleTop(), barTitle, 1);
+    // The ring keeps further from a legend of larger text: it stands amid
+    // the room from the frame's fiftieth on its left to some way short of
+    // the legend. Along the row through the legend's key the first red run
+    // is the ring's left side, the last the key, the one before it the
+    // ring's right side.
+    for (int size : {10, 24})
+    {
+        draw(ring, size);
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < 480; ++x)
+            if (Near(At(x, 180), {255, 0, 0}, 30))
+            {
+                if (runs.empty() || runs.back().second != x - 1)
+                    runs.push_back({x, x});
+                runs.back().second = x;
+            }
+        ASSERT_GE(runs.size(), 3u) << size;
+        const double middle = (runs[0].first + runs[runs.size() - 2].second + 1) / 2.0;
+        const double room = 2 * middle - 480 / 50.0;
+        EXPECT_GE(runs.back().first - room, 0.8 * size + 3) << size;
+        EXPECT_LE(runs.back().first - room, 0.8 * size + 7) << size;
+    }
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
