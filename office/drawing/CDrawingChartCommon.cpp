@@ -379,7 +379,7 @@ namespace
 // A chart text past these cannot be seen in any frame, and the text machinery
 // takes time that grows faster than its lines.
 constexpr size_t kTextLines = 100;
-constexpr size_t kTextBytes = 4000;
+constexpr size_t kTextBytes = 2000;
 
 // `text` up to its kTextLines-th line and kTextBytes (and `most`), cut
 // between characters.
@@ -400,10 +400,20 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
                                     double wrap)
 {
     m_context.CheckTime();
+    // The same text in the same look (a series' name on each of its
+    // points) is laid out once: the layout holds it still.
+    const std::string_view seen = Seen(text, m_textLeft + m_measured.text.size());
+    if (seen == m_measured.text && look.family == m_measured.family &&
+        look.size == m_measured.size && look.bold == m_measured.bold &&
+        look.italic == m_measured.italic && wrap == m_measured.wrap)
+    {
+        if (height)
+            *height = m_measured.height;
+        return m_measured.width;
+    }
+    m_textLeft -= std::min(m_textLeft, seen.size());
     pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
     pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
-    const std::string_view seen = Seen(text, m_textLeft);
-    m_textLeft -= seen.size();
     pango_layout_set_text(m_layout, seen.data(), static_cast<int>(seen.size()));
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
@@ -415,9 +425,17 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
     pango_font_description_free(font);
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
+    m_measured = {std::string(seen),
+                  look.family,
+                  look.size,
+                  look.bold,
+                  look.italic,
+                  wrap,
+                  logical.width / double(PANGO_SCALE),
+                  logical.height / double(PANGO_SCALE)};
     if (height)
-        *height = logical.height / double(PANGO_SCALE);
-    return logical.width / double(PANGO_SCALE);
+        *height = m_measured.height;
+    return m_measured.width;
 }
 
 void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, double x, double y,
@@ -612,7 +630,8 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     text.swap(breakable);
     double h = 0;
     Measure(text, look, &h, wrap);
-    const double top = area.top + 10;
+    // Every chart's title stands as far below the frame's top, a pie's too.
+    const double top = std::max(area.top, m_box.top + 7) + 10;
     Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
@@ -712,7 +731,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
                 // A marker of no size of its own fills the key's height
                 // as a square key does; one that names its size keeps it
                 // within half the line.
-                Marker(marker, e.place, colour, x + keyWidth(e) / 2, middle,
+                Marker(marker, e.place, colour, {{x + keyWidth(e) / 2, middle}},
                        marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
                                               : look.size * 0.65);
         }
@@ -744,6 +763,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         if (!overlay)
             (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
         m_besideLegend = !overlay && pos == "r";
+        m_legendSize = !overlay && pos == "r" ? look.size : 0;
     }
     else
     {
@@ -907,8 +927,20 @@ double CDrawingChartCommon::MarkerSize(pugi::xml_node marker)
     return Number(marker.child("c:size").attribute("val"), 6, 2, 72);
 }
 
+bool CDrawingChartCommon::Repeats(double x, double y, double size, LastMark& last) const
+{
+    m_context.CheckTime();
+    cairo_user_to_device(m_cr, &x, &y);
+    size *= m_context.pixelsPerPoint;
+    if (std::fabs(x - last.x) < 0.5 && std::fabs(y - last.y) < 0.5 &&
+        std::fabs(size - last.size) < 0.5)
+        return true;
+    last = {x, y, size};
+    return false;
+}
+
 void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
-                                 double x, double y, double size)
+                                 const std::vector<std::pair<double, double>>& at, double size)
 {
     // The office suite's automatic symbols, one series after another:
     // corners of each as multiples of half the size.
@@ -969,64 +1001,88 @@ void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawi
             corners = &a.corners;
     }
     const double r = size / 2;
-    cairo_new_path(m_cr);
-    if (corners)
-        for (auto [cx, cy] : *corners)
-            cairo_line_to(m_cr, x + cx * r, y + cy * r);
-    else if (symbol == "diamond")
+    const bool strokes = !corners && (symbol == "x" || symbol == "plus" || symbol == "star");
+    pugi::xml_node fill = FillIn(marker.child("c:spPr"));
+    // Marks of one colour are painted as one path: thousands of points cost
+    // one fill, and where opaque marks overlap the page shows the same.
+    CDrawingRgba solid = colour;
+    const bool together =
+        (strokes || !fill ||
+         (std::string_view(fill.name()) == "a:solidFill" && m_context.ColourIn(fill, solid))) &&
+        solid.a >= 1;
+    auto paint = [&](const CShapeGeometry::Rect& box)
     {
-        cairo_move_to(m_cr, x, y - r);
-        cairo_line_to(m_cr, x + r, y);
-        cairo_line_to(m_cr, x, y + r);
-        cairo_line_to(m_cr, x - r, y);
-    }
-    else if (symbol == "triangle")
-    {
-        cairo_move_to(m_cr, x, y - r);
-        cairo_line_to(m_cr, x + r, y + r);
-        cairo_line_to(m_cr, x - r, y + r);
-    }
-    else if (symbol == "circle" || symbol == "dot")
-    {
-        const double radius = symbol == "dot" ? r / 2 : r;
-        cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
-    }
-    else if (symbol == "dash")
-        cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
-    else if (symbol == "x" || symbol == "plus" || symbol == "star")
-    {
-        // Strokes, not areas: drawn at once in the series' colour.
-        const double d = r * 0.7071;
-        if (symbol != "plus")
+        if (strokes)
         {
-            cairo_move_to(m_cr, x - d, y - d);
-            cairo_line_to(m_cr, x + d, y + d);
-            cairo_move_to(m_cr, x - d, y + d);
-            cairo_line_to(m_cr, x + d, y - d);
+            // Strokes, not areas: drawn at once in the series' colour.
+            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+            cairo_set_line_width(m_cr, std::max(size / 8, 0.5));
+            cairo_stroke(m_cr);
         }
-        if (symbol != "x")
+        else if (fill)
+            FillPath(fill, box);
+        else
         {
-            cairo_move_to(m_cr, x - r, y);
-            cairo_line_to(m_cr, x + r, y);
+            cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+            cairo_fill_preserve(m_cr);
+        }
+        cairo_new_path(m_cr);
+    };
+    cairo_new_path(m_cr);
+    for (auto [x, y] : at)
+    {
+        cairo_new_sub_path(m_cr);
+        if (corners)
+            for (auto [cx, cy] : *corners)
+                cairo_line_to(m_cr, x + cx * r, y + cy * r);
+        else if (symbol == "diamond")
+        {
             cairo_move_to(m_cr, x, y - r);
+            cairo_line_to(m_cr, x + r, y);
             cairo_line_to(m_cr, x, y + r);
+            cairo_line_to(m_cr, x - r, y);
         }
-        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
-        cairo_set_line_width(m_cr, std::max(size / 8, 0.5));
-        cairo_stroke(m_cr);
-        return;
+        else if (symbol == "triangle")
+        {
+            cairo_move_to(m_cr, x, y - r);
+            cairo_line_to(m_cr, x + r, y + r);
+            cairo_line_to(m_cr, x - r, y + r);
+        }
+        else if (symbol == "circle" || symbol == "dot")
+        {
+            const double radius = symbol == "dot" ? r / 2 : r;
+            cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
+        }
+        else if (symbol == "dash")
+            cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
+        else if (strokes)
+        {
+            const double d = r * 0.7071;
+            if (symbol != "plus")
+            {
+                cairo_move_to(m_cr, x - d, y - d);
+                cairo_line_to(m_cr, x + d, y + d);
+                cairo_move_to(m_cr, x - d, y + d);
+                cairo_line_to(m_cr, x + d, y - d);
+            }
+            if (symbol != "x")
+            {
+                cairo_move_to(m_cr, x - r, y);
+                cairo_line_to(m_cr, x + r, y);
+                cairo_move_to(m_cr, x, y - r);
+                cairo_line_to(m_cr, x, y + r);
+            }
+        }
+        else
+            cairo_rectangle(m_cr, x - r, y - r, size, size);
+        if (!strokes)
+            cairo_close_path(m_cr);
+        if (!together)
+            paint({x - r, y - r, x + r, y + r});
     }
-    else
-        cairo_rectangle(m_cr, x - r, y - r, size, size);
-    cairo_close_path(m_cr);
-    if (pugi::xml_node fill = FillIn(marker.child("c:spPr")))
-        FillPath(fill, {x - r, y - r, x + r, y + r});
-    else
-    {
-        cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
-        cairo_fill_preserve(m_cr);
-    }
-    cairo_new_path(m_cr);
+    if (together && !at.empty())
+        paint({at.front().first - r, at.front().second - r, at.front().first + r,
+               at.front().second + r});
 }
 
 // A rule's place moved onto the middle of a device pixel, so that a line

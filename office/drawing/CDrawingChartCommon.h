@@ -126,8 +126,17 @@ public:
     double Snapped(double at, bool acrossX, bool edge = false) const;
     // `series`: the series' place in the chart, which picks its automatic
     // symbol when the file names none.
-    void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour, double x, double y,
-                double size);
+    void Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
+                const std::vector<std::pair<double, double>>& at, double size);
+    // Whether a mark of `size` at (x, y) lands within half a pixel of `last`,
+    // the last one drawn of its series, where drawing it again shows
+    // nothing new (thousands of points on a few hundred pixels); else it
+    // becomes the last.
+    struct LastMark
+    {
+        double x = 0, y = 0, size = -1;
+    };
+    bool Repeats(double x, double y, double size, LastMark& last) const;
     // The size of a series' marker (c:marker) on the plot, in points.
     static double MarkerSize(pugi::xml_node marker);
 
@@ -191,6 +200,7 @@ public:
     double m_xLow = 0, m_xHigh = 1;
     bool m_titled = false;       // a title takes the top of the chart
     bool m_besideLegend = false; // a legend takes its right
+    double m_legendSize = 0;     // the text size of a legend beside the plot
     double m_titleSize = 18;     // a title's size when it names none
     // Data labels, drawn last over everything else.
     struct PendingLabel
@@ -206,7 +216,15 @@ public:
     // Characters a drawing may still lay out: far more than a chart can
     // show; past them texts are left out, so labels made to stall the show
     // (thousands of long ones, all overlapping) cost a bounded time.
-    size_t m_textLeft = 400000;
+    size_t m_textLeft = 200000;
+    // What the layout holds now, as last measured.
+    struct Measured
+    {
+        std::string text, family;
+        double size = 0;
+        bool bold = false, italic = false;
+        double wrap = 0, width = 0, height = 0;
+    } m_measured;
     // The chart's style: the look of series that name none.
     std::unique_ptr<CDrawingChartStyle> m_style;
 

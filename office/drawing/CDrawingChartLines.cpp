@@ -11,6 +11,50 @@
 
 using Chart = CDrawingChartCommon;
 
+namespace
+{
+// A run of points as the line through it shows on the page: of the points
+// that fall in one pixel column, the first, lowest, highest and last. Only
+// a run of many more points than pixels is thinned; the stroke through
+// thousands of points a pixel apart costs far more than it shows.
+std::vector<std::pair<double, double>> Thinned(cairo_t* cr,
+                                               const std::vector<std::pair<double, double>>& run)
+{
+    double x0 = run.empty() ? 0 : run.front().first, y0 = 0,
+           x1 = run.empty() ? 0 : run.back().first, y1 = 0;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    if (run.size() < 4 * (std::fabs(x1 - x0) + 16))
+        return run;
+    std::vector<std::pair<double, double>> out;
+    size_t first = 0;
+    auto column = [&](size_t i)
+    {
+        double x = run[i].first, y = run[i].second;
+        cairo_user_to_device(cr, &x, &y);
+        return std::floor(x);
+    };
+    while (first < run.size())
+    {
+        const double at = column(first);
+        size_t last = first, low = first, high = first;
+        while (last + 1 < run.size() && column(last + 1) == at)
+        {
+            ++last;
+            if (run[last].second < run[low].second)
+                low = last;
+            if (run[last].second > run[high].second)
+                high = last;
+        }
+        for (size_t i : {first, std::min(low, high), std::max(low, high), last})
+            if (out.empty() || out.back() != run[i])
+                out.push_back(run[i]);
+        first = last + 1;
+    }
+    return out;
+}
+} // namespace
+
 void CDrawingChartLines::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const
 {
     chart.DrawAxes(area);
@@ -64,14 +108,29 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
             else if (!runs.back().empty())
                 runs.emplace_back();
         const bool smooth = Chart::Flag(s.ser.child("c:smooth"), false);
+        const double width = chart.m_style->LineWidth();
         for (const auto& run : runs)
             if (smooth && run.size() > 2)
                 SmoothRun(chart, run);
             else
-                for (size_t i = 0; i < run.size(); ++i)
-                    (i == 0 ? cairo_move_to : cairo_line_to)(chart.m_cr, run[i].first,
-                                                             run[i].second);
-        chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
+            {
+                const std::vector<std::pair<double, double>> shown = Thinned(chart.m_cr, run);
+                // A line thinned to its pixel columns crosses itself at
+                // every pixel; stroked a piece at a time it costs in
+                // proportion to its length, and shows the same.
+                const size_t piece = shown.size() < run.size() ? 8 : SIZE_MAX;
+                for (size_t i = 0; i < shown.size(); ++i)
+                {
+                    (i == 0 ? cairo_move_to : cairo_line_to)(chart.m_cr, shown[i].first,
+                                                             shown[i].second);
+                    if (i > 0 && i % piece == 0)
+                    {
+                        chart.StrokePath(s.line, colour, width);
+                        cairo_move_to(chart.m_cr, shown[i].first, shown[i].second);
+                    }
+                }
+            }
+        chart.StrokePath(s.line, colour, width);
         std::vector<std::pair<double, double>> at;
         for (const auto& run : runs)
             at.insert(at.end(), run.begin(), run.end());
@@ -79,8 +138,12 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
         if (!markers || Chart::Value(marker.child("c:symbol"), "auto") == "none")
             continue;
         const double size = Chart::MarkerSize(marker);
+        Chart::LastMark last;
+        std::vector<std::pair<double, double>> marked;
         for (auto [x, y] : at)
-            chart.Marker(marker, static_cast<int>(k), colour, x, y, size);
+            if (!chart.Repeats(x, y, size, last))
+                marked.emplace_back(x, y);
+        chart.Marker(marker, static_cast<int>(k), colour, marked, size);
     }
     for (size_t k = 0; k < chart.m_series.size(); ++k)
     {

@@ -25,13 +25,10 @@ void CDrawingChartPies::Draw(CDrawingChartCommon& chart, const CShapeGeometry::R
     const CShapeGeometry::Rect& box = chart.m_box;
     const double marginY = box.Height() / 50;
     // A pie has no axis labels to keep clear of its title, only the
-    // frame's fiftieth, and keeps a little further from its legend.
+    // frame's fiftieth, and keeps further from a legend of larger text.
     if (area.top > box.top + 20)
-        area.top += marginY - 12.5;
-    pugi::xml_node legend = chart.m_chart.child("c:legend");
-    if (legend &&
-        std::string_view(legend.child("c:legendPos").attribute("val").as_string("r")) == "r")
-        area.right -= 4;
+        area.top += marginY - 14.5;
+    area.right -= 0.8 * chart.m_legendSize;
     bool inner = false;
     const std::optional<CShapeGeometry::Rect> placed =
         Chart::ManualPlace(chart.m_plot.child("c:layout"), box, inner);

@@ -1,6 +1,7 @@
 #include "office/drawing/CDrawingChartRadar.h"
 
 #include "office/drawing/CDrawingChartCommon.h"
+#include "office/drawing/CDrawingContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,14 +101,20 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
             cairo_line_to(chart.m_cr, corner(p, r).first, corner(p, r).second);
         cairo_close_path(chart.m_cr);
     };
+    // Rings closer than two pixels cannot be told apart: only every
+    // `stride`-th step is drawn, with its ticks.
+    const double pixels = radius * chart.m_context.pixelsPerPoint;
+    const int stride =
+        pixels > 0 ? std::max(1, static_cast<int>(std::ceil(2 * chart.m_steps / pixels))) : 1;
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
     ring(radius);
     chart.FillPath(Chart::FillIn(chart.m_plot.child("c:spPr")),
                    {cx - radius, cy - radius, cx + radius, cy + radius});
     cairo_new_path(chart.m_cr);
     if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
-        for (int k = 1; k <= chart.m_steps; ++k)
+        for (int k = stride; k <= chart.m_steps; k += stride)
         {
+            chart.m_context.CheckTime();
             ring(reach(chart.m_low + k * chart.m_step));
             chart.StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
@@ -115,9 +122,10 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     const bool ticks = Chart::Value(chart.m_valAx.child("c:majorTickMark"), "cross") != "none";
     for (int p = 0; p < n; ++p)
     {
+        chart.m_context.CheckTime();
         cairo_move_to(chart.m_cr, cx, cy);
         cairo_line_to(chart.m_cr, corner(p, radius).first, corner(p, radius).second);
-        for (int k = 1; ticks && n > 2 && k <= chart.m_steps; ++k)
+        for (int k = stride; ticks && n > 2 && k <= chart.m_steps; k += stride)
         {
             const double r = reach(chart.m_low + k * chart.m_step);
             const auto [x, y] = corner(p, r);
@@ -161,9 +169,8 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
         }
         else
             chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
-        for (auto [x, y] : at)
-            if (size > 0)
-                chart.Marker(marker, static_cast<int>(k), colour, x, y, size);
+        if (size > 0)
+            chart.Marker(marker, static_cast<int>(k), colour, at, size);
         // A label stands outwards from its point unless the file places it.
         for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
             if (s.values[p])
@@ -186,7 +193,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     if (valShown)
     {
         const std::string code = chart.m_valAx.child("c:numFmt").attribute("formatCode").value();
-        for (int k = 0; k <= chart.m_steps; ++k)
+        for (int k = 0; k <= chart.m_steps; k += stride)
         {
             const double v = chart.m_low + k * chart.m_step;
             chart.Text(CDrawingChartLabels::Format(v, code), valLook,

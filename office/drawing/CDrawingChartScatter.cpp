@@ -2,11 +2,13 @@
 
 #include "office/drawing/CDrawingChartCommon.h"
 #include "office/drawing/CDrawingChartLines.h"
+#include "office/drawing/CDrawingContext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,17 @@ void CDrawingChartScatter::DrawBubbles(CDrawingChartCommon& chart)
         Chart::Number(chart.m_group.child("c:bubbleScale").attribute("val"), 100, 0, 300) / 100;
     const bool byWidth = Chart::Value(chart.m_group.child("c:sizeRepresents"), "area") == "w";
     for (size_t k = 0; k < chart.m_series.size(); ++k)
+    {
+        // Bubbles of one opaque colour and no rim are filled a few at a
+        // time: they show the same, and thousands cost far less.
+        const Chart::Series& series = chart.m_series[k];
+        CDrawingRgba colour, rim{0, 0, 0, 0};
+        const bool together =
+            series.points.empty() && std::string_view(series.fill.name()) == "a:solidFill" &&
+            chart.m_context.ColourIn(series.fill, colour) && colour.a >= 1 &&
+            !(chart.m_context.ColourIn(series.line.child("a:solidFill"), rim) && rim.a > 0);
+        int pending = 0;
+        Chart::LastMark last;
         for (int p = 0; p < static_cast<int>(sizes[k].size()); ++p)
         {
             std::optional<std::pair<double, double>> at = chart.PointAt(k, p);
@@ -54,12 +67,27 @@ void CDrawingChartScatter::DrawBubbles(CDrawingChartCommon& chart)
             const double share = *sizes[k][p] / largest;
             const double r = across * (byWidth ? share : std::sqrt(share)) / 2;
             const auto [x, y] = *at;
-            cairo_new_path(chart.m_cr);
-            cairo_arc(chart.m_cr, x, y, r, 0, 2 * Chart::kPi);
-            cairo_close_path(chart.m_cr);
-            chart.FillPath(chart.PointFill(chart.m_series[k], p), {x - r, y - r, x + r, y + r});
-            chart.StrokePath(chart.m_series[k].line, {0, 0, 0, 0}, 0.75);
-            cairo_new_path(chart.m_cr);
+            if (together && !chart.Repeats(x, y, 2 * r, last))
+            {
+                cairo_new_sub_path(chart.m_cr);
+                cairo_arc(chart.m_cr, x, y, r, 0, 2 * Chart::kPi);
+                cairo_close_path(chart.m_cr);
+                if (++pending == 8)
+                {
+                    chart.FillPath(series.fill, {x - r, y - r, x + r, y + r});
+                    cairo_new_path(chart.m_cr);
+                    pending = 0;
+                }
+            }
+            else if (!together && !chart.Repeats(x, y, 2 * r, last))
+            {
+                cairo_new_path(chart.m_cr);
+                cairo_arc(chart.m_cr, x, y, r, 0, 2 * Chart::kPi);
+                cairo_close_path(chart.m_cr);
+                chart.FillPath(chart.PointFill(chart.m_series[k], p), {x - r, y - r, x + r, y + r});
+                chart.StrokePath(chart.m_series[k].line, {0, 0, 0, 0}, 0.75);
+                cairo_new_path(chart.m_cr);
+            }
             chart.Label(
                 chart.m_series[k], p, 0,
                 [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
@@ -71,4 +99,8 @@ void CDrawingChartScatter::DrawBubbles(CDrawingChartCommon& chart)
                                                         x, y, 2 * r, w, h);
                 });
         }
+        if (pending > 0)
+            chart.FillPath(series.fill, chart.m_plotRect);
+        cairo_new_path(chart.m_cr);
+    }
 }

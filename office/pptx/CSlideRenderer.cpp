@@ -169,19 +169,39 @@ public:
     {
     }
 
-    // True once the time is spent.
+    // One shape may take this share of the time: one made to stall the
+    // show is stopped, and the shapes after it are still drawn.
+    static constexpr double kShapeShare = 2.0 / 3;
+
+    void StartShape()
+    {
+        m_shapeStart = Now() - Decoding();
+        m_shapeStopped = false;
+    }
+    // True once the slide's time, or the shape's share of it, is spent.
     bool Spent()
+    {
+        const double now = Now() - Decoding();
+        if (!m_spent)
+            m_spent = now - m_start > m_seconds;
+        m_shapeStopped = m_shapeStopped || now - m_shapeStart > m_seconds * kShapeShare;
+        return m_spent || m_shapeStopped;
+    }
+    // True, counting the shape as left out, once the slide's time is spent.
+    bool LeaveOut()
     {
         if (!m_spent)
             m_spent = Now() - Decoding() - m_start > m_seconds;
-        return m_spent;
-    }
-    // True, counting the shape as left out, once the time is spent.
-    bool LeaveOut()
-    {
-        if (Spent())
+        if (m_spent)
             ++m_leftOut;
         return m_spent;
+    }
+    // A shape stopped while it was drawn counts as left out.
+    void EndShape()
+    {
+        if (m_shapeStopped && !m_spent)
+            ++m_leftOut;
+        m_shapeStopped = false;
     }
     int LeftOut() const { return m_leftOut; }
 
@@ -197,7 +217,8 @@ private:
     double m_seconds;
     const CPictureCache& m_pictures;
     double m_start;
-    bool m_spent = false;
+    double m_shapeStart = m_start;
+    bool m_spent = false, m_shapeStopped = false;
     int m_leftOut = 0;
 };
 
@@ -461,6 +482,7 @@ public:
             return;
         if (m_budget.LeaveOut())
             return;
+        m_budget.StartShape();
         SavedState saved(m_cr);
         OwnContext own(m_cr, m_clip);
         try
@@ -478,6 +500,7 @@ public:
         {
             // A shape the file gets wrong is left out; the slide goes on.
         }
+        m_budget.EndShape();
         // No picture is held between shapes: those past the budget go.
         m_context.pictures->Trim();
     }

@@ -10,6 +10,7 @@
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CDrawingTheme.h"
 #include "office/package/COpcPackage.h"
+#include "tests/support/HostileWork.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -1602,6 +1604,63 @@ TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
     }
 }
 
+TEST_F(TableChartDrawing, APiesTitleAndLegendStandWhereABarChartsDo)
+{
+    // A titled chart of one red series with a legend of `size`-point text
+    // on its right.
+    auto draw = [&](const std::string& group, int size)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart("<c:chartSpace " + kC +
+                  "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks</a:t></a:r></a:p>"
+                  "</c:rich></c:tx></c:title><c:plotArea>" +
+                  group +
+                  "</c:plotArea><c:legend><c:legendPos val=\"r\"/><c:txPr><a:bodyPr/>"
+                  "<a:p><a:pPr><a:defRPr sz=\"" +
+                  std::to_string(size * 100) +
+                  "\"/></a:pPr></a:p></c:txPr></c:legend></c:chart></c:chartSpace>");
+    };
+    // The first row of dark ink: the title's top.
+    auto titleTop = [&]
+    {
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90)
+                    return y;
+        return -1;
+    };
+    const std::string ring = "<c:doughnutChart><c:varyColors val=\"0\"/>" +
+                             Series(0, {1}, "FF0000") +
+                             "<c:holeSize val=\"50\"/></c:doughnutChart>";
+    draw("<c:barChart><c:barDir val=\"col\"/>" + Series(0, {1}, "FF0000") + "</c:barChart>", 10);
+    const int barTitle = titleTop();
+    draw(ring, 10);
+    EXPECT_NEAR(titleTop(), barTitle, 1);
+    // The ring keeps further from a legend of larger text: it stands amid
+    // the room from the frame's fiftieth on its left to some way short of
+    // the legend. Along the row through the legend's key the first red run
+    // is the ring's left side, the last the key, the one before it the
+    // ring's right side.
+    for (int size : {10, 24})
+    {
+        draw(ring, size);
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < 480; ++x)
+            if (Near(At(x, 180), {255, 0, 0}, 30))
+            {
+                if (runs.empty() || runs.back().second != x - 1)
+                    runs.push_back({x, x});
+                runs.back().second = x;
+            }
+        ASSERT_GE(runs.size(), 3u) << size;
+        const double middle = (runs[0].first + runs[runs.size() - 2].second + 1) / 2.0;
+        const double room = 2 * middle - 480 / 50.0;
+        EXPECT_GE(runs.back().first - room, 0.8 * size + 3) << size;
+        EXPECT_LE(runs.back().first - room, 0.8 * size + 7) << size;
+    }
+}
+
 TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
 {
     std::string many = "<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>"
@@ -1711,3 +1770,69 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
     EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
 }
 } // namespace
+
+// Charts whose drawing once grew faster than the file (each label laid out
+// again, each point's settings walking the whole list, rings and ticks past
+// what pixels show): each is drawn whole well within the time a slide may
+// take, the time guard never asked to stop it.
+using testing_support::Repeat;
+
+TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
+{
+    auto strings = [](const char* element, int count, const std::string& text)
+    {
+        std::string xml = std::string("<") + element + "><c:strRef><c:strCache><c:ptCount val=\"" +
+                          std::to_string(count) + "\"/>";
+        for (int k = 0; k < count; ++k)
+            xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + text + std::to_string(k) +
+                   "</c:v></c:pt>";
+        return xml + "</c:strCache></c:strRef></" + element + ">";
+    };
+    const std::vector<double> many(4000, 3), thousand(1000, 3);
+    std::string steps;
+    for (int k = 0; k < 1000; ++k)
+        steps += std::to_string(k) + ",";
+    const struct
+    {
+        const char* what;
+        std::string chart;
+    } cases[] = {
+        {"a title of 20,000 lines",
+         "<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>" +
+             Repeat("line\n", 20000) +
+             "</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea/></c:chart></c:chartSpace>"},
+        {"4,000 categories of 1,000 characters",
+         Chart("<c:barChart><c:barDir val=\"col\"/>" +
+               Series(0, many, "FF0000", strings("c:cat", 4000, std::string(1000, 'y'))) +
+               "</c:barChart>")},
+        {"a series name of 5,000 characters labelled on 1,000 points",
+         Chart("<c:lineChart>" +
+               Series(0, thousand, "FF0000",
+                      strings("c:tx", 1, std::string(5000, 'W')) +
+                          "<c:dLbls><c:showSerName val=\"1\"/></c:dLbls>") +
+               "</c:lineChart>")},
+        {"10,000 point labels before the series' settings, on 4,000 points",
+         Chart("<c:lineChart>" +
+               Series(0, many, "FF0000",
+                      "<c:dLbls>" + Repeat("<c:dLbl><c:idx val=\"9999\"/></c:dLbl>", 10000) +
+                          "<c:showVal val=\"1\"/></c:dLbls>") +
+               "</c:lineChart>")},
+        {"a radar of 1,000 spokes and 1,000 steps",
+         Chart("<c:radarChart><c:radarStyle val=\"marker\"/>" + Series(0, thousand, "FF0000") +
+                   "</c:radarChart>",
+               "<c:valAx><c:scaling><c:max val=\"1000\"/><c:min val=\"0\"/></c:scaling>"
+               "<c:majorUnit val=\"1\"/></c:valAx>")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool stopped = false;
+        const std::clock_t start = std::clock();
+        m_context.outOfTime = [&]
+        { return stopped = stopped || std::clock() - start > 1.5 * CLOCKS_PER_SEC; };
+        DrawChart(c.chart);
+        m_context.outOfTime = nullptr;
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+    }
+}
