@@ -1652,13 +1652,14 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     // The office suite keeps a fiftieth of the frame clear beside axes.
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
     // A pie keeps the fiftieth above and below it, and beside it at most 10
-    // points.
+    // points; other charts keep 7 points above them, or the fiftieth where
+    // that is less.
     CShapeGeometry::Rect area =
         m_kind == Kind::Pie
             ? CShapeGeometry::Rect{box.left + std::min(10.0, marginX), box.top + marginY - 3,
                                    box.right - std::min(10.0, marginX), box.bottom - marginY}
-            : CShapeGeometry::Rect{box.left + marginX, box.top + 7, box.right - marginX,
-                                   box.bottom - marginY};
+            : CShapeGeometry::Rect{box.left + marginX, box.top + std::min(7.0, marginY),
+                                   box.right - marginX, box.bottom - marginY};
     DrawTitle(chart, area);
     if (m_kind == Kind::Other)
         return;

@@ -1752,6 +1752,17 @@ TEST_F(TableChartDrawing, HostileChartsDrawInBoundedTimeWithoutHarm)
         Chart("<c:areaChart><c:grouping val=\"percentStacked\"/>" + Series(0, {0}, "FF0000") +
               "</c:areaChart>"),
         Chart(exploded),
+        // date categories before, beyond and outside the calendar
+        Chart("<c:lineChart><c:grouping val=\"percentStacked\"/>" +
+                  Series(0, {1, 2, 3, 4}, "FF0000",
+                         "<c:cat><c:numRef><c:numCache><c:formatCode>dddd mmmm d yyyy h:mm:ss "
+                         "AM/PM</c:formatCode><c:pt idx=\"0\"><c:v>-1e308</c:v></c:pt>"
+                         "<c:pt idx=\"1\"><c:v>1e308</c:v></c:pt><c:pt idx=\"2\"><c:v>nan</c:v>"
+                         "</c:pt><c:pt idx=\"3\"><c:v>2958465.99999999</c:v></c:pt></c:numCache>"
+                         "</c:numRef></c:cat>") +
+                  "</c:lineChart>",
+              "<c:dateAx><c:numFmt formatCode=\"[$-409]mmmmm\\\\\" sourceLinked=\"0\"/>"
+              "</c:dateAx>"),
         // a title of a hundred thousand hyphens and words to wrap
         "<c:chartSpace " + kC + "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>" +
             std::string(50000, '-') +
