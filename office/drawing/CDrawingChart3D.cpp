@@ -721,16 +721,14 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // and those below the floor's.
     cairo_new_path(chart.m_cr);
     const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
-    // They line up on the edge's outermost point, each at its own height.
-    double edge = onLeft ? 1e300 : -1e300;
-    for (double at : beside.at)
-    {
-        const double x = project({sideX, at, frontZ}).x;
-        edge = onLeft ? std::min(edge, x) : std::max(edge, x);
-    }
+    // Each stands off the edge's own point at its height, so they follow
+    // the edge where the view's perspective slants it.
     for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
-        chart.Text(beside.texts[k], beside.look, onLeft ? edge - sideGap : edge + sideGap,
-                   project({sideX, beside.at[k], frontZ}).y, onLeft ? 1 : 0, 0.5);
+    {
+        const Point p = project({sideX, beside.at[k], frontZ});
+        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
+                   onLeft ? 1 : 0, 0.5);
+    }
     for (size_t k = 0; below.shown && k < below.at.size(); ++k)
     {
         const Point p = project({below.at[k], floorY, belowZ});

@@ -1310,6 +1310,36 @@ TEST_F(TableChartDrawing, ColumnsInDepthTakeTheShapeTheFileNames)
     }
 }
 
+TEST_F(TableChartDrawing, ValueLabelsInDepthFollowTheSlantOfTheirEdge)
+{
+    // Columns in depth seen with perspective: the side wall's front edge
+    // slants, and each value label stands off it at its own height. The
+    // right end of each label's dark ink, top to bottom.
+    DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/>" + Series(0, {4, 2}, "C00000") +
+                             "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"1\"/>"
+                             "</c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling><c:min val=\"0\"/>"
+                             "<c:max val=\"4\"/></c:scaling><c:delete val=\"0\"/></c:valAx>",
+                         View("15", "20", "<c:rAngAx val=\"0\"/><c:perspective val=\"60\"/>")));
+    std::vector<int> ends;
+    bool before = false;
+    for (int y = 0; y < 360; ++y)
+    {
+        int end = -1;
+        for (int x = 0; x < 120; ++x)
+            if (At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90)
+                end = x;
+        if (end >= 0 && !before)
+            ends.push_back(end);
+        else if (end >= 0)
+            ends.back() = std::max(ends.back(), end);
+        before = end >= 0;
+    }
+    ASSERT_GE(ends.size(), 3u);
+    for (size_t k = 1; k < ends.size(); ++k)
+        EXPECT_GE(ends[k], ends[k - 1] - 1) << k;
+    EXPECT_GE(ends.back(), ends.front() + 4) << "the lowest label stands furthest right";
+}
+
 TEST_F(TableChartDrawing, WallsAndFloorOfAChartInDepthTakeTheirOwnFormat)
 {
     auto wall = [](const char* name, const char* rgb)
