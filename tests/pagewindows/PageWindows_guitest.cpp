@@ -1523,7 +1523,8 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
 
 // The question-setting editor lies over the slide window's slides: a click
 // on the slide window brings it to the front over the editor, and a click on
-// the editor brings that back.
+// the editor brings that back, over the main window too, which is kept on top
+// again once the editor is left.
 TEST_F(EditorWindows, TheSlideWindowComesAboveTheEditorWhenClicked)
 {
     const std::filesystem::path quiz = dir / "front" / "quiz.pptx";
@@ -1557,8 +1558,18 @@ TEST_F(EditorWindows, TheSlideWindowComesAboveTheEditorWhenClicked)
                                 (frame.y + setting->GetScreenPosition().y) / 2);
             EXPECT_FALSE(slides->GetScreenRect().Contains(title));
             ClickAt(setting, title);
-            seen.editorBack =
-                PumpUntil([&] { return testing_support::IsOnTopAt(setting, shared); }, 5);
+            // Back over the slide window, and not under the main window.
+            const wxRect locked = main->GetScreenRect().Intersect(setting->GetScreenRect());
+            seen.editorBack = PumpUntil(
+                [&]
+                {
+                    return testing_support::IsOnTopAt(setting, shared) &&
+                           (locked.IsEmpty() ||
+                            testing_support::IsOnTopAt(
+                                setting, locked.GetPosition() +
+                                             wxPoint(locked.width / 2, locked.height / 2)));
+                },
+                5);
             setting->Move(placed);
             PumpUntil([&] { return setting->GetPosition() == placed; }, 5);
             ClickWithMouse(setting->Button(CQuestionSettingModel::kExit));
@@ -1569,7 +1580,8 @@ TEST_F(EditorWindows, TheSlideWindowComesAboveTheEditorWhenClicked)
     EXPECT_FALSE(watched) << "the editor was not left";
     EXPECT_TRUE(seen.editorOver) << "the editor opened under the slide window";
     EXPECT_TRUE(seen.slidesOver) << "the clicked slide window stayed under the editor";
-    EXPECT_TRUE(seen.editorBack) << "the clicked editor stayed under the slide window";
+    EXPECT_TRUE(seen.editorBack) << "the clicked editor stayed under another window";
+    EXPECT_TRUE(main->HasFlag(wxSTAY_ON_TOP)) << "the main window is no longer kept on top";
     CloseEveryDeck(*ui);
 }
 
