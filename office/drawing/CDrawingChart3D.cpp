@@ -721,11 +721,14 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // and those below the floor's.
     cairo_new_path(chart.m_cr);
     const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
-    // Each stands off the edge's own point at its height, so they follow
-    // the edge where the view's perspective slants it.
+    // Each stands off the edge at its height, so they follow the edge where
+    // the view's perspective slants it; evenly spaced along the edge's
+    // picture, as the office suite spaces them, not foreshortened.
+    const Point foot = project({sideX, 0, frontZ}), head = project({sideX, size.y, frontZ});
     for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
     {
-        const Point p = project({sideX, beside.at[k], frontZ});
+        const double t = beside.at[k] / size.y;
+        const Point p{foot.x + t * (head.x - foot.x), foot.y + t * (head.y - foot.y)};
         chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
                    onLeft ? 1 : 0, 0.5);
     }

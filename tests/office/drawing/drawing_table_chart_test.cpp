@@ -1313,31 +1313,37 @@ TEST_F(TableChartDrawing, ColumnsInDepthTakeTheShapeTheFileNames)
 TEST_F(TableChartDrawing, ValueLabelsInDepthFollowTheSlantOfTheirEdge)
 {
     // Columns in depth seen with perspective: the side wall's front edge
-    // slants, and each value label stands off it at its own height. The
-    // right end of each label's dark ink, top to bottom.
+    // slants, and each value label stands off it at its own height, the
+    // labels evenly spaced down the edge's picture, not foreshortened. The
+    // first row and the right end of each label's dark ink, top to bottom.
     DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/>" + Series(0, {4, 2}, "C00000") +
                              "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"1\"/>"
                              "</c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling><c:min val=\"0\"/>"
                              "<c:max val=\"4\"/></c:scaling><c:delete val=\"0\"/></c:valAx>",
                          View("15", "20", "<c:rAngAx val=\"0\"/><c:perspective val=\"60\"/>")));
-    std::vector<int> ends;
-    bool before = false;
+    // A label's thin strokes may leave a few rows without dark ink.
+    std::vector<int> ends, tops;
+    int last = -10;
     for (int y = 0; y < 360; ++y)
     {
         int end = -1;
         for (int x = 0; x < 120; ++x)
             if (At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90)
                 end = x;
-        if (end >= 0 && !before)
-            ends.push_back(end);
-        else if (end >= 0)
+        if (end < 0)
+            continue;
+        if (y - last > 8)
+            ends.push_back(end), tops.push_back(y);
+        else
             ends.back() = std::max(ends.back(), end);
-        before = end >= 0;
+        last = y;
     }
     ASSERT_GE(ends.size(), 3u);
     for (size_t k = 1; k < ends.size(); ++k)
         EXPECT_GE(ends[k], ends[k - 1] - 1) << k;
     EXPECT_GE(ends.back(), ends.front() + 4) << "the lowest label stands furthest right";
+    for (size_t k = 2; k < tops.size(); ++k)
+        EXPECT_NEAR(tops[k] - tops[k - 1], tops[1] - tops[0], 1) << k;
 }
 
 TEST_F(TableChartDrawing, WallsAndFloorOfAChartInDepthTakeTheirOwnFormat)
