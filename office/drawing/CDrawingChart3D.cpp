@@ -519,7 +519,9 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     Labels& beside = sideways ? categories : values;
     Labels& below = sideways ? values : categories;
     const double sideGap = Common::kLabelGap + 2;
-    const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
+    // Columns' categories hang a further third of their size lower.
+    const double bottomGap =
+        Common::kTick + Common::kLabelGap + (sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
     Rect plot{area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sideGap : 0),
@@ -581,8 +583,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         double lowest = plot.bottom;
         for (double x : below.at)
             lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
-        // Columns' categories may reach three points into the area's margin.
-        plot.bottom += std::max(0.0, area.bottom - lowest) - (sideways ? 0 : 3);
+        plot.bottom += std::max(0.0, area.bottom - lowest);
         project.Fit(plot);
     }
 

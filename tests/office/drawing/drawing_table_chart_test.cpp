@@ -1601,6 +1601,37 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedTurnedOrThinned)
     EXPECT_GE(bands, 3) << "the names run into one another";
 }
 
+TEST_F(TableChartDrawing, CategoriesOfColumnsInDepthHangWellBelowTheFloor)
+{
+    // Columns in depth with 20-point categories: the rows from the floor's
+    // front edge (the first ink above a label's middle) down to the label.
+    DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/>" +
+                             Series(0, {4, 2}, "C00000", Categories(2)) +
+                             "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/>"
+                             "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"2000\"/></a:pPr>"
+                             "</a:p></c:txPr></c:catAx><c:valAx><c:axId val=\"2\"/><c:delete "
+                             "val=\"1\"/></c:valAx>",
+                         View("15", "20", "<c:rAngAx val=\"0\"/>")));
+    auto dark = [&](int x, int y) { return At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90; };
+    int top = -1, left = 480, right = -1;
+    for (int y = 180; y < 360 && top < 0; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (dark(x, y))
+                top = y;
+    ASSERT_GE(top, 0);
+    for (int y = top; y < top + 10; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (dark(x, y))
+                left = std::min(left, x), right = std::max(right, x);
+    const int middle = (left + right) / 2;
+    int edge = top - 1;
+    while (edge > 0 && At(middle, edge) == (Rgb{255, 255, 255}))
+        --edge;
+    // A third of the text's size further down than a flat chart hangs them.
+    EXPECT_GE(top - edge, 6) << "well below the floor";
+    EXPECT_LE(top - edge, 16);
+}
+
 TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
 {
     // Bands of dark text down the frame's rows from y0 to y1.
