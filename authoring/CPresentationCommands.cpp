@@ -263,6 +263,12 @@ bool CPresentationCommands::OpenForEditing(const std::string& path, wxWindow* pa
 
 std::shared_ptr<CPptPresentation> CPresentationCommands::NewPresentation(wxWindow* parent)
 {
+    // The deck shown is asked about whether or not it is the one recorded
+    // as open for editing: the new deck takes its place in the window.
+    CSlideWindow* window = CSlideWindow::Get();
+    const std::shared_ptr<CPptPresentation> left = window ? window->GetPresentation() : nullptr;
+    if (window && !window->LeavePresentation())
+        return nullptr;
     try
     {
         CPptApplication& ppt = g_pptApp.Get();
@@ -272,6 +278,9 @@ std::shared_ptr<CPptPresentation> CPresentationCommands::NewPresentation(wxWindo
         ppt.SetWindowState(3);
         std::shared_ptr<CPptPresentation> presentation = ppt.GetPresentations().Add(-1);
         ShowInSlideWindow(parent, presentation);
+        // Left behind unseen, the old deck would be no one's to save or close.
+        if (window && window == CSlideWindow::Get() && left && left != presentation)
+            window->CloseUnlessInUse(left);
         return presentation;
     }
     catch (const CPptError& error)

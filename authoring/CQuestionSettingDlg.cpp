@@ -88,8 +88,18 @@ int CQuestionSettingDlg::RunEditor(wxWindow* parent, int setupMode)
     if (parent)
         locked.push_back(wxGetTopLevelParent(parent));
     dialog->LockOnlyDuringModal(locked);
+    // Kept on top, the main window can come to lie over the editor once the
+    // slide window beside it has been brought to the front (its window
+    // manager raises the main window with it); the main window takes no
+    // input meanwhile, and its place is under the editor.
+    wxWeakRef<wxWindow> main(locked.empty() ? nullptr : locked.front());
+    const bool mainOnTop = main && main->HasFlag(wxSTAY_ON_TOP);
+    if (mainOnTop)
+        main->SetWindowStyleFlag(main->GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
     wxWeakRef<CQuestionSettingDlg> alive(dialog);
     const int code = CUiService::RunModal(*dialog);
+    if (mainOnTop && main)
+        main->SetWindowStyleFlag(main->GetWindowStyleFlag() | wxSTAY_ON_TOP);
     if (alive && !alive->IsBeingDeleted())
     {
         // A run ended from outside (not by Exit) still lets the slides go.

@@ -130,7 +130,13 @@ void CSlideWindow::SetDropListener(DropListener listener)
 }
 
 CSlideWindow::CSlideWindow(wxWindow* parent)
-    : wxFrame(parent, wxID_ANY, "Slide Editor", wxDefaultPosition, wxSize(960, 640)),
+    // Kept over the main window, as the question-setting editor is: the
+    // window manager holds a parentless dialog such as the main window above
+    // every other window of the program, and the editor above that, so a
+    // frame of its own could never come to the front over the editor. As
+    // the editor's sibling it comes to the front when clicked.
+    : wxFrame(parent, wxID_ANY, "Slide Editor", wxDefaultPosition, wxSize(960, 640),
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
       m_app(CPptApplication::Connect()), m_fileTimer(this)
 {
     // Slides carry pictures in every format wxImage reads.

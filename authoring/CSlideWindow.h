@@ -114,6 +114,12 @@ public:
     // when it was reloaded. A file that cannot be read is said once, and the
     // slides shown stay.
     bool CheckExternalChange();
+    // Before another presentation takes the window: asks about the changes
+    // of the one shown; false when the teacher cancelled.
+    bool LeavePresentation();
+    // Closes `presentation` unless the question-setting editor or a running
+    // show still works on it.
+    void CloseUnlessInUse(const std::shared_ptr<CPptPresentation>& presentation);
 
 private:
     explicit CSlideWindow(wxWindow* parent);
@@ -131,9 +137,6 @@ private:
     void OnUpdateUi(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
-    // Closes `presentation` unless the question-setting editor or a running
-    // show still works on it.
-    void CloseUnlessInUse(const std::shared_ptr<CPptPresentation>& presentation);
     void FollowSelection();
     void ContentChanged();
     void UpdateTitle();
@@ -144,9 +147,6 @@ private:
     void NewFromTemplate();
     void OpenFile();
     void OpenChosen(CUiService::FileRequest request, int untitled);
-    // Before another presentation takes the window: asks about the changes
-    // of the one shown; false when the teacher cancelled.
-    bool LeavePresentation();
 
     std::shared_ptr<CPptApplication> m_app;
     int m_cookie = 0;

@@ -234,6 +234,8 @@ void CIconDialog::LayOutRemoteOkCancel(wxWindow* label, int okId, int cancelId, 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(label, 0, wxALL, Dlu(7, 0).x);
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, Dlu(7, 0).x);
+    ClickOnKey(WXK_F1, okId);
+    ClickOnKey(WXK_F2, cancelId);
     FinishLayout(sizer);
 }
 

@@ -29,12 +29,19 @@ void KeepOffKeyboard(wxWindow& window)
     using SetAcceptFocusFn = void (*)(void* window, int accept);
     static const auto setAcceptFocus =
         reinterpret_cast<SetAcceptFocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_set_accept_focus"));
-    static const auto setFocusOnMap =
-        reinterpret_cast<SetAcceptFocusFn>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map"));
-    if (!setAcceptFocus || !setFocusOnMap || !window.IsTopLevel() || !window.GetHandle())
+    if (!setAcceptFocus || !window.IsTopLevel() || !window.GetHandle())
         return;
     setAcceptFocus(window.GetHandle(), 0);
-    setFocusOnMap(window.GetHandle(), 0);
+    ShowWithoutFocus(window);
+}
+
+void ShowWithoutFocus(wxWindow& window)
+{
+    using SetFocusOnMapFn = void (*)(void* window, int focus);
+    static const auto setFocusOnMap =
+        reinterpret_cast<SetFocusOnMapFn>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map"));
+    if (setFocusOnMap && window.IsTopLevel() && window.GetHandle())
+        setFocusOnMap(window.GetHandle(), 0);
 }
 
 void RaiseWithoutFocus(wxWindow& window)

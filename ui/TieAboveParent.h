@@ -15,6 +15,9 @@ void TieAbove(wxWindow& window, wxWindow& below);
 // when it is shown, raised or clicked: a pop-up that only shows (or is only
 // dragged) leaves the keys with the window the teacher is using.
 void KeepOffKeyboard(wxWindow& window);
+// Asks the window manager not to give the top-level `window` the keyboard
+// when it is shown; a click on it still does.
+void ShowWithoutFocus(wxWindow& window);
 // Puts the top-level `window` over the others without giving it the
 // keyboard (a toolkit's raise also activates the window).
 void RaiseWithoutFocus(wxWindow& window);

@@ -53,6 +53,10 @@ CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput&
     sizer->Add(bottom, 0, wxEXPAND | wxALL, gap);
     FinishLayout(sizer);
     CentreOnScreen();
+
+    ClickOnKey(WXK_F1, IDC_HISTOGRAM);
+    ClickOnKey(WXK_F2, IDC_CANCEL);
+    ClickOnKey(WXK_ESCAPE, IDC_CANCEL);
     // The template's hidden default OK: Return away from a button closes it.
     SetDefaultButton(wxID_OK);
 

@@ -592,6 +592,19 @@ void CActivityRunDlg::StartSlideShow()
     CSlideShowWindow::SetCoverScreenPlainly(false);
     if (!started)
         return;
+    // The bar comes up after the show and would take the keyboard from it:
+    // the show's keys turn the slides from the start, as after every slide
+    // change. Handed back once the bar's run is up.
+    ShowWithoutFocus(*this);
+    CallAfter(
+        [this]
+        {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* show = dynamic_cast<CSlideShowWindow*>(w);
+                    show && !show->IsBeingDeleted())
+                    show->Raise();
+            RaisePopups();
+        });
     // Tied to the show, the bar and its pop-ups stay over it however the
     // manager stacks the show's window.
     for (wxWindow* w : wxTopLevelWindows)

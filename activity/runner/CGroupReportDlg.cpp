@@ -73,6 +73,8 @@ CGroupReportDlg::CGroupReportDlg(wxWindow* parent, CActivityRunCore& core, CAdoD
     sizer->Add(m_grid, 1, wxEXPAND | wxALL, 10);
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     FinishLayout(sizer);
+    ClickOnKey(WXK_F1, IDC_DETAIL);
+    ClickOnKey(WXK_F2, IDC_CANCEL);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDC_OK);

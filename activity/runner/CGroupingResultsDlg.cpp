@@ -27,6 +27,7 @@ CGroupingResultsDlg::CGroupingResultsDlg(wxWindow* parent, const CQuickGrouping:
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxALL, 12);
     sizer->Add(ok, 0, wxALIGN_CENTRE_HORIZONTAL | wxBOTTOM, 12);
+    ClickOnKey(WXK_F2, IDC_OK);
     FinishLayout(sizer);
     OnInitDialog();
     Bind(

@@ -33,6 +33,7 @@ CItemCountReportDlg::CItemCountReportDlg(wxWindow* parent, int hostFamily, CQuiz
     const int gap = Dlu(6, 0).x;
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(heading);
+    ClickOnKey(WXK_F2, IDC_OK);
     FinishLayout(HeadingGridOkColumn(top, m_grid, ok, gap));
     CentreOnScreen();
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });

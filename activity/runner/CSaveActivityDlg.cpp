@@ -69,6 +69,9 @@ CSaveActivityDlg::CSaveActivityDlg(wxWindow* parent, const CRunResultsInput& inp
     FinishLayout(sizer);
     CentreOnScreen();
 
+    ClickOnKey(WXK_F1, IDC_OK);
+    ClickOnKey(WXK_F2, IDC_CANCEL);
+
     Bind(wxEVT_INIT_DIALOG,
          [this](wxInitDialogEvent&)
          {

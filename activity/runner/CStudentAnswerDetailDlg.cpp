@@ -45,6 +45,7 @@ CStudentAnswerDetailDlg::CStudentAnswerDetailDlg(wxWindow* parent, const CRunRes
     top->Add(new wxStaticText(this, wxID_ANY, "Student ID:"), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT,
              gap / 2);
     top->Add(m_keyText, 0, wxALIGN_CENTRE_VERTICAL);
+    ClickOnKey(WXK_F2, IDC_OK);
     FinishLayout(HeadingGridOkColumn(top, m_grid, ok, gap));
     CentreOnScreen();
 

@@ -30,6 +30,7 @@ CSurveyReportDlg::CSurveyReportDlg(wxWindow* parent)
     sizer->Add(heading, 0, wxALIGN_CENTRE | wxALL, 10);
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     sizer->Add(ok, 0, wxALIGN_RIGHT | wxALL, 10);
+    ClickOnKey(WXK_F2, IDC_OK);
     FinishLayout(sizer);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(

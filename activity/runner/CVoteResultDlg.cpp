@@ -19,6 +19,7 @@ CVoteResultDlg::CVoteResultDlg(wxWindow* parent, const CRunResultsInput& input,
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_histogram, 1, wxEXPAND | wxALL, gap);
     sizer->Add(ok, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, gap);
+    ClickOnKey(WXK_F2, IDC_OK);
     FinishLayout(sizer);
     CentreOnScreen();
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });

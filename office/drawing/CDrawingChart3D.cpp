@@ -523,7 +523,9 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     Labels& beside = sideways ? categories : values;
     Labels& below = sideways ? values : categories;
     const double sideGap = Common::kLabelGap + 2;
-    const double bottomGap = Common::kTick + Common::kLabelGap + 0.35 * below.look.size;
+    // Columns' categories hang a further third of their size lower.
+    const double bottomGap =
+        Common::kTick + Common::kLabelGap + (sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
     Rect plot{area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sideGap : 0),
@@ -585,8 +587,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         double lowest = plot.bottom;
         for (double x : below.at)
             lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
-        // Columns' categories may reach three points into the area's margin.
-        plot.bottom += std::max(0.0, area.bottom - lowest) - (sideways ? 0 : 3);
+        plot.bottom += std::max(0.0, area.bottom - lowest);
         project.Fit(plot);
     }
 
@@ -725,16 +726,17 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // and those below the floor's.
     cairo_new_path(chart.m_cr);
     const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
-    // They line up on the edge's outermost point, each at its own height.
-    double edge = onLeft ? 1e300 : -1e300;
-    for (double at : beside.at)
-    {
-        const double x = project({sideX, at, frontZ}).x;
-        edge = onLeft ? std::min(edge, x) : std::max(edge, x);
-    }
+    // Each stands off the edge at its height, so they follow the edge where
+    // the view's perspective slants it; evenly spaced along the edge's
+    // picture, as the office suite spaces them, not foreshortened.
+    const Point foot = project({sideX, 0, frontZ}), head = project({sideX, size.y, frontZ});
     for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
-        chart.Text(beside.texts[k], beside.look, onLeft ? edge - sideGap : edge + sideGap,
-                   project({sideX, beside.at[k], frontZ}).y, onLeft ? 1 : 0, 0.5);
+    {
+        const double t = beside.at[k] / size.y;
+        const Point p{foot.x + t * (head.x - foot.x), foot.y + t * (head.y - foot.y)};
+        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
+                   onLeft ? 1 : 0, 0.5);
+    }
     for (size_t k = 0; below.shown && k < below.at.size(); ++k)
     {
         const Point p = project({below.at[k], floorY, belowZ});

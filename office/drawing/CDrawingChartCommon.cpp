@@ -630,8 +630,7 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     text.swap(breakable);
     double h = 0;
     Measure(text, look, &h, wrap);
-    // Every chart's title stands as far below the frame's top, a pie's too.
-    const double top = std::max(area.top, m_box.top + 7) + 10;
+    const double top = area.top + 10;
     Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
@@ -1654,16 +1653,16 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
 
     // The office suite keeps a fiftieth of the frame clear beside axes.
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
-    // A pie keeps the fiftieth above and below it, and beside it at most 10
-    // points; other charts keep 7 points above them, or the fiftieth where
-    // that is less.
-    CShapeGeometry::Rect area =
-        m_kind == Kind::Pie
-            ? CShapeGeometry::Rect{box.left + std::min(10.0, marginX), box.top + marginY - 3,
-                                   box.right - std::min(10.0, marginX), box.bottom - marginY}
-            : CShapeGeometry::Rect{box.left + marginX, box.top + std::min(7.0, marginY),
-                                   box.right - marginX, box.bottom - marginY};
+    // Charts keep 7 points above them, or the fiftieth where that is less;
+    // a pie keeps beside it at most 10 points.
+    const double besideX = m_kind == Kind::Pie ? std::min(10.0, marginX) : marginX;
+    CShapeGeometry::Rect area{box.left + besideX, box.top + std::min(7.0, marginY),
+                              box.right - besideX, box.bottom - marginY};
+    // Every title stands there; a pie without one keeps the fiftieth above
+    // it, less a little.
     DrawTitle(chart, area);
+    if (m_kind == Kind::Pie && !m_titled)
+        area.top = box.top + marginY - 3;
     if (m_kind == Kind::Other)
         return;
     DrawLegend(chart.child("c:legend"), area);

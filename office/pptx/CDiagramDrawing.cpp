@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string_view>
 
 namespace
@@ -45,9 +46,15 @@ class DataModelExt : public CXmlStream::Handler
 {
 public:
     std::string relId;
+    // A data part of elements far past what a diagram holds is refused
+    // before reading it costs the slide its time.
+    size_t elements = 0;
+    static constexpr size_t kMaxElements = 4 * CDiagramDrawing::kMaxNodes;
 
     void Start(std::string_view name, const std::vector<CXmlStream::Attribute>& attributes) override
     {
+        if (++elements > kMaxElements)
+            throw std::length_error("a diagram's data of too many elements");
         if (name != "dataModelExt" || !relId.empty())
             return;
         for (const CXmlStream::Attribute& a : attributes)
@@ -92,9 +99,10 @@ std::string CDiagramDrawing::PartOf(COpcPackage& package, const std::string& par
         CXmlStream stream(found, data);
         // A piece at a time: the stream keeps what it is fed.
         constexpr size_t kPiece = 64 << 10;
-        for (size_t at = 0; at < bytes.size(); at += kPiece)
+        for (size_t at = 0; at < bytes.size() && found.relId.empty(); at += kPiece)
             stream.Feed(bytes.data() + at, std::min(kPiece, bytes.size() - at));
-        stream.Finish();
+        if (found.relId.empty())
+            stream.Finish();
         if (found.relId.empty() || package.RelType(part, found.relId) != kRelDiagramDrawing)
             return {};
         std::string drawing = package.RelTarget(part, found.relId);

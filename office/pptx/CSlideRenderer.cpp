@@ -171,7 +171,7 @@ public:
 
     // One shape may take this share of the time: one made to stall the
     // show is stopped, and the shapes after it are still drawn.
-    static constexpr double kShapeShare = 2.0 / 3;
+    static constexpr double kShapeShare = 0.9;
 
     void StartShape()
     {

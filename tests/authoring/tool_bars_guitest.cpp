@@ -114,7 +114,9 @@ TEST_F(ToolBars, AddinCodesPressTheButtonsOfTheRealPages)
         {PPA_EDITOR_QUESTION_SETUP, "editor:1"},
         {PPA_EDITOR_SHEET_SETUP, "editor:2"},
         {PPA_TEMPLATE_OPEN, "file:open files(*.potx)|*.potx"},
-        {PPA_TEMPLATE_NEW, "presentations:2"},
+        // The changed deck the slide window shows is asked about first.
+        {PPA_TEMPLATE_NEW,
+         "message:Contents have been changed, do you want to save?\n\nPresentation"},
         {PPA_TEMPLATE_SAVE, "file:save files(*.potx)|*.potx"},
         {PPA_TEMPLATE_CLOSE, "message:Contents have been changed, do you want to save?"},
         {PPA_TEMPLATE_ADD, "modal:add template"},

@@ -1121,6 +1121,8 @@ TEST_F(EditorWindows, SlideWorkIsKeptOrAskedAboutBeforeAnotherDeckTakesTheWindow
     {
         std::filesystem::path quiz, other, saved;
         CSlideWindow* slides = nullptr;
+        std::string made; // a deck made on the way
+        int slideCount = 0;
     };
     struct Case
     {
@@ -1258,6 +1260,27 @@ TEST_F(EditorWindows, SlideWorkIsKeptOrAskedAboutBeforeAnotherDeckTakesTheWindow
          {
              EXPECT_TRUE(Holds(FileTexts(c.quiz), "typing")) << "the word being typed was left out";
              EXPECT_EQ(c.slides->GetTitle().utf8_string(), "quiz.pptx - Slide Editor");
+         }},
+        {"the Template Design page's New twice, a slide added between, Cancel",
+         false,
+         [&](Context& c)
+         {
+             PressOn(design, CTemplateDesignBar::IDC_NEW);
+             c.made = shown(c)->GetFullName();
+             SlideMenu(c.slides, CSlideWindow::ID_NEW_SLIDE);
+             c.slideCount = shown(c)->GetSlides().GetCount();
+             PressOn(design, CTemplateDesignBar::IDC_NEW);
+         },
+         {wxNO, wxCANCEL},
+         [](const Context& c, const std::string& deck) {
+             return std::vector<std::string>{About(kSaveQuestion, deck),
+                                             About(kSaveQuestion, c.made)};
+         },
+         [&](const Context& c)
+         {
+             EXPECT_EQ(shown(c)->GetFullName(), c.made);
+             EXPECT_EQ(shown(c)->GetSlides().GetCount(), c.slideCount);
+             EXPECT_EQ(OpenCopiesOf(c.quiz), 0) << "left open unseen";
          }},
         {"leaving the page, Yes",
          false,
@@ -1496,6 +1519,70 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
         EXPECT_EQ(ui->TakeTexts(), std::vector<std::string>()) << "asked with nothing changed";
         CloseEveryDeck(*ui);
     }
+}
+
+// The question-setting editor lies over the slide window's slides: a click
+// on the slide window brings it to the front over the editor, and a click on
+// the editor brings that back, over the main window too, which is kept on top
+// again once the editor is left.
+TEST_F(EditorWindows, TheSlideWindowComesAboveTheEditorWhenClicked)
+{
+    const std::filesystem::path quiz = dir / "front" / "quiz.pptx";
+    std::filesystem::create_directories(quiz.parent_path());
+    WriteQuiz(quiz, {"First question", "Second question"});
+    CSlideWindow* slides = OpenWithExamEditor(editor, *ui, quiz);
+    ASSERT_NE(slides, nullptr);
+    struct Seen
+    {
+        bool editorOver = false, slidesOver = false, editorBack = false;
+    } seen;
+    bool watched = false;
+    ui->onModal = InsideTheEditor(
+        [&](CQuestionSettingDlg* setting)
+        {
+            const wxPoint placed = setting->GetPosition();
+            const wxRect canvas = slides->GetCanvas()->GetScreenRect();
+            setting->Move(canvas.GetPosition() + wxPoint(canvas.width / 2, canvas.height / 3));
+            PumpUntil([&] { return setting->GetScreenRect().Intersects(canvas); }, 5);
+            const wxRect both = setting->GetScreenRect().Intersect(canvas);
+            const wxPoint shared = both.GetPosition() + wxPoint(both.width / 2, both.height / 2);
+            seen.editorOver =
+                PumpUntil([&] { return testing_support::IsOnTopAt(setting, shared); }, 5);
+            ClickAt(slides->GetCanvas(), canvas.GetPosition() + wxPoint(12, 12));
+            seen.slidesOver =
+                PumpUntil([&] { return testing_support::IsOnTopAt(slides, shared); }, 5);
+            // The editor's title bar where the slide window does not reach.
+            const wxRect frame = setting->GetScreenRect();
+            const wxPoint title(std::min(frame.GetRight(), wxGetClientDisplayRect().GetRight()) -
+                                    12,
+                                (frame.y + setting->GetScreenPosition().y) / 2);
+            EXPECT_FALSE(slides->GetScreenRect().Contains(title));
+            ClickAt(setting, title);
+            // Back over the slide window, and not under the main window.
+            const wxRect locked = main->GetScreenRect().Intersect(setting->GetScreenRect());
+            seen.editorBack = PumpUntil(
+                [&]
+                {
+                    return testing_support::IsOnTopAt(setting, shared) &&
+                           (locked.IsEmpty() ||
+                            testing_support::IsOnTopAt(
+                                setting, locked.GetPosition() +
+                                             wxPoint(locked.width / 2, locked.height / 2)));
+                },
+                5);
+            setting->Move(placed);
+            PumpUntil([&] { return setting->GetPosition() == placed; }, 5);
+            ClickWithMouse(setting->Button(CQuestionSettingModel::kExit));
+        },
+        watched);
+    PressOn(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+    ui->onModal = nullptr;
+    EXPECT_FALSE(watched) << "the editor was not left";
+    EXPECT_TRUE(seen.editorOver) << "the editor opened under the slide window";
+    EXPECT_TRUE(seen.slidesOver) << "the clicked slide window stayed under the editor";
+    EXPECT_TRUE(seen.editorBack) << "the clicked editor stayed under another window";
+    EXPECT_TRUE(main->HasFlag(wxSTAY_ON_TOP)) << "the main window is no longer kept on top";
+    CloseEveryDeck(*ui);
 }
 
 // Another program writes the deck shown while words are typed here: the

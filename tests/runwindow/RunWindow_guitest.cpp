@@ -662,25 +662,26 @@ void PressKey(const char* name)
 }
 } // namespace
 
-// The show keeps the keyboard through a question and every slide change,
-// though the strip comes up (and over the show) each time: nobody clicks
-// the slide between the keys.
+// The show has the keyboard from the start of the run, though the bar
+// comes up after it, and keeps it through a question and every slide
+// change, though the strip comes up (and over the show) each time: nobody
+// clicks the slide before or between the keys.
 TEST_F(RunWindowTest, TheShowKeepsTheKeyboardWhileTheStripComesUp)
 {
     StartHost(CHostSimulator::MT620, HOST_MT620, 26);
     PickMode(CActivityModes::kNormalQuiz);
     LoadDeck({Ask("First?", "A"), Ask("Second?", "B"), Ask("Third?", "C"), Ask("Fourth?", "D")},
              "keyboard.pptx");
+    bool ran = false;
     RunFromPanel(
         [&](CActivityRunDlg& run)
         {
+            ran = true;
             CSlideShowWindow* show = ShownSlideShow();
             ASSERT_NE(show, nullptr);
             ASSERT_TRUE(testing_support::WaitUntilMapped(show));
+            ASSERT_TRUE(testing_support::WaitUntilMapped(&run));
             LogIn(run);
-            // The teacher goes to the show, as a click on the slide does.
-            show->Raise();
-            PumpUntil([] { return false; }, 300ms);
             CDeviceStripDlg* strip = run.GetDeviceStrip();
             run.OnCommand(32775); // Start: the strip comes up
             ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
@@ -705,10 +706,11 @@ TEST_F(RunWindowTest, TheShowKeepsTheKeyboardWhileTheStripComesUp)
             ScreenShot("show_with_the_strip_up");
             run.OnCommand(32781);
         });
+    ASSERT_TRUE(ran) << (m_ui->shown.empty() ? "" : m_ui->shown[0].text);
 }
 
 // The result windows answer the keyboard's keys their buttons are captioned
-// after, as the teacher remote's keys of those names; Escape closes either.
+// after, as the teacher remote's keys of those names; Escape closes each.
 TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
 {
     StartHost(CHostSimulator::MT620, HOST_MT620, 25);
@@ -723,15 +725,25 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         {"F1", "F2"},     // those details: the correct answers, then OK
         {"F1", "F2"},     // histogram: its details, then OK
         {"Escape"},       // those details
+        {"F2"},           // report: Cancel
+        {"Escape"},       // report
+        {"F2"},           // exit question: Cancel, the run goes on
+        {"F1"},           // exit question: OK
     };
     std::vector<std::string> seen;
+    m_onExitQuestion = [&](CExitConfirmDlg& dialog) { return m_onPopup(dialog); };
     m_onPopup = [&](wxDialog& dialog)
     {
         const bool histogram = dynamic_cast<CHistogramDlg*>(&dialog) != nullptr;
         auto* details = dynamic_cast<CAnswerDetailsDlg*>(&dialog);
-        if ((!histogram && !details) || script.empty())
+        const bool report = dynamic_cast<CActivityReportDlg*>(&dialog) != nullptr;
+        const bool exit = dynamic_cast<CExitConfirmDlg*>(&dialog) != nullptr;
+        if ((!histogram && !details && !report && !exit) || script.empty())
             return static_cast<int>(wxID_CANCEL);
-        const std::string name = histogram ? "histogram" : "details";
+        const std::string name = histogram ? "histogram"
+                                 : details ? "details"
+                                 : report  ? "report"
+                                           : "exit question";
         std::vector<const char*> keys = script.front();
         script.pop_front();
         wxDialog* d = &dialog;
@@ -766,12 +778,29 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
                 run.OnCommand(32778); // Result
                 PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
             }
+            for (int i = 0; i < 2; ++i)
+            {
+                run.OnCommand(32777); // Report
+                PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
+            }
+            run.OnCommand(32781); // Exit
+            PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
+            EXPECT_TRUE(run.IsActivityRunning());
             run.OnCommand(32781);
+            EXPECT_TRUE(PumpUntil([&] { return !run.IsActivityRunning(); }));
         });
     const std::vector<std::string> expected = {
-        "histogram closed by F2", "histogram closed by Escape", "details shows the correct answers",
-        "details closed by F2",   "histogram closed by Escape", "details closed by Escape",
         "histogram closed by F2",
+        "histogram closed by Escape",
+        "details shows the correct answers",
+        "details closed by F2",
+        "histogram closed by Escape",
+        "details closed by Escape",
+        "histogram closed by F2",
+        "report closed by F2",
+        "report closed by Escape",
+        "exit question closed by F2",
+        "exit question closed by F1",
     };
     EXPECT_EQ(seen, expected);
 }

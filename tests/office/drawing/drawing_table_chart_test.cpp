@@ -1355,6 +1355,42 @@ TEST_F(TableChartDrawing, ColumnsInDepthTakeTheShapeTheFileNames)
     }
 }
 
+TEST_F(TableChartDrawing, ValueLabelsInDepthFollowTheSlantOfTheirEdge)
+{
+    // Columns in depth seen with perspective: the side wall's front edge
+    // slants, and each value label stands off it at its own height, the
+    // labels evenly spaced down the edge's picture, not foreshortened. The
+    // first row and the right end of each label's dark ink, top to bottom.
+    DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/>" + Series(0, {4, 2}, "C00000") +
+                             "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"1\"/>"
+                             "</c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling><c:min val=\"0\"/>"
+                             "<c:max val=\"4\"/></c:scaling><c:delete val=\"0\"/></c:valAx>",
+                         View("15", "20", "<c:rAngAx val=\"0\"/><c:perspective val=\"60\"/>")));
+    // A label's thin strokes may leave a few rows without dark ink.
+    std::vector<int> ends, tops;
+    int last = -10;
+    for (int y = 0; y < 360; ++y)
+    {
+        int end = -1;
+        for (int x = 0; x < 120; ++x)
+            if (At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90)
+                end = x;
+        if (end < 0)
+            continue;
+        if (y - last > 8)
+            ends.push_back(end), tops.push_back(y);
+        else
+            ends.back() = std::max(ends.back(), end);
+        last = y;
+    }
+    ASSERT_GE(ends.size(), 3u);
+    for (size_t k = 1; k < ends.size(); ++k)
+        EXPECT_GE(ends[k], ends[k - 1] - 1) << k;
+    EXPECT_GE(ends.back(), ends.front() + 4) << "the lowest label stands furthest right";
+    for (size_t k = 2; k < tops.size(); ++k)
+        EXPECT_NEAR(tops[k] - tops[k - 1], tops[1] - tops[0], 1) << k;
+}
+
 TEST_F(TableChartDrawing, WallsAndFloorOfAChartInDepthTakeTheirOwnFormat)
 {
     auto wall = [](const char* name, const char* rgb)
@@ -1608,6 +1644,37 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedTurnedOrThinned)
     for (size_t y = 1; y < rows.size(); ++y)
         bands += rows[y] && !rows[y - 1];
     EXPECT_GE(bands, 3) << "the names run into one another";
+}
+
+TEST_F(TableChartDrawing, CategoriesOfColumnsInDepthHangWellBelowTheFloor)
+{
+    // Columns in depth with 20-point categories: the rows from the floor's
+    // front edge (the first ink above a label's middle) down to the label.
+    DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/>" +
+                             Series(0, {4, 2}, "C00000", Categories(2)) +
+                             "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/>"
+                             "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"2000\"/></a:pPr>"
+                             "</a:p></c:txPr></c:catAx><c:valAx><c:axId val=\"2\"/><c:delete "
+                             "val=\"1\"/></c:valAx>",
+                         View("15", "20", "<c:rAngAx val=\"0\"/>")));
+    auto dark = [&](int x, int y) { return At(x, y).r < 90 && At(x, y).g < 90 && At(x, y).b < 90; };
+    int top = -1, left = 480, right = -1;
+    for (int y = 180; y < 360 && top < 0; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (dark(x, y))
+                top = y;
+    ASSERT_GE(top, 0);
+    for (int y = top; y < top + 10; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (dark(x, y))
+                left = std::min(left, x), right = std::max(right, x);
+    const int middle = (left + right) / 2;
+    int edge = top - 1;
+    while (edge > 0 && At(middle, edge) == (Rgb{255, 255, 255}))
+        --edge;
+    // A third of the text's size further down than a flat chart hangs them.
+    EXPECT_GE(top - edge, 6) << "well below the floor";
+    EXPECT_LE(top - edge, 16);
 }
 
 TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
