@@ -456,8 +456,12 @@ bool CDrawingChart3D::InDepth(pugi::xml_node group)
            name == "c:pie3DChart";
 }
 
-void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const
+void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
 {
+    // A scene in depth reaches into a legend's padding, up to its entries.
+    CShapeGeometry::Rect area = given;
+    if (chart.m_besideLegend)
+        area.right += Common::LegendPadding(chart.m_legendSize);
     if (chart.m_points <= 0 || chart.m_series.empty() || area.Width() <= 1 || area.Height() <= 1)
         return;
     using Kind = Common::Kind;

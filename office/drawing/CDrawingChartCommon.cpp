@@ -704,8 +704,10 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
     double lineHeight = 0;
     Measure("Xg", look, &lineHeight);
     const double key = look.size * 0.6, gap = look.size * 0.25;
-    // A line's key is a stretch of the line, twice the text's height long.
-    auto keyWidth = [&](const Entry& e) { return e.line ? 2 * lineHeight : key; };
+    // A line's key is a stretch of the line of one length, whatever the
+    // text's size.
+    const double lineKey = 22.5;
+    auto keyWidth = [&](const Entry& e) { return e.line ? lineKey : key; };
     std::vector<double> widths;
     double widest = 0, total = 0;
     for (const Entry& e : entries)
@@ -751,7 +753,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         // millimetre apart.
         const double pitch = lineHeight + 72 / 25.4;
         const double height = pitch * entries.size() - (pitch - lineHeight);
-        const double margin = 10;
+        const double margin = 10 + LegendPadding(look.size);
         double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
         double y = (m_box.top + m_box.bottom - height) / 2;
         for (const Entry& e : entries)
@@ -1230,7 +1232,6 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     const double titleGap = 19;
     m_midCat = Xy() || ((m_kind == Kind::Line || m_kind == Kind::Area) &&
                         Value(m_valAx.child("c:crossBetween"), "") == "midCat");
-    const double pad = 8;
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
         ManualPlace(m_plot.child("c:layout"), m_box, inner);
@@ -1241,8 +1242,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         m_horizontal ? (valShown ? valHeight + valOff : 0) : (catShown ? catHeight + catOff : 0);
     // Beside a legend the plot keeps a little further off; the top value
     // label reaches half its height above the plot, where no title is.
-    if (m_besideLegend)
-        m_plotRect.right -= pad;
+    m_plotRect.right -= LegendRoom();
     if (!secLabels.empty())
         m_plotRect.right -= secWidth + secOff;
     if (!manual)
@@ -1264,9 +1264,12 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     {
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
-        // label's whole width. No value label reaches above it, so under
-        // a title the plot rises by two fifths of a label's height.
-        m_plotRect.right -= Measure(valLabels.back(), valLook) / (m_besideLegend ? 1 : 2);
+        // label's whole width, the legend's padding on both its sides being
+        // part of that room. No value label reaches above it, so under a
+        // title the plot rises by two fifths of a label's height.
+        const double last = Measure(valLabels.back(), valLook);
+        m_plotRect.right -=
+            m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
             std::max(m_plotRect.left, outer.left + Measure(valLabels.front(), valLook) / 2);

@@ -202,6 +202,13 @@ public:
     bool m_besideLegend = false; // a legend takes its right
     double m_legendSize = 0;     // the text size of a legend beside the plot
     double m_titleSize = 18;     // a title's size when it names none
+    // A legend's frame pads its entries by a third of their text's size;
+    // the room the plot keeps from a legend of 10-point text holds that
+    // already, so this is the padding beyond it.
+    static double LegendPadding(double textSize) { return (textSize - 10) / 3; }
+    // The room a plot keeps from a legend beside it, beyond the legend's
+    // place: a little, and the legend's padding.
+    double LegendRoom() const { return m_besideLegend ? 8 + LegendPadding(m_legendSize) : 0; }
     // Data labels, drawn last over everything else.
     struct PendingLabel
     {

@@ -22,6 +22,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     // below its title.
     if (area.top > chart.m_box.top + 20)
         area.top -= 7;
+    area.right -= chart.LegendRoom();
     if (chart.m_points <= 0)
         return;
     chart.m_valAx = chart.m_plot.child("c:valAx");

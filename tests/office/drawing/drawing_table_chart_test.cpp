@@ -973,6 +973,51 @@ TEST_F(TableChartDrawing, AreasOnMidCatAxesPutTheirPointsOnTheCategoryLines)
     EXPECT_EQ(on.top, between.top);
 }
 
+TEST_F(TableChartDrawing, ALegendsPaddingGrowsWithItsTextAndItsLineKeysDoNot)
+{
+    // A level red line on the category lines runs from the plot's left
+    // edge to its right one; the legend beside it draws the line's key.
+    // Columns holding red split into the line and, last, the key.
+    auto draw = [&](int size)
+    {
+        Clear();
+        DrawChart(Chart(
+            "<c:lineChart>" +
+                Series(0, {2, 2, 2}, "FF0000", "<c:marker><c:symbol val=\"none\"/></c:marker>") +
+                "</c:lineChart>",
+            "<c:catAx/><c:valAx><c:crossBetween val=\"midCat\"/></c:valAx>"
+            "</c:plotArea><c:legend><c:legendPos val=\"r\"/><c:txPr><a:bodyPr/>"
+            "<a:p><a:pPr><a:defRPr sz=\"" +
+                std::to_string(size * 100) + "\"/></a:pPr></a:p></c:txPr></c:legend><c:plotArea>"));
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < 480; ++x)
+            if (InkOf({255, 0, 0}, x, x + 1).count > 0)
+            {
+                if (runs.empty() || runs.back().second != x - 1)
+                    runs.push_back({x, x});
+                runs.back().second = x;
+            }
+        return runs;
+    };
+    const struct
+    {
+        int size;
+        double gap; // from the plot's right edge to the key, beyond 10-point text's
+    } cases[] = {{10, 0}, {18, 8 / 3.0}, {28, 6}};
+    int gap10 = 0;
+    for (const auto& c : cases)
+    {
+        const auto runs = draw(c.size);
+        ASSERT_GE(runs.size(), 2u) << c.size;
+        const int key = runs.back().second - runs.back().first + 1;
+        const int gap = runs.back().first - runs.front().second;
+        EXPECT_NEAR(key, 22.5, 1.5) << c.size;
+        if (c.size == 10)
+            gap10 = gap;
+        EXPECT_NEAR(gap - gap10, c.gap, 1.5) << c.size;
+    }
+}
+
 TEST_F(TableChartDrawing, ScatterXAxisLeavesOutZeroForDataFarFromIt)
 {
     // Heights of 140 to 168 lie within the top sixth of their range from
