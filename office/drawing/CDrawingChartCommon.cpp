@@ -588,6 +588,17 @@ CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
     return colour;
 }
 
+// An XY series whose line is not drawn and that names no fill marks its
+// points in the office suite's pale blue rather than in a colour of its own.
+CDrawingRgba CDrawingChartCommon::MarkerColour(const Series& s) const
+{
+    const pugi::xml_node fill = FillIn(s.line);
+    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" &&
+        !FillIn(s.ser.child("c:spPr")))
+        return {0x99 / 255.0, 0xCC / 255.0, 1, 1};
+    return LineColour(s);
+}
+
 void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area)
 {
     pugi::xml_node title = chart.child("c:title");
@@ -705,9 +716,14 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
     Measure("Xg", look, &lineHeight);
     const double key = look.size * 0.6, gap = look.size * 0.25;
     // A line's key is a stretch of the line of one length, whatever the
-    // text's size.
+    // text's size; a line not drawn leaves its marker alone, as wide as a
+    // square key.
     const double lineKey = 22.5;
-    auto keyWidth = [&](const Entry& e) { return e.line ? lineKey : key; };
+    auto keyWidth = [&](const Entry& e)
+    {
+        const pugi::xml_node fill = e.line ? FillIn(e.line->line) : pugi::xml_node();
+        return e.line && !(fill && std::string_view(fill.name()) == "a:noFill") ? lineKey : key;
+    };
     std::vector<double> widths;
     double widest = 0, total = 0;
     for (const Entry& e : entries)
@@ -732,7 +748,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
                 // A marker of no size of its own fills the key's height
                 // as a square key does; one that names its size keeps it
                 // within half the line.
-                Marker(marker, e.place, colour, {{x + keyWidth(e) / 2, middle}},
+                Marker(marker, e.place, MarkerColour(*e.line), {{x + keyWidth(e) / 2, middle}},
                        marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
                                               : look.size * 0.65);
         }
@@ -996,7 +1012,9 @@ void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawi
     const std::vector<std::pair<double, double>>* corners = nullptr;
     if (symbol == "auto")
     {
-        const Automatic& a = automatic[std::max(series, 0) % std::size(automatic)];
+        // XY series begin one symbol further on, at the diamond.
+        const Automatic& a =
+            automatic[(std::max(series, 0) + (Xy() ? 1 : 0)) % std::size(automatic)];
         symbol = a.name == std::string_view("asterisk") ? "star" : a.name;
         if (!a.corners.empty())
             corners = &a.corners;

@@ -121,6 +121,7 @@ public:
     void StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width);
     // A series' line colour: its a:ln's, else its fill's.
     CDrawingRgba LineColour(const Series& s) const;
+    CDrawingRgba MarkerColour(const Series& s) const;
     pugi::xml_node PointFill(const Series& s, int point) const;
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;

@@ -143,7 +143,7 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
         for (auto [x, y] : at)
             if (!chart.Repeats(x, y, size, last))
                 marked.emplace_back(x, y);
-        chart.Marker(marker, static_cast<int>(k), colour, marked, size);
+        chart.Marker(marker, static_cast<int>(k), chart.MarkerColour(s), marked, size);
     }
     for (size_t k = 0; k < chart.m_series.size(); ++k)
     {

@@ -1018,6 +1018,36 @@ TEST_F(TableChartDrawing, ALegendsPaddingGrowsWithItsTextAndItsLineKeysDoNot)
     }
 }
 
+TEST_F(TableChartDrawing, XyMarksOfASeriesWithNoLineAndNoFillArePaleBlueDiamonds)
+{
+    // One point, its series naming no marker: the first XY series' symbol
+    // is a diamond (half its box filled), in the line's colour, or pale
+    // blue where the line is not drawn and the series names no fill. The
+    // legend's key is the same mark.
+    const struct
+    {
+        std::string spPr;
+        Rgb colour;
+    } cases[] = {
+        {"<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>", {0x99, 0xCC, 0xFF}},
+        {"<c:spPr><a:ln>" + Fill("FF0000") + "</a:ln></c:spPr>", {255, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        Clear();
+        DrawChart(Chart("<c:scatterChart><c:ser><c:idx val=\"0\"/>" + c.spPr +
+                            "<c:xVal><c:numLit><c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numLit>"
+                            "</c:xVal><c:yVal><c:numLit><c:pt idx=\"0\"><c:v>1</c:v></c:pt>"
+                            "</c:numLit></c:yVal></c:ser></c:scatterChart>",
+                        "</c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend><c:plotArea>"));
+        const Blob plot = InkOf(c.colour, 0, 380), key = InkOf(c.colour, 380, 480);
+        ASSERT_GT(plot.count, 0) << c.spPr;
+        ASSERT_GT(key.count, 0) << c.spPr;
+        EXPECT_LT(plot.Fullness(), 0.75) << c.spPr;
+        EXPECT_LT(key.Fullness(), 0.75) << c.spPr;
+    }
+}
+
 TEST_F(TableChartDrawing, ScatterXAxisLeavesOutZeroForDataFarFromIt)
 {
     // Heights of 140 to 168 lie within the top sixth of their range from
