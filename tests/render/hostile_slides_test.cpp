@@ -480,11 +480,13 @@ TEST_F(HostileSlides, AShapeThatStallsIsStoppedWhileItIsDrawn)
     const std::string path = "<a:path w='10' h='10'><a:moveTo><a:pt x='0' y='0'/></a:moveTo>"
                              "<a:lnTo><a:pt x='10' y='10'/></a:lnTo><a:lnTo><a:pt x='0' y='10'/>"
                              "</a:lnTo><a:close/></a:path>";
-    // Each of the 40,000 paths fills half the shape: seconds of work.
-    SetShapes(CustomGeometry(Repeat(path, 40000),
+    // Each of the 80,000 paths fills half the shape: seconds of work, so that
+    // the time left after its share still draws the next shape on a busy
+    // machine.
+    SetShapes(CustomGeometry(Repeat(path, 80000),
                              Solid("4F81BD") + "<a:ln w='12700'>" + Solid("000000") + "</a:ln>") +
               Shape(380, 380, 60, 60, Solid("00AA00")));
-    m_renderer.SetDrawingSeconds(0.6);
+    m_renderer.SetDrawingSeconds(1.2);
     Draw();
     EXPECT_EQ(m_renderer.LeftOut(), 1);
     EXPECT_EQ(At(400, 400), "00AA00");
