@@ -523,13 +523,22 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     Labels& beside = sideways ? categories : values;
     Labels& below = sideways ? values : categories;
     const double sideGap = Common::kLabelGap + 2;
+    // Slabs and ribbons leave their value labels a little further off, and
+    // reach further right the less the scene is turned (measured against
+    // the office suite's drawing of turns from 10 to 40 degrees).
+    const bool slabs = chart.m_kind != Kind::Bar;
+    double turned = std::fmod(view.rotY, 180.0);
+    if (turned > 90)
+        turned = 180 - turned;
+    const double rightShare = slabs ? std::clamp(0.002 * (turned - 12.5), 0.0, 0.055) : 0.055;
+    const double labelGap = sideGap + (slabs ? 2 : 0);
     // Columns' categories hang a further third of their size lower.
     const double bottomGap =
         Common::kTick + Common::kLabelGap + (sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
     Rect plot{area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sideGap : 0),
-              area.top + 3, area.right - 0.055 * area.Width(),
+              area.top + 3, area.right - rightShare * area.Width(),
               area.bottom - (below.shown ? below.height + bottomGap : 0)};
     if (plot.Width() < 4 || plot.Height() < 4)
         return;
@@ -548,9 +557,11 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         Common::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
     const bool clustered = chart.m_kind == Kind::Bar && grouping == "clustered";
     const double barWidth = slot / ((clustered ? count : 1) + gap);
-    const double rowDepth =
-        (chart.m_kind == Kind::Bar ? barWidth * (1 + view.gapDepth / 100) : slot) * view.depth /
-        100;
+    // Slabs' and ribbons' rows keep seven tenths of a slot whatever the
+    // file's depth asks, as the office suite draws them.
+    const double rowDepth = chart.m_kind == Kind::Bar
+                                ? barWidth * (1 + view.gapDepth / 100) * view.depth / 100
+                                : 0.7 * slot;
     const int rowCount = rows ? count : 1;
     const Vec size{1, aspect, rowDepth * rowCount};
     // A point of the scene `along` the categories, at `value` and `z` deep.
@@ -673,13 +684,13 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
             }
             continue;
         }
-        // Areas as slabs and lines as ribbons, four fifths of their row
+        // Areas as slabs and lines as ribbons, nine tenths of their row
         // deep; the rows' gaps lie between them, the first flush with the
         // floor's front and the last with the back wall.
-        const double depth = rowDepth * 0.8;
-        const double z = rowCount > 1 ? z0 + rowDepth * 0.2 * (backFar ? row : rowCount - 1 - row) /
+        const double depth = rowDepth * 0.9;
+        const double z = rowCount > 1 ? z0 + rowDepth * 0.1 * (backFar ? row : rowCount - 1 - row) /
                                                  (rowCount - 1)
-                                      : z0 + rowDepth * 0.1;
+                                      : z0 + rowDepth * 0.05;
         const pugi::xml_node fill = s.fill;
         const double rowMiddle = project.Depth({0.5, size.y / 2, z + depth / 2});
         for (int p = 0; p + 1 < points; ++p)
@@ -734,7 +745,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     {
         const double t = beside.at[k] / size.y;
         const Point p{foot.x + t * (head.x - foot.x), foot.y + t * (head.y - foot.y)};
-        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sideGap : p.x + sideGap, p.y,
+        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - labelGap : p.x + labelGap, p.y,
                    onLeft ? 1 : 0, 0.5);
     }
     for (size_t k = 0; below.shown && k < below.at.size(); ++k)

@@ -3,7 +3,8 @@
 // way) and warm (the same slide again), median and 95th percentile, over
 // every slide of the decks given, or when none are given of LibreOffice's
 // own presentation templates (turned into .pptx first), of the test decks
-// that other programs wrote and of the test decks of charts in depth.
+// that other programs wrote, of the decks the office suite saved and of the
+// test decks of charts in depth.
 //   slide_render_bench [DECK.pptx ...]
 #include "app/HeapPolicy.h"
 #include "office/pptx/CPptApplication.h"
@@ -73,12 +74,16 @@ std::vector<std::filesystem::path> ProducerDecks()
     return decks;
 }
 
-// The test decks of charts in depth, drawn face by face: the program's own
-// and the one the office suite saved.
-std::vector<std::filesystem::path> DepthChartDecks()
+// The decks the office suite saved, a feature each (diagrams, metafiles,
+// charts in depth among them), and the program's own test decks of charts in
+// depth, drawn face by face.
+std::vector<std::filesystem::path> OfficeSuiteAndDepthChartDecks()
 {
     const std::filesystem::path slides = testing_support::TestData() / "slides";
-    std::vector<std::filesystem::path> decks = {slides / "office-suite" / "chart-area3d.pptx"};
+    std::vector<std::filesystem::path> decks;
+    for (const auto& entry : std::filesystem::directory_iterator(slides / "office-suite"))
+        if (entry.path().extension() == ".pptx")
+            decks.push_back(entry.path());
     for (const auto& entry : std::filesystem::directory_iterator(slides))
         if (entry.path().extension() == ".pptx" &&
             entry.path().filename().string().rfind("chart-3d-", 0) == 0)
@@ -102,7 +107,7 @@ int main(int argc, char** argv)
         decks = TemplateDecks(dir);
         for (const auto& deck : ProducerDecks())
             decks.push_back(deck);
-        for (const auto& deck : DepthChartDecks())
+        for (const auto& deck : OfficeSuiteAndDepthChartDecks())
             decks.push_back(deck);
     }
     auto app = CPptApplication::Connect();

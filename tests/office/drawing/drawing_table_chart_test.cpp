@@ -17,6 +17,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -1331,6 +1332,53 @@ TEST_F(TableChartDrawing, ChartsInDepthShowTheirFacesShadedAsTheViewTurnsThem)
         EXPECT_GE(shades.size(), 2u) << "one flat face";
         if (c.wide > 0)
             EXPECT_GT(right - left, c.wide * (bottom - top));
+    }
+}
+
+TEST_F(TableChartDrawing, SlabsKeepTheirDepthAndReachFurtherRightThanColumns)
+{
+    // The bounds of what is drawn (not white) of a chart in depth.
+    auto drawn = [&](const std::string& group, const std::string& view)
+    {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        DrawChart(DepthChart(group, view));
+        int left, right, top, bottom;
+        RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
+        int edge = -1;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (At(x, y) != Rgb{255, 255, 255})
+                    edge = std::max(edge, x);
+        return std::array<int, 5>{left, right, top, bottom, edge};
+    };
+    const std::string area = "<c:area3DChart><c:grouping val=\"standard\"/>" +
+                             Series(0, {1, 3, 2}, "C00000") + Series(1, {2, 1, 3}, "0000C0") +
+                             "</c:area3DChart>";
+    const std::string columns = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping "
+                                "val=\"clustered\"/>" +
+                                Series(0, {1, 3, 2}, "C00000") + "</c:bar3DChart>";
+    const std::string perspective = "<c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>";
+    // Slabs keep their depth whatever the file's depth asks.
+    for (const char* depth : {"20", "400"})
+        EXPECT_EQ(
+            drawn(area, View("15", "20", perspective)),
+            drawn(area, View("15", "20", perspective + "<c:depthPercent val=\"" + depth + "\"/>")))
+            << depth;
+    // Turned a little, slabs reach further right than columns do; turned
+    // further, as far.
+    const struct
+    {
+        const char* rotY;
+        int further; // the least, and the most, pixels further
+        int most;
+    } cases[] = {{"20", 12, 30}, {"45", -2, 2}};
+    for (const auto& c : cases)
+    {
+        const int slabs = drawn(area, View("15", c.rotY, perspective))[4];
+        const int boxes = drawn(columns, View("15", c.rotY, perspective))[4];
+        EXPECT_GE(slabs - boxes, c.further) << c.rotY;
+        EXPECT_LE(slabs - boxes, c.most) << c.rotY;
     }
 }
 
