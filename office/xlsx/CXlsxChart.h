@@ -40,8 +40,8 @@ public:
     // Reads the values of a reference ("'Sheet 1'!$A$1:$A$4") and the
     // number format of its cells for the series caches; false when the
     // reference cannot be resolved.
-    using Resolver = std::function<bool(const std::string& formula,
-                                        std::vector<CXlsxVariant>& values, std::string& formatCode)>;
+    using Resolver = std::function<bool(
+        const std::string& formula, std::vector<CXlsxVariant>& values, std::string& formatCode)>;
 
     // A part the chart itself refers to (its style and colour parts, an
     // embedded data workbook), kept as read and written back beside it.
