@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -277,10 +278,10 @@ std::vector<std::string> CDrawingChartCommon::Strings(pugi::xml_node ref)
 void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
 {
     // A style of one colour shades it across all the group's series.
-    int count = 0;
-    for (pugi::xml_node ser : group.children("c:ser"))
-        count += count < kMaxSeries;
-    for (pugi::xml_node ser : group.children("c:ser"))
+    const auto all = group.children("c:ser");
+    const int count = static_cast<int>(
+        std::min<std::ptrdiff_t>(std::distance(all.begin(), all.end()), kMaxSeries));
+    for (pugi::xml_node ser : all)
     {
         if (static_cast<int>(m_series.size()) >= kMaxSeries)
             break;
@@ -593,8 +594,7 @@ CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
 CDrawingRgba CDrawingChartCommon::MarkerColour(const Series& s) const
 {
     const pugi::xml_node fill = FillIn(s.line);
-    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" &&
-        !FillIn(s.ser.child("c:spPr")))
+    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" && !FillIn(s.spPr))
         return {0x99 / 255.0, 0xCC / 255.0, 1, 1};
     return LineColour(s);
 }
