@@ -348,6 +348,12 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
     m_points = std::min(m_points, kMaxPoints);
 }
 
+pugi::xml_node CDrawingChartCommon::CategoryAxis() const
+{
+    pugi::xml_node axis = m_plot.child("c:catAx");
+    return axis ? axis : m_plot.child("c:dateAx");
+}
+
 std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) const
 {
     std::vector<std::string> names = Strings(ref);
@@ -358,10 +364,7 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
         return names;
     // Numbers (dates among them) read in the axis's own format, else in
     // the one they came with.
-    pugi::xml_node axis = m_plot.child("c:catAx");
-    if (!axis)
-        axis = m_plot.child("c:dateAx");
-    pugi::xml_node numFmt = axis.child("c:numFmt");
+    pugi::xml_node numFmt = CategoryAxis().child("c:numFmt");
     std::string code = numbers.child_value("c:formatCode");
     if (numFmt && (!numFmt.attribute("sourceLinked").as_bool() || code.empty()))
         code = numFmt.attribute("formatCode").value();
@@ -1171,9 +1174,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
                          (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
-    pugi::xml_node catAx = m_plot.child("c:catAx");
-    if (!catAx)
-        catAx = m_plot.child("c:dateAx");
+    pugi::xml_node catAx = CategoryAxis();
     if (Xy())
     {
         // Two value axes: the one along the bottom or top carries x.
