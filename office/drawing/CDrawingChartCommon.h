@@ -108,6 +108,8 @@ public:
     ManualPlace(pugi::xml_node layout, const CShapeGeometry::Rect& box, bool& inner);
     static std::vector<std::optional<double>> Numbers(pugi::xml_node ref);
     static std::vector<std::string> Strings(pugi::xml_node ref);
+    // The plot's category axis, which may be a date axis.
+    pugi::xml_node CategoryAxis() const;
 
     // Drawing.
     // `wrap`: the width lines are broken at, in points; none when 0.
