@@ -479,9 +479,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     const bool rows = grouping == "standard"; // each series in a row of its own
     chart.m_horizontal = false;
     chart.m_valAx = chart.m_plot.child("c:valAx");
-    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
-    if (!catAx)
-        catAx = chart.m_plot.child("c:dateAx");
+    pugi::xml_node catAx = chart.CategoryAxis();
     // The office suite's axis in depth ends at the data's own top.
     chart.ReadRange(stacked, percent, 10, false);
 

@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -277,10 +278,10 @@ std::vector<std::string> CDrawingChartCommon::Strings(pugi::xml_node ref)
 void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
 {
     // A style of one colour shades it across all the group's series.
-    int count = 0;
-    for (pugi::xml_node ser : group.children("c:ser"))
-        count += count < kMaxSeries;
-    for (pugi::xml_node ser : group.children("c:ser"))
+    const auto all = group.children("c:ser");
+    const int count = static_cast<int>(
+        std::min<std::ptrdiff_t>(std::distance(all.begin(), all.end()), kMaxSeries));
+    for (pugi::xml_node ser : all)
     {
         if (static_cast<int>(m_series.size()) >= kMaxSeries)
             break;
@@ -347,6 +348,12 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
     m_points = std::min(m_points, kMaxPoints);
 }
 
+pugi::xml_node CDrawingChartCommon::CategoryAxis() const
+{
+    pugi::xml_node axis = m_plot.child("c:catAx");
+    return axis ? axis : m_plot.child("c:dateAx");
+}
+
 std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) const
 {
     std::vector<std::string> names = Strings(ref);
@@ -357,10 +364,7 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
         return names;
     // Numbers (dates among them) read in the axis's own format, else in
     // the one they came with.
-    pugi::xml_node axis = m_plot.child("c:catAx");
-    if (!axis)
-        axis = m_plot.child("c:dateAx");
-    pugi::xml_node numFmt = axis.child("c:numFmt");
+    pugi::xml_node numFmt = CategoryAxis().child("c:numFmt");
     std::string code = numbers.child_value("c:formatCode");
     if (numFmt && (!numFmt.attribute("sourceLinked").as_bool() || code.empty()))
         code = numFmt.attribute("formatCode").value();
@@ -593,8 +597,7 @@ CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
 CDrawingRgba CDrawingChartCommon::MarkerColour(const Series& s) const
 {
     const pugi::xml_node fill = FillIn(s.line);
-    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" &&
-        !FillIn(s.ser.child("c:spPr")))
+    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" && !FillIn(s.spPr))
         return {0x99 / 255.0, 0xCC / 255.0, 1, 1};
     return LineColour(s);
 }
@@ -1171,9 +1174,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
                          (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
-    pugi::xml_node catAx = m_plot.child("c:catAx");
-    if (!catAx)
-        catAx = m_plot.child("c:dateAx");
+    pugi::xml_node catAx = CategoryAxis();
     if (Xy())
     {
         // Two value axes: the one along the bottom or top carries x.
