@@ -24,6 +24,7 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -414,10 +415,15 @@ struct CSlideRenderer::Resolved
         pugi::xml_node layout, master;
     };
     std::map<const void*, Chain> chains;
-    // The drawing part of each diagram (by its a:graphicData), and those
-    // already logged as left out.
+    // The drawing part of each diagram (by its a:graphicData), and each
+    // drawing part read once: no tree where it was refused (and logged).
     std::map<const void*, std::string> diagramDrawings;
-    std::set<std::string> refusedDiagrams;
+    struct DiagramTree
+    {
+        std::unique_ptr<pugi::xml_document> doc;
+        pugi::xml_node tree;
+    };
+    std::map<std::string, DiagramTree> diagramTrees;
 
     Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
     {
@@ -856,16 +862,20 @@ private:
         drawing.name = named->second;
         if (drawing.name.empty())
             return;
-        pugi::xml_document doc;
-        std::string refusal;
-        pugi::xml_node tree = CDiagramDrawing::Load(package, drawing.name, doc, refusal);
-        if (!tree)
+        auto loaded = m_resolved.diagramTrees.find(drawing.name);
+        if (loaded == m_resolved.diagramTrees.end())
         {
-            if (m_resolved.refusedDiagrams.insert(drawing.name).second)
+            Resolved::DiagramTree read{std::make_unique<pugi::xml_document>(), {}};
+            std::string refusal;
+            read.tree = CDiagramDrawing::Load(package, drawing.name, *read.doc, refusal);
+            if (!read.tree)
                 COfficeLog::Write("diagram cannot be shown, left out: " + refusal);
-            return;
+            loaded = m_resolved.diagramTrees.emplace(drawing.name, std::move(read)).first;
         }
-        drawing.root = doc.document_element();
+        const pugi::xml_node tree = loaded->second.tree;
+        if (!tree)
+            return;
+        drawing.root = loaded->second.doc->document_element();
         // Pictures in it are named by the drawing part's relationships.
         drawing.context = m_context;
         drawing.context.part = drawing.name;
