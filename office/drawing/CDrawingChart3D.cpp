@@ -479,9 +479,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     const bool rows = grouping == "standard"; // each series in a row of its own
     chart.m_horizontal = false;
     chart.m_valAx = chart.m_plot.child("c:valAx");
-    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
-    if (!catAx)
-        catAx = chart.m_plot.child("c:dateAx");
+    pugi::xml_node catAx = chart.CategoryAxis();
     // The office suite's axis in depth ends at the data's own top.
     chart.ReadRange(stacked, percent, 10, false);
 
@@ -506,8 +504,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.m_context);
     values.shown = Common::AxisShown(chart.m_valAx);
     categories.shown = Common::AxisShown(catAx);
-    pugi::xml_node numFmt = chart.m_valAx.child("c:numFmt");
-    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+    const std::string code = chart.ValueFormat(percent);
     for (int k = 0; k <= chart.m_steps; ++k)
         values.texts.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
     for (int p = 0; p < chart.m_points && p < static_cast<int>(chart.m_categories.size()); ++p)

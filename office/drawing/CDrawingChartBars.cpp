@@ -38,10 +38,7 @@ void CDrawingChartBars::Plot(CDrawingChartCommon& chart, bool stacked, bool perc
             if (stacked)
             {
                 if (percent)
-                {
-                    double sum = chart.m_positive[p] - chart.m_negative[p];
-                    v = sum > 0 ? v / sum : 0;
-                }
+                    v = chart.StackShare(p, v);
                 double& base = v >= 0 ? upTo[p] : downTo[p];
                 from = base;
                 base += v;

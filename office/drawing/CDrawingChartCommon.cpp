@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -277,10 +278,10 @@ std::vector<std::string> CDrawingChartCommon::Strings(pugi::xml_node ref)
 void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
 {
     // A style of one colour shades it across all the group's series.
-    int count = 0;
-    for (pugi::xml_node ser : group.children("c:ser"))
-        count += count < kMaxSeries;
-    for (pugi::xml_node ser : group.children("c:ser"))
+    const auto all = group.children("c:ser");
+    const int count = static_cast<int>(
+        std::min<std::ptrdiff_t>(std::distance(all.begin(), all.end()), kMaxSeries));
+    for (pugi::xml_node ser : all)
     {
         if (static_cast<int>(m_series.size()) >= kMaxSeries)
             break;
@@ -347,6 +348,12 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
     m_points = std::min(m_points, kMaxPoints);
 }
 
+pugi::xml_node CDrawingChartCommon::CategoryAxis() const
+{
+    pugi::xml_node axis = m_plot.child("c:catAx");
+    return axis ? axis : m_plot.child("c:dateAx");
+}
+
 std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) const
 {
     std::vector<std::string> names = Strings(ref);
@@ -357,10 +364,7 @@ std::vector<std::string> CDrawingChartCommon::Categories(pugi::xml_node ref) con
         return names;
     // Numbers (dates among them) read in the axis's own format, else in
     // the one they came with.
-    pugi::xml_node axis = m_plot.child("c:catAx");
-    if (!axis)
-        axis = m_plot.child("c:dateAx");
-    pugi::xml_node numFmt = axis.child("c:numFmt");
+    pugi::xml_node numFmt = CategoryAxis().child("c:numFmt");
     std::string code = numbers.child_value("c:formatCode");
     if (numFmt && (!numFmt.attribute("sourceLinked").as_bool() || code.empty()))
         code = numFmt.attribute("formatCode").value();
@@ -593,8 +597,7 @@ CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
 CDrawingRgba CDrawingChartCommon::MarkerColour(const Series& s) const
 {
     const pugi::xml_node fill = FillIn(s.line);
-    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" &&
-        !FillIn(s.ser.child("c:spPr")))
+    if (Xy() && fill && std::string_view(fill.name()) == "a:noFill" && !FillIn(s.spPr))
         return {0x99 / 255.0, 0xCC / 255.0, 1, 1};
     return LineColour(s);
 }
@@ -854,6 +857,12 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
 
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
+std::string CDrawingChartCommon::ValueFormat(bool percent) const
+{
+    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    return numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+}
+
 void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
 {
     m_positive.assign(m_points, 0);
@@ -1171,9 +1180,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
                          (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
-    pugi::xml_node catAx = m_plot.child("c:catAx");
-    if (!catAx)
-        catAx = m_plot.child("c:dateAx");
+    pugi::xml_node catAx = CategoryAxis();
     if (Xy())
     {
         // Two value axes: the one along the bottom or top carries x.
@@ -1199,8 +1206,8 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         if (AxisShown(m_valAx))
             for (int k = 0; k <= m_steps; ++k)
             {
-                secLabels.push_back(CDrawingChartLabels::Format(
-                    m_low + k * m_step, m_valAx.child("c:numFmt").attribute("formatCode").value()));
+                secLabels.push_back(
+                    CDrawingChartLabels::Format(m_low + k * m_step, ValueFormat(false)));
                 secWidth = std::max(secWidth, Measure(secLabels.back(), secLook));
             }
         SwapSecond();
@@ -1211,10 +1218,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
     ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
     const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
-    // Shares of a hundred percent read as percents unless the axis names
-    // its own format.
-    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
-    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+    const std::string code = ValueFormat(percent);
     std::vector<std::string> valLabels;
     double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
     for (int k = 0; k <= m_steps; ++k)

@@ -108,6 +108,8 @@ public:
     ManualPlace(pugi::xml_node layout, const CShapeGeometry::Rect& box, bool& inner);
     static std::vector<std::optional<double>> Numbers(pugi::xml_node ref);
     static std::vector<std::string> Strings(pugi::xml_node ref);
+    // The plot's category axis, which may be a date axis.
+    pugi::xml_node CategoryAxis() const;
 
     // Drawing.
     // `wrap`: the width lines are broken at, in points; none when 0.
@@ -146,6 +148,16 @@ public:
     // `headroom`: a twentieth of the range is kept above and below the data.
     void ReadRange(bool stacked, bool percent, int most = 10, bool headroom = true);
     double Along(double value) const;
+    // The value axis's number format: its own, else percents where the
+    // values are shares of a hundred percent.
+    std::string ValueFormat(bool percent) const;
+    // What share `v` is of all point `p` stacks, either side of zero: the
+    // value a stack to a hundred percent shows for it.
+    double StackShare(int p, double v) const
+    {
+        const double sum = m_positive[p] - m_negative[p];
+        return sum > 0 ? v / sum : 0;
+    }
     double SlotEdge(int point) const;
     double SlotMiddle(int point) const;
     // Lays out the value and category axes in `outer`, draws the plot's

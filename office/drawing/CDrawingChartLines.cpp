@@ -79,10 +79,7 @@ void CDrawingChartLines::Plot(CDrawingChartCommon& chart, bool stacked, bool per
             {
                 double v = s.values[p].value_or(0);
                 if (percent)
-                {
-                    const double sum = chart.m_positive[p] - chart.m_negative[p];
-                    v = sum > 0 ? v / sum : 0;
-                }
+                    v = chart.StackShare(p, v);
                 base[p] += v;
             }
             chart.m_stacked.push_back(base);
@@ -216,10 +213,7 @@ void CDrawingChartLines::DrawAreas(CDrawingChartCommon& chart, bool stacked, boo
         {
             double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
             if (percent)
-            {
-                const double sum = chart.m_positive[p] - chart.m_negative[p];
-                v = sum > 0 ? v / sum : 0;
-            }
+                v = chart.StackShare(p, v);
             top[p] = (stacked ? base[p] : 0) + v;
         }
         cairo_new_path(chart.m_cr);

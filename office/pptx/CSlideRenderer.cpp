@@ -24,6 +24,7 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -54,6 +55,29 @@ private:
     cairo_t* m_cr;
 };
 
+// The clip of `cr` in device space; false when cairo cannot give it as
+// rectangles.
+bool DeviceClip(cairo_t* cr, std::vector<cairo_rectangle_t>& rectangles)
+{
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    const bool listed = clip->status == CAIRO_STATUS_SUCCESS;
+    if (listed)
+        rectangles.assign(clip->rectangles, clip->rectangles + clip->num_rectangles);
+    cairo_rectangle_list_destroy(clip);
+    return listed;
+}
+
+// Clips `cr` to device-space `rectangles` (its matrix is the identity).
+void ClipTo(cairo_t* cr, const std::vector<cairo_rectangle_t>& rectangles)
+{
+    for (const cairo_rectangle_t& r : rectangles)
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+}
+
 // The clip a slide is drawn in: the caller's, in device space, and the
 // slide's own rectangle in its user space. Kept to give each shape a context
 // of its own, as cairo cannot hand over a clip whose edge falls between
@@ -72,25 +96,19 @@ struct SlideClip
         cairo_get_matrix(cr, &slide);
         width = w;
         height = h;
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-        if (clip->status == CAIRO_STATUS_SUCCESS)
-            device.assign(clip->rectangles, clip->rectangles + clip->num_rectangles);
-        else
+        if (!DeviceClip(cr, device))
         {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
             double x0, y0, x1, y1;
             cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
             device.push_back({x0, y0, x1 - x0, y1 - y0});
+            cairo_restore(cr);
         }
-        cairo_rectangle_list_destroy(clip);
-        cairo_restore(cr);
     }
     void Apply(cairo_t* cr) const
     {
-        for (const cairo_rectangle_t& r : device)
-            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        cairo_clip(cr);
+        ClipTo(cr, device);
         cairo_set_matrix(cr, &slide);
         cairo_rectangle(cr, 0, 0, width, height);
         cairo_clip(cr);
@@ -109,24 +127,16 @@ public:
     OwnContext(cairo_t*& slot, const SlideClip& slide) : m_slot(slot), m_outer(slot)
     {
         cairo_surface_t* target = cairo_get_group_target(m_outer);
-        cairo_save(m_outer);
-        cairo_identity_matrix(m_outer);
-        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_outer);
-        cairo_restore(m_outer);
-        if (clip->status == CAIRO_STATUS_SUCCESS)
+        if (std::vector<cairo_rectangle_t> clip; DeviceClip(m_outer, clip))
         {
             m_own = cairo_create(target);
-            for (int i = 0; i < clip->num_rectangles; ++i)
-                cairo_rectangle(m_own, clip->rectangles[i].x, clip->rectangles[i].y,
-                                clip->rectangles[i].width, clip->rectangles[i].height);
-            cairo_clip(m_own);
+            ClipTo(m_own, clip);
         }
         else if (target == slide.target)
         {
             m_own = cairo_create(target);
             slide.Apply(m_own);
         }
-        cairo_rectangle_list_destroy(clip);
         if (!m_own)
             return;
         cairo_matrix_t m;
@@ -405,10 +415,15 @@ struct CSlideRenderer::Resolved
         pugi::xml_node layout, master;
     };
     std::map<const void*, Chain> chains;
-    // The drawing part of each diagram (by its a:graphicData), and those
-    // already logged as left out.
+    // The drawing part of each diagram (by its a:graphicData), and each
+    // drawing part read once: no tree where it was refused (and logged).
     std::map<const void*, std::string> diagramDrawings;
-    std::set<std::string> refusedDiagrams;
+    struct DiagramTree
+    {
+        std::unique_ptr<pugi::xml_document> doc;
+        pugi::xml_node tree;
+    };
+    std::map<std::string, DiagramTree> diagramTrees;
 
     Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
     {
@@ -847,16 +862,20 @@ private:
         drawing.name = named->second;
         if (drawing.name.empty())
             return;
-        pugi::xml_document doc;
-        std::string refusal;
-        pugi::xml_node tree = CDiagramDrawing::Load(package, drawing.name, doc, refusal);
-        if (!tree)
+        auto loaded = m_resolved.diagramTrees.find(drawing.name);
+        if (loaded == m_resolved.diagramTrees.end())
         {
-            if (m_resolved.refusedDiagrams.insert(drawing.name).second)
+            Resolved::DiagramTree read{std::make_unique<pugi::xml_document>(), {}};
+            std::string refusal;
+            read.tree = CDiagramDrawing::Load(package, drawing.name, *read.doc, refusal);
+            if (!read.tree)
                 COfficeLog::Write("diagram cannot be shown, left out: " + refusal);
-            return;
+            loaded = m_resolved.diagramTrees.emplace(drawing.name, std::move(read)).first;
         }
-        drawing.root = doc.document_element();
+        const pugi::xml_node tree = loaded->second.tree;
+        if (!tree)
+            return;
+        drawing.root = loaded->second.doc->document_element();
         // Pictures in it are named by the drawing part's relationships.
         drawing.context = m_context;
         drawing.context.part = drawing.name;
