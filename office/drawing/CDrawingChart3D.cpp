@@ -504,8 +504,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.m_context);
     values.shown = Common::AxisShown(chart.m_valAx);
     categories.shown = Common::AxisShown(catAx);
-    pugi::xml_node numFmt = chart.m_valAx.child("c:numFmt");
-    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+    const std::string code = chart.ValueFormat(percent);
     for (int k = 0; k <= chart.m_steps; ++k)
         values.texts.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
     for (int p = 0; p < chart.m_points && p < static_cast<int>(chart.m_categories.size()); ++p)

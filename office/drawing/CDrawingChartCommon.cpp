@@ -857,6 +857,12 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
 
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
+std::string CDrawingChartCommon::ValueFormat(bool percent) const
+{
+    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    return numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+}
+
 void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
 {
     m_positive.assign(m_points, 0);
@@ -1200,8 +1206,8 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         if (AxisShown(m_valAx))
             for (int k = 0; k <= m_steps; ++k)
             {
-                secLabels.push_back(CDrawingChartLabels::Format(
-                    m_low + k * m_step, m_valAx.child("c:numFmt").attribute("formatCode").value()));
+                secLabels.push_back(
+                    CDrawingChartLabels::Format(m_low + k * m_step, ValueFormat(false)));
                 secWidth = std::max(secWidth, Measure(secLabels.back(), secLook));
             }
         SwapSecond();
@@ -1212,10 +1218,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
     ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
     const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
-    // Shares of a hundred percent read as percents unless the axis names
-    // its own format.
-    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
-    const std::string code = numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+    const std::string code = ValueFormat(percent);
     std::vector<std::string> valLabels;
     double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
     for (int k = 0; k <= m_steps; ++k)

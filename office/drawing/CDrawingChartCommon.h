@@ -148,6 +148,9 @@ public:
     // `headroom`: a twentieth of the range is kept above and below the data.
     void ReadRange(bool stacked, bool percent, int most = 10, bool headroom = true);
     double Along(double value) const;
+    // The value axis's number format: its own, else percents where the
+    // values are shares of a hundred percent.
+    std::string ValueFormat(bool percent) const;
     // What share `v` is of all point `p` stacks, either side of zero: the
     // value a stack to a hundred percent shows for it.
     double StackShare(int p, double v) const
