@@ -764,8 +764,10 @@ void CSlideWindow::OnUpdateUi(wxUpdateUIEvent& event)
 
 void CSlideWindow::OnTimer(wxTimerEvent&)
 {
-    // A question runs its own loop: not inside the timer's handler.
-    if (m_checkPending || m_checking)
+    // A question runs its own loop: not inside the timer's handler. While
+    // another run is up (this window's save asking about the same file) the
+    // look waits for a later tick, so two questions never stack.
+    if (m_checkPending || m_checking || CModalRuns::Innermost())
         return;
     m_checkPending = true;
     CallAfter(

@@ -1697,3 +1697,41 @@ TEST_F(EditorWindows, AnotherProgramsSaveIsNoticedAndNeverOverwrittenUnasked)
     }
     CAppConfig::WriteString("DocumentOpener", "xdg-open");
 }
+
+// The file is written from outside while another window's run is up (a
+// question of this window's own save): the slide window does not stack its
+// reload question over that run, and asks once the run has ended.
+TEST_F(EditorWindows, ReloadQuestionWaitsForTheRunThatIsUp)
+{
+    const std::filesystem::path folder = dir / "underrun";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path quiz = folder / "quiz.pptx";
+    const std::filesystem::path theirs = folder / "theirs.pptx";
+    WriteQuiz(quiz, {"First question"});
+    WriteQuiz(theirs, {"Written by another program"});
+    CSlideWindow* slides = OpenWithExamEditor(editor, *ui, quiz);
+    ASSERT_NE(slides, nullptr);
+    TypeOnSlide(slides, 1, "quokka");
+    ui->TakeTexts();
+    ui->messageAnswers = {wxNO};
+
+    // Owned by the slide window, which frees it when it closes.
+    auto* run = new wxDialog(slides, wxID_ANY, "Busy");
+    size_t askedDuringRun = 0;
+    run->CallAfter(
+        [&]
+        {
+            WriteFromOutside(quiz, Bytes(theirs));
+            PumpUntil([] { return false; }, 3);
+            askedDuringRun = ui->shown.size();
+            run->EndModal(wxID_OK);
+        });
+    run->ShowModal();
+    run->Destroy();
+    EXPECT_EQ(askedDuringRun, 0u) << "a question was stacked over the open run";
+    EXPECT_TRUE(PumpUntil([&] { return !ui->shown.empty(); }, 5)) << "never asked after the run";
+    const std::vector<std::string> asked = ui->TakeTexts();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("was changed by another program. Reload it"), std::string::npos);
+    CloseEveryDeck(*ui);
+}
