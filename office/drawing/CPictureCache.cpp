@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -415,7 +416,18 @@ void CPictureCache::DecodeAhead()
         lock.unlock();
         cairo_surface_t* surface = nullptr;
         int halvings = 0;
-        Decode(job.bytes, surface, halvings, job.wantedWidth, job.wantedHeight);
+        try
+        {
+            Decode(job.bytes, surface, halvings, job.wantedWidth, job.wantedHeight);
+        }
+        catch (const std::exception&)
+        {
+            // Nothing may escape this thread; the drawing that needs the
+            // picture decodes it itself and meets the fault behind its guard.
+            if (surface)
+                cairo_surface_destroy(surface);
+            surface = nullptr;
+        }
         lock.lock();
         if (surface && generation == m_generation && !m_surfaces.count(job.name))
         {
