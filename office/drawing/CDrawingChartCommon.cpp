@@ -1130,13 +1130,17 @@ double CDrawingChartCommon::Snapped(double at, bool acrossX, bool edge) const
     return acrossX ? x : y;
 }
 
+double CDrawingChartCommon::TickLength(pugi::xml_node axis, bool outward)
+{
+    const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
+    return mark == (outward ? "out" : "in") || mark == "cross" ? kTick : 0;
+}
+
 // The tick marks of an axis standing at `at` (across the other axis): on
 // each value step, or on the categories' edges (their places for midCat).
 void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far)
 {
-    const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
-    double out = mark == "out" || mark == "cross" ? kTick : 0;
-    double in = mark == "in" || mark == "cross" ? kTick : 0;
+    double out = TickLength(axis, true), in = TickLength(axis, false);
     if (far)
         std::swap(out, in);
     if (out + in <= 0)
@@ -1237,11 +1241,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
 
     // The plot: what the labels leave of the area, or where the file put it.
     // A label stands off its axis by the ticks outside it and a gap.
-    auto outside = [](pugi::xml_node axis)
-    {
-        const std::string mark = Value(axis.child("c:majorTickMark"), "cross");
-        return (mark == "out" || mark == "cross" ? kTick : 0) + kLabelGap;
-    };
+    auto outside = [](pugi::xml_node axis) { return TickLength(axis, true) + kLabelGap; };
     const double valOff = outside(m_valAx), catOff = outside(catAx);
     const double secOff = second ? outside(m_second.valAx) : 0;
     // Axis titles stand beyond the labels, a value axis's turned upwards.

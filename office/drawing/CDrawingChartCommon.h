@@ -256,6 +256,8 @@ private:
     void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
     void DrawLabels();
     void Rule(double at, bool acrossValues);
+    // How far an axis's tick marks reach out from it (`outward`), or in.
+    static double TickLength(pugi::xml_node axis, bool outward);
     // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
     void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
     void ReadXScale(pugi::xml_node xAx);
