@@ -54,7 +54,6 @@ constexpr unsigned IDS_TO_MT620 = 172;
 constexpr unsigned IDS_TO_MI150 = 57347;
 constexpr unsigned IDS_HOST_TYPES = 57348;
 constexpr unsigned IDS_HELP = 57349;
-constexpr unsigned IDS_SAVE_CHANGES = 57358;
 
 constexpr int kMinTabWidth = 85;
 const wxSize kTabPadding(12, 4);

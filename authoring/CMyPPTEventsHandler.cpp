@@ -30,7 +30,6 @@
 
 namespace
 {
-constexpr unsigned IDS_SAVE_CHANGES = 57358;
 
 std::unique_ptr<CMyPPTEventsHandler>& Instance()
 {

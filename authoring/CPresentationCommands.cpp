@@ -10,6 +10,7 @@
 #include "office/pptx/CPptDocumentWindow.h"
 #include "office/pptx/CPptError.h"
 #include "office/pptx/CPptPresentation.h"
+#include "res/StringTable.h"
 #include "ui/CSystemSetupRules.h"
 
 #include <wx/utils.h>
@@ -21,7 +22,6 @@ namespace
 
 constexpr unsigned IDS_SELECT_SLIDE_TO_DELETE = 131;
 constexpr unsigned IDS_DELETE_SLIDE_QUESTION = 60;
-constexpr unsigned IDS_SAVE_CHANGES = 57358;
 constexpr char kSaveFilter[] = "save files(*.pptx)|*.pptx";
 
 void ShowError(const CPptError& error, wxWindow* parent)

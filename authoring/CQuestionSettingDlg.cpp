@@ -34,7 +34,6 @@ using M = CQuestionSettingModel;
 namespace
 {
 
-constexpr unsigned IDS_SAVE_CHANGES = 57358;
 const char kModelFile[] = "Morva_model2.potx";
 const char kBlankFile[] = "blank_file.pptx";
 const char kPresentationFilter[] = "MS PowerPoint Files(*.pptx)|*.pptx";

@@ -39,8 +39,6 @@ const CPptPresentation* s_standInFor = nullptr;
 CSlideWindow::Stand s_standIn;
 CSlideWindow::DropListener s_dropListener;
 
-constexpr unsigned IDS_SAVE_CHANGES = 57358;
-
 std::map<int, CSlideWindow::TextListener>& Listeners()
 {
     static std::map<int, CSlideWindow::TextListener> listeners;
@@ -798,7 +796,8 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
         event.CanVeto())
     {
         m_askingToClose = true;
-        int answer = CUiService::MessageId(57358, wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        int answer =
+            CUiService::MessageId(IDS_SAVE_CHANGES, wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
         m_askingToClose = false;
         if (answer == wxCANCEL || (answer == wxYES && !Save()))
         {

@@ -14,6 +14,8 @@ public:
 
 // Caption of every message box.
 inline constexpr unsigned IDS_APP_TITLE_CAPTION = 58;
+// The question asked before unsaved changes are left.
+inline constexpr unsigned IDS_SAVE_CHANGES = 57358;
 
 inline std::string LoadResString(unsigned id)
 {
