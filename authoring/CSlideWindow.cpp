@@ -547,7 +547,7 @@ bool CSlideWindow::CheckExternalChange()
             CUiService::Message("\"" + path +
                                     "\" was changed by another program. Reload it and drop the "
                                     "changes made here?",
-                                wxYES_NO | wxICON_QUESTION, this) != wxYES)
+                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
         {
             m_presentation->AcceptFileAsIs();
             return false;

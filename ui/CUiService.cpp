@@ -64,6 +64,12 @@ public:
         // The named default takes Return and holds the focus when the box
         // opens: the toolkit's box honours only wxNO_DEFAULT, and leaves OK
         // focused where Cancel is the default of a destructive question.
+        // Escape is no answer: on a question of only Yes and No the toolkit
+        // would take it for Yes (save, drop, exit). It does nothing there;
+        // the title bar's close box answers Cancel, which keeps things as
+        // they are.
+        if ((style & wxYES_NO) && !(style & wxCANCEL))
+            dialog.SetEscapeId(wxID_NONE);
         const int defaultId = DefaultButton(style);
         dialog.Bind(wxEVT_INIT_DIALOG,
                     [&dialog, defaultId](wxInitDialogEvent& event)

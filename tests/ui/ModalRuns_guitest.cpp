@@ -201,3 +201,44 @@ TEST(ModalRuns, AWindowBeneathAQuestionGoesOnceTheQuestionHasEnded)
     if (opener)
         opener->wxDialog::Destroy();
 }
+
+// Escape on a question of Yes and No answers nothing (the toolkit would take
+// it for Yes: save, drop the changes, exit); the close box answers Cancel.
+// Where the question has a Cancel, Escape is that Cancel.
+TEST(ModalRuns, EscapeIsNoAnswerToAQuestionOfYesAndNo)
+{
+    const struct
+    {
+        long style;
+        bool upAfterEscape;
+        int answer;
+    } cases[] = {
+        {wxYES_NO, true, wxCANCEL},
+        {wxYES_NO | wxNO_DEFAULT, true, wxCANCEL},
+        {wxYES_NO | wxCANCEL, false, wxCANCEL},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        int answer = 0;
+        bool upAfterEscape = false;
+        WhileUp([&] { answer = CUiService::Message("Save the changes?", c.style, nullptr); },
+                [&]
+                {
+                    wxDialog* run = CModalRuns::Innermost();
+                    ASSERT_NE(run, nullptr);
+                    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                    escape.m_keyCode = WXK_ESCAPE;
+                    escape.SetEventObject(run);
+                    run->GetEventHandler()->ProcessEvent(escape);
+                    upAfterEscape = CModalRuns::Innermost() == run && run->IsModal();
+                },
+                []
+                {
+                    if (wxDialog* run = CModalRuns::Innermost(); run && run->IsModal())
+                        run->Close(); // the title bar's close box
+                });
+        EXPECT_EQ(upAfterEscape, c.upAfterEscape);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
