@@ -1186,6 +1186,7 @@ void CQuestionSettingDlg::OnClickSaveSetting()
 
 void CQuestionSettingDlg::OnClickExit()
 {
+    CommitSlideTyping();
     if (IsModified())
     {
         if (CUiService::Message("You have made some changes, save and exit?",
@@ -1272,12 +1273,15 @@ void CQuestionSettingDlg::FinishEditor(int code)
         Destroy();
 }
 
-bool CQuestionSettingDlg::LeaveStartPresentation()
+bool CQuestionSettingDlg::LeaveStartPresentation(bool declined)
 {
     if (!m_loaded || !m_startPresentation || m_startPresentation->IsClosed())
         return true;
-    bool dropped = false;
-    if (!CPresentationCommands::AskToSave(m_startPresentation, CStringTable::Load(IDS_SAVE_CHANGES),
+    // Edited in place, the deck is what the editor's own question was about:
+    // a No there is not asked again.
+    bool dropped = declined;
+    if (!declined &&
+        !CPresentationCommands::AskToSave(m_startPresentation, CStringTable::Load(IDS_SAVE_CHANGES),
                                           wxYES_NO | wxCANCEL, this, &dropped))
         return false;
     if (!dropped)
@@ -1352,8 +1356,17 @@ void CQuestionSettingDlg::OnSlideText(const std::shared_ptr<CPptSlide>& slide)
 
 // File commands ---------------------------------------------------------------
 
-bool CQuestionSettingDlg::AskSaveFirst()
+void CQuestionSettingDlg::CommitSlideTyping()
 {
+    // Words still in the slide window's text box belong to the deck the
+    // editor saves or leaves.
+    if (m_presentation)
+        CSlideWindow::CommitTyping(m_presentation.get());
+}
+
+bool CQuestionSettingDlg::AskSaveFirst(bool* declined)
+{
+    CommitSlideTyping();
     if (!IsModified())
         return true;
     int answer = CUiService::MessageId(57355, wxYES_NO | wxCANCEL, this);
@@ -1366,6 +1379,8 @@ bool CQuestionSettingDlg::AskSaveFirst()
         if (m_saveCancelled)
             return false;
     }
+    else if (declined)
+        *declined = true;
     return true;
 }
 
@@ -1442,7 +1457,8 @@ bool CQuestionSettingDlg::NewQuestionFile()
 
 void CQuestionSettingDlg::OnFileNew()
 {
-    if (!AskSaveFirst() || !LeaveStartPresentation())
+    bool declined = false;
+    if (!AskSaveFirst(&declined) || !LeaveStartPresentation(declined))
         return;
     int mode = m_setupMode;
     NewQuestionFile();
@@ -1462,22 +1478,7 @@ void CQuestionSettingDlg::OnFileOpen()
     if (path.empty())
         return;
     bool discarded = false;
-    if (IsModified())
-    {
-        int answer = CUiService::MessageId(57355, wxYES_NO | wxCANCEL, this);
-        if (answer == wxCANCEL)
-            return;
-        if (answer == wxYES)
-        {
-            m_saveCancelled = 0;
-            OnFileSave();
-            if (m_saveCancelled)
-                return;
-        }
-        else
-            discarded = true;
-    }
-    if (!LeaveStartPresentation())
+    if (!AskSaveFirst(&discarded) || !LeaveStartPresentation(discarded))
         return;
     if (!MakeWorkingCopy(path))
         return;
@@ -1528,6 +1529,7 @@ bool CQuestionSettingDlg::EnsurePresentationPath()
 void CQuestionSettingDlg::OnFileSave()
 {
     m_saveFailed = 0;
+    CommitSlideTyping();
     if (m_setupMode == 2)
     {
         if (ValidateRequiredFields())
@@ -1622,6 +1624,7 @@ void CQuestionSettingDlg::OnFileSave()
 
 void CQuestionSettingDlg::OnFileSaveAs()
 {
+    CommitSlideTyping();
     if (m_setupMode == 2)
     {
         std::string path = AskSavePath(".sep");

@@ -180,8 +180,10 @@ private:
     void CommitSurveyWeights();
     void CommitAll();
     void MoveTo(int question);
-    // The save-first question of New, Open and Import: false ends the command.
-    bool AskSaveFirst();
+    // The save-first question of New, Open and Import: false ends the
+    // command; `declined` is set when the teacher said No.
+    bool AskSaveFirst(bool* declined = nullptr);
+    void CommitSlideTyping();
     // "All Questions In Same Settings": the box became checked and the
     // teacher said Yes; else the box is unchecked.
     bool ConfirmSameSettings(int boxId, unsigned question);
@@ -199,9 +201,10 @@ private:
     void FinishEditor(int code);
     // Before the editor moves to another file: the changes of the
     // presentation it was opened on are asked about (saved, or dropped by
-    // reading the file again), so none is left unseen. False when the
+    // reading the file again), so none is left unseen; `declined` drops them
+    // unasked, after a No to the editor's own question. False when the
     // teacher cancelled.
-    bool LeaveStartPresentation();
+    bool LeaveStartPresentation(bool declined = false);
     // The teacher dropped the slides' changes in the slide window: the
     // questions are read again from the file.
     void OnSlidesDropped(const std::shared_ptr<CPptPresentation>& dropped);

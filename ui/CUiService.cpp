@@ -112,6 +112,9 @@ public:
                          request.wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr)
                                                   : wxString::FromUTF8(request.wildcard),
                          style);
+        // Above every window, as a message box is: a manager that keeps the
+        // main window on top would otherwise leave the chooser under it.
+        dlg.SetWindowStyleFlag(dlg.GetWindowStyleFlag() | wxSTAY_ON_TOP);
         if (CSessionEnd::IsEnding() || dlg.ShowModal() != wxID_OK)
             return {};
         return {std::string(dlg.GetPath().utf8_str()), dlg.GetFilterIndex()};

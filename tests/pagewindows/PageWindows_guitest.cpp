@@ -45,6 +45,7 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 // After msgdlg.h, which declares its base.
@@ -61,6 +62,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -763,8 +765,9 @@ void ClickAt(wxWindow* window, const wxPoint& at)
 }
 
 // In the slide window as the teacher types: the slide chosen among the
-// thumbnails, its title box clicked, F2, a word, and a click beside it.
-void TypeOnSlide(CSlideWindow* window, int slide, const std::string& word)
+// thumbnails, its title box clicked, F2, a word, and, unless the typing is
+// left unfinished, a click beside it.
+void TypeOnSlide(CSlideWindow* window, int slide, const std::string& word, bool finish = true)
 {
     CSlideThumbnails* thumbnails = window->GetThumbnails();
     const wxRect row = thumbnails->GetItemRect(slide - 1);
@@ -787,6 +790,8 @@ void TypeOnSlide(CSlideWindow* window, int slide, const std::string& word)
     ASSERT_TRUE(PumpUntil([&] { return canvas->IsEditingText(); })) << "F2 began no typing";
     keys.Text((" " + word).c_str());
     ASSERT_TRUE(PumpUntil([&] { return canvas->GetTextEditor()->GetValue().Contains(word); }));
+    if (!finish)
+        return;
     const wxPoint beside(3, 3);
     ASSERT_FALSE(canvas->HitTest(beside));
     ClickAt(canvas, canvas->ClientToScreen(beside));
@@ -1372,6 +1377,9 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
         std::deque<int> answers;
         std::vector<std::string> asked;
         bool written; // the word is in the file afterwards
+        // Whether "wombat", typed into the deck the editor opened, is in
+        // that file afterwards; unset where nothing is typed there.
+        std::optional<bool> otherWritten = std::nullopt;
     };
     auto closeSlides = [](CSlideWindow* slides)
     {
@@ -1380,6 +1388,7 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
     };
     std::filesystem::path other;
     const std::string declinedExit = "You have made some changes, save and exit?";
+    const std::string editorSaveFirst = "You have made some changes, do you want to save?";
     // The editor's File > Open of another deck, as its menu sends it.
     auto openOther = [&](CQuestionSettingDlg* setting, CSlideWindow*)
     {
@@ -1387,6 +1396,24 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
         wxCommandEvent open(wxEVT_MENU,
                             CQuestionSettingDlg::ID_FILE_OPEN - CUiService::kMenuIdOffset);
         setting->ProcessWindowEvent(open);
+    };
+    auto typedThenOpen = [&](CQuestionSettingDlg* setting, CSlideWindow* slides)
+    {
+        MoveAside(setting, slides);
+        TypeOnSlide(slides, 1, "quokka");
+        openOther(setting, slides);
+    };
+    // The editor opens the other deck, and words typed into it are still
+    // in the text box when the row goes on.
+    auto typingInOther = [&](CQuestionSettingDlg* setting, CSlideWindow*)
+    {
+        openOther(setting, nullptr);
+        CSlideWindow* shown = CSlideWindow::Get();
+        ASSERT_NE(shown, nullptr);
+        // A working copy of the other deck, of one question.
+        ASSERT_EQ(shown->GetPresentation()->GetSlides().GetCount(), 1);
+        MoveAside(setting, shown);
+        TypeOnSlide(shown, 1, "wombat", false);
     };
     bool questionOnTop = false, questionHadKeys = false;
     const Case cases[] = {
@@ -1434,6 +1461,32 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
          {wxNO},
          {kSaveQuestion},
          false},
+        {"typed with the editor open, then the editor's Open: one question, No",
+         false,
+         typedThenOpen,
+         {wxNO},
+         {editorSaveFirst},
+         false},
+        {"typed with the editor open, then the editor's Open: one question, Yes",
+         false,
+         typedThenOpen,
+         {wxYES},
+         {editorSaveFirst},
+         true},
+        {"typing into the deck the editor opened, unfinished at Exit, Yes",
+         false,
+         typingInOther,
+         {wxYES},
+         {declinedExit},
+         false,
+         true},
+        {"typing into the deck the editor opened, unfinished at Exit, No",
+         false,
+         typingInOther,
+         {wxNO},
+         {declinedExit},
+         false,
+         false},
         {"a slide added after the slide window closed, declined on Exit",
          false,
          [&](CQuestionSettingDlg* setting, CSlideWindow* slides)
@@ -1458,6 +1511,7 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
         WriteQuiz(quiz, {"First question", "Second question", "Third question"});
         WriteQuiz(other, {"Another quiz"});
         const std::string before = Bytes(quiz);
+        const std::string otherBefore = Bytes(other);
         auto press = [this](int id) { PressOn(editor, id); };
         CSlideWindow* slides = OpenWithExamEditor(editor, *ui, quiz);
         ASSERT_NE(slides, nullptr);
@@ -1507,6 +1561,10 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
             EXPECT_TRUE(Holds(FileTexts(quiz), "quokka"));
         else
             EXPECT_EQ(Bytes(quiz), before) << "declined work was written";
+        if (c.otherWritten == true)
+            EXPECT_TRUE(Holds(FileTexts(other), "wombat"));
+        else if (c.otherWritten == false)
+            EXPECT_EQ(Bytes(other), otherBefore) << "declined work was written to the other deck";
 
         // Opened again, the deck is what the file holds and nothing is
         // marked changed.
@@ -1514,7 +1572,21 @@ TEST_F(EditorWindows, TheQuestionEditorLeavesNoSlideWorkBehind)
         ui->fileAnswers = {quiz.string()};
         press(CExamEditorBar::IDC_OPEN);
         ASSERT_NE(CSlideWindow::Get(), nullptr);
-        EXPECT_EQ(SlideTexts(*CSlideWindow::Get()->GetPresentation()), FileTexts(quiz));
+        if (c.otherWritten)
+        {
+            // Left untouched, the deck the editor was opened on stays open
+            // as it was, with the property boxes the editor gave it.
+            auto titles = [](std::vector<std::string> slides)
+            {
+                for (std::string& slide : slides)
+                    slide = slide.substr(0, slide.find('|'));
+                return slides;
+            };
+            EXPECT_EQ(titles(SlideTexts(*CSlideWindow::Get()->GetPresentation())),
+                      titles(FileTexts(quiz)));
+        }
+        else
+            EXPECT_EQ(SlideTexts(*CSlideWindow::Get()->GetPresentation()), FileTexts(quiz));
         EXPECT_EQ(CSlideWindow::Get()->GetTitle().utf8_string(), "quiz.pptx - Slide Editor");
         EXPECT_EQ(ui->TakeTexts(), std::vector<std::string>()) << "asked with nothing changed";
         CloseEveryDeck(*ui);
@@ -1582,6 +1654,108 @@ TEST_F(EditorWindows, TheSlideWindowComesAboveTheEditorWhenClicked)
     EXPECT_TRUE(seen.slidesOver) << "the clicked slide window stayed under the editor";
     EXPECT_TRUE(seen.editorBack) << "the clicked editor stayed under another window";
     EXPECT_TRUE(main->HasFlag(wxSTAY_ON_TOP)) << "the main window is no longer kept on top";
+    CloseEveryDeck(*ui);
+}
+
+// The desktop's own file chooser, shown for real: each one opened is seen
+// on the screen and then cancelled. Questions are answered No.
+class CancelEachFileChooser : public CUiService::Handler, public wxModalDialogHook
+{
+public:
+    CancelEachFileChooser()
+    {
+        m_previous = CUiService::SetHandler(nullptr);
+        m_real = CUiService::SetHandler(std::unique_ptr<CUiService::Handler>(this));
+        Register();
+    }
+    void Restore()
+    {
+        Unregister();
+        CUiService::SetHandler(std::move(m_previous));
+    }
+
+    int MessageBox(const std::string&, const std::string&, long style, wxWindow*) override
+    {
+        return (style & wxYES_NO) ? wxNO : wxCANCEL;
+    }
+    CUiService::FileChoice FileDialog(const CUiService::FileRequest& request,
+                                      wxWindow* parent) override
+    {
+        return m_real->FileDialog(request, parent);
+    }
+    int ShowModal(wxDialog& dialog) override { return dialog.ShowModal(); }
+
+    // Called once the chooser is on the screen, before it is cancelled.
+    std::function<void(wxDialog&)> onShown;
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // Its own ShowModal and its base's both announce it.
+        if (dynamic_cast<wxFileDialog*>(dialog) && dialog != m_seen)
+        {
+            m_seen = dialog;
+            ++shown;
+            dialog->CallAfter(
+                [this, dialog]
+                {
+                    if (testing_support::WaitUntilMapped(dialog) && onShown)
+                        onShown(*dialog);
+                    dialog->EndModal(wxID_CANCEL);
+                });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::unique_ptr<CUiService::Handler> m_previous, m_real;
+    wxDialog* m_seen = nullptr;
+};
+
+// The slide window's file choosers open above every window of the program,
+// the main window kept on top included, wherever the slide window stands.
+TEST_F(EditorWindows, TheSlideWindowsFileChoosersOpenAboveTheMainWindow)
+{
+    const std::filesystem::path quiz = dir / "choosers" / "quiz.pptx";
+    std::filesystem::create_directories(quiz.parent_path());
+    WriteQuiz(quiz, {"First question"});
+    CSlideWindow* slides = OpenWithExamEditor(editor, *ui, quiz);
+    ASSERT_NE(slides, nullptr);
+    // The slide window's middle, where a chooser opens, under the main window.
+    const wxRect over = main->GetScreenRect();
+    slides->Move(over.GetPosition() + wxPoint(over.width / 2, over.height / 2) -
+                 wxPoint(slides->GetSize().x / 2, slides->GetSize().y / 2));
+    PumpUntil([&]
+              { return slides->GetScreenRect().Contains(over.GetPosition() + over.GetSize() / 2); },
+              5);
+    for (int command : {CSlideWindow::ID_OPEN, CSlideWindow::ID_NEW_FROM_TEMPLATE,
+                        CSlideWindow::ID_SAVE_AS, CSlideWindow::ID_ADD_PICTURE})
+    {
+        SCOPED_TRACE(command);
+        auto* choosers = new CancelEachFileChooser;
+        bool onTop = false;
+        choosers->onShown = [&](wxDialog& chooser)
+        {
+            const wxRect both =
+                testing_support::ShownRect(&chooser).Intersect(main->GetScreenRect());
+            ASSERT_FALSE(both.IsEmpty()) << "the chooser does not meet the main window";
+            onTop = PumpUntil(
+                [&]
+                {
+                    return testing_support::IsOnTopAt(
+                        &chooser, both.GetPosition() + wxPoint(both.width / 2, both.height / 2));
+                },
+                5);
+        };
+        SlideMenu(slides, command);
+        const int shown = choosers->shown;
+        choosers->Restore();
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(onTop) << "the chooser opened under the main window";
+        ASSERT_EQ(CSlideWindow::Get(), slides);
+    }
     CloseEveryDeck(*ui);
 }
 

@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support
 {
@@ -167,9 +168,9 @@ void ForgetStoppedManager()
     XSync(dpy.get(), False);
 }
 
-} // namespace
-
-wxWindow* TopLevelAt(const wxPoint& at)
+// The shown window among `candidates` whose frame the display has on top at
+// the screen point `at`, as the X server stacks them; null when none is.
+wxWindow* OnTopAt(const wxPoint& at, const std::vector<wxWindow*>& candidates)
 {
     DisplayPtr dpy(OpenTestDisplay());
     if (!dpy)
@@ -180,12 +181,19 @@ wxWindow* TopLevelAt(const wxPoint& at)
     Window top = None;
     XTranslateCoordinates(dpy.get(), root, root, at.x, at.y, &x, &y, &top);
     wxWindow* found = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (top != None && w->IsShown() && RootChild(dpy.get(), NativeWindow(w)) == top)
+    for (wxWindow* w : candidates)
+        if (top != None && w && w->IsShown() && RootChild(dpy.get(), NativeWindow(w)) == top)
             found = w;
     XSync(dpy.get(), False);
     XSetErrorHandler(old);
     return found;
+}
+
+} // namespace
+
+wxWindow* TopLevelAt(const wxPoint& at)
+{
+    return OnTopAt(at, {wxTopLevelWindows.begin(), wxTopLevelWindows.end()});
 }
 
 wxRect PopupMenuRect()
@@ -224,9 +232,28 @@ wxRect PopupMenuRect()
     return found;
 }
 
+wxRect ShownRect(wxWindow* window)
+{
+    DisplayPtr dpy(OpenTestDisplay());
+    if (!dpy)
+        return {};
+    auto* old = XSetErrorHandler(IgnoreXError);
+    wxRect shown;
+    const Window frame = RootChild(dpy.get(), NativeWindow(window));
+    XWindowAttributes attributes;
+    if (frame != None && XGetWindowAttributes(dpy.get(), frame, &attributes) &&
+        attributes.map_state == IsViewable)
+        shown = wxRect(attributes.x, attributes.y, attributes.width, attributes.height);
+    XSync(dpy.get(), False);
+    XSetErrorHandler(old);
+    return shown;
+}
+
 bool IsOnTopAt(wxWindow* window, const wxPoint& at)
 {
-    return window && TopLevelAt(at) == wxGetTopLevelParent(window);
+    // Asked of the window itself, not of the toolkit's list: the desktop's
+    // own dialogs (a file chooser) are not in it.
+    return window && OnTopAt(at, {wxGetTopLevelParent(window)});
 }
 
 wxImage ShownImage(const wxRect& area)

@@ -42,6 +42,11 @@ void StopWindowManager();
 // the manager gave it one). The stacking as the X server has it, which is
 // what a click at that point reaches.
 bool IsOnTopAt(wxWindow* window, const wxPoint& at);
+// Where the X server shows the top-level window of `window`, its frame
+// included; empty when it is not on the screen. The toolkit does not know
+// this of the desktop's own dialogs (a file chooser), nor before the manager
+// has placed a window.
+wxRect ShownRect(wxWindow* window);
 // The program's top-level window on top at the screen point `at`, or null
 // when none of them is (nothing there, or another program's window).
 wxWindow* TopLevelAt(const wxPoint& at);
