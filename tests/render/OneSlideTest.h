@@ -9,6 +9,7 @@
 #include "office/pptx/CPptSlide.h"
 #include "office/pptx/CPptSlides.h"
 #include "office/pptx/CSlideRenderer.h"
+#include "tests/support/HostileWork.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ protected:
         m_app = CPptApplication::Connect();
         m_pres = m_app->GetPresentations().Add(0);
         m_slide = m_pres->GetSlides().Add(1, 12);
+        m_renderer.SetDrawingSeconds(CSlideRenderer::kDrawingSeconds *
+                                     testing_support::BuildSlowdown());
     }
     void TearDown() override
     {

@@ -389,9 +389,9 @@ std::string TextShape(const std::string& paragraph)
 }
 
 // A shape outlined by `line` whose custom geometry holds `paths`.
-std::string CustomGeometry(const std::string& paths, const std::string& line)
+std::string CustomGeometry(const std::string& paths, const std::string& line, int size = 200)
 {
-    std::string shape = Shape(36, 36, 200, 200, line);
+    std::string shape = Shape(36, 36, size, size, line);
     const std::string preset = "<a:prstGeom prst='rect'/>";
     return shape.replace(shape.find(preset), preset.size(),
                          "<a:custGeom><a:pathLst>" + paths + "</a:pathLst></a:custGeom>");
@@ -480,13 +480,20 @@ TEST_F(HostileSlides, AShapeThatStallsIsStoppedWhileItIsDrawn)
     const std::string path = "<a:path w='10' h='10'><a:moveTo><a:pt x='0' y='0'/></a:moveTo>"
                              "<a:lnTo><a:pt x='10' y='10'/></a:lnTo><a:lnTo><a:pt x='0' y='10'/>"
                              "</a:lnTo><a:close/></a:path>";
-    // Each of the 80,000 paths fills half the shape: seconds of work, so that
-    // the time left after its share still draws the next shape on a busy
-    // machine.
-    SetShapes(CustomGeometry(Repeat(path, 80000),
-                             Solid("4F81BD") + "<a:ln w='12700'>" + Solid("000000") + "</a:ln>") +
+    // Each of the 2,000 paths fills half of a large shape with a gradient and
+    // outlines it dotted: seconds of drawing, where reading so few paths takes
+    // little, so that the time left after its share still draws the next
+    // shape on a busy machine.
+    const std::string gradient =
+        "<a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='4F81BD'/></a:gs>"
+        "<a:gs pos='100000'><a:srgbClr val='FF0000'/></a:gs></a:gsLst>"
+        "<a:path path='circle'/></a:gradFill>";
+    SetShapes(CustomGeometry(Repeat(path, 2000),
+                             gradient + "<a:ln w='12700'>" + Solid("000000") +
+                                 "<a:prstDash val='sysDot'/></a:ln>",
+                             460) +
               Shape(380, 380, 60, 60, Solid("00AA00")));
-    m_renderer.SetDrawingSeconds(1.2);
+    m_renderer.SetDrawingSeconds(2);
     Draw();
     EXPECT_EQ(m_renderer.LeftOut(), 1);
     EXPECT_EQ(At(400, 400), "00AA00");

@@ -37,6 +37,15 @@ bool WithinMemory(size_t megabytes, const std::function<void()>& work)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+double BuildSlowdown()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 3;
+#else
+    return 1;
+#endif
+}
+
 std::string Repeat(const std::string& unit, size_t count)
 {
     std::string out;

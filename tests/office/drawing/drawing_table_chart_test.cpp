@@ -2030,7 +2030,10 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
         bool stopped = false;
         const std::clock_t start = std::clock();
         m_context.outOfTime = [&]
-        { return stopped = stopped || std::clock() - start > 1.5 * CLOCKS_PER_SEC; };
+        {
+            return stopped = stopped || std::clock() - start >
+                                            1.5 * testing_support::BuildSlowdown() * CLOCKS_PER_SEC;
+        };
         DrawChart(c.chart);
         m_context.outOfTime = nullptr;
         EXPECT_FALSE(stopped);
