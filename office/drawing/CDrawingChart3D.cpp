@@ -644,12 +644,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
                 v = 0;
             if (stacked)
             {
-                double scale = 1;
-                if (percent)
-                {
-                    const double sum = chart.m_positive[p] - chart.m_negative[p];
-                    scale = sum > 0 ? 1 / sum : 0;
-                }
+                const double scale = percent ? chart.StackShare(p, 1) : 1;
                 double& sum = v >= 0 ? base[p] : top[p];
                 under[p] = height(sum * scale);
                 sum += v;

@@ -406,7 +406,7 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
     m_context.CheckTime();
     // The same text in the same look (a series' name on each of its
     // points) is laid out once: the layout holds it still.
-    const std::string_view seen = Seen(text, m_textLeft + m_measured.text.size());
+    std::string_view seen = Seen(text, m_textLeft + m_measured.text.size());
     if (seen == m_measured.text && look.family == m_measured.family &&
         look.size == m_measured.size && look.bold == m_measured.bold &&
         look.italic == m_measured.italic && wrap == m_measured.wrap)
@@ -415,7 +415,10 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
             *height = m_measured.height;
         return m_measured.width;
     }
-    m_textLeft -= std::min(m_textLeft, seen.size());
+    // A new text is laid out only as far as the chart's text allowance
+    // reaches.
+    seen = Seen(text, m_textLeft);
+    m_textLeft -= seen.size();
     pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
     pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(m_layout, seen.data(), static_cast<int>(seen.size()));
@@ -855,13 +858,14 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
     }
 }
 
-// The value range of bars and lines: each point's own value, or its
-// stack's sums (shares of the stack when stacked to a hundred percent).
 std::string CDrawingChartCommon::ValueFormat(bool percent) const
 {
     pugi::xml_node numFmt = m_valAx.child("c:numFmt");
     return numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
 }
+
+// The value range of bars and lines: each point's own value, or its
+// stack's sums (shares of the stack when stacked to a hundred percent).
 
 void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
 {
@@ -889,12 +893,7 @@ void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool h
         low = high = 0;
         for (int p = 0; p < m_points; ++p)
         {
-            double scale = 1;
-            if (percent)
-            {
-                double sum = m_positive[p] - m_negative[p];
-                scale = sum > 0 ? 1 / sum : 0;
-            }
+            const double scale = percent ? StackShare(p, 1) : 1;
             high = std::max(high, m_positive[p] * scale);
             low = std::min(low, m_negative[p] * scale);
         }

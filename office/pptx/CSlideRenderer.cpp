@@ -192,17 +192,14 @@ public:
     bool Spent()
     {
         const double now = Now() - Decoding();
-        if (!m_spent)
-            m_spent = now - m_start > m_seconds;
+        SpentBy(now);
         m_shapeStopped = m_shapeStopped || now - m_shapeStart > m_seconds * kShapeShare;
         return m_spent || m_shapeStopped;
     }
     // True, counting the shape as left out, once the slide's time is spent.
     bool LeaveOut()
     {
-        if (!m_spent)
-            m_spent = Now() - Decoding() - m_start > m_seconds;
-        if (m_spent)
+        if (SpentBy(Now() - Decoding()))
             ++m_leftOut;
         return m_spent;
     }
@@ -223,6 +220,12 @@ private:
         return t.tv_sec + t.tv_nsec * 1e-9;
     }
     double Decoding() const { return m_pictures.DecodingMilliseconds() / 1000; }
+    // Whether the slide's time is spent by `now`; once it is, it stays so.
+    bool SpentBy(double now)
+    {
+        m_spent = m_spent || now - m_start > m_seconds;
+        return m_spent;
+    }
 
     double m_seconds;
     const CPictureCache& m_pictures;

@@ -93,6 +93,8 @@ for i in range(count):
     what = 'clean'
     if 'runtime error' in p.stderr or 'AddressSanitizer' in p.stderr or 'LeakSanitizer' in p.stderr:
         what = 'sanitizer'
+    elif p.returncode == 124:  # timeout's own status: killed as too slow
+        what = 'slow'
     elif p.returncode != 0:
         what = 'status'
     elif took > limit:
