@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string_view>
 
 namespace
@@ -28,7 +29,7 @@ constexpr size_t kMaxLabels = 2000;
 // The most of a title's text that is laid out (bytes).
 constexpr size_t kMaxTitle = 4000;
 // The share of the chart's width a title may take before it wraps.
-constexpr double kTitleShare = 0.75;
+constexpr double kTitleShare = 0.8;
 // The most of a label's text that is drawn, in bytes.
 constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
@@ -617,15 +618,15 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         text = TitleText(title, look);
     // A chart of one series is titled with its name unless the file
     // deleted the automatic title.
-    if (text.empty() && (title || !deleted) && m_series.size() == 1)
+    if (text.empty() && (title || !deleted) && m_series.size() + m_second.series.size() == 1)
         text = m_series[0].name;
     if (text.empty() && title)
         text = "Chart Title";
     if (text.empty())
         return;
     // A title wider than most of the chart wraps, as the office suite
-    // wraps it.
-    const double wrap = m_box.Width() * kTitleShare;
+    // wraps it, within a millimetre's padding either side.
+    const double wrap = m_box.Width() * kTitleShare - 2 * 72 / 25.4;
     // No frame shows more of a title than this; laying out the rest would
     // only cost. Cut where no character of several bytes is split.
     if (text.size() > kMaxTitle)
@@ -769,6 +770,24 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
         Text(e.name, look, x + keyWidth(e) + gap, y, 0, 0);
     };
+    // A legend the file places spreads its entries evenly over its width,
+    // centred on its height, wherever it stands; the plot keeps the room
+    // the legend takes in its usual place.
+    bool inner = false;
+    const std::optional<CShapeGeometry::Rect> place =
+        ManualPlace(legend.child("c:layout"), m_box, inner);
+    if (place)
+    {
+        const double spacing = std::max(0.0, (place->Width() - (total - 2 * gap * entries.size())) /
+                                                 (entries.size() + 1));
+        double x = place->left + spacing;
+        const double y = (place->top + place->bottom - lineHeight) / 2;
+        for (size_t k = 0; k < entries.size(); ++k)
+        {
+            entry(entries[k], x, y);
+            x += widths[k] + spacing;
+        }
+    }
     if (pos == "r" || pos == "l")
     {
         // Beside the plot, centred on the whole frame, its entries a
@@ -780,7 +799,8 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         double y = (m_box.top + m_box.bottom - height) / 2;
         for (const Entry& e : entries)
         {
-            entry(e, x, y);
+            if (!place)
+                entry(e, x, y);
             y += pitch;
         }
         if (!overlay)
@@ -792,33 +812,14 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
     {
         double x = (area.left + area.right - total) / 2 + gap;
         double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
-        double spacing = 2 * gap;
-        bool inner = false;
-        if (std::optional<CShapeGeometry::Rect> place =
-                ManualPlace(legend.child("c:layout"), m_box, inner))
-        {
-            // A legend the file places spreads its entries evenly over
-            // its width, centred on its height; the plot keeps the room
-            // the legend takes in its usual place.
-            spacing = std::max(0.0, (place->Width() - (total - 2 * gap * entries.size())) /
-                                        (entries.size() + 1));
-            x = place->left + spacing;
-            const double y0 = y;
-            y = (place->top + place->bottom - lineHeight) / 2;
+        const double spacing = 2 * gap;
+        if (!place && total - spacing <= area.Width())
             for (size_t k = 0; k < entries.size(); ++k)
             {
                 entry(entries[k], x, y);
                 x += widths[k] + spacing;
             }
-            y = y0;
-        }
-        else if (total - spacing <= area.Width())
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                entry(entries[k], x, y);
-                x += widths[k] + spacing;
-            }
-        else
+        else if (!place)
         {
             // Too wide for one row: as many columns as fit, each as wide
             // as its widest entry, filled row by row.
@@ -884,6 +885,18 @@ void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool h
                 high = std::max(high, v);
                 least = std::min(least, v);
             }
+    // A group drawn over the first on its axis widens its range.
+    double sharedLow = 0, sharedHigh = 0;
+    for (const Series& s : m_second.series)
+        for (const std::optional<double>& v : s.values)
+            if (v && m_second.shared)
+            {
+                sharedLow = std::min(sharedLow, *v);
+                sharedHigh = std::max(sharedHigh, *v);
+                least = std::min(least, *v);
+            }
+    low = std::min(low, sharedLow);
+    high = std::max(high, sharedHigh);
     // Values all within the top sixth of their range from zero leave zero
     // out of the axis.
     if (!stacked && least > 0 && least >= high * 5 / 6)
@@ -896,6 +909,11 @@ void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool h
             const double scale = percent ? StackShare(p, 1) : 1;
             high = std::max(high, m_positive[p] * scale);
             low = std::min(low, m_negative[p] * scale);
+        }
+        if (!percent)
+        {
+            high = std::max(high, sharedHigh);
+            low = std::min(low, sharedLow);
         }
     }
     const AxisScale scale = NiceScale(low, high, m_valAx, percent, most, headroom);
@@ -1196,8 +1214,10 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     }
     else if (pugi::xml_node own = ValueAxisOf(m_group))
         m_valAx = own;
-    // A second group keeps its own range, with labels on the right.
-    const bool second = m_second.group && !m_horizontal && !Xy();
+    // A second group keeps its own range, with labels on the right, unless
+    // it shares the first's axis.
+    const bool drawn = m_second.group && !m_horizontal && !Xy();
+    const bool second = drawn && !m_second.shared;
     TextLook secLook = m_base;
     std::vector<std::string> secLabels;
     double secWidth = 0;
@@ -1314,18 +1334,57 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     // run into each other only every so many are shown.
     const double slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
                         (m_midCat ? std::max(1, m_points - 1) : m_points);
-    constexpr double kHalfRoot2 = 0.70710678118654752;
+    // A turn the file gives them (a:bodyPr rot, clockwise) holds instead;
+    // one past a right angle (-60000000) leaves them to the chart.
+    const double given =
+        Number(catAx.child("c:txPr").child("a:bodyPr").attribute("rot"), 0, -6e7, 6e7);
+    const double fileTurn = std::fabs(given) <= 5400000 ? given / 60000 * kPi / 180 : 0;
     bool turned = false;
+    const double turn = fileTurn != 0 ? fileTurn : -kPi / 4;
     int every = 1;
+    // Names too wide for their slots that the file does not turn are broken
+    // onto lines of the slot's width less a twentieth, as LibreOffice
+    // breaks them, where each of their words fits; the plot rises for
+    // their lines.
+    double wrap = 0;
+    if (catShown && !m_horizontal && fileTurn == 0 && labelled > 1 && labelled <= 100 &&
+        catWidth > slot * 0.95)
+    {
+        const double width = slot * 0.95;
+        bool fits = true;
+        for (int p = 0; p < labelled && fits; ++p)
+        {
+            std::istringstream words(m_categories[p]);
+            std::string word;
+            while (fits && words >> word)
+                fits = Measure(word, catLook) <= width;
+        }
+        if (fits)
+        {
+            wrap = width;
+            double tallest = catHeight;
+            for (int p = 0; p < labelled; ++p)
+            {
+                double h = 0;
+                Measure(m_categories[p], catLook, &h, wrap);
+                tallest = std::max(tallest, h);
+            }
+            if (!manual)
+                m_plotRect.bottom -= tallest - catHeight;
+            catHeight = tallest;
+        }
+    }
     if (catShown && labelled > 1 && slot > 0)
     {
         double apart = slot; // between neighbours, across their lines
-        if (!m_horizontal && catWidth + kLabelGap > slot)
+        if (!m_horizontal && !(wrap > 0) && (fileTurn != 0 || catWidth + kLabelGap > slot))
         {
             turned = true;
-            apart = slot * kHalfRoot2;
+            const double sine = std::fabs(std::sin(turn)), cosine = std::fabs(std::cos(turn));
+            apart = slot * sine;
             if (!manual)
-                m_plotRect.bottom -= std::max(0.0, (catWidth + catHeight) * kHalfRoot2 - catHeight);
+                m_plotRect.bottom -=
+                    std::max(0.0, catWidth * sine + catHeight * cosine - catHeight);
         }
         if (catHeight > apart)
             every = static_cast<int>(std::min(std::ceil(catHeight / apart), double(labelled)));
@@ -1391,8 +1450,15 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         }
 
     Family(m_kind)->Plot(*this, stacked, percent);
-    if (second)
+    if (drawn)
     {
+        if (m_second.shared)
+        {
+            m_second.low = m_low;
+            m_second.high = m_high;
+            m_second.step = m_step;
+            m_second.steps = m_steps;
+        }
         SwapSecond();
         Family(m_kind)->Plot(*this, false, false);
         SwapSecond();
@@ -1410,15 +1476,17 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
                 Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
             else if (turned)
             {
-                // Its end at the category's middle, rising to the left.
+                // Its end at the category's middle, rising to it; turned
+                // down, its start.
                 cairo_save(m_cr);
                 cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + catOff);
-                cairo_rotate(m_cr, -kPi / 4);
-                Text(m_categories[p], catLook, 0, 0, 1, 0.5);
+                cairo_rotate(m_cr, turn);
+                Text(m_categories[p], catLook, 0, 0, turn < 0 ? 1 : 0, 0.5);
                 cairo_restore(m_cr);
             }
             else
-                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0);
+                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0,
+                     wrap);
     }
     if (valShown)
     {
@@ -1587,15 +1655,8 @@ void CDrawingChartCommon::ReadSecondGroup()
     if (m_kind != Kind::Bar && m_kind != Kind::Line)
         return;
     const pugi::xml_node first = ValueAxisOf(m_group);
-    for (pugi::xml_node group = m_group.next_sibling(); group; group = group.next_sibling())
+    auto take = [&](pugi::xml_node group, pugi::xml_node axis, Kind kind)
     {
-        const std::string_view name = group.name();
-        const Kind kind = name == "c:lineChart"  ? Kind::Line
-                          : name == "c:barChart" ? Kind::Bar
-                                                 : Kind::Other;
-        const pugi::xml_node axis = ValueAxisOf(group);
-        if (kind == Kind::Other || !axis || axis == first)
-            continue;
         m_second.group = group;
         m_second.valAx = axis;
         m_second.kind = kind;
@@ -1605,7 +1666,33 @@ void CDrawingChartCommon::ReadSecondGroup()
         m_second.series.assign(std::make_move_iterator(m_series.begin() + before),
                                std::make_move_iterator(m_series.end()));
         m_series.resize(before);
+    };
+    pugi::xml_node shared;
+    for (pugi::xml_node group = m_group.next_sibling(); group; group = group.next_sibling())
+    {
+        const std::string_view name = group.name();
+        const Kind kind = name == "c:lineChart"  ? Kind::Line
+                          : name == "c:barChart" ? Kind::Bar
+                                                 : Kind::Other;
+        const pugi::xml_node axis = ValueAxisOf(group);
+        if (kind == Kind::Other || !axis)
+            continue;
+        // A group on the first's own axis is drawn over it, on its scale,
+        // where no group has an axis of its own.
+        if (axis == first)
+        {
+            if (!shared)
+                shared = group;
+            continue;
+        }
+        take(group, axis, kind);
         return;
+    }
+    if (shared)
+    {
+        take(shared, first,
+             std::string_view(shared.name()) == "c:lineChart" ? Kind::Line : Kind::Bar);
+        m_second.shared = true;
     }
 }
 

@@ -280,5 +280,6 @@ private:
         std::vector<Series> series;
         double low = 0, high = 1, step = 1;
         int steps = 1;
+        bool shared = false; // on the first group's value axis and scale
     } m_second;
 };

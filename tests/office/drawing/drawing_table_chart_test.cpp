@@ -1703,12 +1703,12 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedTurnedOrThinned)
         const auto last = std::find(rows.rbegin(), rows.rend(), true);
         return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
     };
-    // Names wider than their columns are turned to rise at 45 degrees:
-    // their ink reaches down about as far as they are long, much further
-    // than two rows of them would.
+    // Names with a word wider than their columns are turned to rise at 45
+    // degrees: their ink reaches down about as far as they are long, much
+    // further than two rows of them would.
     const int oneRow = inkHeight(480);
     ASSERT_GT(oneRow, 5);
-    EXPECT_GT(inkHeight(230), oneRow * 3) << oneRow << " " << inkHeight(230);
+    EXPECT_GT(inkHeight(170), oneRow * 3) << oneRow << " " << inkHeight(170);
 
     // Twenty names beside short lying bars: only some are shown, apart.
     clear();
@@ -2039,4 +2039,129 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
         EXPECT_FALSE(stopped);
         EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
     }
+}
+
+// A line group on the bars' own value axis is drawn over them on the same
+// scale; a point whose marker the file turns off shows none; a chart of
+// two series across its groups takes no automatic title.
+TEST_F(TableChartDrawing, ALineGroupOnTheBarsAxisIsDrawnOverThemOnTheirScale)
+{
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/><c:crossAx val=\"1\"/></c:valAx>";
+    const std::string markers = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr><c:marker>"
+                                "<c:symbol val=\"circle\"/><c:size val=\"8\"/><c:spPr>" +
+                                Fill("0000FF") +
+                                "</c:spPr></c:marker><c:dPt><c:idx val=\"1\"/><c:marker>"
+                                "<c:symbol val=\"none\"/></c:marker></c:dPt>";
+    std::string line = Series(1, {1, 2, 4}, "0000FF");
+    line.replace(line.find("<c:spPr>"), line.find("</c:spPr>") + 9 - line.find("<c:spPr>"),
+                 markers);
+    DrawChart("<c:chartSpace " + kC + "><c:chart><c:plotArea><c:barChart><c:barDir val=\"col\"/>" +
+              Series(0, {1, 2, 4}, "FF0000") +
+              "<c:gapWidth val=\"50\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+              "<c:lineChart><c:grouping val=\"standard\"/>" +
+              line + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes +
+              "</c:plotArea></c:chart></c:chartSpace>");
+    // The markers, each centred on its bar's top: the first and the last.
+    std::vector<Blob> marks;
+    for (int x = 0; x < 480; ++x)
+    {
+        const Blob column = InkOf({0, 0, 255}, x, x + 1);
+        if (column.count == 0)
+            continue;
+        if (marks.empty() || x > marks.back().right + 1)
+            marks.push_back(column);
+        Blob& b = marks.back();
+        b.count += column.count;
+        b.right = x;
+        b.top = std::min(b.top, column.top), b.bottom = std::max(b.bottom, column.bottom);
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    for (const Blob& mark : marks)
+    {
+        // The bar's top just beside the marker, which covers it.
+        int top = -1;
+        for (int y = 0; y < 360 && top < 0; ++y)
+            if (At(mark.left - 3, y) == Rgb{255, 0, 0})
+                top = y;
+        EXPECT_NEAR((mark.top + mark.bottom) / 2.0, top, 2) << "at column " << mark.left;
+    }
+    // Nothing dark above the plot's top gridline but the value axis's top label.
+    EXPECT_EQ(InkOf({0, 0, 0}, 60, 480).top > 20, true);
+}
+
+// Category names too wide for their slots are broken onto lines within
+// them, as LibreOffice breaks them, unless a word cannot fit or the file
+// turns them: then they are turned, at its angle where it gives one.
+TEST_F(TableChartDrawing, WideCategoryNamesBreakOntoLinesOrTurnAsTheFileSays)
+{
+    auto categories = [](const std::vector<std::string>& names)
+    {
+        std::string xml = "<c:cat><c:strRef><c:f>S!A1</c:f><c:strCache>";
+        for (size_t k = 0; k < names.size(); ++k)
+            xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + names[k] + "</c:v></c:pt>";
+        return xml + "</c:strCache></c:strRef></c:cat>";
+    };
+    // The dark ink below the bars: its box.
+    auto draw = [&](const std::vector<std::string>& names, const std::string& rot)
+    {
+        Clear();
+        DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
+                            Series(0, {1, 2, 3}, "FF0000", categories(names)) + "</c:barChart>",
+                        "<c:catAx><c:txPr><a:bodyPr" + rot +
+                            "/><a:p><a:pPr><a:defRPr sz=\"1600\"/></a:pPr></a:p></c:txPr>"
+                            "</c:catAx><c:valAx/>"));
+        const Blob bars = InkOf({255, 0, 0});
+        Blob ink;
+        for (int y = bars.bottom + 8; y < 360; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (At(x, y).r < 100 && At(x, y).g < 100 && At(x, y).b < 100)
+                {
+                    ink.count++;
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+                }
+        return std::make_pair(bars, ink);
+    };
+    const std::vector<std::string> phrases = {"High School or Less", "Some College or Associates",
+                                              "Bachelors Degree or More"};
+    // Broken: two or three lines of 16-point text, all within the plot's width.
+    auto [bars, ink] = draw(phrases, "");
+    EXPECT_GE(ink.left, bars.left - 30);
+    const Blob single = draw({"High", "Some", "Bachelors"}, "").second;
+    const int oneLine = single.bottom - single.top;
+    EXPECT_GT(ink.bottom - ink.top, oneLine + 10);
+    EXPECT_LT(ink.bottom - ink.top, 70);
+    // A word wider than its slot: turned, reaching left of the plot.
+    auto [bars2, turned] =
+        draw({"Extraordinarilylongword", "Incomprehensibilities", "Counterrevolutionaries"}, "");
+    EXPECT_LT(turned.left, bars2.left - 40);
+    // Turned upright by the file: taller than any name's lines, none left
+    // of its slot.
+    auto [bars3, upright] = draw(phrases, " rot=\"-5400000\"");
+    EXPECT_GT(upright.bottom - upright.top, 120);
+    EXPECT_GE(upright.left, bars3.left - 40);
+    // Past a right angle the file leaves the turn to the chart: broken again.
+    auto [bars4, automatic] = draw(phrases, " rot=\"-60000000\"");
+    EXPECT_LT(automatic.bottom - automatic.top, 70);
+}
+
+// A chart part may carry a theme override (the workbook's theme): its
+// colours give the series' automatic fills.
+TEST_F(TableChartDrawing, AChartsThemeOverrideGivesItsColours)
+{
+    m_parts["ppt/charts/_rels/chart1.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/themeOverride\" Target=\"../theme/themeOverride1.xml\"/></Relationships>";
+    m_parts["ppt/theme/themeOverride1.xml"] =
+        std::string("<a:themeOverride ") + kA +
+        "><a:clrScheme name=\"o\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
+        "val=\"FFFFFF\"/></a:lt1><a:accent1><a:srgbClr val=\"00C000\"/></a:accent1></a:clrScheme>"
+        "</a:themeOverride>";
+    std::string series = Series(0, {1, 2}, "FF0000");
+    series.erase(series.find("<c:spPr>"), series.find("</c:spPr>") + 9 - series.find("<c:spPr>"));
+    DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" + series + "</c:barChart>"));
+    EXPECT_GT(InkOf({0, 192, 0}).count, 2000);
 }
