@@ -6,12 +6,14 @@
 #include "office/package/COpcPackage.h"
 
 #include <stb/stb_image.h>
+#include <sys/mman.h>
 #include <turbojpeg.h>
 
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -274,6 +276,31 @@ cairo_surface_t* Halved(cairo_surface_t* picture)
     return half;
 }
 
+// A new ARGB32 surface of `width` x `height` pixels, all clear. One of a
+// photo's size lies on memory the system maps in large pages: fresh memory
+// is met a page at a time, and in small pages that took a photo's drawing
+// longer than decoding it.
+cairo_surface_t* NewPicture(int width, int height)
+{
+    constexpr size_t kLargePage = size_t(2) << 20;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const size_t bytes = size_t(std::max(stride, 0)) * size_t(std::max(height, 0));
+    if (stride <= 0 || bytes < kLargePage)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const size_t mapped = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kLargePage, mapped) != 0)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    madvise(memory, mapped, MADV_HUGEPAGE);
+    std::memset(memory, 0, bytes);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(memory), CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPixelsKey, memory, free) != CAIRO_STATUS_SUCCESS)
+        free(memory);
+    return surface;
+}
+
 // A JPEG decoded by the DCT straight at 1/2, 1/4 or 1/8 of its size where
 // it is drawn that small, and straight into cairo's order (a JPEG is opaque,
 // nothing to premultiply); the rest of `halvings` reduced after. Null with
@@ -295,8 +322,8 @@ cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int h
     const tjscalingfactor factor{1, 1 << dct};
     w = TJSCALED(width, factor);
     h = TJSCALED(height, factor);
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(NewPicture(w, h),
+                                                                         cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     {
         why = "no memory for " + std::to_string(w) + " x " + std::to_string(h);
