@@ -517,6 +517,21 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
                 std::max(labels->width, chart.Measure(labels->texts[k], labels->look, &h));
             labels->height = std::max(labels->height, h);
         }
+    // Columns with each series in a row of its own name the rows beside
+    // the floor's side edge, from the axis in depth.
+    Labels names;
+    names.look = chart.m_base;
+    pugi::xml_node serAx = chart.m_plot.child("c:serAx");
+    Common::ReadTextProperties(serAx.child("c:txPr"), names.look, chart.m_context);
+    names.shown = rows && !sideways && chart.m_kind == Kind::Bar && Common::AxisShown(serAx);
+    for (size_t i = 0; names.shown && i < chart.m_series.size(); ++i)
+    {
+        const Common::Series& s = chart.m_series[i];
+        names.texts.push_back(s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name);
+        double h = 0;
+        names.width = std::max(names.width, chart.Measure(names.texts.back(), names.look, &h));
+        names.height = std::max(names.height, h);
+    }
     Labels& beside = sideways ? categories : values;
     Labels& below = sideways ? values : categories;
     const double sideGap = Common::kLabelGap + 2;
@@ -535,7 +550,8 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
     Rect plot{area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sideGap : 0),
-              area.top + 3, area.right - rightShare * area.Width(),
+              area.top + 3,
+              area.right - rightShare * area.Width() - (names.shown ? names.width + sideGap : 0),
               area.bottom - (below.shown ? below.height + bottomGap : 0)};
     if (plot.Width() < 4 || plot.Height() < 4)
         return;
@@ -589,7 +605,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     // from the middle of its depth, where the office suite puts them),
     // which slopes: the scene reaches down until the lowest meets the area's
     // foot.
-    const double belowZ = sideways ? frontZ : size.z / 2;
+    const double belowZ = sideways || rows ? frontZ : size.z / 2;
     if (below.shown)
     {
         double lowest = plot.bottom;
@@ -744,5 +760,16 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     {
         const Point p = project({below.at[k], floorY, belowZ});
         chart.Text(below.texts[k], below.look, p.x, p.y + bottomGap, 0.5, 0);
+    }
+    // The rows' names beside the middle of each row on the floor's other
+    // side edge.
+    for (size_t i = 0; names.shown && i < names.texts.size(); ++i)
+    {
+        const int row = static_cast<int>(i);
+        const double z = backFar ? (row + 0.5) * rowDepth : size.z - (row + 0.5) * rowDepth;
+        const Point p = project({1 - sideX, floorY, z});
+        const bool right = !onLeft;
+        chart.Text(names.texts[i], names.look, right ? p.x - sideGap : p.x + sideGap, p.y,
+                   right ? 1 : 0, 0.5);
     }
 }

@@ -2165,3 +2165,51 @@ TEST_F(TableChartDrawing, AChartsThemeOverrideGivesItsColours)
     DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" + series + "</c:barChart>"));
     EXPECT_GT(InkOf({0, 192, 0}).count, 2000);
 }
+
+// Columns in depth with each series in a row of its own name the rows
+// beside the floor's side edge, clear of the columns, and hang their
+// categories from the floor's front edge, below the front row.
+TEST_F(TableChartDrawing, ColumnsInRowsNameTheirRowsBesideTheFloorAndCategoriesBelowIt)
+{
+    auto draw = [&](const char* catDeleted, const char* serDeleted)
+    {
+        Clear();
+        DrawChart(DepthChart(
+            "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"standard\"/>" +
+                Series(0, {4, 2, 3}, "FF0000", Categories(3)) + Series(1, {2, 4, 2}, "00FF00") +
+                Series(2, {2, 2, 4}, "0000FF") +
+                "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"" + catDeleted +
+                "\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:delete val=\"1\"/></c:valAx>"
+                "<c:serAx><c:axId val=\"3\"/><c:delete val=\"" +
+                serDeleted + "\"/></c:serAx>",
+            View("15", "20")));
+        Blob columns, ink;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 480; ++x)
+            {
+                const Rgb c = At(x, y);
+                Blob& b = c.r < 90 && c.g < 90 && c.b < 90                              ? ink
+                          : std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 120 ? columns
+                                                                                        : ink;
+                if (&b == &ink && !(c.r < 90 && c.g < 90 && c.b < 90))
+                    continue;
+                b.count++;
+                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+            }
+        return std::make_pair(columns, ink);
+    };
+    auto [columns, names] = draw("1", "0");
+    ASSERT_GT(names.count, 20) << "the rows' names are left out";
+    EXPECT_GT(names.left, (columns.left + 3 * columns.right) / 4);
+    EXPECT_GT(names.bottom - names.top, 30) << "one name a row, each higher than the last";
+    auto [columns2, categories] = draw("0", "1");
+    ASSERT_GT(categories.count, 20);
+    // The first category's name stands below its front column's foot.
+    int foot = -1;
+    for (int y = 0; y < 360; ++y)
+        for (int x = columns2.left; x < (2 * columns2.left + columns2.right) / 3; ++x)
+            if (At(x, y) == Rgb{255, 0, 0})
+                foot = y;
+    EXPECT_GE(categories.top, foot - 2);
+}
