@@ -182,15 +182,15 @@ private:
 struct Face
 {
     std::vector<Vec> corners;
-    pugi::xml_node fill;
+    Common::Fill fill;
     double depth = 0;
     double shade = 1;
 };
 
 // Fills a polygon of the page with `fill`, brightened or darkened by `shade`.
-void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill, double shade)
+void Paint(Common& chart, const std::vector<Point>& polygon, const Common::Fill& fill, double shade)
 {
-    if (polygon.size() < 3 || !fill || std::strcmp(fill.name(), "a:noFill") == 0)
+    if (polygon.size() < 3 || !fill || std::strcmp(fill.node.name(), "a:noFill") == 0)
         return;
     cairo_t* cr = chart.m_cr;
     cairo_new_path(cr);
@@ -203,7 +203,7 @@ void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill
     }
     cairo_close_path(cr);
     CDrawingRgba c;
-    if (std::strcmp(fill.name(), "a:solidFill") == 0 && chart.m_context.ColourIn(fill, c))
+    if (std::strcmp(fill.node.name(), "a:solidFill") == 0 && chart.ColourIn(fill, c))
     {
         cairo_set_source_rgba(cr, std::min(1.0, c.r * shade), std::min(1.0, c.g * shade),
                               std::min(1.0, c.b * shade), c.a);
@@ -233,6 +233,10 @@ void PaintFaces(Common& chart, const Projector& project, std::vector<Face>& face
     std::vector<Point> polygon;
     for (const Face& f : faces)
     {
+        // The face cap bounds how many faces there are, not what each
+        // costs (a gradient of thousands of stops on each): the slide's
+        // time guard stops a scene made to stall the show.
+        chart.m_context.CheckTime();
         polygon.clear();
         for (const Vec& v : f.corners)
             polygon.push_back(project(v));
@@ -252,7 +256,7 @@ Vec Middle(const std::vector<Vec>& corners)
 // Adds a face when it faces the viewer, to be drawn in the order `depth`
 // gives; `normal` is its outside, and a `twoSided` face shows either side.
 void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec> corners,
-             Vec normal, pugi::xml_node fill, double depth, bool twoSided = false)
+             Vec normal, const Common::Fill& fill, double depth, bool twoSided = false)
 {
     if (faces.size() >= kMaxFaces)
         return;
@@ -300,7 +304,7 @@ Solid ReadSolid(pugi::xml_node group, pugi::xml_node ser)
 template <typename Place>
 void AddColumn(std::vector<Face>& faces, const Projector& project, const Place& place,
                double middle, double half, double z, double halfDeep, double from, double to,
-               double top, const Solid& solid, pugi::xml_node fill)
+               double top, const Solid& solid, const Common::Fill& fill)
 {
     const Vec foot = place(middle, 0, z);
     const double depth =
@@ -404,7 +408,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
     std::vector<Face> faces;
     for (const Slice& slice : slices)
     {
-        const pugi::xml_node fill = chart.PointFill(s, slice.point);
+        const Common::Fill fill = chart.PointFill(s, slice.point);
         const int steps =
             std::clamp(static_cast<int>((slice.to - slice.from) / Radians(3)), 1, 120);
         for (int k = 0; k < steps; ++k)
@@ -429,6 +433,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
     std::vector<Point> polygon;
     for (const Slice& slice : slices)
     {
+        chart.m_context.CheckTime();
         polygon.assign(1, project({1, y, 1}));
         const int steps =
             std::clamp(static_cast<int>((slice.to - slice.from) / Radians(2)), 2, 180);
@@ -683,7 +688,7 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         const double z = rowCount > 1 ? z0 + rowDepth * 0.1 * (backFar ? row : rowCount - 1 - row) /
                                                  (rowCount - 1)
                                       : z0 + rowDepth * 0.05;
-        const pugi::xml_node fill = s.fill;
+        const Common::Fill fill = s.fill;
         const double rowMiddle = project.Depth({0.5, size.y / 2, z + depth / 2});
         for (int p = 0; p + 1 < points; ++p)
         {

@@ -461,13 +461,33 @@ void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, do
     cairo_new_path(m_cr);
 }
 
-void CDrawingChartCommon::FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box)
+void CDrawingChartCommon::FillPath(const Fill& fill, const CShapeGeometry::Rect& box)
 {
-    if (fill)
-        CDrawingPaint::Fill(m_cr, fill, m_context, box);
+    if (!fill)
+        return;
+    if (!fill.colour)
+        CDrawingPaint::Fill(m_cr, fill.node, m_context, box);
+    else
+        CDrawingPaint::Fill(m_cr, fill.node, Styled(fill), box);
 }
 
-void CDrawingChartCommon::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
+bool CDrawingChartCommon::ColourIn(const Fill& fill, CDrawingRgba& out) const
+{
+    return fill.colour ? Styled(fill).ColourIn(fill.node, out) : m_context.ColourIn(fill.node, out);
+}
+
+// The slide's context with the theme's placeholder colour standing for the
+// style's colour of `fill`.
+CDrawingContext CDrawingChartCommon::Styled(const Fill& fill) const
+{
+    CDrawingContext styled = m_context;
+    CDrawingRgba colour;
+    if (m_context.Colour(fill.colour, colour))
+        styled.placeholderColour = colour;
+    return styled;
+}
+
+void CDrawingChartCommon::FillRect(const Fill& fill, const CShapeGeometry::Rect& r)
 {
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
@@ -591,7 +611,7 @@ CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
 {
     CDrawingRgba colour{0.5, 0.5, 0.5, 1};
     if (!m_context.ColourIn(s.line.child("a:solidFill"), colour))
-        m_context.ColourIn(s.fill, colour);
+        ColourIn(s.fill, colour);
     return colour;
 }
 
@@ -656,7 +676,7 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     }
 }
 
-pugi::xml_node CDrawingChartCommon::PointFill(const Series& s, int point) const
+CDrawingChartCommon::Fill CDrawingChartCommon::PointFill(const Series& s, int point) const
 {
     if (pugi::xml_node fill = FillIn(s.Point(point).child("c:spPr")))
         return fill;
@@ -675,7 +695,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
     struct Entry
     {
         std::string name;
-        pugi::xml_node fill;
+        Fill fill;
         const Series* line = nullptr; // drawn as its line and marker
         int place = 0;                // the series' place, which picks its marker
     };

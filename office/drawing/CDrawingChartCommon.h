@@ -45,6 +45,7 @@ public:
         bool bold = false, italic = false;
         CDrawingRgba colour{0, 0, 0, 1};
     };
+    using Fill = CDrawingChartStyle::StyledFill;
     struct Series
     {
         pugi::xml_node ser;
@@ -52,7 +53,7 @@ public:
         std::string name;
         std::vector<std::optional<double>> values;
         std::string format;  // the values' own number format
-        pugi::xml_node fill; // its own, else the theme's
+        Fill fill;           // its own, else the style's
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
         std::vector<pugi::xml_node> points;       // each point's c:dPt, where it has one
@@ -118,13 +119,15 @@ public:
     // Draws `text` with its anchor point (x, y): ax, ay 0 start, 0.5 centre, 1 end.
     void Text(const std::string& text, const TextLook& look, double x, double y, double ax,
               double ay, double wrap = 0);
-    void FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r);
-    void FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box);
+    void FillRect(const Fill& fill, const CShapeGeometry::Rect& r);
+    void FillPath(const Fill& fill, const CShapeGeometry::Rect& box);
+    // The colour of a fill's first colour element.
+    bool ColourIn(const Fill& fill, CDrawingRgba& out) const;
     void StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width);
     // A series' line colour: its a:ln's, else its fill's.
     CDrawingRgba LineColour(const Series& s) const;
     CDrawingRgba MarkerColour(const Series& s) const;
-    pugi::xml_node PointFill(const Series& s, int point) const;
+    Fill PointFill(const Series& s, int point) const;
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;
     // `series`: the series' place in the chart, which picks its automatic
@@ -229,7 +232,7 @@ public:
         TextLook look;
         CShapeGeometry::Rect box;
         double wrap = 0;
-        pugi::xml_node key; // the series' key's fill, when the label shows it
+        Fill key; // the series' key's fill, when the label shows it
         double keySize = 0, keyGap = 0;
     };
     std::vector<PendingLabel> m_labels;
@@ -261,6 +264,7 @@ private:
     // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
     void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
     void ReadXScale(pugi::xml_node xAx);
+    CDrawingContext Styled(const Fill& fill) const;
 
     // A second group of bars or lines over the first on a value axis of
     // its own, standing on the plot's right.

@@ -2040,3 +2040,73 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
         EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
     }
 }
+
+// A chart style's fill over the theme's is kept once: a pie of thousands of
+// slices, each a shade of its own, over a theme whose strongest fill is a
+// gradient of tens of thousands of stops, once held a copy of it per slice
+// (gigabytes). Its drawing is held to a time share as the slide's would be.
+TEST_F(TableChartDrawing, AStylesThemeFillIsKeptOnceHoweverManySlicesTakeIt)
+{
+    std::string theme = ThemeWithGradientFill();
+    theme.insert(theme.find("</a:gsLst>"),
+                 Repeat("<a:gs pos=\"50000\"><a:schemeClr val=\"phClr\"><a:tint val=\"5000\"/>"
+                        "</a:schemeClr></a:gs>",
+                        20000));
+    m_themeDoc.load_string(theme.c_str());
+    m_theme = CDrawingTheme(m_themeDoc.child("a:theme"));
+    const std::string pie =
+        Styled("<c:style val=\"43\"/>", "<c:pieChart><c:varyColors val=\"1\"/>" +
+                                            Unformatted(0, std::vector<double>(4000, 1)) +
+                                            "</c:pieChart>");
+    const std::clock_t start = std::clock();
+    m_context.outOfTime = [&]
+    { return std::clock() - start > 1.0 * testing_support::BuildSlowdown() * CLOCKS_PER_SEC; };
+    EXPECT_TRUE(testing_support::WithinMemory(300, [&] { DrawChart(pie); }));
+}
+
+// Charts in depth ask the slide's time guard as they paint their faces: the
+// cap on faces bounds how many there are, not what each costs. Each scene
+// below took seconds to minutes; each stops soon after its time is spent.
+TEST_F(TableChartDrawing, ChartsInDepthStopWhenTheirTimeIsSpent)
+{
+    std::string stops;
+    for (int k = 0; k < 5000; ++k)
+        stops += "<a:gs pos=\"" + std::to_string(k * 20) + "\"><a:srgbClr val=\"" +
+                 (k % 2 ? "FF0000" : "0000FF") + "\"/></a:gs>";
+    const std::string gradient = "<c:spPr><a:gradFill><a:gsLst>" + stops +
+                                 "</a:gsLst><a:lin ang=\"0\"/></a:gradFill></c:spPr>";
+    std::string graded = "<c:bar3DChart><c:grouping val=\"clustered\"/>";
+    for (int k = 0; k < 20; ++k)
+    {
+        std::string ser = Unformatted(k, std::vector<double>(200, k + 1));
+        graded += ser.insert(ser.find("<c:val>"), gradient);
+    }
+    std::string areas = "<c:area3DChart><c:grouping val=\"percentStacked\"/>";
+    for (int k = 0; k < 50; ++k)
+        areas += Series(k, std::vector<double>(4000, k % 7 + 1), k % 2 ? "FF0000" : "0000FF");
+    const struct
+    {
+        const char* what;
+        std::string chart;
+    } cases[] = {
+        {"columns whose faces each fill with a gradient of 5,000 stops",
+         DepthChart(graded + "</c:bar3DChart>", View("15", "20"))},
+        {"percent areas of 50 series of 4,000 points",
+         DepthChart(areas + "</c:area3DChart>", View("15", "20"))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double budget = 0.3 * testing_support::BuildSlowdown();
+        const std::clock_t start = std::clock();
+        bool stopped = false;
+        m_context.outOfTime = [&]
+        { return stopped = stopped || std::clock() - start > budget * CLOCKS_PER_SEC; };
+        DrawChart(c.chart);
+        m_context.outOfTime = nullptr;
+        EXPECT_TRUE(stopped);
+        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC,
+                  budget + 1.0 * testing_support::BuildSlowdown());
+        EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+    }
+}
