@@ -118,6 +118,57 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
     out.steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
     return out;
 }
+
+// The office suite's automatic marker symbols, one series after another:
+// corners of each as multiples of half the size.
+struct Automatic
+{
+    const char* name;
+    std::vector<std::pair<double, double>> corners;
+};
+const Automatic kAutomatic[] = {
+    {"square", {}},
+    {"diamond", {}},
+    {"down", {{-1, -1}, {1, -1}, {0, 1}}},
+    {"up", {{0, -1}, {1, 1}, {-1, 1}}},
+    {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
+    {"left", {{1, -1}, {1, 1}, {-1, 0}}},
+    {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
+    {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+    {"circle", {}},
+    {"star",
+     {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
+    {"cross",
+     {{-1, -.6},
+      {-.6, -1},
+      {0, -.4},
+      {.6, -1},
+      {1, -.6},
+      {.4, 0},
+      {1, .6},
+      {.6, 1},
+      {0, .4},
+      {-.6, 1},
+      {-1, .6},
+      {-.4, 0}}},
+    {"plus",
+     {{-.2, -1},
+      {.2, -1},
+      {.2, -.2},
+      {1, -.2},
+      {1, .2},
+      {.2, .2},
+      {.2, 1},
+      {-.2, 1},
+      {-.2, .2},
+      {-1, .2},
+      {-1, -.2},
+      {-.2, -.2}}},
+    {"asterisk", {}},
+    {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
+    {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
+};
+
 } // namespace
 
 pugi::xml_node CDrawingChartCommon::FillIn(pugi::xml_node spPr)
@@ -513,8 +564,7 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
     point.sourceFormat = s.format;
     // Pies stack their label's parts; other charts run them on, broken into
     // lines a fifth of the chart wide.
-    const bool pie = m_kind == Kind::Pie;
-    std::string text = CDrawingChartLabels::Text(settings, point, pie ? "\n" : "; ");
+    std::string text = CDrawingChartLabels::Text(settings, point, Family(m_kind)->LabelSeparator());
     if (text.empty())
         return;
     if (text.size() > kMaxLabelText)
@@ -529,7 +579,7 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
     label.look = m_base;
     ReadTextProperties(settings.txPr, label.look, m_context);
     ReadTextProperties(settings.rich, label.look, m_context);
-    label.wrap = pie ? 0 : m_box.Width() / 5;
+    label.wrap = Family(m_kind)->LabelsWrap() ? m_box.Width() / 5 : 0;
     double height = 0;
     double width = Measure(text, label.look, &height, label.wrap);
     if (settings.key)
@@ -680,7 +730,7 @@ CDrawingChartCommon::Fill CDrawingChartCommon::PointFill(const Series& s, int po
 {
     if (pugi::xml_node fill = FillIn(s.Point(point).child("c:spPr")))
         return fill;
-    if (m_kind == Kind::Pie && Flag(m_group.child("c:varyColors"), true))
+    if (Family(m_kind)->VariesColours(m_group))
         return m_style->Fill(point, m_points);
     return s.fill;
 }
@@ -700,7 +750,8 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         int place = 0;                // the series' place, which picks its marker
     };
     std::vector<Entry> entries;
-    if (m_kind == Kind::Pie && !m_series.empty())
+    const CDrawingChartFamily& family = *Family(m_kind);
+    if (family.NamesPoints() && !m_series.empty())
     {
         for (int p = 0; p < m_points && p < 64; ++p)
             entries.push_back({p < static_cast<int>(m_categories.size()) ? m_categories[p]
@@ -713,13 +764,14 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
             if (entries.size() >= 64)
                 break;
             entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, LinedKeys() ? &s : nullptr,
+                               s.fill, family.LinedKeys(m_group) ? &s : nullptr,
                                static_cast<int>(entries.size())});
         }
-    if (m_kind != Kind::Pie)
+    if (!family.NamesPoints())
         for (const Series& s : m_second.series)
             entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, m_second.kind == Kind::Line ? &s : nullptr,
+                               s.fill,
+                               Family(m_second.kind)->LinedKeys(m_second.group) ? &s : nullptr,
                                static_cast<int>(&s - m_second.series.data())});
     if (entries.empty())
         return;
@@ -728,12 +780,11 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         pos = "r";
     // A legend beside the plot lists stacked series upwards as they stack;
     // horizontal bars turn that over, their first series lying lowest.
-    if (m_kind != Kind::Pie)
+    if (!family.NamesPoints())
     {
         const std::string grouping = Value(m_group.child("c:grouping"), "");
         const bool stacked = grouping == "stacked" || grouping == "percentStacked";
-        const bool sideways =
-            m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
+        const bool sideways = family.Sideways(m_group);
         if ((stacked && (pos == "r" || pos == "l")) != sideways)
             std::reverse(entries.begin(), entries.end());
     }
@@ -778,7 +829,7 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
                        marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
                                               : look.size * 0.65);
         }
-        else if (m_kind == Kind::Bubble) // a bubble's key is round
+        else if (family.RoundKeys(m_group))
         {
             cairo_new_path(m_cr);
             cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
@@ -984,65 +1035,69 @@ bool CDrawingChartCommon::Repeats(double x, double y, double size, LastMark& las
     return false;
 }
 
+// Adds one marker's outline of `size` centred on (x, y) to cairo's path:
+// `corners`, where the symbol is a polygon of them, else `symbol`'s shape.
+void CDrawingChartCommon::MarkPath(const std::string& symbol,
+                                   const std::vector<std::pair<double, double>>* corners, double x,
+                                   double y, double size)
+{
+    const double r = size / 2;
+    const bool strokes = !corners && (symbol == "x" || symbol == "plus" || symbol == "star");
+    if (corners)
+        for (auto [cx, cy] : *corners)
+            cairo_line_to(m_cr, x + cx * r, y + cy * r);
+    else if (symbol == "diamond")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y);
+        cairo_line_to(m_cr, x, y + r);
+        cairo_line_to(m_cr, x - r, y);
+    }
+    else if (symbol == "triangle")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y + r);
+        cairo_line_to(m_cr, x - r, y + r);
+    }
+    else if (symbol == "circle" || symbol == "dot")
+    {
+        const double radius = symbol == "dot" ? r / 2 : r;
+        cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
+    }
+    else if (symbol == "dash")
+        cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
+    else if (strokes)
+    {
+        const double d = r * 0.7071;
+        if (symbol != "plus")
+        {
+            cairo_move_to(m_cr, x - d, y - d);
+            cairo_line_to(m_cr, x + d, y + d);
+            cairo_move_to(m_cr, x - d, y + d);
+            cairo_line_to(m_cr, x + d, y - d);
+        }
+        if (symbol != "x")
+        {
+            cairo_move_to(m_cr, x - r, y);
+            cairo_line_to(m_cr, x + r, y);
+            cairo_move_to(m_cr, x, y - r);
+            cairo_line_to(m_cr, x, y + r);
+        }
+    }
+    else
+        cairo_rectangle(m_cr, x - r, y - r, size, size);
+}
+
 void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
                                  const std::vector<std::pair<double, double>>& at, double size)
 {
-    // The office suite's automatic symbols, one series after another:
-    // corners of each as multiples of half the size.
-    struct Automatic
-    {
-        const char* name;
-        std::vector<std::pair<double, double>> corners;
-    };
-    static const Automatic automatic[] = {
-        {"square", {}},
-        {"diamond", {}},
-        {"down", {{-1, -1}, {1, -1}, {0, 1}}},
-        {"up", {{0, -1}, {1, 1}, {-1, 1}}},
-        {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
-        {"left", {{1, -1}, {1, 1}, {-1, 0}}},
-        {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
-        {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
-        {"circle", {}},
-        {"star",
-         {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
-        {"cross",
-         {{-1, -.6},
-          {-.6, -1},
-          {0, -.4},
-          {.6, -1},
-          {1, -.6},
-          {.4, 0},
-          {1, .6},
-          {.6, 1},
-          {0, .4},
-          {-.6, 1},
-          {-1, .6},
-          {-.4, 0}}},
-        {"plus",
-         {{-.2, -1},
-          {.2, -1},
-          {.2, -.2},
-          {1, -.2},
-          {1, .2},
-          {.2, .2},
-          {.2, 1},
-          {-.2, 1},
-          {-.2, .2},
-          {-1, .2},
-          {-1, -.2},
-          {-.2, -.2}}},
-        {"asterisk", {}},
-        {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
-        {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
-    };
     std::string symbol = Value(marker.child("c:symbol"), "auto");
     const std::vector<std::pair<double, double>>* corners = nullptr;
     if (symbol == "auto")
     {
         // XY series begin one symbol further on, at the diamond.
         const Automatic& a =
-            automatic[(std::max(series, 0) + (Xy() ? 1 : 0)) % std::size(automatic)];
+            kAutomatic[(std::max(series, 0) + (Xy() ? 1 : 0)) % std::size(kAutomatic)];
         symbol = a.name == std::string_view("asterisk") ? "star" : a.name;
         if (!a.corners.empty())
             corners = &a.corners;
@@ -1079,49 +1134,7 @@ void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawi
     for (auto [x, y] : at)
     {
         cairo_new_sub_path(m_cr);
-        if (corners)
-            for (auto [cx, cy] : *corners)
-                cairo_line_to(m_cr, x + cx * r, y + cy * r);
-        else if (symbol == "diamond")
-        {
-            cairo_move_to(m_cr, x, y - r);
-            cairo_line_to(m_cr, x + r, y);
-            cairo_line_to(m_cr, x, y + r);
-            cairo_line_to(m_cr, x - r, y);
-        }
-        else if (symbol == "triangle")
-        {
-            cairo_move_to(m_cr, x, y - r);
-            cairo_line_to(m_cr, x + r, y + r);
-            cairo_line_to(m_cr, x - r, y + r);
-        }
-        else if (symbol == "circle" || symbol == "dot")
-        {
-            const double radius = symbol == "dot" ? r / 2 : r;
-            cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
-        }
-        else if (symbol == "dash")
-            cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
-        else if (strokes)
-        {
-            const double d = r * 0.7071;
-            if (symbol != "plus")
-            {
-                cairo_move_to(m_cr, x - d, y - d);
-                cairo_line_to(m_cr, x + d, y + d);
-                cairo_move_to(m_cr, x - d, y + d);
-                cairo_line_to(m_cr, x + d, y - d);
-            }
-            if (symbol != "x")
-            {
-                cairo_move_to(m_cr, x - r, y);
-                cairo_line_to(m_cr, x + r, y);
-                cairo_move_to(m_cr, x, y - r);
-                cairo_line_to(m_cr, x, y + r);
-            }
-        }
-        else
-            cairo_rectangle(m_cr, x - r, y - r, size, size);
+        MarkPath(symbol, corners, x, y, size);
         if (!strokes)
             cairo_close_path(m_cr);
         if (!together)
@@ -1196,11 +1209,10 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
 {
     if (m_points <= 0)
         return;
-    m_horizontal = m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
-    const std::string grouping =
-        Value(m_group.child("c:grouping"), m_kind == Kind::Bar ? "clustered" : "standard");
-    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area || m_kind == Kind::Line) &&
-                         (grouping == "stacked" || grouping == "percentStacked");
+    m_horizontal = Family(m_kind)->Sideways(m_group);
+    const std::string grouping = Value(m_group.child("c:grouping"), "");
+    const bool stacked =
+        Family(m_kind)->Stacks() && (grouping == "stacked" || grouping == "percentStacked");
     const bool percent = stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
     pugi::xml_node catAx = CategoryAxis();
@@ -1271,8 +1283,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     const std::string secTitle =
         second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
     const double titleGap = 19;
-    m_midCat = Xy() || ((m_kind == Kind::Line || m_kind == Kind::Area) &&
-                        Value(m_valAx.child("c:crossBetween"), "") == "midCat");
+    m_midCat = Family(m_kind)->CategoriesOnTicks(m_valAx);
     bool inner = false;
     std::optional<CShapeGeometry::Rect> manual =
         ManualPlace(m_plot.child("c:layout"), m_box, inner);
@@ -1696,19 +1707,21 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
     // Charts keep 7 points above them, or the fiftieth where that is less;
     // a pie keeps beside it at most 10 points.
-    const double besideX = m_kind == Kind::Pie ? std::min(10.0, marginX) : marginX;
+    const CDrawingChartFamily* family = Family(m_kind);
+    const bool narrow = family && family->NarrowMargins();
+    const double besideX = narrow ? std::min(10.0, marginX) : marginX;
     CShapeGeometry::Rect area{box.left + besideX, box.top + std::min(7.0, marginY),
                               box.right - besideX, box.bottom - marginY};
     // Every title stands there; a pie without one keeps the fiftieth above
     // it, less a little.
     DrawTitle(chart, area);
-    if (m_kind == Kind::Pie && !m_titled)
+    if (narrow && !m_titled)
         area.top = box.top + marginY - 3;
-    if (m_kind == Kind::Other)
+    if (!family)
         return;
     DrawLegend(chart.child("c:legend"), area);
     // Charts in depth are one family whatever their kind.
     static const CDrawingChart3D inDepth;
-    (CDrawingChart3D::InDepth(m_group) ? &inDepth : Family(m_kind))->Draw(*this, area);
+    (CDrawingChart3D::InDepth(m_group) ? &inDepth : family)->Draw(*this, area);
     DrawLabels();
 }

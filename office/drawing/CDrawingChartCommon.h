@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/drawing/CDrawingChartFamily.h"
 #include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingChartStyle.h"
 #include "office/drawing/CDrawingRgba.h"
@@ -177,12 +178,10 @@ public:
     void Label(const Series& s, int p, double share, const Place& place);
 
     // XY scatter and bubble charts.
-    bool Xy() const { return m_kind == Kind::Scatter || m_kind == Kind::Bubble; }
-    // Whether legend keys show a series' line and marker rather than its fill.
-    bool LinedKeys() const
+    bool Xy() const
     {
-        return m_kind == Kind::Line || m_kind == Kind::Scatter ||
-               (m_kind == Kind::Radar && Value(m_group.child("c:radarStyle"), "") != "filled");
+        const CDrawingChartFamily* family = Family(m_kind);
+        return family && family->OverX();
     }
 
     cairo_t* m_cr;
@@ -263,6 +262,8 @@ private:
     static double TickLength(pugi::xml_node axis, bool outward);
     // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
     void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
+    void MarkPath(const std::string& symbol, const std::vector<std::pair<double, double>>* corners,
+                  double x, double y, double size);
     void ReadXScale(pugi::xml_node xAx);
     CDrawingContext Styled(const Fill& fill) const;
 

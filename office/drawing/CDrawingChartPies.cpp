@@ -161,3 +161,8 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
         angle += sweep;
     }
 }
+
+bool CDrawingChartPies::VariesColours(pugi::xml_node group) const
+{
+    return Chart::Flag(group.child("c:varyColors"), true);
+}

@@ -104,3 +104,13 @@ void CDrawingChartScatter::DrawBubbles(CDrawingChartCommon& chart)
         cairo_new_path(chart.m_cr);
     }
 }
+
+bool CDrawingChartScatter::LinedKeys(pugi::xml_node group) const
+{
+    return std::string_view(group.name()) == "c:scatterChart";
+}
+
+bool CDrawingChartScatter::RoundKeys(pugi::xml_node group) const
+{
+    return std::string_view(group.name()) == "c:bubbleChart";
+}
