@@ -735,198 +735,242 @@ CDrawingChartCommon::Fill CDrawingChartCommon::PointFill(const Series& s, int po
     return s.fill;
 }
 
-void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
+// Pies name their slices; other charts their series, the second group's
+// after the first's. A legend beside the plot (`pos` "r" or "l") lists
+// stacked series upwards as they stack; horizontal bars turn that over,
+// their first series lying lowest.
+std::vector<CDrawingChartCommon::LegendEntry>
+CDrawingChartCommon::LegendEntries(const std::string& pos) const
 {
-    if (!legend)
-        return;
-    TextLook look = m_base;
-    ReadTextProperties(legend.child("c:txPr"), look, m_context);
-    // Pies name their slices; other charts their series.
-    struct Entry
-    {
-        std::string name;
-        Fill fill;
-        const Series* line = nullptr; // drawn as its line and marker
-        int place = 0;                // the series' place, which picks its marker
-    };
-    std::vector<Entry> entries;
+    std::vector<LegendEntry> entries;
     const CDrawingChartFamily& family = *Family(m_kind);
-    if (family.NamesPoints() && !m_series.empty())
+    if (family.NamesPoints())
     {
-        for (int p = 0; p < m_points && p < 64; ++p)
-            entries.push_back({p < static_cast<int>(m_categories.size()) ? m_categories[p]
-                                                                         : std::to_string(p + 1),
-                               PointFill(m_series[0], p)});
+        if (!m_series.empty())
+            for (int p = 0; p < m_points && p < 64; ++p)
+                entries.push_back({p < static_cast<int>(m_categories.size())
+                                       ? m_categories[p]
+                                       : std::to_string(p + 1),
+                                   PointFill(m_series[0], p)});
+        return entries;
     }
-    else
-        for (const Series& s : m_series)
-        {
-            if (entries.size() >= 64)
-                break;
-            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, family.LinedKeys(m_group) ? &s : nullptr,
-                               static_cast<int>(entries.size())});
-        }
-    if (!family.NamesPoints())
-        for (const Series& s : m_second.series)
-            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill,
-                               Family(m_second.kind)->LinedKeys(m_second.group) ? &s : nullptr,
-                               static_cast<int>(&s - m_second.series.data())});
-    if (entries.empty())
-        return;
-    std::string pos = Value(legend.child("c:legendPos"), "r");
-    if (pos == "tr")
-        pos = "r";
-    // A legend beside the plot lists stacked series upwards as they stack;
-    // horizontal bars turn that over, their first series lying lowest.
-    if (!family.NamesPoints())
+    for (const Series& s : m_series)
     {
-        const std::string grouping = Value(m_group.child("c:grouping"), "");
-        const bool stacked = grouping == "stacked" || grouping == "percentStacked";
-        const bool sideways = family.Sideways(m_group);
-        if ((stacked && (pos == "r" || pos == "l")) != sideways)
-            std::reverse(entries.begin(), entries.end());
+        if (entries.size() >= 64)
+            break;
+        entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name, s.fill,
+                           family.LinedKeys(m_group) ? &s : nullptr,
+                           static_cast<int>(entries.size())});
     }
-    const bool overlay = Flag(legend.child("c:overlay"), false);
-    double lineHeight = 0;
-    Measure("Xg", look, &lineHeight);
-    const double key = look.size * 0.6, gap = look.size * 0.25;
-    // A line's key is a stretch of the line of one length, whatever the
-    // text's size; a line not drawn leaves its marker alone, as wide as a
-    // square key.
-    const double lineKey = 22.5;
-    auto keyWidth = [&](const Entry& e)
-    {
-        const pugi::xml_node fill = e.line ? FillIn(e.line->line) : pugi::xml_node();
-        return e.line && !(fill && std::string_view(fill.name()) == "a:noFill") ? lineKey : key;
-    };
+    for (const Series& s : m_second.series)
+        entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name, s.fill,
+                           Family(m_second.kind)->LinedKeys(m_second.group) ? &s : nullptr,
+                           static_cast<int>(&s - m_second.series.data())});
+    const std::string grouping = Value(m_group.child("c:grouping"), "");
+    const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+    if ((stacked && (pos == "r" || pos == "l")) != family.Sideways(m_group))
+        std::reverse(entries.begin(), entries.end());
+    return entries;
+}
+
+// A line's key is a stretch of the line of one length, whatever the text's
+// size; a line not drawn leaves its marker alone, as wide as a square key.
+double CDrawingChartCommon::LegendKeyWidth(const LegendEntry& e, const TextLook& look)
+{
+    const pugi::xml_node fill = e.line ? FillIn(e.line->line) : pugi::xml_node();
+    return e.line && !(fill && std::string_view(fill.name()) == "a:noFill") ? 22.5
+                                                                            : look.size * 0.6;
+}
+
+// Where each entry of the legend stands, and the room the plot keeps from
+// it, before anything is painted.
+CDrawingChartCommon::LegendLayout CDrawingChartCommon::LayLegend(pugi::xml_node legend,
+                                                                 const std::string& pos,
+                                                                 std::vector<LegendEntry> entries,
+                                                                 const CShapeGeometry::Rect& area)
+{
+    LegendLayout laid;
+    laid.area = area;
+    laid.look = m_base;
+    ReadTextProperties(legend.child("c:txPr"), laid.look, m_context);
+    laid.pos = pos;
+    laid.entries = std::move(entries);
+    Measure("Xg", laid.look, &laid.lineHeight);
+    const double gap = laid.look.size * 0.25;
     std::vector<double> widths;
     double widest = 0, total = 0;
-    for (const Entry& e : entries)
+    for (const LegendEntry& e : laid.entries)
     {
-        double w = keyWidth(e) + gap + Measure(e.name, look);
+        double w = LegendKeyWidth(e, laid.look) + gap + Measure(e.name, laid.look);
         widths.push_back(w);
         widest = std::max(widest, w);
         total += w + 2 * gap;
     }
-    auto entry = [&](const Entry& e, double x, double y)
+    const bool overlay = Flag(legend.child("c:overlay"), false);
+    if (laid.pos == "r" || laid.pos == "l")
+        LayLegendBeside(laid, widest, overlay);
+    else
+        LayLegendInRows(laid, legend, widths, total, overlay);
+    return laid;
+}
+
+// Beside the plot, centred on the whole frame, its entries a millimetre
+// apart.
+void CDrawingChartCommon::LayLegendBeside(LegendLayout& laid, double widest, bool overlay)
+{
+    const std::string& pos = laid.pos;
+    const double lineHeight = laid.lineHeight;
+    const double pitch = lineHeight + 72 / 25.4;
+    const double height = pitch * laid.entries.size() - (pitch - lineHeight);
+    const double margin = 10 + LegendPadding(laid.look.size);
+    double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
+    double y = (m_box.top + m_box.bottom - height) / 2;
+    for (size_t k = 0; k < laid.entries.size(); ++k)
     {
-        const double middle = y + lineHeight / 2;
-        if (e.line)
+        laid.at.push_back({x, y});
+        y += pitch;
+    }
+    if (!overlay)
+        (pos == "r" ? laid.area.right : laid.area.left) = pos == "r" ? x - 5 : x + widest + 5;
+    m_besideLegend = !overlay && pos == "r";
+    m_legendSize = !overlay && pos == "r" ? laid.look.size : 0;
+}
+
+// Above or below the plot: in one row where it fits, else in as many
+// columns as fit; or spread over the place the file gives it.
+void CDrawingChartCommon::LayLegendInRows(LegendLayout& laid, pugi::xml_node legend,
+                                          const std::vector<double>& widths, double total,
+                                          bool overlay)
+{
+    const std::string& pos = laid.pos;
+    const CShapeGeometry::Rect& area = laid.area;
+    const double lineHeight = laid.lineHeight, gap = laid.look.size * 0.25;
+    const size_t count = laid.entries.size();
+    double x = (area.left + area.right - total) / 2 + gap;
+    double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
+    double spacing = 2 * gap;
+    bool inner = false;
+    if (std::optional<CShapeGeometry::Rect> place =
+            ManualPlace(legend.child("c:layout"), m_box, inner))
+    {
+        // A legend the file places spreads its entries evenly over its
+        // width, centred on its height; the plot keeps the room the legend
+        // takes in its usual place.
+        spacing = std::max(0.0, (place->Width() - (total - 2 * gap * count)) / (count + 1));
+        x = place->left + spacing;
+        const double middle = (place->top + place->bottom - lineHeight) / 2;
+        for (size_t k = 0; k < count; ++k)
         {
-            const CDrawingRgba colour = LineColour(*e.line);
-            cairo_move_to(m_cr, x, middle);
-            cairo_line_to(m_cr, x + keyWidth(e), middle);
-            StrokePath(e.line->line, colour, m_style->LineWidth());
-            pugi::xml_node marker = e.line->ser.child("c:marker");
-            if (Flag(m_group.child("c:marker"), true) &&
-                Value(marker.child("c:symbol"), "auto") != "none")
-                // A marker of no size of its own fills the key's height
-                // as a square key does; one that names its size keeps it
-                // within half the line.
-                Marker(marker, e.place, MarkerColour(*e.line), {{x + keyWidth(e) / 2, middle}},
-                       marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
-                                              : look.size * 0.65);
+            laid.at.push_back({x, middle});
+            x += widths[k] + spacing;
         }
-        else if (family.RoundKeys(m_group))
+    }
+    else if (total - spacing <= area.Width())
+        for (size_t k = 0; k < count; ++k)
         {
-            cairo_new_path(m_cr);
-            cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
-            FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
-            cairo_new_path(m_cr);
+            laid.at.push_back({x, y});
+            x += widths[k] + spacing;
         }
-        else
-            FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
-        Text(e.name, look, x + keyWidth(e) + gap, y, 0, 0);
+    else
+        y = LayLegendColumns(laid, widths, spacing, y);
+    if (!overlay)
+        (pos == "t" ? laid.area.top : laid.area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
+}
+
+// Too wide for one row: as many columns as fit, each as wide as its widest
+// entry, filled row by row. The rows' top or, above the plot, the last
+// row's top.
+double CDrawingChartCommon::LayLegendColumns(LegendLayout& laid, const std::vector<double>& widths,
+                                             double spacing, double y)
+{
+    const CShapeGeometry::Rect& area = laid.area;
+    const double lineHeight = laid.lineHeight;
+    const size_t entries = laid.entries.size();
+    std::vector<double> columns;
+    auto across = [&](size_t count)
+    {
+        columns.assign(count, 0);
+        for (size_t k = 0; k < entries; ++k)
+            columns[k % count] = std::max(columns[k % count], widths[k]);
+        double width = spacing * (count - 1);
+        for (double w : columns)
+            width += w;
+        return width;
     };
-    if (pos == "r" || pos == "l")
+    size_t count = entries;
+    while (count > 1 && across(count) > area.Width())
+        --count;
+    // The rows that takes, shared out evenly.
+    const size_t rows = (entries + count - 1) / count;
+    count = (entries + rows - 1) / rows;
+    const double width = across(count);
+    if (laid.pos != "t")
+        y = m_box.bottom - 2.5 - lineHeight * rows;
+    const double left = (area.left + area.right - width) / 2;
+    for (size_t k = 0; k < entries; ++k)
     {
-        // Beside the plot, centred on the whole frame, its entries a
-        // millimetre apart.
-        const double pitch = lineHeight + 72 / 25.4;
-        const double height = pitch * entries.size() - (pitch - lineHeight);
-        const double margin = 10 + LegendPadding(look.size);
-        double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
-        double y = (m_box.top + m_box.bottom - height) / 2;
-        for (const Entry& e : entries)
-        {
-            entry(e, x, y);
-            y += pitch;
-        }
-        if (!overlay)
-            (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
-        m_besideLegend = !overlay && pos == "r";
-        m_legendSize = !overlay && pos == "r" ? look.size : 0;
+        double at = left;
+        for (size_t column = 0; column < k % count; ++column)
+            at += columns[column] + spacing;
+        laid.at.push_back({at, y + lineHeight * (k / count)});
+    }
+    if (laid.pos == "t")
+        y += lineHeight * (rows - 1);
+    return y;
+}
+
+// One entry's key, its series' line and marker or a patch of its fill, and
+// its name beside it, at (x, y).
+void CDrawingChartCommon::PaintLegendEntry(const LegendEntry& e, const LegendLayout& laid, double x,
+                                           double y)
+{
+    const TextLook& look = laid.look;
+    const double lineHeight = laid.lineHeight;
+    const double key = look.size * 0.6, gap = look.size * 0.25;
+    const double keyWidth = LegendKeyWidth(e, look);
+    const double middle = y + lineHeight / 2;
+    if (e.line)
+    {
+        const CDrawingRgba colour = LineColour(*e.line);
+        cairo_move_to(m_cr, x, middle);
+        cairo_line_to(m_cr, x + keyWidth, middle);
+        StrokePath(e.line->line, colour, m_style->LineWidth());
+        pugi::xml_node marker = e.line->ser.child("c:marker");
+        if (Flag(m_group.child("c:marker"), true) &&
+            Value(marker.child("c:symbol"), "auto") != "none")
+            // A marker of no size of its own fills the key's height as a
+            // square key does; one that names its size keeps it within half
+            // the line.
+            Marker(marker, e.place, MarkerColour(*e.line), {{x + keyWidth / 2, middle}},
+                   marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
+                                          : look.size * 0.65);
+    }
+    else if (Family(m_kind)->RoundKeys(m_group))
+    {
+        cairo_new_path(m_cr);
+        cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
+        FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+        cairo_new_path(m_cr);
     }
     else
-    {
-        double x = (area.left + area.right - total) / 2 + gap;
-        double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
-        double spacing = 2 * gap;
-        bool inner = false;
-        if (std::optional<CShapeGeometry::Rect> place =
-                ManualPlace(legend.child("c:layout"), m_box, inner))
-        {
-            // A legend the file places spreads its entries evenly over
-            // its width, centred on its height; the plot keeps the room
-            // the legend takes in its usual place.
-            spacing = std::max(0.0, (place->Width() - (total - 2 * gap * entries.size())) /
-                                        (entries.size() + 1));
-            x = place->left + spacing;
-            const double y0 = y;
-            y = (place->top + place->bottom - lineHeight) / 2;
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                entry(entries[k], x, y);
-                x += widths[k] + spacing;
-            }
-            y = y0;
-        }
-        else if (total - spacing <= area.Width())
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                entry(entries[k], x, y);
-                x += widths[k] + spacing;
-            }
-        else
-        {
-            // Too wide for one row: as many columns as fit, each as wide
-            // as its widest entry, filled row by row.
-            std::vector<double> columns;
-            auto across = [&](size_t count)
-            {
-                columns.assign(count, 0);
-                for (size_t k = 0; k < entries.size(); ++k)
-                    columns[k % count] = std::max(columns[k % count], widths[k]);
-                double width = spacing * (count - 1);
-                for (double w : columns)
-                    width += w;
-                return width;
-            };
-            size_t count = entries.size();
-            while (count > 1 && across(count) > area.Width())
-                --count;
-            // The rows that takes, shared out evenly.
-            const size_t rows = (entries.size() + count - 1) / count;
-            count = (entries.size() + rows - 1) / rows;
-            const double width = across(count);
-            if (pos != "t")
-                y = m_box.bottom - 2.5 - lineHeight * rows;
-            const double left = (area.left + area.right - width) / 2;
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                double at = left;
-                for (size_t column = 0; column < k % count; ++column)
-                    at += columns[column] + spacing;
-                entry(entries[k], at, y + lineHeight * (k / count));
-            }
-            if (pos == "t")
-                y += lineHeight * (rows - 1);
-        }
-        if (!overlay)
-            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
-    }
+        FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+    Text(e.name, look, x + keyWidth + gap, y, 0, 0);
+}
+
+void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
+{
+    if (!legend)
+        return;
+    std::string pos = Value(legend.child("c:legendPos"), "r");
+    if (pos == "tr")
+        pos = "r";
+    std::vector<LegendEntry> entries = LegendEntries(pos);
+    if (entries.empty())
+        return;
+    const LegendLayout laid = LayLegend(legend, pos, std::move(entries), area);
+    for (size_t k = 0; k < laid.entries.size(); ++k)
+        PaintLegendEntry(laid.entries[k], laid, laid.at[k].first, laid.at[k].second);
+    area = laid.area;
 }
 
 std::string CDrawingChartCommon::ValueFormat(bool percent) const

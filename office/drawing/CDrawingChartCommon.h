@@ -256,6 +256,36 @@ private:
     std::vector<std::string> Categories(pugi::xml_node ref) const;
     void DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area);
     void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
+    // One entry of the legend: its name and key.
+    struct LegendEntry
+    {
+        std::string name;
+        Fill fill;
+        const Series* line = nullptr; // drawn as its line and marker
+        int place = 0;                // the series' place, which picks its marker
+    };
+    // The legend laid out: its entries, where each stands (its key's left
+    // and its text's top) and what it leaves of the chart's frame for the
+    // plot.
+    struct LegendLayout
+    {
+        TextLook look;
+        std::string pos; // "r", "l", "t" or "b"
+        double lineHeight = 0;
+        std::vector<LegendEntry> entries;
+        std::vector<std::pair<double, double>> at;
+        CShapeGeometry::Rect area;
+    };
+    std::vector<LegendEntry> LegendEntries(const std::string& pos) const;
+    static double LegendKeyWidth(const LegendEntry& e, const TextLook& look);
+    LegendLayout LayLegend(pugi::xml_node legend, const std::string& pos,
+                           std::vector<LegendEntry> entries, const CShapeGeometry::Rect& area);
+    void LayLegendBeside(LegendLayout& laid, double widest, bool overlay);
+    void LayLegendInRows(LegendLayout& laid, pugi::xml_node legend,
+                         const std::vector<double>& widths, double total, bool overlay);
+    double LayLegendColumns(LegendLayout& laid, const std::vector<double>& widths, double spacing,
+                            double y);
+    void PaintLegendEntry(const LegendEntry& e, const LegendLayout& laid, double x, double y);
     void DrawLabels();
     void Rule(double at, bool acrossValues);
     // How far an axis's tick marks reach out from it (`outward`), or in.
