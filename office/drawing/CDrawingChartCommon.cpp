@@ -1249,208 +1249,215 @@ void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, 
 
 // Bars and lines over a value axis and a category axis, with their
 // gridlines and tick labels.
-void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
+// Which axes the plot stands on, their labels' texts, looks and sizes, and
+// their titles; the value axis's range read.
+void CDrawingChartCommon::LayAxes(AxesLayout& ax)
 {
-    if (m_points <= 0)
-        return;
     m_horizontal = Family(m_kind)->Sideways(m_group);
     const std::string grouping = Value(m_group.child("c:grouping"), "");
-    const bool stacked =
+    ax.stacked =
         Family(m_kind)->Stacks() && (grouping == "stacked" || grouping == "percentStacked");
-    const bool percent = stacked && grouping == "percentStacked";
+    ax.percent = ax.stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
-    pugi::xml_node catAx = CategoryAxis();
+    ax.catAx = CategoryAxis();
     if (Xy())
     {
         // Two value axes: the one along the bottom or top carries x.
         pugi::xml_node other = m_valAx.next_sibling("c:valAx");
         const std::string pos = Value(other.child("c:axPos"), "");
         const bool swap = pos == "b" || pos == "t";
-        catAx = swap || !other ? other : m_valAx; // with one, it carries y
+        ax.catAx = swap || !other ? other : m_valAx; // with one, it carries y
         m_valAx = swap || !other ? m_valAx : other;
-        ReadXScale(catAx);
+        ReadXScale(ax.catAx);
     }
     else if (pugi::xml_node own = ValueAxisOf(m_group))
         m_valAx = own;
     // A second group keeps its own range, with labels on the right.
-    const bool second = m_second.group && !m_horizontal && !Xy();
-    TextLook secLook = m_base;
-    std::vector<std::string> secLabels;
-    double secWidth = 0;
-    if (second)
+    ax.second = m_second.group && !m_horizontal && !Xy();
+    ax.secLook = m_base;
+    if (ax.second)
     {
         SwapSecond();
         ReadRange(false, false);
-        ReadTextProperties(m_valAx.child("c:txPr"), secLook, m_context);
+        ReadTextProperties(m_valAx.child("c:txPr"), ax.secLook, m_context);
         if (AxisShown(m_valAx))
             for (int k = 0; k <= m_steps; ++k)
             {
-                secLabels.push_back(
+                ax.secLabels.push_back(
                     CDrawingChartLabels::Format(m_low + k * m_step, ValueFormat(false)));
-                secWidth = std::max(secWidth, Measure(secLabels.back(), secLook));
+                ax.secWidth = std::max(ax.secWidth, Measure(ax.secLabels.back(), ax.secLook));
             }
         SwapSecond();
     }
-    ReadRange(stacked, percent);
+    ReadRange(ax.stacked, ax.percent);
 
-    TextLook valLook = m_base, catLook = m_base;
-    ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
-    ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
-    const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
-    const std::string code = ValueFormat(percent);
-    std::vector<std::string> valLabels;
-    double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
+    ax.valLook = m_base, ax.catLook = m_base;
+    ReadTextProperties(m_valAx.child("c:txPr"), ax.valLook, m_context);
+    ReadTextProperties(ax.catAx.child("c:txPr"), ax.catLook, m_context);
+    ax.valShown = AxisShown(m_valAx), ax.catShown = AxisShown(ax.catAx);
+    ax.code = ValueFormat(ax.percent);
     for (int k = 0; k <= m_steps; ++k)
     {
-        valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
-        if (valShown)
-            valWidth = std::max(valWidth, Measure(valLabels.back(), valLook, &valHeight));
+        ax.valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, ax.code));
+        if (ax.valShown)
+            ax.valWidth =
+                std::max(ax.valWidth, Measure(ax.valLabels.back(), ax.valLook, &ax.valHeight));
     }
-    const int labelled = std::min(m_points, static_cast<int>(m_categories.size()));
-    if (catShown)
+    ax.labelled = std::min(m_points, static_cast<int>(m_categories.size()));
+    if (ax.catShown)
     {
-        Measure("1", catLook, &catHeight);
-        for (int p = 0; p < labelled; ++p)
-            catWidth = std::max(catWidth, Measure(m_categories[p], catLook));
+        Measure("1", ax.catLook, &ax.catHeight);
+        for (int p = 0; p < ax.labelled; ++p)
+            ax.catWidth = std::max(ax.catWidth, Measure(m_categories[p], ax.catLook));
     }
-
-    // The plot: what the labels leave of the area, or where the file put it.
     // A label stands off its axis by the ticks outside it and a gap.
     auto outside = [](pugi::xml_node axis) { return TickLength(axis, true) + kLabelGap; };
-    const double valOff = outside(m_valAx), catOff = outside(catAx);
-    const double secOff = second ? outside(m_second.valAx) : 0;
+    ax.valOff = outside(m_valAx), ax.catOff = outside(ax.catAx);
+    ax.secOff = ax.second ? outside(m_second.valAx) : 0;
     // Axis titles stand beyond the labels, a value axis's turned upwards.
-    TextLook valTitleLook, catTitleLook, secTitleLook;
-    double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
-    const std::string valTitle = AxisTitle(m_valAx, valTitleLook, valTitleHeight);
-    const std::string catTitle = AxisTitle(catAx, catTitleLook, catTitleHeight);
-    const std::string secTitle =
-        second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
-    const double titleGap = 19;
+    ax.valTitle = AxisTitle(m_valAx, ax.valTitleLook, ax.valTitleHeight);
+    ax.catTitle = AxisTitle(ax.catAx, ax.catTitleLook, ax.catTitleHeight);
+    if (ax.second)
+        ax.secTitle = AxisTitle(m_second.valAx, ax.secTitleLook, ax.secTitleHeight);
     m_midCat = Family(m_kind)->CategoriesOnTicks(m_valAx);
+}
+
+// The plot: what the labels and titles leave of `outer`, or where the file
+// put it. False when nothing is left of it.
+bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& outer)
+{
+    const double titleGap = 19;
     bool inner = false;
-    std::optional<CShapeGeometry::Rect> manual =
-        ManualPlace(m_plot.child("c:layout"), m_box, inner);
-    m_plotRect = manual ? *manual : outer;
-    m_plotRect.left +=
-        m_horizontal ? (catShown ? catWidth + catOff : 0) : (valShown ? valWidth + valOff : 0);
-    m_plotRect.bottom -=
-        m_horizontal ? (valShown ? valHeight + valOff : 0) : (catShown ? catHeight + catOff : 0);
+    ax.manual = ManualPlace(m_plot.child("c:layout"), m_box, inner);
+    const bool manual = ax.manual.has_value();
+    m_plotRect = manual ? *ax.manual : outer;
+    m_plotRect.left += m_horizontal ? (ax.catShown ? ax.catWidth + ax.catOff : 0)
+                                    : (ax.valShown ? ax.valWidth + ax.valOff : 0);
+    m_plotRect.bottom -= m_horizontal ? (ax.valShown ? ax.valHeight + ax.valOff : 0)
+                                      : (ax.catShown ? ax.catHeight + ax.catOff : 0);
     // Beside a legend the plot keeps a little further off; the top value
     // label reaches half its height above the plot, where no title is.
     m_plotRect.right -= LegendRoom();
-    if (!secLabels.empty())
-        m_plotRect.right -= secWidth + secOff;
+    if (!ax.secLabels.empty())
+        m_plotRect.right -= ax.secWidth + ax.secOff;
     if (!manual)
     {
-        const double left = valTitleHeight > 0 ? valTitleHeight + titleGap : 0;
-        const double below = catTitleHeight > 0 ? catTitleHeight + titleGap : 0;
+        const double left = ax.valTitleHeight > 0 ? ax.valTitleHeight + titleGap : 0;
+        const double below = ax.catTitleHeight > 0 ? ax.catTitleHeight + titleGap : 0;
         m_plotRect.left += m_horizontal ? below : left;
         m_plotRect.bottom -= m_horizontal ? left : below;
-        if (secTitleHeight > 0)
-            m_plotRect.right -= secTitleHeight + titleGap + kFarTitle;
+        if (ax.secTitleHeight > 0)
+            m_plotRect.right -= ax.secTitleHeight + titleGap + kFarTitle;
     }
-    if (!manual && !m_titled && !m_horizontal && valShown)
-        m_plotRect.top += valHeight / 2;
+    if (!manual && !m_titled && !m_horizontal && ax.valShown)
+        m_plotRect.top += ax.valHeight / 2;
     // With no category labels below it, the lowest value label still
     // reaches half its height below the plot.
-    if (!manual && !m_horizontal && valShown && !catShown)
-        m_plotRect.bottom -= valHeight / 2;
-    if (!manual && m_horizontal && valShown)
+    if (!manual && !m_horizontal && ax.valShown && !ax.catShown)
+        m_plotRect.bottom -= ax.valHeight / 2;
+    if (!manual && m_horizontal && ax.valShown)
     {
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
         // label's whole width, the legend's padding on both its sides being
         // part of that room. No value label reaches above it, so under a
         // title the plot rises by two fifths of a label's height.
-        const double last = Measure(valLabels.back(), valLook);
+        const double last = Measure(ax.valLabels.back(), ax.valLook);
         m_plotRect.right -=
             m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
-            std::max(m_plotRect.left, outer.left + Measure(valLabels.front(), valLook) / 2);
+            std::max(m_plotRect.left, outer.left + Measure(ax.valLabels.front(), ax.valLook) / 2);
         if (m_titled)
-            m_plotRect.top -= valHeight * 0.4;
+            m_plotRect.top -= ax.valHeight * 0.4;
     }
-    if (m_midCat && catShown && labelled > 0 && !m_horizontal)
+    if (m_midCat && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
         // The first and last labels stand centred on the plot's edges.
         m_plotRect.left =
-            std::max(m_plotRect.left, outer.left + Measure(m_categories[0], catLook) / 2);
-        m_plotRect.right -= Measure(m_categories[labelled - 1], catLook) / 2;
+            std::max(m_plotRect.left, outer.left + Measure(m_categories[0], ax.catLook) / 2);
+        m_plotRect.right -= Measure(m_categories[ax.labelled - 1], ax.catLook) / 2;
     }
     if (manual && inner)
-        m_plotRect = *manual;
-    if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
-        return;
-    // Category labels wider than their slots are turned to rise at 45
-    // degrees, as the office suite turns them, and take the room they
-    // reach down; where even turned ones, or lying bars' names, would
-    // run into each other only every so many are shown.
-    const double slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
-                        (m_midCat ? std::max(1, m_points - 1) : m_points);
-    constexpr double kHalfRoot2 = 0.70710678118654752;
-    bool turned = false;
-    int every = 1;
-    if (catShown && labelled > 1 && slot > 0)
-    {
-        double apart = slot; // between neighbours, across their lines
-        if (!m_horizontal && catWidth + kLabelGap > slot)
-        {
-            turned = true;
-            apart = slot * kHalfRoot2;
-            if (!manual)
-                m_plotRect.bottom -= std::max(0.0, (catWidth + catHeight) * kHalfRoot2 - catHeight);
-        }
-        if (catHeight > apart)
-            every = static_cast<int>(std::min(std::ceil(catHeight / apart), double(labelled)));
-    }
-    if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
-        return;
-    // Value labels that would run into each other take a longer step, as
-    // the office suite steps a crowded axis, unless the file fixes the step.
-    if (valShown && !m_valAx.child("c:majorUnit"))
-    {
-        const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
-        // Side by side, neighbours must not overlap; one above another,
-        // each needs its line.
-        auto crowded = [&]
-        {
-            double need = valHeight, before = 0;
-            for (size_t k = 0; m_horizontal && k < valLabels.size(); ++k)
-            {
-                const double width = Measure(valLabels[k], valLook);
-                if (k > 0)
-                    need = std::max(need, (before + width) / 2);
-                before = width;
-            }
-            return length / m_steps < need;
-        };
-        // The next step of 1, 2 or 5 times a power of ten; the ends the
-        // file does not fix move out to the new step, never in past the data.
-        pugi::xml_node scaling = m_valAx.child("c:scaling");
-        const double low = m_low, high = m_high;
-        for (int round = 0; round < 30 && m_steps > 1 && crowded(); ++round)
-        {
-            const double power = std::pow(10, std::floor(std::log10(m_step)));
-            const double f = m_step / power;
-            m_step = (f < 1.5 ? 2 : f < 3.5 ? 5 : 10) * power;
-            if (!scaling.child("c:min"))
-                m_low = std::floor(low / m_step + 1e-9) * m_step;
-            if (!scaling.child("c:max"))
-                m_high = std::ceil(high / m_step - 1e-9) * m_step;
-            const double steps = std::round((m_high - m_low) / m_step);
-            if (!std::isfinite(steps) || steps < 1)
-                break;
-            m_steps = static_cast<int>(std::min(steps, 1000.0));
-            valLabels.clear();
-            for (int k = 0; k <= m_steps; ++k)
-                valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
-        }
-    }
-    m_slot = slot;
-    FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
+        m_plotRect = *ax.manual;
+    return !(m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1);
+}
 
+// Category labels wider than their slots are turned to rise at 45 degrees,
+// as the office suite turns them, and take the room they reach down; where
+// even turned ones, or lying bars' names, would run into each other only
+// every so many are shown. False when nothing is left of the plot.
+bool CDrawingChartCommon::FitCategoryLabels(AxesLayout& ax)
+{
+    ax.slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
+              (m_midCat ? std::max(1, m_points - 1) : m_points);
+    constexpr double kHalfRoot2 = 0.70710678118654752;
+    if (ax.catShown && ax.labelled > 1 && ax.slot > 0)
+    {
+        double apart = ax.slot; // between neighbours, across their lines
+        if (!m_horizontal && ax.catWidth + kLabelGap > ax.slot)
+        {
+            ax.turned = true;
+            apart = ax.slot * kHalfRoot2;
+            if (!ax.manual)
+                m_plotRect.bottom -=
+                    std::max(0.0, (ax.catWidth + ax.catHeight) * kHalfRoot2 - ax.catHeight);
+        }
+        if (ax.catHeight > apart)
+            ax.every =
+                static_cast<int>(std::min(std::ceil(ax.catHeight / apart), double(ax.labelled)));
+    }
+    return !(m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1);
+}
+
+// Value labels that would run into each other take a longer step, as the
+// office suite steps a crowded axis, unless the file fixes the step.
+void CDrawingChartCommon::StepCrowdedValues(AxesLayout& ax)
+{
+    if (!ax.valShown || m_valAx.child("c:majorUnit"))
+        return;
+    const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
+    // Side by side, neighbours must not overlap; one above another, each
+    // needs its line.
+    auto crowded = [&]
+    {
+        double need = ax.valHeight, before = 0;
+        for (size_t k = 0; m_horizontal && k < ax.valLabels.size(); ++k)
+        {
+            const double width = Measure(ax.valLabels[k], ax.valLook);
+            if (k > 0)
+                need = std::max(need, (before + width) / 2);
+            before = width;
+        }
+        return length / m_steps < need;
+    };
+    // The next step of 1, 2 or 5 times a power of ten; the ends the file
+    // does not fix move out to the new step, never in past the data.
+    pugi::xml_node scaling = m_valAx.child("c:scaling");
+    const double low = m_low, high = m_high;
+    for (int round = 0; round < 30 && m_steps > 1 && crowded(); ++round)
+    {
+        const double power = std::pow(10, std::floor(std::log10(m_step)));
+        const double f = m_step / power;
+        m_step = (f < 1.5 ? 2 : f < 3.5 ? 5 : 10) * power;
+        if (!scaling.child("c:min"))
+            m_low = std::floor(low / m_step + 1e-9) * m_step;
+        if (!scaling.child("c:max"))
+            m_high = std::ceil(high / m_step - 1e-9) * m_step;
+        const double steps = std::round((m_high - m_low) / m_step);
+        if (!std::isfinite(steps) || steps < 1)
+            break;
+        m_steps = static_cast<int>(std::min(steps, 1000.0));
+        ax.valLabels.clear();
+        for (int k = 0; k <= m_steps; ++k)
+            ax.valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, ax.code));
+    }
+}
+
+// The plot's fill and the gridlines of both axes.
+void CDrawingChartCommon::PaintGrid(const AxesLayout& ax)
+{
+    FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
     if (pugi::xml_node lines = m_valAx.child("c:majorGridlines"))
         for (int k = 0; k <= m_steps; ++k)
@@ -1458,44 +1465,44 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
             Rule(Along(m_low + k * m_step), true);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
-    if (pugi::xml_node lines = catAx.child("c:majorGridlines"))
+    if (pugi::xml_node lines = ax.catAx.child("c:majorGridlines"))
         for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
         {
             Rule(SlotEdge(p), false);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
+}
 
-    Family(m_kind)->Plot(*this, stacked, percent);
-    if (second)
-    {
-        SwapSecond();
-        Family(m_kind)->Plot(*this, false, false);
-        SwapSecond();
-    }
+// The category axis's line at zero, its ticks and its labels.
+void CDrawingChartCommon::PaintCategoryAxis(const AxesLayout& ax)
+{
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    const double at = Along(std::clamp(0.0, m_low, m_high));
+    Rule(at, true);
+    Ticks(ax.catAx, false, at);
+    StrokePath(ax.catAx.child("c:spPr").child("a:ln"), grey, 0.75);
+    for (int p = 0; p < ax.labelled; p += ax.every)
+        if (m_horizontal)
+            Text(m_categories[p], ax.catLook, m_plotRect.left - ax.catOff, SlotMiddle(p), 1, 0.5);
+        else if (ax.turned)
+        {
+            // Its end at the category's middle, rising to the left.
+            cairo_save(m_cr);
+            cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + ax.catOff);
+            cairo_rotate(m_cr, -kPi / 4);
+            Text(m_categories[p], ax.catLook, 0, 0, 1, 0.5);
+            cairo_restore(m_cr);
+        }
+        else
+            Text(m_categories[p], ax.catLook, SlotMiddle(p), m_plotRect.bottom + ax.catOff, 0.5, 0);
+}
 
-    // Axis lines and labels, over the bars.
-    if (catShown)
-    {
-        const double at = Along(std::clamp(0.0, m_low, m_high));
-        Rule(at, true);
-        Ticks(catAx, false, at);
-        StrokePath(catAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int p = 0; p < labelled; p += every)
-            if (m_horizontal)
-                Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
-            else if (turned)
-            {
-                // Its end at the category's middle, rising to the left.
-                cairo_save(m_cr);
-                cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + catOff);
-                cairo_rotate(m_cr, -kPi / 4);
-                Text(m_categories[p], catLook, 0, 0, 1, 0.5);
-                cairo_restore(m_cr);
-            }
-            else
-                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0);
-    }
-    if (valShown)
+// The value axis's line, ticks and labels; the second group's on the
+// plot's right.
+void CDrawingChartCommon::PaintValueAxes(const AxesLayout& ax)
+{
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    if (ax.valShown)
     {
         Rule(m_horizontal ? m_plotRect.bottom : m_plotRect.left, false);
         Ticks(m_valAx, true, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
@@ -1504,23 +1511,27 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         {
             double at = Along(m_low + k * m_step);
             if (m_horizontal)
-                Text(valLabels[k], valLook, at, m_plotRect.bottom + valOff, 0.5, 0);
+                Text(ax.valLabels[k], ax.valLook, at, m_plotRect.bottom + ax.valOff, 0.5, 0);
             else
-                Text(valLabels[k], valLook, m_plotRect.left - valOff, at, 1, 0.5);
+                Text(ax.valLabels[k], ax.valLook, m_plotRect.left - ax.valOff, at, 1, 0.5);
         }
     }
-    if (!secLabels.empty())
+    if (!ax.secLabels.empty())
     {
         SwapSecond();
         Rule(m_plotRect.right, false);
         Ticks(m_valAx, true, m_plotRect.right, true);
         StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int k = 0; k <= m_steps && k < static_cast<int>(secLabels.size()); ++k)
-            Text(secLabels[k], secLook, m_plotRect.right + secOff, Along(m_low + k * m_step), 0,
-                 0.5);
+        for (int k = 0; k <= m_steps && k < static_cast<int>(ax.secLabels.size()); ++k)
+            Text(ax.secLabels[k], ax.secLook, m_plotRect.right + ax.secOff,
+                 Along(m_low + k * m_step), 0, 0.5);
         SwapSecond();
     }
-    // Titles centred on the plot's side, at the area's edge.
+}
+
+// Titles centred on the plot's side, at the area's edge.
+void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeometry::Rect& outer)
+{
     auto upright = [&](const std::string& text, const TextLook& look, double x)
     {
         cairo_save(m_cr);
@@ -1529,17 +1540,42 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         Text(text, look, 0, 0, 0.5, 0.5);
         cairo_restore(m_cr);
     };
-    const std::string& sideTitle = m_horizontal ? catTitle : valTitle;
-    const TextLook& sideLook = m_horizontal ? catTitleLook : valTitleLook;
-    const double sideHeight = m_horizontal ? catTitleHeight : valTitleHeight;
-    const std::string& footTitle = m_horizontal ? valTitle : catTitle;
-    const TextLook& footLook = m_horizontal ? valTitleLook : catTitleLook;
+    const std::string& sideTitle = m_horizontal ? ax.catTitle : ax.valTitle;
+    const TextLook& sideLook = m_horizontal ? ax.catTitleLook : ax.valTitleLook;
+    const double sideHeight = m_horizontal ? ax.catTitleHeight : ax.valTitleHeight;
+    const std::string& footTitle = m_horizontal ? ax.valTitle : ax.catTitle;
+    const TextLook& footLook = m_horizontal ? ax.valTitleLook : ax.catTitleLook;
     if (!sideTitle.empty())
         upright(sideTitle, sideLook, outer.left + sideHeight / 2);
-    if (!secTitle.empty())
-        upright(secTitle, secTitleLook, outer.right - secTitleHeight / 2 - kFarTitle / 2);
+    if (!ax.secTitle.empty())
+        upright(ax.secTitle, ax.secTitleLook, outer.right - ax.secTitleHeight / 2 - kFarTitle / 2);
     if (!footTitle.empty())
         Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
+}
+
+void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
+{
+    if (m_points <= 0)
+        return;
+    AxesLayout ax;
+    LayAxes(ax);
+    if (!PlacePlot(ax, outer) || !FitCategoryLabels(ax))
+        return;
+    StepCrowdedValues(ax);
+    m_slot = ax.slot;
+    PaintGrid(ax);
+    Family(m_kind)->Plot(*this, ax.stacked, ax.percent);
+    if (ax.second)
+    {
+        SwapSecond();
+        Family(m_kind)->Plot(*this, false, false);
+        SwapSecond();
+    }
+    // Axis lines and labels, over the bars.
+    if (ax.catShown)
+        PaintCategoryAxis(ax);
+    PaintValueAxes(ax);
+    PaintAxisTitles(ax, outer);
 }
 // Scatter and bubble points stand at their x values; the x axis's steps
 // stand in for categories, on the plot's edges and gridlines.

@@ -287,6 +287,37 @@ private:
                             double y);
     void PaintLegendEntry(const LegendEntry& e, const LegendLayout& laid, double x, double y);
     void DrawLabels();
+    // The axes laid out before anything is painted: which axes, their
+    // labels' texts, looks and sizes, their titles, and how the category
+    // labels stand.
+    struct AxesLayout
+    {
+        bool stacked = false, percent = false;
+        bool second = false; // a second group on a value axis of its own
+        pugi::xml_node catAx;
+        TextLook valLook, catLook, secLook;
+        bool valShown = false, catShown = false;
+        std::string code; // the value labels' number format
+        std::vector<std::string> valLabels, secLabels;
+        double valWidth = 0, valHeight = 0, catWidth = 0, catHeight = 0, secWidth = 0;
+        int labelled = 0; // categories that have a name
+        double valOff = 0, catOff = 0, secOff = 0;
+        std::string valTitle, catTitle, secTitle;
+        TextLook valTitleLook, catTitleLook, secTitleLook;
+        double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
+        std::optional<CShapeGeometry::Rect> manual; // where the file puts the plot
+        double slot = 0;
+        bool turned = false; // category labels rise at 45 degrees
+        int every = 1;       // only every so many category labels are shown
+    };
+    void LayAxes(AxesLayout& ax);
+    bool PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& outer);
+    bool FitCategoryLabels(AxesLayout& ax);
+    void StepCrowdedValues(AxesLayout& ax);
+    void PaintGrid(const AxesLayout& ax);
+    void PaintCategoryAxis(const AxesLayout& ax);
+    void PaintValueAxes(const AxesLayout& ax);
+    void PaintAxisTitles(const AxesLayout& ax, const CShapeGeometry::Rect& outer);
     void Rule(double at, bool acrossValues);
     // How far an axis's tick marks reach out from it (`outward`), or in.
     static double TickLength(pugi::xml_node axis, bool outward);
