@@ -391,6 +391,9 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
             if (std::string_view(dPt.name()) == "c:dPt")
                 index(s.points, dPt, true);
         }
+        // Asked for every point, where the group may hold thousands of
+        // other elements before its labels' settings.
+        s.labels = s.labels || group.child("c:dLbls");
         s.sharedLabels = CDrawingChartLabels::Shared(group, ser);
         m_points = std::max(m_points, static_cast<int>(s.values.size()));
         m_series.push_back(std::move(s));
@@ -549,7 +552,7 @@ void CDrawingChartCommon::FillRect(const Fill& fill, const CShapeGeometry::Rect&
 void CDrawingChartCommon::Label(const Series& s, int p, double share, const Place& place)
 {
     // Looking for a label among a series' many point formats would only cost.
-    if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
+    if (m_labels.size() >= kMaxLabels || !s.labels)
         return;
     const CDrawingChartLabels::Settings settings =
         CDrawingChartLabels::Read(s.sharedLabels, s.PointLabel(p));
@@ -969,7 +972,11 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
         return;
     const LegendLayout laid = LayLegend(legend, pos, std::move(entries), area);
     for (size_t k = 0; k < laid.entries.size(); ++k)
+    {
+        // Each key may be a fill of thousands of stops.
+        m_context.CheckTime();
         PaintLegendEntry(laid.entries[k], laid, laid.at[k].first, laid.at[k].second);
+    }
     area = laid.area;
 }
 

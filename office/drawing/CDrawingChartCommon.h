@@ -58,7 +58,7 @@ public:
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
         std::vector<pugi::xml_node> points;       // each point's c:dPt, where it has one
-        bool labels = false;                      // it has c:dLbls of its own
+        bool labels = false;                      // it or its group has c:dLbls
         std::vector<pugi::xml_node> pointLabels;  // each point's c:dLbl, where it has one
         CDrawingChartLabels::Levels sharedLabels; // what the series' and group's give
         pugi::xml_node Point(int p) const { return At(points, p); }

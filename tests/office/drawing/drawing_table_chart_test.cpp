@@ -2018,6 +2018,27 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
                       "<c:dLbls>" + Repeat("<c:dLbl><c:idx val=\"9999\"/></c:dLbl>", 10000) +
                           "<c:showVal val=\"1\"/></c:dLbls>") +
                "</c:lineChart>")},
+        {"columns in depth of 20 series of 1,000 points, their group holding 50,000 other "
+         "elements",
+         DepthChart(
+             "<c:bar3DChart><c:grouping val=\"stacked\"/>" +
+                 Repeat("<c:gapWidth val=\"150\"/>", 50000) +
+                 [&]
+                 {
+                     std::string series;
+                     for (int k = 0; k < 20; ++k)
+                         series += Series(k, thousand, k % 2 ? "FF0000" : "0000FF");
+                     return series;
+                 }() +
+                 "</c:bar3DChart>",
+             View("15", "20"))},
+        {"a slice filled with a gradient of 100,000 stops",
+         Chart("<c:pieChart><c:ser><c:idx val=\"0\"/><c:spPr><a:gradFill><a:gsLst>" +
+               Repeat("<a:gs pos=\"50000\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                      "<a:gs pos=\"60000\"><a:srgbClr val=\"0000FF\"/></a:gs>",
+                      50000) +
+               "</a:gsLst></a:gradFill></c:spPr><c:val><c:numLit><c:pt idx=\"0\"><c:v>1</c:v>"
+               "</c:pt></c:numLit></c:val></c:ser></c:pieChart>")},
         {"a radar of 1,000 spokes and 1,000 steps",
          Chart("<c:radarChart><c:radarStyle val=\"marker\"/>" + Series(0, thousand, "FF0000") +
                    "</c:radarChart>",
