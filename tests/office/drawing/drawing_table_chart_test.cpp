@@ -2079,10 +2079,18 @@ TEST_F(TableChartDrawing, AStylesThemeFillIsKeptOnceHoweverManySlicesTakeIt)
         Styled("<c:style val=\"43\"/>", "<c:pieChart><c:varyColors val=\"1\"/>" +
                                             Unformatted(0, std::vector<double>(4000, 1)) +
                                             "</c:pieChart>");
-    const std::clock_t start = std::clock();
-    m_context.outOfTime = [&]
-    { return std::clock() - start > 1.0 * testing_support::BuildSlowdown() * CLOCKS_PER_SEC; };
-    EXPECT_TRUE(testing_support::WithinMemory(300, [&] { DrawChart(pie); }));
+    EXPECT_TRUE(testing_support::WithinMemory(300,
+                                              [&]
+                                              {
+                                                  const std::clock_t start = std::clock();
+                                                  m_context.outOfTime = [start] {
+                                                      return std::clock() - start >
+                                                             1.0 *
+                                                                 testing_support::BuildSlowdown() *
+                                                                 CLOCKS_PER_SEC;
+                                                  };
+                                                  DrawChart(pie);
+                                              }));
 }
 
 // Charts in depth ask the slide's time guard as they paint their faces: the
@@ -2120,14 +2128,18 @@ TEST_F(TableChartDrawing, ChartsInDepthStopWhenTheirTimeIsSpent)
         SCOPED_TRACE(c.what);
         const double budget = 0.3 * testing_support::BuildSlowdown();
         const std::clock_t start = std::clock();
-        bool stopped = false;
+        std::clock_t spent = 0; // when the guard first said the time was spent
         m_context.outOfTime = [&]
-        { return stopped = stopped || std::clock() - start > budget * CLOCKS_PER_SEC; };
+        {
+            if (!spent && std::clock() - start > budget * CLOCKS_PER_SEC)
+                spent = std::clock();
+            return spent != 0;
+        };
         DrawChart(c.chart);
         m_context.outOfTime = nullptr;
-        EXPECT_TRUE(stopped);
-        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC,
-                  budget + 1.0 * testing_support::BuildSlowdown());
+        ASSERT_NE(spent, 0);
+        EXPECT_LT(double(std::clock() - spent) / CLOCKS_PER_SEC,
+                  0.5 * testing_support::BuildSlowdown());
         EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
     }
 }
