@@ -154,6 +154,7 @@ private:
             }
             // Memory is looked at this often: a helper cannot go far past
             // its limit in between.
+            const auto before = std::chrono::steady_clock::now();
             pollfd p{m_fd, events, 0};
             const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10)));
             if (ready > 0)
@@ -166,7 +167,27 @@ private:
                     "took more than " + std::to_string(CMetafileHelper::kMaxResident >> 20) + " MB";
                 return false;
             }
+            // Nothing came, and the helper sleeps: it waits for something
+            // other than the program.
+            if (Sleeping())
+                m_idle += std::chrono::steady_clock::now() - before;
+            if (m_idle > std::chrono::duration<double>(CMetafileHelper::kIdleSeconds))
+            {
+                m_stopped =
+                    "waited " + Figure(CMetafileHelper::kIdleSeconds) + " s without working";
+                return false;
+            }
         }
+    }
+
+    bool Sleeping() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t name = line.rfind(')');
+        return name != std::string::npos && name + 2 < line.size() &&
+               (line[name + 2] == 'S' || line[name + 2] == 'D');
     }
 
     long long Resident() const
@@ -187,6 +208,7 @@ private:
     pid_t m_pid;
     int m_fd;
     std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::duration m_idle{};
     std::string m_stopped;
 };
 

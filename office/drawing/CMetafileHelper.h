@@ -15,9 +15,14 @@ class CMetafileHelper
 {
 public:
     // Far above what the corpus's metafiles take (the costliest about a
-    // fifth of a second and 100 MB), far below what would stall a slide.
+    // fifth of a second and 100 MB), far below what would stall a slide:
+    // the processor time the helper may spend, and the time it may wait
+    // without working. The wall-clock time is a last stop only, far longer,
+    // so that a picture is not lost to a busy machine (with four programs'
+    // work on its core a drawing takes five times its processor time).
     static constexpr int kCpuSeconds = 2;
-    static constexpr double kWallSeconds = 3;
+    static constexpr double kIdleSeconds = 2;
+    static constexpr double kWallSeconds = 30;
     // Resident memory, checked as the helper works; past it the helper is
     // stopped. Where the build allows, the helper's address space is held
     // to kMaxAddressSpace as well, so a huge request fails at once.

@@ -28,16 +28,17 @@ using namespace testing_support;
 namespace
 {
 
-struct Run
+struct RenderRun
 {
     int status = -1;
     double seconds = 0;
+    double processor = 0;    // the seconds of processor time, the helpers' too
     long long megabytes = 0; // the most the tool or its helpers held
     std::string said;        // its standard error
 };
 
 // bunto-render DECK at `width` pixels, into `dir`.
-Run Render(const std::filesystem::path& deck, int width, const TempDir& dir)
+RenderRun Render(const std::filesystem::path& deck, int width, const TempDir& dir)
 {
     const std::string render = (BinDir() / "bunto-render").string(),
                       said = (dir / "said.txt").string(), deckPath = deck.string(),
@@ -49,7 +50,7 @@ Run Render(const std::filesystem::path& deck, int width, const TempDir& dir)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Run run;
+    RenderRun run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, render.c_str(), &actions, nullptr, argv.data(), environ) != 0)
@@ -58,7 +59,9 @@ Run Render(const std::filesystem::path& deck, int width, const TempDir& dir)
     rusage usage{};
     wait4(pid, &run.status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The peak of the tool and of the helpers it waited for.
+    // The tool's and the helpers' it waited for.
+    run.processor = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.megabytes = usage.ru_maxrss / 1024;
     std::ifstream in(said);
     run.said.assign(std::istreambuf_iterator<char>(in), {});
@@ -91,11 +94,16 @@ TEST(HostilePictures, DecksAreDrawnWithinTheLimits)
     {
         SCOPED_TRACE(c.deck);
         TempDir dir;
-        const Run run = Render(TestData() / "hostile" / (std::string("pptx-") + c.deck + ".pptx"),
-                               c.width, dir);
+        const RenderRun run = Render(
+            TestData() / "hostile" / (std::string("pptx-") + c.deck + ".pptx"), c.width, dir);
         ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.said;
         EXPECT_TRUE(std::filesystem::exists(dir / "1.png"));
-        EXPECT_LT(run.seconds, 5 * BuildSlowdown());
+        // The time on one idle core: the helper's 2 s of processor time and
+        // the tool's own work (a runaway library took minutes). A busy
+        // machine stretches the wall-clock time, which the helper's last
+        // stop bounds.
+        EXPECT_LT(run.processor, 5 * BuildSlowdown());
+        EXPECT_LT(run.seconds, 60 * BuildSlowdown());
         EXPECT_LT(run.megabytes, 600);
         const long lines = std::count(run.said.begin(), run.said.end(), '\n');
         if (c.logged)

@@ -4,6 +4,7 @@
 // decks (tests/render/hostile_pictures_test.cpp).
 #include "office/drawing/CMetafileHelper.h"
 #include "office/drawing/CMetafilePicture.h"
+#include "tests/support/HostileWork.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,13 @@ TEST(MetafileHelper, AHelperThatFailsStallsOrSwellsCostsOnlyItsPicture)
         const char* said;
         double seconds; // the most it may take
     } cases[] = {
-        {"ends at once", "exit 3", "failed (status 3)", 1},
-        {"is killed", "kill -TERM $$", "failed (signal 15)", 1},
-        {"never answers", "exec sleep 60", "took more than 3 s and was stopped", 4},
-        // tail keeps all of a file without a line's end in memory.
-        {"takes memory without end", "exec tail /dev/zero", "took more than 480 MB", 4},
-        {"answers with the request", "exec cat", "came back as what cannot be so", 1},
+        {"ends at once", "exit 3", "failed (status 3)", 3},
+        {"is killed", "kill -TERM $$", "failed (signal 15)", 3},
+        {"never answers", "exec sleep 60", "waited 2 s without working and was stopped", 6},
+        // dd holds a gigabyte at once (and the socket, on 3, open).
+        {"takes memory without end", "exec dd if=/dev/zero of=/dev/null bs=1G count=100 3>&1",
+         "took more than 480 MB", 30},
+        {"answers with the request", "exec cat", "came back as what cannot be so", 3},
     };
     for (const auto& c : cases)
     {
