@@ -1183,6 +1183,7 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
     {
         // Parts missing from a damaged file: what was drawn stays.
     }
+    m_pictures.KeepAsDrawn();
     return at;
 }
 

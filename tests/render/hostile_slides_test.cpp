@@ -256,7 +256,7 @@ TEST_F(HostileSlides, PicturesAreKeptWithinTheBudget)
 }
 
 // A picture is kept only as large as it is drawn, and comes back sharp when
-// drawn larger.
+// drawn larger; drawn at two sizes, it is kept at the larger.
 TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
 {
     const std::string id = AddPng(Png(400, 1));
@@ -270,6 +270,13 @@ TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
     Draw();
     EXPECT_EQ(At(100 + 198, 300), "FF0000") << "the edge stays sharp";
     EXPECT_EQ(At(100 + 202, 300), "0000FF");
+    // Shown at both sizes, it is kept at the larger and not decoded at
+    // every drawing.
+    Draw();
+    const double decoded = m_renderer.DecodingMilliseconds();
+    Draw();
+    EXPECT_EQ(m_renderer.DecodingMilliseconds(), decoded);
+    EXPECT_EQ(At(100 + 198, 300), "FF0000");
 }
 
 // A shape that puts cairo in an error state takes only itself, also where
