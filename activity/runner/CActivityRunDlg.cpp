@@ -68,6 +68,10 @@ public:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text)), 0, wxALL, 16);
         FinishLayout(sizer);
+        // Centred on the class's screen: over the bar at the screen's foot
+        // it would stand half off the screen.
+        const wxRect screen = CRunScreen::Rect();
+        Move(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2);
     }
 };
 
@@ -1281,14 +1285,7 @@ void CActivityRunDlg::OpenPopup(int state)
     {
         CHistogramDlg dialog(this, input, &m_session);
         dialog.m_hostFamily = m_core.m_hostFamily;
-        dialog.SetDetailsOpener(
-            [this]
-            {
-                // The remote's keys go to the details while they are up.
-                m_core.m_popupState = CActivityRunCore::POPUP_DETAILS;
-                OpenPopup(CActivityRunCore::POPUP_DETAILS);
-                m_core.m_popupState = CActivityRunCore::POPUP_HISTOGRAM;
-            });
+        dialog.SetDetailsOpener([this] { OpenDetailsOver(CActivityRunCore::POPUP_HISTOGRAM); });
         RegisterPopup(state, &dialog);
         CUiService::RunModal(dialog);
         m_popups.erase(state);
@@ -1384,6 +1381,15 @@ bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
     return true;
 }
 
+void CActivityRunDlg::OpenDetailsOver(int state)
+{
+    // The remote's keys go to the details while they are up, then back to
+    // the window they opened from.
+    m_core.m_popupState = CActivityRunCore::POPUP_DETAILS;
+    OpenPopup(CActivityRunCore::POPUP_DETAILS);
+    m_core.m_popupState = static_cast<uint8_t>(state);
+}
+
 void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram)
 {
     CSurveyResultData data;
@@ -1396,6 +1402,7 @@ void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHisto
     auto dialog = std::make_unique<CSurveyResultDlg>(this, data, m_core.m_freeStyle);
     dialog->m_surveyMode = 0;
     dialog->m_correctOption = histogram.correctOption > 0 ? histogram.correctOption : -1;
+    dialog->SetDetailsOpener([this] { OpenDetailsOver(CActivityRunCore::POPUP_ANSWER_HISTOGRAM); });
     RunPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM, std::move(dialog));
 }
 

@@ -132,6 +132,10 @@ int main(int argc, char** argv)
     {
         const int height = width * 9 / 16;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        // Painted black first, untimed, as the show paints its slide's.
+        cairo_t* black = cairo_create(surface);
+        cairo_paint(black);
+        cairo_destroy(black);
         std::printf("at %d x %d:\n", width, height);
         double worst = 0;
         for (int k = 1; k <= slides + 1; ++k)

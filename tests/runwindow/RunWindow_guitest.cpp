@@ -727,6 +727,9 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         {"Escape"},       // those details
         {"F2"},           // report: Cancel
         {"Escape"},       // report
+        {"F1", "F2"},     // report: its answer histogram, then Cancel
+        {"F1"},           // that answer histogram: its details
+        {"F1", "F2"},     // those details: the correct answers, then OK
         {"F2"},           // exit question: Cancel, the run goes on
         {"F1"},           // exit question: OK
     };
@@ -738,11 +741,13 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         auto* details = dynamic_cast<CAnswerDetailsDlg*>(&dialog);
         const bool report = dynamic_cast<CActivityReportDlg*>(&dialog) != nullptr;
         const bool exit = dynamic_cast<CExitConfirmDlg*>(&dialog) != nullptr;
-        if ((!histogram && !details && !report && !exit) || script.empty())
+        auto* answers = dynamic_cast<CSurveyResultDlg*>(&dialog);
+        if ((!histogram && !details && !report && !exit && !answers) || script.empty())
             return static_cast<int>(wxID_CANCEL);
         const std::string name = histogram ? "histogram"
                                  : details ? "details"
                                  : report  ? "report"
+                                 : answers ? "answer histogram"
                                            : "exit question";
         std::vector<const char*> keys = script.front();
         script.pop_front();
@@ -760,6 +765,12 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
                 }
                 if (PumpUntil([d] { return !d->IsModal(); }, 2s))
                     seen.push_back(name + " closed by " + keys.back());
+                else if (answers)
+                {
+                    // No key closes it: its OK button does.
+                    dynamic_cast<CFormsButton*>(d->FindWindow(CSurveyResultDlg::IDC_OK))->Click();
+                    seen.push_back(name + " closed by its OK");
+                }
                 else
                 {
                     seen.push_back(name + " stayed open");
@@ -778,7 +789,7 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
                 run.OnCommand(32778); // Result
                 PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
             }
-            for (int i = 0; i < 2; ++i)
+            for (int i = 0; i < 3; ++i)
             {
                 run.OnCommand(32777); // Report
                 PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
@@ -799,6 +810,10 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         "histogram closed by F2",
         "report closed by F2",
         "report closed by Escape",
+        "details shows the correct answers",
+        "details closed by F2",
+        "answer histogram closed by its OK",
+        "report closed by F2",
         "exit question closed by F2",
         "exit question closed by F1",
     };
@@ -1623,7 +1638,9 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
               {K620_EXIT, E::Closes}, {K620_REPORT, E::GivesWay, C::POPUP_REPORT},
               {K620_START, E::Stays}}},
             {"Answer Histogram", C::POPUP_ANSWER_HISTOGRAM, {K620_REPORT, K620_F1}, Menu(report),
-             toHistogram, {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_F1, E::Stays}}},
+             toHistogram,
+             {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_F1, E::GivesWay, C::POPUP_DETAILS},
+              {K620_NEXT, E::Stays}}},
             {"Details", C::POPUP_DETAILS, {K620_RESULT, K620_F1}, Menu(result), toDetails,
              {{K620_PREV, E::Posts, kDetailsKey1}, {K620_NEXT, E::Posts, kDetailsKey2},
               {K620_F1, E::Posts, kDetailsKey3}, {K620_F2, E::Closes}, {K620_EXIT, E::Closes}}},
@@ -1636,7 +1653,8 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
             {"Histogram", C::POPUP_HISTOGRAM, {K310_RESULT}, Menu(result), 0,
              {{K310_F1, E::GivesWay, C::POPUP_DETAILS}, {K310_START, E::Closes}}},
             {"Answer Histogram", C::POPUP_ANSWER_HISTOGRAM, {K310_REPORT, K310_F1}, Menu(report),
-             toHistogram, {{K310_F2, E::Closes}, {K310_STOP, E::Closes}}},
+             toHistogram,
+             {{K310_F2, E::Closes}, {K310_STOP, E::Closes}, {K310_F1, E::GivesWay, C::POPUP_DETAILS}}},
             {"Details", C::POPUP_DETAILS, {K310_RESULT, K310_F1}, Menu(result), toDetails,
              {{K310_PREV, E::Posts, kDetailsKey1}, {K310_NEXT, E::Posts, kDetailsKey2},
               {K310_F1, E::Posts, kDetailsKey3}, {K310_EXIT, E::Closes}}},
