@@ -8,6 +8,7 @@
 #include "office/drawing/CMetafileHelper.h"
 #include "office/drawing/CMetafilePicture.h"
 #include "office/package/COpcPackage.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <cairo.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: metafile_bench DECK...\n");
         return 2;
     }
+    // The build's helper, as the tests use it.
+    setenv("BUNTO_METAFILE_HELPER", (testing_support::BinDir() / "bunto-metafile").c_str(), 0);
     std::printf("%-60s %9s %10s %10s %8s  %s\n", "picture", "bytes", "here ms", "helper ms",
                 "peak MB", "helper said");
     double hereTotal = 0, helperTotal = 0;
