@@ -315,6 +315,9 @@ void CActivityRunDlg::CreatePopups(wxWindow* popupParent, bool showTimer, bool s
     m_deviceStrip =
         new CDeviceStripDlg(popupParent, m_core.m_strip, [this](int i) { return StripCaption(i); });
     m_answerTimer->SetSeconds(0);
+    // Shown over the show, it leaves the keys with the show, which turns
+    // the slides with them (the manager would hand them to it on showing).
+    KeepOffKeyboard(*m_answerTimer);
     m_answerTimer->Show(showTimer);
     m_oralPrompt = new COralPromptDlg(popupParent);
     m_oralPrompt->Hide();
@@ -687,7 +690,13 @@ void CActivityRunDlg::RaisePopups()
              m_examClockDlg, m_oralPrompt, m_pictureListDlg})
         if (w && w->IsShown())
         {
-            // Shown before the bar was on the screen, they were not tied to it.
+            // Shown before the bar was on the screen, they were not tied to
+            // it, and the toolkit may have left them off the screen.
+            if (IsShown() && !IsMappedNow(*w))
+            {
+                w->Hide();
+                w->Show();
+            }
             TieAboveParent(*w);
             RaiseWithoutFocus(*w);
         }
@@ -1137,6 +1146,10 @@ void CActivityRunDlg::ShowTimedInfo(const std::string& text)
     ClosePopup(CActivityRunCore::POPUP_INFO_BOX);
     auto* box = new CTimedInfoDlg(this, text);
     RegisterPopup(CActivityRunCore::POPUP_INFO_BOX, box);
+    // The keys stay with the show: a box that took them would, on closing,
+    // leave the manager to hand them (and the top of the screen) to
+    // whatever window had them before the show, the slide window say.
+    KeepOffKeyboard(*box);
     box->Show();
 }
 

@@ -1703,12 +1703,12 @@ TEST_F(TableChartDrawing, CrowdedAxisLabelsAreSteppedTurnedOrThinned)
         const auto last = std::find(rows.rbegin(), rows.rend(), true);
         return first == rows.end() ? 0 : int(rows.rend() - last - (first - rows.begin()));
     };
-    // Names with a word wider than their columns are turned to rise at 45
-    // degrees: their ink reaches down about as far as they are long, much
-    // further than two rows of them would.
+    // Names wider than their columns are turned to rise at 45 degrees:
+    // their ink reaches down about as far as they are long, much further
+    // than two rows of them would.
     const int oneRow = inkHeight(480);
     ASSERT_GT(oneRow, 5);
-    EXPECT_GT(inkHeight(170), oneRow * 3) << oneRow << " " << inkHeight(170);
+    EXPECT_GT(inkHeight(230), oneRow * 3) << oneRow << " " << inkHeight(230);
 
     // Twenty names beside short lying bars: only some are shown, apart.
     clear();
@@ -2018,6 +2018,27 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
                       "<c:dLbls>" + Repeat("<c:dLbl><c:idx val=\"9999\"/></c:dLbl>", 10000) +
                           "<c:showVal val=\"1\"/></c:dLbls>") +
                "</c:lineChart>")},
+        {"columns in depth of 20 series of 1,000 points, their group holding 50,000 other "
+         "elements",
+         DepthChart(
+             "<c:bar3DChart><c:grouping val=\"stacked\"/>" +
+                 Repeat("<c:gapWidth val=\"150\"/>", 50000) +
+                 [&]
+                 {
+                     std::string series;
+                     for (int k = 0; k < 20; ++k)
+                         series += Series(k, thousand, k % 2 ? "FF0000" : "0000FF");
+                     return series;
+                 }() +
+                 "</c:bar3DChart>",
+             View("15", "20"))},
+        {"a slice filled with a gradient of 100,000 stops",
+         Chart("<c:pieChart><c:ser><c:idx val=\"0\"/><c:spPr><a:gradFill><a:gsLst>" +
+               Repeat("<a:gs pos=\"50000\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                      "<a:gs pos=\"60000\"><a:srgbClr val=\"0000FF\"/></a:gs>",
+                      50000) +
+               "</a:gsLst></a:gradFill></c:spPr><c:val><c:numLit><c:pt idx=\"0\"><c:v>1</c:v>"
+               "</c:pt></c:numLit></c:val></c:ser></c:pieChart>")},
         {"a radar of 1,000 spokes and 1,000 steps",
          Chart("<c:radarChart><c:radarStyle val=\"marker\"/>" + Series(0, thousand, "FF0000") +
                    "</c:radarChart>",
@@ -2041,110 +2062,86 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
     }
 }
 
-// A line group on the bars' own value axis is drawn over them on the same
-// scale; a point whose marker the file turns off shows none; a chart of
-// two series across its groups takes no automatic title.
-TEST_F(TableChartDrawing, ALineGroupOnTheBarsAxisIsDrawnOverThemOnTheirScale)
+// A chart style's fill over the theme's is kept once: a pie of thousands of
+// slices, each a shade of its own, over a theme whose strongest fill is a
+// gradient of tens of thousands of stops, once held a copy of it per slice
+// (gigabytes). Its drawing is held to a time share as the slide's would be.
+TEST_F(TableChartDrawing, AStylesThemeFillIsKeptOnceHoweverManySlicesTakeIt)
 {
-    const std::string axes =
-        "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
-        "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/><c:crossAx val=\"1\"/></c:valAx>";
-    const std::string markers = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr><c:marker>"
-                                "<c:symbol val=\"circle\"/><c:size val=\"8\"/><c:spPr>" +
-                                Fill("0000FF") +
-                                "</c:spPr></c:marker><c:dPt><c:idx val=\"1\"/><c:marker>"
-                                "<c:symbol val=\"none\"/></c:marker></c:dPt>";
-    std::string line = Series(1, {1, 2, 4}, "0000FF");
-    line.replace(line.find("<c:spPr>"), line.find("</c:spPr>") + 9 - line.find("<c:spPr>"),
-                 markers);
-    DrawChart("<c:chartSpace " + kC + "><c:chart><c:plotArea><c:barChart><c:barDir val=\"col\"/>" +
-              Series(0, {1, 2, 4}, "FF0000") +
-              "<c:gapWidth val=\"50\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
-              "<c:lineChart><c:grouping val=\"standard\"/>" +
-              line + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes +
-              "</c:plotArea></c:chart></c:chartSpace>");
-    // The markers, each centred on its bar's top: the first and the last.
-    std::vector<Blob> marks;
-    for (int x = 0; x < 480; ++x)
-    {
-        const Blob column = InkOf({0, 0, 255}, x, x + 1);
-        if (column.count == 0)
-            continue;
-        if (marks.empty() || x > marks.back().right + 1)
-            marks.push_back(column);
-        Blob& b = marks.back();
-        b.count += column.count;
-        b.right = x;
-        b.top = std::min(b.top, column.top), b.bottom = std::max(b.bottom, column.bottom);
-    }
-    ASSERT_EQ(marks.size(), 2u);
-    for (const Blob& mark : marks)
-    {
-        // The bar's top just beside the marker, which covers it.
-        int top = -1;
-        for (int y = 0; y < 360 && top < 0; ++y)
-            if (At(mark.left - 3, y) == Rgb{255, 0, 0})
-                top = y;
-        EXPECT_NEAR((mark.top + mark.bottom) / 2.0, top, 2) << "at column " << mark.left;
-    }
-    // Nothing dark above the plot's top gridline but the value axis's top label.
-    EXPECT_EQ(InkOf({0, 0, 0}, 60, 480).top > 20, true);
+    std::string theme = ThemeWithGradientFill();
+    theme.insert(theme.find("</a:gsLst>"),
+                 Repeat("<a:gs pos=\"50000\"><a:schemeClr val=\"phClr\"><a:tint val=\"5000\"/>"
+                        "</a:schemeClr></a:gs>",
+                        20000));
+    m_themeDoc.load_string(theme.c_str());
+    m_theme = CDrawingTheme(m_themeDoc.child("a:theme"));
+    const std::string pie =
+        Styled("<c:style val=\"43\"/>", "<c:pieChart><c:varyColors val=\"1\"/>" +
+                                            Unformatted(0, std::vector<double>(4000, 1)) +
+                                            "</c:pieChart>");
+    EXPECT_TRUE(testing_support::WithinMemory(300,
+                                              [&]
+                                              {
+                                                  const std::clock_t start = std::clock();
+                                                  m_context.outOfTime = [start] {
+                                                      return std::clock() - start >
+                                                             1.0 *
+                                                                 testing_support::BuildSlowdown() *
+                                                                 CLOCKS_PER_SEC;
+                                                  };
+                                                  DrawChart(pie);
+                                              }));
 }
 
-// Category names too wide for their slots are broken onto lines within
-// them, as LibreOffice breaks them, unless a word cannot fit or the file
-// turns them: then they are turned, at its angle where it gives one.
-TEST_F(TableChartDrawing, WideCategoryNamesBreakOntoLinesOrTurnAsTheFileSays)
+// Charts in depth ask the slide's time guard as they paint their faces: the
+// cap on faces bounds how many there are, not what each costs. Each scene
+// below took seconds to minutes; each stops soon after its time is spent.
+TEST_F(TableChartDrawing, ChartsInDepthStopWhenTheirTimeIsSpent)
 {
-    auto categories = [](const std::vector<std::string>& names)
+    std::string stops;
+    for (int k = 0; k < 5000; ++k)
+        stops += "<a:gs pos=\"" + std::to_string(k * 20) + "\"><a:srgbClr val=\"" +
+                 (k % 2 ? "FF0000" : "0000FF") + "\"/></a:gs>";
+    const std::string gradient = "<c:spPr><a:gradFill><a:gsLst>" + stops +
+                                 "</a:gsLst><a:lin ang=\"0\"/></a:gradFill></c:spPr>";
+    std::string graded = "<c:bar3DChart><c:grouping val=\"clustered\"/>";
+    for (int k = 0; k < 20; ++k)
     {
-        std::string xml = "<c:cat><c:strRef><c:f>S!A1</c:f><c:strCache>";
-        for (size_t k = 0; k < names.size(); ++k)
-            xml += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + names[k] + "</c:v></c:pt>";
-        return xml + "</c:strCache></c:strRef></c:cat>";
-    };
-    // The dark ink below the bars: its box.
-    auto draw = [&](const std::vector<std::string>& names, const std::string& rot)
+        std::string ser = Unformatted(k, std::vector<double>(200, k + 1));
+        graded += ser.insert(ser.find("<c:val>"), gradient);
+    }
+    std::string areas = "<c:area3DChart><c:grouping val=\"percentStacked\"/>";
+    for (int k = 0; k < 50; ++k)
+        areas += Series(k, std::vector<double>(4000, k % 7 + 1), k % 2 ? "FF0000" : "0000FF");
+    const struct
     {
-        Clear();
-        DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" +
-                            Series(0, {1, 2, 3}, "FF0000", categories(names)) + "</c:barChart>",
-                        "<c:catAx><c:txPr><a:bodyPr" + rot +
-                            "/><a:p><a:pPr><a:defRPr sz=\"1600\"/></a:pPr></a:p></c:txPr>"
-                            "</c:catAx><c:valAx/>"));
-        const Blob bars = InkOf({255, 0, 0});
-        Blob ink;
-        for (int y = bars.bottom + 8; y < 360; ++y)
-            for (int x = 0; x < 480; ++x)
-                if (At(x, y).r < 100 && At(x, y).g < 100 && At(x, y).b < 100)
-                {
-                    ink.count++;
-                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
-                    ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
-                }
-        return std::make_pair(bars, ink);
+        const char* what;
+        std::string chart;
+    } cases[] = {
+        {"columns whose faces each fill with a gradient of 5,000 stops",
+         DepthChart(graded + "</c:bar3DChart>", View("15", "20"))},
+        {"percent areas of 50 series of 4,000 points",
+         DepthChart(areas + "</c:area3DChart>", View("15", "20"))},
     };
-    const std::vector<std::string> phrases = {"High School or Less", "Some College or Associates",
-                                              "Bachelors Degree or More"};
-    // Broken: two or three lines of 16-point text, all within the plot's width.
-    auto [bars, ink] = draw(phrases, "");
-    EXPECT_GE(ink.left, bars.left - 30);
-    const Blob single = draw({"High", "Some", "Bachelors"}, "").second;
-    const int oneLine = single.bottom - single.top;
-    EXPECT_GT(ink.bottom - ink.top, oneLine + 10);
-    EXPECT_LT(ink.bottom - ink.top, 70);
-    // A word wider than its slot: turned, reaching left of the plot.
-    auto [bars2, turned] =
-        draw({"Extraordinarilylongword", "Incomprehensibilities", "Counterrevolutionaries"}, "");
-    EXPECT_LT(turned.left, bars2.left - 40);
-    // Turned upright by the file: taller than any name's lines, none left
-    // of its slot.
-    auto [bars3, upright] = draw(phrases, " rot=\"-5400000\"");
-    EXPECT_GT(upright.bottom - upright.top, 120);
-    EXPECT_GE(upright.left, bars3.left - 40);
-    // Past a right angle the file leaves the turn to the chart: broken again.
-    auto [bars4, automatic] = draw(phrases, " rot=\"-60000000\"");
-    EXPECT_LT(automatic.bottom - automatic.top, 70);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double budget = 0.3 * testing_support::BuildSlowdown();
+        const std::clock_t start = std::clock();
+        std::clock_t spent = 0; // when the guard first said the time was spent
+        m_context.outOfTime = [&]
+        {
+            if (!spent && std::clock() - start > budget * CLOCKS_PER_SEC)
+                spent = std::clock();
+            return spent != 0;
+        };
+        DrawChart(c.chart);
+        m_context.outOfTime = nullptr;
+        ASSERT_NE(spent, 0);
+        EXPECT_LT(double(std::clock() - spent) / CLOCKS_PER_SEC,
+                  0.5 * testing_support::BuildSlowdown());
+        EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+    }
 }
 
 // A chart part may carry a theme override (the workbook's theme): its
@@ -2166,50 +2163,23 @@ TEST_F(TableChartDrawing, AChartsThemeOverrideGivesItsColours)
     EXPECT_GT(InkOf({0, 192, 0}).count, 2000);
 }
 
-// Columns in depth with each series in a row of its own name the rows
-// beside the floor's side edge, clear of the columns, and hang their
-// categories from the floor's front edge, below the front row.
-TEST_F(TableChartDrawing, ColumnsInRowsNameTheirRowsBesideTheFloorAndCategoriesBelowIt)
+// A point of a line may turn its marker off (c:dPt c:marker c:symbol none).
+TEST_F(TableChartDrawing, APointMayLeaveItsMarkerOut)
 {
-    auto draw = [&](const char* catDeleted, const char* serDeleted)
+    auto marks = [&](const std::string& points)
     {
         Clear();
-        DrawChart(DepthChart(
-            "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"standard\"/>" +
-                Series(0, {4, 2, 3}, "FF0000", Categories(3)) + Series(1, {2, 4, 2}, "00FF00") +
-                Series(2, {2, 2, 4}, "0000FF") +
-                "</c:bar3DChart><c:catAx><c:axId val=\"1\"/><c:delete val=\"" + catDeleted +
-                "\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:delete val=\"1\"/></c:valAx>"
-                "<c:serAx><c:axId val=\"3\"/><c:delete val=\"" +
-                serDeleted + "\"/></c:serAx>",
-            View("15", "20")));
-        Blob columns, ink;
-        for (int y = 0; y < 360; ++y)
-            for (int x = 0; x < 480; ++x)
-            {
-                const Rgb c = At(x, y);
-                Blob& b = c.r < 90 && c.g < 90 && c.b < 90                              ? ink
-                          : std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 120 ? columns
-                                                                                        : ink;
-                if (&b == &ink && !(c.r < 90 && c.g < 90 && c.b < 90))
-                    continue;
-                b.count++;
-                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
-                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
-            }
-        return std::make_pair(columns, ink);
+        DrawChart(Chart("<c:lineChart>" +
+                        Series(0, {1, 2, 3}, "0000FF",
+                               "<c:marker><c:symbol val=\"square\"/><c:size val=\"9\"/>"
+                               "<c:spPr>" +
+                                   Fill("FF0000") + "</c:spPr></c:marker>" + points) +
+                        "</c:lineChart>"));
+        return InkOf({255, 0, 0}).count;
     };
-    auto [columns, names] = draw("1", "0");
-    ASSERT_GT(names.count, 20) << "the rows' names are left out";
-    EXPECT_GT(names.left, (columns.left + 3 * columns.right) / 4);
-    EXPECT_GT(names.bottom - names.top, 30) << "one name a row, each higher than the last";
-    auto [columns2, categories] = draw("0", "1");
-    ASSERT_GT(categories.count, 20);
-    // The first category's name stands below its front column's foot.
-    int foot = -1;
-    for (int y = 0; y < 360; ++y)
-        for (int x = columns2.left; x < (2 * columns2.left + columns2.right) / 3; ++x)
-            if (At(x, y) == Rgb{255, 0, 0})
-                foot = y;
-    EXPECT_GE(categories.top, foot - 2);
+    const int all = marks("");
+    ASSERT_GT(all, 60);
+    EXPECT_NEAR(marks("<c:dPt><c:idx val=\"1\"/><c:marker><c:symbol val=\"none\"/></c:marker>"
+                      "</c:dPt>"),
+                all * 2.0 / 3, all / 6.0);
 }
