@@ -13,7 +13,7 @@ sanitize=${BUNTO_SANITIZE:-OFF}
 
 packages=(build-essential cmake pkg-config lld libgtest-dev libgmock-dev
           libwxgtk3.2-dev libwxgtk-media3.2-dev libsqlite3-dev libpugixml-dev libzip-dev
-          zlib1g-dev libstb-dev libturbojpeg0-dev libsodium-dev
+          zlib1g-dev libstb-dev libturbojpeg0-dev libtiff-dev libsodium-dev
           libemf2svg-dev libuemf-dev libwmf-dev librsvg2-dev libpango1.0-dev libcairo2-dev xvfb xauth sqlite3
           fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
           fonts-opensymbol fonts-urw-base35)

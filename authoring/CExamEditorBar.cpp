@@ -281,8 +281,12 @@ bool CExamEditorBar::InsertTemplateSlide()
     try
     {
         CPptSlides slides = presentation->GetSlides();
-        // Always after the last slide, whatever is selected.
-        slides.InsertFromFile(m_templatePath, slides.GetCount(), m_templateSlide, m_templateSlide);
+        // Always after the last slide, whatever is selected, and in that
+        // slide's design.
+        const int last = slides.GetCount();
+        slides.InsertFromFile(m_templatePath, last, m_templateSlide, m_templateSlide);
+        if (last >= 1)
+            slides.Item(last + 1)->FollowDesignOf(*slides.Item(last));
         slides.Item(slides.GetCount())->Select();
     }
     catch (const CPptError& error)

@@ -68,6 +68,10 @@ public:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text)), 0, wxALL, 16);
         FinishLayout(sizer);
+        // Centred on the class's screen: over the bar at the screen's foot
+        // it would stand half off the screen.
+        const wxRect screen = CRunScreen::Rect();
+        Move(screen.GetPosition() + (screen.GetSize() - GetSize()) / 2);
     }
 };
 
@@ -311,6 +315,9 @@ void CActivityRunDlg::CreatePopups(wxWindow* popupParent, bool showTimer, bool s
     m_deviceStrip =
         new CDeviceStripDlg(popupParent, m_core.m_strip, [this](int i) { return StripCaption(i); });
     m_answerTimer->SetSeconds(0);
+    // Shown over the show, it leaves the keys with the show, which turns
+    // the slides with them (the manager would hand them to it on showing).
+    KeepOffKeyboard(*m_answerTimer);
     m_answerTimer->Show(showTimer);
     m_oralPrompt = new COralPromptDlg(popupParent);
     m_oralPrompt->Hide();
@@ -1133,6 +1140,10 @@ void CActivityRunDlg::ShowTimedInfo(const std::string& text)
     ClosePopup(CActivityRunCore::POPUP_INFO_BOX);
     auto* box = new CTimedInfoDlg(this, text);
     RegisterPopup(CActivityRunCore::POPUP_INFO_BOX, box);
+    // The keys stay with the show: a box that took them would, on closing,
+    // leave the manager to hand them (and the top of the screen) to
+    // whatever window had them before the show, the slide window say.
+    KeepOffKeyboard(*box);
     box->Show();
 }
 
@@ -1281,14 +1292,7 @@ void CActivityRunDlg::OpenPopup(int state)
     {
         CHistogramDlg dialog(this, input, &m_session);
         dialog.m_hostFamily = m_core.m_hostFamily;
-        dialog.SetDetailsOpener(
-            [this]
-            {
-                // The remote's keys go to the details while they are up.
-                m_core.m_popupState = CActivityRunCore::POPUP_DETAILS;
-                OpenPopup(CActivityRunCore::POPUP_DETAILS);
-                m_core.m_popupState = CActivityRunCore::POPUP_HISTOGRAM;
-            });
+        dialog.SetDetailsOpener([this] { OpenDetailsOver(CActivityRunCore::POPUP_HISTOGRAM); });
         RegisterPopup(state, &dialog);
         CUiService::RunModal(dialog);
         m_popups.erase(state);
@@ -1384,6 +1388,15 @@ bool CActivityRunDlg::OpenGroupOrSurveyPopup(int state)
     return true;
 }
 
+void CActivityRunDlg::OpenDetailsOver(int state)
+{
+    // The remote's keys go to the details while they are up, then back to
+    // the window they opened from.
+    m_core.m_popupState = CActivityRunCore::POPUP_DETAILS;
+    OpenPopup(CActivityRunCore::POPUP_DETAILS);
+    m_core.m_popupState = static_cast<uint8_t>(state);
+}
+
 void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram)
 {
     CSurveyResultData data;
@@ -1396,6 +1409,7 @@ void CActivityRunDlg::RunAnswerHistogram(const CActivityReportModel::AnswerHisto
     auto dialog = std::make_unique<CSurveyResultDlg>(this, data, m_core.m_freeStyle);
     dialog->m_surveyMode = 0;
     dialog->m_correctOption = histogram.correctOption > 0 ? histogram.correctOption : -1;
+    dialog->SetDetailsOpener([this] { OpenDetailsOver(CActivityRunCore::POPUP_ANSWER_HISTOGRAM); });
     RunPopup(CActivityRunCore::POPUP_ANSWER_HISTOGRAM, std::move(dialog));
 }
 

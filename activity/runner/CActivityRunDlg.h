@@ -235,6 +235,8 @@ private:
     void RunPopup(int state, std::unique_ptr<CIconDialog> dialog);
     // The report's answer histogram of the current question.
     void RunAnswerHistogram(const CActivityReportModel::AnswerHistogram& histogram);
+    // The question's answer details, opened from the histogram of `state`.
+    void OpenDetailsOver(int state);
     // The group report and the survey's report and result; false for
     // another pop-up.
     bool OpenGroupOrSurveyPopup(int state);

@@ -156,6 +156,8 @@ void CHostTrafficMT310::OnTeacherRecord(uint8_t key)
             break;
         case CActivityRunCore::POPUP_HISTOGRAM:
         case 10:
+        // The answer histogram's F1 opens its details, as the histogram's does.
+        case CActivityRunCore::POPUP_ANSWER_HISTOGRAM:
             if (key == 0x88)
             {
                 c.SwitchPopup(CActivityRunCore::POPUP_DETAILS);

@@ -945,9 +945,12 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
     int state = c.m_popupState;
     if (state != CActivityRunCore::POPUP_NONE)
     {
-        // States 5, 7 and 13 are looked for only on the keys that close them.
+        // States 5, 7 and 13 are looked for only on the keys that close them
+        // (and the answer histogram's F1, which opens its details as the
+        // histogram's does).
         bool closeKey = key == 0x82 || key == 0x85;
-        if ((state == 5 || state == 7 || state == 13) && !closeKey)
+        if ((state == 5 || state == 7 || state == 13) && !closeKey &&
+            !(state == CActivityRunCore::POPUP_ANSWER_HISTOGRAM && key == 0x81))
             return;
         if (!ui.IsPopupOpen(state))
         {
@@ -977,6 +980,7 @@ void CHostTrafficMT620::DispatchTeacherKey(uint8_t key)
                 close();
             break;
         case CActivityRunCore::POPUP_HISTOGRAM:
+        case CActivityRunCore::POPUP_ANSWER_HISTOGRAM:
             if (key == 0x81)
                 reopen(CActivityRunCore::POPUP_DETAILS);
             else if (closeKey)

@@ -125,9 +125,21 @@ CSurveyResultDlg::CSurveyResultDlg(wxWindow* parent, const CSurveyResultData& da
     m_attendance = value(IDC_ATTENDANCE, "Attendance Persons:", 250);
     m_average = value(IDC_AVERAGE, "Average Point:", 490);
     new CFormsButton(this, IDC_OK, "OK", wxPoint(kLeft + kSpan - 80, 620), wxSize(100, 30));
+    m_details = new CFormsButton(this, IDC_DETAILS, "\"F1\" Details",
+                                 wxPoint(kLeft + kSpan - 200, 620), wxSize(110, 30));
+    m_details->Hide();
+    ClickOnKey(WXK_F1, IDC_DETAILS);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndRosterDialog(*this, wxID_OK); }, IDC_OK);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&)
+        {
+            if (m_openDetails)
+                m_openDetails();
+        },
+        IDC_DETAILS);
 }
 
 void CSurveyResultDlg::OnInitDialog()
@@ -138,6 +150,7 @@ void CSurveyResultDlg::OnInitDialog()
         SetTitle("Answer Histogram");
         m_letters[COLUMNS - 1]->SetLabel("Other");
     }
+    m_details->Show(static_cast<bool>(m_openDetails));
     auto columns = LayoutColumns(m_optionCount, kLeft, kBar, kGap);
     for (int c = 0; c < COLUMNS; ++c)
     {

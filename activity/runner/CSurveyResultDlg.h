@@ -5,10 +5,12 @@
 #include "ui/ColorRef.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CColorStatic;
+class CFormsButton;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -29,6 +31,7 @@ public:
         IDC_ATTENDANCE = 1599,
         IDC_SCALE = 1096,
         IDC_AXIS = 1610,
+        IDC_DETAILS = 1160,
     };
     static constexpr int COLUMNS = CQuizSession::OPTION_COUNT + 1; // options and the rest
     static constexpr COLORREF BAR_COLOR = 0xB52EC1;
@@ -62,6 +65,9 @@ public:
     CSurveyResultDlg(wxWindow* parent, const CSurveyResultData& data, bool freeStyle = false);
 
     void OnInitDialog();
+    // Opens the answer details of the question (the run window's); the
+    // answer histogram then offers them on F1, as the histogram does.
+    void SetDetailsOpener(std::function<void()> opener) { m_openDetails = std::move(opener); }
     wxString ValueText(int id) const;
     // Where column `c`'s bar stands, and its colour.
     wxRect GetBarRect(int c) const;
@@ -80,6 +86,8 @@ private:
     void DrawBar(int column, double percent, int count);
 
     bool m_freeStyle = false;
+    std::function<void()> m_openDetails;
+    CFormsButton* m_details = nullptr;
     wxTextCtrl* m_titleEdit = nullptr;
     std::array<CColorStatic*, COLUMNS> m_bars{};
     std::array<wxStaticText*, COLUMNS> m_percents{}, m_counts{}, m_letters{};

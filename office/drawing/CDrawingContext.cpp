@@ -275,7 +275,10 @@ void FromHsl(const Hsl& hsl, CDrawingRgba& c)
 }
 
 // Applies one colour transform element to `c`; unknown ones change nothing.
-void Transform(pugi::xml_node t, CDrawingRgba& c)
+// Between a:gamma and a:invGamma the values are taken as linear already, so
+// the transforms that work in linear light (tint, shade, the channels) work
+// on the sRGB values as they stand.
+void Transform(pugi::xml_node t, CDrawingRgba& c, bool& gamma)
 {
     std::string_view name = t.name();
     if (name.substr(0, 2) == "a:")
@@ -289,13 +292,24 @@ void Transform(pugi::xml_node t, CDrawingRgba& c)
     };
     auto linear = [&](auto change)
     {
+        if (gamma)
+        {
+            double v[3] = {c.r, c.g, c.b};
+            change(v);
+            c.r = Clamp(v[0]);
+            c.g = Clamp(v[1]);
+            c.b = Clamp(v[2]);
+            return;
+        }
         double l[3] = {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)};
         change(l);
         c.r = FromLinear(l[0]);
         c.g = FromLinear(l[1]);
         c.b = FromLinear(l[2]);
     };
-    if (name == "lumMod")
+    if (name == "gamma" || name == "invGamma")
+        gamma = name == "gamma";
+    else if (name == "lumMod")
         hsl([&](Hsl& h) { h.l = Clamp(h.l * f); });
     else if (name == "lumOff")
         hsl([&](Hsl& h) { h.l = Clamp(h.l + f); });
@@ -400,8 +414,9 @@ bool CDrawingContext::Colour(pugi::xml_node colour, CDrawingRgba& out) const
              FromLinear(Fraction(colour.attribute("b"))), 1};
     else
         return false;
+    bool gamma = false;
     for (pugi::xml_node t : colour.children())
-        Transform(t, c);
+        Transform(t, c, gamma);
     out = c;
     return true;
 }

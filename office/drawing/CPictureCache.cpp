@@ -1,15 +1,19 @@
 #include "office/drawing/CPictureCache.h"
 
 #include "office/drawing/CMetafilePicture.h"
+#include "office/drawing/CTiffPicture.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/COpcPackage.h"
 
 #include <stb/stb_image.h>
+#include <sys/mman.h>
 #include <turbojpeg.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -192,6 +196,111 @@ bool IsJpeg(std::string_view bytes)
            static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
+// What kind of picture `bytes` are by their first bytes, as the log names
+// it; empty when no kind is known.
+std::string KindOf(std::string_view bytes)
+{
+    if (bytes.substr(0, 4) == "\x89PNG")
+        return "a PNG picture";
+    if (IsJpeg(bytes))
+        return "a JPEG picture";
+    if (bytes.substr(0, 4) == "GIF8")
+        return "a GIF picture";
+    if (bytes.substr(0, 2) == "BM")
+        return "a BMP picture";
+    if (CTiffPicture::IsTiff(bytes))
+        return "a TIFF picture";
+    if (bytes.size() > 44 && bytes.substr(40, 4) == " EMF")
+        return "an EMF metafile";
+    if (bytes.substr(0, 4) == "\xD7\xCD\xC6\x9A" || CMetafilePicture::IsMetafile(bytes))
+        return "a WMF metafile";
+    const std::string_view head = bytes.substr(0, 1024);
+    if (head.find("<svg") != std::string_view::npos)
+        return "an SVG picture";
+    return {};
+}
+
+// The size `bytes` claim to be, read from their header, or false when no
+// header is found; a JPEG is read by the codec that decodes it, which knows
+// more kinds than the other decoder.
+bool ClaimedSize(std::string_view bytes, long long& width, long long& height)
+{
+    width = height = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 24 && std::memcmp(p, "\x89PNG", 4) == 0)
+    {
+        // Read here: the decoder fails a PNG past its own limit as unknown.
+        width = BigEndian32(p + 16);
+        height = BigEndian32(p + 20);
+        return true;
+    }
+    if (CTiffPicture::IsTiff(bytes))
+        return CTiffPicture::Size(bytes, width, height);
+    int w = 0, h = 0, channels = 0;
+    if (IsJpeg(bytes))
+    {
+        std::unique_ptr<void, int (*)(tjhandle)> codec(tjInitDecompress(), tjDestroy);
+        int subsampling = 0, colours = 0;
+        if (codec && tjDecompressHeader3(codec.get(), p, static_cast<unsigned long>(bytes.size()),
+                                         &w, &h, &subsampling, &colours) == 0)
+        {
+            width = w;
+            height = h;
+            return true;
+        }
+    }
+    if (bytes.empty() ||
+        !stbi_info_from_memory(p, static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)), &w,
+                               &h, &channels))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+cairo_surface_t* Halved(cairo_surface_t* picture)
+{
+    const int width = cairo_image_surface_get_width(picture),
+              height = cairo_image_surface_get_height(picture);
+    cairo_surface_t* half = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, std::max(1, (width + 1) / 2), std::max(1, (height + 1) / 2));
+    cairo_t* cr = cairo_create(half);
+    // Bilinear sampling at exactly half the size averages each 2 x 2 block.
+    cairo_scale(cr, 0.5, 0.5);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return half;
+}
+
+// A new ARGB32 surface of `width` x `height` pixels, all clear. One of a
+// photo's size lies on memory the system maps in large pages: fresh memory
+// is met a page at a time, and in small pages that took a photo's drawing
+// longer than decoding it.
+cairo_surface_t* NewPicture(int width, int height)
+{
+    constexpr size_t kLargePage = size_t(2) << 20;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const size_t bytes = size_t(std::max(stride, 0)) * size_t(std::max(height, 0));
+    if (stride <= 0 || bytes < kLargePage)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const size_t mapped = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kLargePage, mapped) != 0)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    madvise(memory, mapped, MADV_HUGEPAGE);
+    std::memset(memory, 0, bytes);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(memory), CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPixelsKey, memory, free) != CAIRO_STATUS_SUCCESS)
+        free(memory);
+    return surface;
+}
+
 // A JPEG decoded by the DCT straight at 1/2, 1/4 or 1/8 of its size where
 // it is drawn that small, and straight into cairo's order (a JPEG is opaque,
 // nothing to premultiply); the rest of `halvings` reduced after. Null with
@@ -213,8 +322,8 @@ cairo_surface_t* DecodeJpeg(std::string_view bytes, int width, int height, int h
     const tjscalingfactor factor{1, 1 << dct};
     w = TJSCALED(width, factor);
     h = TJSCALED(height, factor);
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(NewPicture(w, h),
+                                                                         cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     {
         why = "no memory for " + std::to_string(w) + " x " + std::to_string(h);
@@ -261,34 +370,40 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = bytes.size() > INT32_MAX ? INT32_MAX : static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     long long claimedWidth = 0, claimedHeight = 0;
-    if (bytes.size() >= 24 && std::memcmp(p, "\x89PNG", 4) == 0)
-    {
-        // Read here: the decoder fails a PNG past its own limit as unknown.
-        claimedWidth = BigEndian32(p + 16);
-        claimedHeight = BigEndian32(p + 20);
-    }
-    else if (!bytes.empty() && stbi_info_from_memory(data, length, &width, &height, &channels))
-    {
-        claimedWidth = width;
-        claimedHeight = height;
-    }
+    const bool sized = ClaimedSize(bytes, claimedWidth, claimedHeight);
     // The header is believed only this far: a picture larger than any screen
     // could show would take gigabytes before a pixel is drawn.
     if (claimedWidth > CPictureCache::kMaxSide || claimedHeight > CPictureCache::kMaxSide ||
         claimedWidth * claimedHeight > CPictureCache::kMaxPixels)
         return "claims " + std::to_string(claimedWidth) + " x " + std::to_string(claimedHeight) +
                " pixels, more than a screen shows";
-    if (claimedWidth <= 0 || claimedHeight <= 0 ||
-        !stbi_info_from_memory(data, length, &width, &height, &channels))
-        return "not a PNG, JPEG, GIF or BMP picture";
+    const std::string kind = KindOf(bytes);
+    if (!sized || claimedWidth <= 0 || claimedHeight <= 0)
+        return kind.empty() ? "not a PNG, JPEG, GIF, BMP or TIFF picture"
+                            : "is " + kind + " whose header cannot be read";
+    width = int(claimedWidth);
+    height = int(claimedHeight);
     const int wanted = CPictureCache::HalvingsFor(width, height, wantedWidth, wantedHeight);
     std::string why;
-    cairo_surface_t* surface =
-        IsJpeg(bytes) ? DecodeJpeg(bytes, width, height, wanted, why) : nullptr;
+    cairo_surface_t* surface = nullptr;
+    if (IsJpeg(bytes))
+        surface = DecodeJpeg(bytes, width, height, wanted, why);
+    else if (CTiffPicture::IsTiff(bytes))
+    {
+        why = CTiffPicture::Decode(bytes, surface);
+        for (int k = 0; surface && k < wanted; ++k)
+        {
+            cairo_surface_t* half = Halved(surface);
+            cairo_surface_destroy(surface);
+            surface = half;
+        }
+    }
     if (!why.empty())
         return why;
+    if (!surface && !stbi_info_from_memory(data, length, &width, &height, &channels))
+        return "is " + (kind.empty() ? std::string("a picture") : kind) +
+               " that cannot be decoded: " + stbi_failure_reason();
     if (!surface)
     {
         std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
@@ -327,8 +442,13 @@ std::string Decode(std::string_view bytes, cairo_surface_t*& out, int& halvings,
     return {};
 }
 
+// A picture decoded into pixels: one of the kinds named by its first bytes,
+// or one the decoder knows (it reads a few kinds without a signature).
 bool IsRaster(std::string_view bytes)
 {
+    const std::string kind = KindOf(bytes);
+    if (!kind.empty())
+        return kind.find("SVG") == std::string::npos && kind.find("metafile") == std::string::npos;
     int width, height, channels;
     return !bytes.empty() &&
            stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
@@ -336,22 +456,17 @@ bool IsRaster(std::string_view bytes)
                                  &width, &height, &channels);
 }
 
-cairo_surface_t* Halved(cairo_surface_t* picture)
+// The bytes a raster picture takes decoded for a drawing at `wantedWidth` x
+// `wantedHeight` pixels; none when its header cannot be read.
+size_t DecodedBytes(std::string_view bytes, double wantedWidth, double wantedHeight)
 {
-    const int width = cairo_image_surface_get_width(picture),
-              height = cairo_image_surface_get_height(picture);
-    cairo_surface_t* half = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, std::max(1, (width + 1) / 2), std::max(1, (height + 1) / 2));
-    cairo_t* cr = cairo_create(half);
-    // Bilinear sampling at exactly half the size averages each 2 x 2 block.
-    cairo_scale(cr, 0.5, 0.5);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return half;
+    long long width = 0, height = 0;
+    if (!ClaimedSize(bytes, width, height) || width <= 0 || height <= 0 ||
+        width > CPictureCache::kMaxSide || height > CPictureCache::kMaxSide)
+        return 0;
+    const int halvings = CPictureCache::HalvingsFor(width, height, wantedWidth, wantedHeight);
+    const long long block = 1LL << halvings;
+    return size_t((width + block - 1) / block) * size_t((height + block - 1) / block) * 4;
 }
 
 } // namespace
@@ -387,21 +502,37 @@ void CPictureCache::Prefetch(COpcPackage& package, const std::string& part, pugi
     if (id.empty())
         return;
     std::lock_guard lock(m_lock);
-    const Name name(&package, package.RelTarget(part, id));
+    const Name name(package.Identity(), package.RelTarget(part, id));
     if (name.second.empty() || m_surfaces.count(name) || m_pending.count(name) ||
-        !package.HasPart(name.second))
+        m_failedAhead.count(name) || !package.HasPart(name.second))
         return;
     std::string bytes = package.GetBytes(name.second);
     if (!IsRaster(bytes))
         return;
     m_pending.insert(name);
-    m_ahead.push_back({name, std::move(bytes), wantedWidth, wantedHeight});
-    if (!m_helperRunning)
+    m_ahead.push_back({name, &package, std::move(bytes), wantedWidth, wantedHeight});
+    StartHelper();
+}
+
+void CPictureCache::StartHelper()
+{
+    if (m_helperRunning)
+        return;
+    if (m_helper.joinable())
+        m_helper.join(); // it has left its loop
+    try
     {
-        if (m_helper.joinable())
-            m_helper.join(); // it has left its loop
-        m_helperRunning = true;
         m_helper = std::thread([this] { DecodeAhead(); });
+        m_helperRunning = true;
+    }
+    catch (const std::exception&)
+    {
+        // No thread to be had (the system's limit): the drawing decodes
+        // what was queued, and a later Prefetch() tries again.
+        for (const Ahead& job : m_ahead)
+            m_pending.erase(job.name);
+        m_ahead.clear();
+        m_decoded.notify_all();
     }
 }
 
@@ -413,6 +544,19 @@ void CPictureCache::DecodeAhead()
         Ahead job = std::move(m_ahead.front());
         m_ahead.pop_front();
         const unsigned long long generation = m_generation;
+        // Room within the budget, made only from what no drawing holds; a
+        // picture that finds none is left for its drawing.
+        const size_t needs = DecodedBytes(job.bytes, job.wantedWidth, job.wantedHeight);
+        while (m_bytes + needs > m_budget && ForgetOldest(m_unheldBefore, true))
+        {
+        }
+        if (m_bytes + needs > m_budget)
+        {
+            m_pending.erase(job.name);
+            m_decoded.notify_all();
+            continue;
+        }
+        ++m_decodedAhead;
         lock.unlock();
         cairo_surface_t* surface = nullptr;
         int halvings = 0;
@@ -420,7 +564,7 @@ void CPictureCache::DecodeAhead()
         {
             Decode(job.bytes, surface, halvings, job.wantedWidth, job.wantedHeight);
         }
-        catch (const std::exception&)
+        catch (...)
         {
             // Nothing may escape this thread; the drawing that needs the
             // picture decodes it itself and meets the fault behind its guard.
@@ -434,37 +578,45 @@ void CPictureCache::DecodeAhead()
             m_names[surface] = job.name;
             Kept kept = Keep(surface);
             kept.halvings = halvings;
+            kept.package = job.package;
+            kept.ahead = true;
             m_surfaces.emplace(job.name, kept);
         }
         else if (surface)
             cairo_surface_destroy(surface);
+        else if (generation == m_generation)
+            m_failedAhead.insert(job.name);
         m_pending.erase(job.name);
         m_decoded.notify_all();
     }
     m_helperRunning = false;
 }
 
+cairo_surface_t* CPictureCache::Use(Kept& kept)
+{
+    kept.used = ++m_uses;
+    kept.ahead = false;
+    return kept.surface;
+}
+
 cairo_surface_t* CPictureCache::Surface(COpcPackage& package, const std::string& part)
 {
     std::lock_guard lock(m_lock);
     cairo_surface_t* surface = SurfaceLocked(package, part, 0, 0);
-    m_surfaces[{&package, part}].held = true;
+    m_surfaces[{package.Identity(), part}].held = true;
     return surface;
 }
 
 cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::string& part,
                                               double wantedWidth, double wantedHeight, bool quiet)
 {
-    const std::pair<const COpcPackage*, std::string> key(&package, part);
+    const Name key(package.Identity(), part);
     // Being decoded ahead: waited for rather than decoded twice.
     while (m_pending.count(key))
         m_decoded.wait(m_lock);
     auto found = m_surfaces.find(key);
     if (found != m_surfaces.end())
-    {
-        found->second.used = ++m_uses;
-        return found->second.surface;
-    }
+        return Use(found->second);
     cairo_surface_t* surface = nullptr;
     int halvings = 0;
     std::string why = "is not in the file";
@@ -478,10 +630,11 @@ cairo_surface_t* CPictureCache::SurfaceLocked(COpcPackage& package, const std::s
     // a picture that failed once is not tried again.
     if (!surface && !quiet)
         LogOnce("picture cannot be shown, left out: " + part + OfFile(package) + " " + why);
-    else
+    else if (surface)
         m_names[surface] = key;
     Kept kept = Keep(surface);
     kept.halvings = halvings;
+    kept.package = &package;
     m_surfaces.emplace(key, kept);
     return surface;
 }
@@ -494,15 +647,12 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
         return nullptr; // a linked picture outside the file is not fetched
     std::lock_guard lock(m_lock);
     const std::string target = package.RelTarget(part, id);
-    const std::pair<const COpcPackage*, std::string> key(&package, target);
+    const Name key(package.Identity(), target);
     while (m_pending.count(key))
         m_decoded.wait(m_lock);
     auto found = m_surfaces.find(key);
     if (found != m_surfaces.end())
-    {
-        found->second.used = ++m_uses;
-        return found->second.surface;
-    }
+        return Use(found->second);
     if (target.empty() || !package.HasPart(target))
         return SurfaceLocked(package, target, wantedWidth, wantedHeight);
     const std::string bytes = package.GetBytes(target);
@@ -535,8 +685,10 @@ cairo_surface_t* CPictureCache::Blip(COpcPackage& package, const std::string& pa
         m_surfaces.insert_or_assign(key, alias);
         return surface;
     }
+    const std::string kind = KindOf(bytes);
     LogOnce("picture cannot be shown, left out: " + target + OfFile(package) +
-            " is a vector picture (SVG, EMF or WMF) without a PNG beside it");
+            (kind.empty() ? " is not a picture of a kind that is drawn"
+                          : " is " + kind + " without a PNG beside it"));
     m_surfaces.emplace(key, Kept{});
     return nullptr;
 }
@@ -547,16 +699,18 @@ cairo_surface_t* CPictureCache::Reduced(cairo_surface_t* picture, double scale)
         return picture;
     std::lock_guard lock(m_lock);
     Kept* kept = PictureOf(picture);
-    if (kept && kept->halvings > 0 && scale > 1)
+    if (kept && kept->halvings > 0 && scale > 1 && kept->package &&
+        kept->package->Identity() == m_names[picture].first)
     {
         // Drawn larger than kept: the file's picture decoded anew, as large
         // as this drawing needs. The one kept may still be held by the
         // caller until the next Trim().
         const Name name = m_names[picture];
+        const COpcPackage* package = kept->package;
         cairo_surface_t* larger = nullptr;
         int halvings = 0;
         const auto start = std::chrono::steady_clock::now();
-        Decode(name.first->GetBytes(name.second), larger, halvings,
+        Decode(package->GetBytes(name.second), larger, halvings,
                cairo_image_surface_get_width(picture) * scale,
                cairo_image_surface_get_height(picture) * scale);
         m_decodingMs += MillisecondsSince(start);
@@ -569,6 +723,7 @@ cairo_surface_t* CPictureCache::Reduced(cairo_surface_t* picture, double scale)
             scale = std::ldexp(scale, halvings - kept->halvings);
             *kept = Keep(larger);
             kept->halvings = halvings;
+            kept->package = package;
             m_names[larger] = name;
             picture = larger;
         }
@@ -624,8 +779,10 @@ void CPictureCache::Shrink(const Name& name, Kept& kept, int halvings)
     m_bytes -= kept.bytes;
     cairo_surface_destroy(old);
     const int had = kept.halvings;
+    const COpcPackage* package = kept.package;
     kept = Keep(smaller);
     kept.halvings = had + halvings;
+    kept.package = package;
     m_names[smaller] = name;
 }
 
@@ -692,6 +849,7 @@ void CPictureCache::Clear()
     for (cairo_surface_t* surface : m_retired)
         cairo_surface_destroy(surface);
     m_retired.clear();
+    m_failedAhead.clear();
     m_bytes = 0;
 }
 
@@ -729,7 +887,15 @@ void CPictureCache::Trim()
     for (cairo_surface_t* surface : m_retired)
         cairo_surface_destroy(surface);
     m_retired.clear();
-    // Each picture kept only as large as it was last drawn.
+    m_unheldBefore = m_uses + 1;
+    while (m_bytes > m_budget && ForgetOldest(m_unheldBefore, false))
+    {
+    }
+}
+
+void CPictureCache::KeepAsDrawn()
+{
+    std::lock_guard lock(m_lock);
     for (auto& [name, kept] : m_surfaces)
     {
         if (kept.surface && !kept.held && kept.finest > 0 && kept.finest != kUnused &&
@@ -737,50 +903,79 @@ void CPictureCache::Trim()
             Shrink(name, kept, kept.finest);
         kept.finest = kUnused;
     }
-    while (m_bytes > m_budget)
+}
+
+bool CPictureCache::ForgetOldest(unsigned long long before, bool spareAhead)
+{
+    // A picture that failed stays, so it is neither tried nor logged again.
+    auto oldestPicture = m_surfaces.end();
+    for (auto at = m_surfaces.begin(); at != m_surfaces.end(); ++at)
+        if (at->second.bytes && !at->second.held && at->second.used < before &&
+            !(spareAhead && at->second.ahead) &&
+            (oldestPicture == m_surfaces.end() || at->second.used < oldestPicture->second.used))
+            oldestPicture = at;
+    auto oldestDerived = m_derived.end();
+    for (auto at = m_derived.begin(); at != m_derived.end(); ++at)
+        if (at->second.bytes && at->second.used < before &&
+            (oldestDerived == m_derived.end() || at->second.used < oldestDerived->second.used))
+            oldestDerived = at;
+    cairo_surface_t* gone = nullptr;
+    if (oldestDerived != m_derived.end() &&
+        (oldestPicture == m_surfaces.end() ||
+         oldestDerived->second.used < oldestPicture->second.used))
     {
-        // The surface asked for longest ago; a picture that failed stays,
-        // so it is neither tried nor logged again.
-        auto oldestPicture = m_surfaces.end();
-        for (auto at = m_surfaces.begin(); at != m_surfaces.end(); ++at)
-            if (at->second.bytes && !at->second.held &&
-                (oldestPicture == m_surfaces.end() || at->second.used < oldestPicture->second.used))
-                oldestPicture = at;
-        auto oldestDerived = m_derived.end();
-        for (auto at = m_derived.begin(); at != m_derived.end(); ++at)
-            if (at->second.bytes &&
-                (oldestDerived == m_derived.end() || at->second.used < oldestDerived->second.used))
-                oldestDerived = at;
-        cairo_surface_t* gone = nullptr;
-        if (oldestDerived != m_derived.end() &&
-            (oldestPicture == m_surfaces.end() ||
-             oldestDerived->second.used < oldestPicture->second.used))
-        {
-            gone = oldestDerived->second.surface;
-            m_bytes -= oldestDerived->second.bytes;
-            m_derived.erase(oldestDerived);
-        }
-        else if (oldestPicture != m_surfaces.end())
-        {
-            gone = oldestPicture->second.surface;
-            m_bytes -= oldestPicture->second.bytes;
-            m_surfaces.erase(oldestPicture);
-            m_names.erase(gone);
-            // Other names of the same picture (a vector picture's fallback).
-            for (auto at = m_surfaces.begin(); at != m_surfaces.end();)
-                if (at->second.surface == gone)
-                {
-                    cairo_surface_destroy(at->second.surface);
-                    at = m_surfaces.erase(at);
-                }
-                else
-                    ++at;
-        }
-        else
-            break;
-        ForgetDerived(gone);
-        cairo_surface_destroy(gone);
+        gone = oldestDerived->second.surface;
+        m_bytes -= oldestDerived->second.bytes;
+        m_derived.erase(oldestDerived);
     }
+    else if (oldestPicture != m_surfaces.end())
+    {
+        gone = oldestPicture->second.surface;
+        m_bytes -= oldestPicture->second.bytes;
+        m_surfaces.erase(oldestPicture);
+        m_names.erase(gone);
+        // Other names of the same picture (a vector picture's fallback).
+        for (auto at = m_surfaces.begin(); at != m_surfaces.end();)
+            if (at->second.surface == gone)
+            {
+                cairo_surface_destroy(at->second.surface);
+                at = m_surfaces.erase(at);
+            }
+            else
+                ++at;
+    }
+    else
+        return false;
+    ForgetDerived(gone);
+    cairo_surface_destroy(gone);
+    return true;
+}
+
+void CPictureCache::ForgetReading(unsigned long long identity)
+{
+    for (auto at = m_surfaces.lower_bound({identity, std::string()});
+         at != m_surfaces.end() && at->first.first == identity;)
+    {
+        Kept& kept = at->second;
+        // Laid out text may hold its pictures still; they stay, unreached.
+        if (kept.held)
+        {
+            ++at;
+            continue;
+        }
+        if (kept.surface)
+        {
+            if (PictureOf(kept.surface) == &kept)
+            {
+                ForgetDerived(kept.surface);
+                m_names.erase(kept.surface);
+                m_bytes -= kept.bytes;
+            }
+            m_retired.push_back(kept.surface);
+        }
+        at = m_surfaces.erase(at);
+    }
+    m_fileNames.erase(identity);
 }
 
 void CPictureCache::LogOnce(const std::string& line)
@@ -792,11 +987,29 @@ void CPictureCache::LogOnce(const std::string& line)
 void CPictureCache::NameFile(const COpcPackage& package, const std::string& fileName)
 {
     std::lock_guard lock(m_lock);
-    m_fileNames[&package] = fileName;
+    auto [reading, first] = m_readings.try_emplace(&package, package.Identity());
+    if (!first && reading->second != package.Identity())
+    {
+        ForgetReading(reading->second);
+        reading->second = package.Identity();
+    }
+    m_fileNames[package.Identity()] = fileName;
+}
+
+size_t CPictureCache::KeptBytes() const
+{
+    std::lock_guard lock(m_lock);
+    return m_bytes;
+}
+
+int CPictureCache::DecodedAhead() const
+{
+    std::lock_guard lock(m_lock);
+    return m_decodedAhead;
 }
 
 std::string CPictureCache::OfFile(const COpcPackage& package) const
 {
-    auto found = m_fileNames.find(&package);
+    auto found = m_fileNames.find(package.Identity());
     return found == m_fileNames.end() || found->second.empty() ? "" : " of " + found->second;
 }

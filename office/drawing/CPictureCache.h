@@ -16,11 +16,12 @@
 
 class COpcPackage;
 
-// Decoded pictures of the open presentations, by package and part, and the
-// surfaces made from them, kept within a budget of memory: Trim() keeps a
-// picture only as large as it was last drawn (halved as often as that
-// allows; drawn larger later, it is decoded anew), and past the budget it
-// forgets those used longest ago, which are decoded again when next drawn. A
+// Decoded pictures of the open presentations, by package reading and part,
+// and the surfaces made from them, kept within a budget of memory:
+// KeepAsDrawn() keeps a picture only as large as the last drawing drew it
+// (halved as often as that allows; drawn larger later, it is decoded anew),
+// and past the budget Trim() forgets those used longest ago, which are
+// decoded again when next drawn. A
 // picture whose header claims more pixels than a screen can show is refused
 // before it is decoded; one that cannot be decoded is left out with one line
 // in the log and not tried again.
@@ -40,7 +41,7 @@ public:
     CPictureCache& operator=(const CPictureCache&) = delete;
     ~CPictureCache();
 
-    // The picture of `part` (PNG, JPEG, GIF, BMP, EMF or WMF) as an ARGB32 surface
+    // The picture of `part` (PNG, JPEG, GIF, BMP, TIFF, EMF or WMF) as an ARGB32 surface
     // owned by the cache until Clear() (laid out text keeps it); null when
     // it cannot be shown.
     cairo_surface_t* Surface(COpcPackage& package, const std::string& part);
@@ -57,7 +58,10 @@ public:
     // decode it, on a helper thread: the show asks this for the slides
     // ahead, so their drawing finds their pictures decoded. A Blip() of a
     // picture being decoded so waits for it. A picture that cannot be
-    // decoded is left for Blip() to log.
+    // decoded is left for Blip() to log, and not tried ahead again. What is
+    // decoded ahead stays within the budget: room is made only from
+    // pictures no drawing holds, and a picture that finds none is left for
+    // its drawing, as is all where no thread can be had.
     void Prefetch(COpcPackage& package, const std::string& part, pugi::xml_node blip,
                   double wantedWidth, double wantedHeight);
     // `picture` halved as often as drawing it at `scale` of its size allows
@@ -83,14 +87,21 @@ public:
     // Forgets the surfaces used longest ago until the rest fit the budget.
     // Called where no surface of the cache is held (between shapes).
     void Trim();
+    // Keeps each picture only as large as the drawing since the last call
+    // drew it: a picture drawn at two sizes stays at the larger. Called when
+    // a drawing ends.
+    void KeepAsDrawn();
     void SetBudget(size_t bytes) { m_budget = bytes; }
     // The memory the kept surfaces take.
-    size_t KeptBytes() const { return m_bytes; }
+    size_t KeptBytes() const;
+    // How many pictures the helper thread has set out to decode.
+    int DecodedAhead() const;
     // Milliseconds spent decoding pictures and making their derived
     // surfaces since the cache was made, for timing a drawing.
     double DecodingMilliseconds() const { return m_decodingMs; }
     // The file a package was read from, named by the log lines of its
-    // pictures that cannot be shown.
+    // pictures that cannot be shown. A package read again since it was last
+    // named loses what was kept of its last reading.
     void NameFile(const COpcPackage& package, const std::string& fileName);
 
 private:
@@ -115,8 +126,14 @@ private:
         // The fewest halvings of the kept size a drawing since the last
         // Trim() asked for.
         int finest = kUnused;
+        // Read from, to decode it anew larger.
+        const COpcPackage* package = nullptr;
+        // Decoded ahead and not asked for yet: the helper makes no room
+        // from it.
+        bool ahead = false;
     };
-    using Name = std::pair<const COpcPackage*, std::string>;
+    // A part of one reading of a package (COpcPackage::Identity()).
+    using Name = std::pair<unsigned long long, std::string>;
     // The kept picture of `surface`, or null when it is none.
     Kept* PictureOf(cairo_surface_t* surface);
     // Keeps the picture of `name` as its level `halvings` times halved.
@@ -126,10 +143,23 @@ private:
     void ForgetDerived(cairo_surface_t* surface);
     // The helper thread's loop: decodes what Prefetch() queued.
     void DecodeAhead();
+    // Starts the helper thread unless it runs; where none can be had, what
+    // is queued is left for the drawing.
+    void StartHelper();
+    // A kept picture asked for.
+    cairo_surface_t* Use(Kept& kept);
+    // Forgets the surface asked for longest ago of those asked for before
+    // `before` (sparing those decoded ahead, when `spareAhead`); false when
+    // there is none.
+    bool ForgetOldest(unsigned long long before, bool spareAhead);
+    // Forgets what was kept of one reading of a package.
+    void ForgetReading(unsigned long long identity);
 
-    std::map<std::pair<const COpcPackage*, std::string>, Kept> m_surfaces;
+    std::map<Name, Kept> m_surfaces;
     std::map<std::pair<cairo_surface_t*, std::string>, Kept> m_derived;
-    std::map<const COpcPackage*, std::string> m_fileNames;
+    std::map<unsigned long long, std::string> m_fileNames;
+    // The reading of each package named last.
+    std::map<const COpcPackage*, unsigned long long> m_readings;
     // The name of each kept picture's surface.
     std::map<cairo_surface_t*, Name> m_names;
     // Surfaces replaced while a drawing may still hold them.
@@ -139,14 +169,18 @@ private:
     size_t m_budget = kBudgetBytes;
     size_t m_bytes = 0;
     unsigned long long m_uses = 0;
-    // The show may draw the next slide while the current one is drawn.
-    std::recursive_mutex m_lock;
+    // What was asked for before this was not held at the last Trim(), so
+    // the helper may forget it.
+    unsigned long long m_unheldBefore = 0;
+    // The helper thread decodes ahead while the window's thread draws.
+    mutable std::recursive_mutex m_lock;
     double m_decodingMs = 0;
 
     // Pictures queued for the helper thread, with their bytes and size.
     struct Ahead
     {
         Name name;
+        const COpcPackage* package = nullptr;
         std::string bytes;
         double wantedWidth = 0, wantedHeight = 0;
     };
@@ -154,6 +188,9 @@ private:
     // Queued or being decoded; told apart from what Clear() forgot by
     // the generation they were queued in.
     std::set<Name> m_pending;
+    // Those the helper could not decode: left for the drawing to log.
+    std::set<Name> m_failedAhead;
+    int m_decodedAhead = 0;
     unsigned long long m_generation = 0;
     std::condition_variable_any m_decoded;
     std::thread m_helper;

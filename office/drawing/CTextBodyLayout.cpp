@@ -411,10 +411,13 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int& level) const
     return chain;
 }
 
-// A run that links to a file, page or slide (an action alone is no link).
+// A run that links to a file, page or slide, or jumps to one (a jump to the
+// next slide names no target); other actions are no link.
 bool IsLink(pugi::xml_node rPr)
 {
-    return *rPr.child("a:hlinkClick").attribute("r:id").value() != 0;
+    pugi::xml_node click = rPr.child("a:hlinkClick");
+    return *click.attribute("r:id").value() != 0 ||
+           std::string_view(click.attribute("action").value()).substr(0, 16) == "ppaction://hlink";
 }
 
 // A link that keeps the colour of its text (the newer extension's
@@ -479,11 +482,21 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
     if (!strike.empty() && strike != "noStrike")
         s.decoration.strike = strike;
 
-    // The typeface: the runs' own, else the shape's or table's font reference.
+    // The typeface: the runs' own, else the shape's or table's font
+    // reference; the shape's font reference outweighs the master's and the
+    // presentation's text styles, as its colour does.
     std::string latin;
     std::string others;
-    if (pugi::xml_node face = chain.Child({"a:latin"}))
-        latin = face.attribute("typeface").value();
+    pugi::xml_node ownFace;
+    for (size_t k = 0; k < chain.nodes.size(); ++k)
+        if ((ownFace = chain.nodes[k].child("a:latin")))
+        {
+            if (chain.fromDocument[k] && !table && m_inherited.fontRef)
+                ownFace = pugi::xml_node();
+            break;
+        }
+    if (ownFace)
+        latin = ownFace.attribute("typeface").value();
     else if (pugi::xml_node font = table.child("a:font").child("a:latin"))
         latin = font.attribute("typeface").value();
     else if (pugi::xml_node ref =
@@ -546,6 +559,13 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
                        CTextBodyLayout::Paragraph& out, double& firstX, double marL, double indent)
 {
     pugi::xml_node kind = chain.Child({"a:buNone", "a:buChar", "a:buAutoNum", "a:buBlip"});
+    // An empty paragraph has no bullet and is not counted.
+    bool empty = true;
+    for (pugi::xml_node c : p.children())
+        if ((Is(c, "a:r") || Is(c, "a:fld")) && *c.child("a:t").child_value())
+            empty = false;
+    if (empty)
+        return;
     // Numbering counts paragraphs of one level; a shallower one starts it again.
     for (auto it = counters.upper_bound(level); it != counters.end();)
         it = counters.erase(it);
@@ -554,10 +574,6 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         counters.erase(level);
         return;
     }
-    bool empty = true;
-    for (pugi::xml_node c : p.children())
-        if ((Is(c, "a:r") || Is(c, "a:fld")) && *c.child("a:t").child_value())
-            empty = false;
     double size = firstRun.size;
     if (pugi::xml_node pct = chain.Child({"a:buSzPct", "a:buSzPts", "a:buSzTx"}))
     {
@@ -586,8 +602,6 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
     }
     else
         counters.erase(level);
-    if (empty)
-        return;
     if (Is(kind, "a:buBlip"))
     {
         std::string id = kind.child("a:blip").attribute("r:embed").value();
@@ -662,6 +676,9 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
     firstX = std::max(marL, out.bullet.x + bulletWidth);
     if (indent >= 0)
         firstX = out.bullet.x + bulletWidth;
+    // A right-to-left paragraph's margins and bullet stand at the right.
+    if (out.bullet.rightToLeft)
+        out.bullet.x = m_settings.width - out.bullet.x - bulletWidth;
 }
 
 bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_t& charIndex,
@@ -728,23 +745,30 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     // A first line never starts left of the text area.
     double indent = std::max(-marL, COfficeXml::ToPoints(chain.Attr("indent").as_llong(0)));
     double firstX = marL + indent;
+    const bool rightToLeft = chain.Attr("rtl").as_bool();
+    out.bullet.rightToLeft = rightToLeft;
     Bulleted(p, chain, firstRun, level, out, firstX, marL, indent);
     double restX = marL;
 
-    out.layout = pango_layout_new(CTextBodyLayout::Context());
+    out.layout = pango_layout_new(CTextBodyLayout::Context(rightToLeft));
     PangoLayout* layout = out.layout;
+    // Lines align as the file says, not flipped by the text's first letter.
+    pango_layout_set_auto_dir(layout, FALSE);
     PangoFontDescription* baseFont = Font(firstRun);
     pango_layout_set_font_description(layout, baseFont);
     pango_font_description_free(baseFont);
     out.layoutX = std::min(firstX, restX);
     double width = m_settings.width - out.layoutX;
+    if (rightToLeft)
+        out.layoutX = 0;
     if (m_settings.wrap)
         pango_layout_set_width(layout, static_cast<int>(std::max(1.0, width) * kPango));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_indent(layout, static_cast<int>((firstX - restX) * kPango));
 
     std::string_view algn = chain.Attr("algn").value();
-    out.bullet.followsText = algn == "ctr" || algn == "r";
+    out.bullet.followsText =
+        algn == "ctr" || (rightToLeft ? algn.empty() || algn == "l" : algn == "r");
     out.align = algn == "ctr" ? 0 : algn == "r" ? 1 : -1;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
     if (algn == "ctr")
@@ -795,6 +819,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         const int end = out.byteOf[chars];
         pango_layout_set_text(layout, text.c_str(), end);
         PangoAttrList* attrs = pango_attr_list_new();
+        // A word broken for want of room is broken without a hyphen.
+        pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
         auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
         // A line break shares the attributes of a neighbour of its look:
         // Pango walks the list from its start for every line, so a paragraph
@@ -1009,6 +1035,7 @@ struct ThreadState
 {
     PangoFontMap* fonts = nullptr;
     PangoContext* context = nullptr;
+    PangoContext* rightToLeft = nullptr; // the same, for right-to-left paragraphs
     std::unordered_map<uint64_t, CacheEntry> cache;
     unsigned long long clock = 0;
     ThreadState()
@@ -1026,11 +1053,21 @@ struct ThreadState
         pango_context_set_round_glyph_positions(context, TRUE);
         PangoLanguage* language = pango_language_from_string("en-us");
         pango_context_set_language(context, language);
+        // A paragraph runs the way the file says, whatever its first letter.
+        pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+        rightToLeft = pango_font_map_create_context(fonts);
+        pango_cairo_context_set_font_options(rightToLeft,
+                                             pango_cairo_context_get_font_options(context));
+        pango_cairo_context_set_resolution(rightToLeft, 72);
+        pango_context_set_round_glyph_positions(rightToLeft, TRUE);
+        pango_context_set_language(rightToLeft, language);
+        pango_context_set_base_dir(rightToLeft, PANGO_DIRECTION_RTL);
     }
     ~ThreadState()
     {
         cache.clear();
         g_object_unref(context);
+        g_object_unref(rightToLeft);
         g_object_unref(fonts);
     }
 };
@@ -1059,9 +1096,9 @@ size_t CTextBodyLayout::FacesMatched()
     return t_facesMatched;
 }
 
-PangoContext* CTextBodyLayout::Context()
+PangoContext* CTextBodyLayout::Context(bool rightToLeft)
 {
-    return State().context;
+    return rightToLeft ? State().rightToLeft : State().context;
 }
 
 CTextBodyLayout::Body CTextBodyLayout::Body::Of(pugi::xml_node txBody,
@@ -1488,7 +1525,9 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             double ascent = pango_layout_iter_get_baseline(iter) / kPango;
             pango_layout_iter_free(iter);
             // A bullet of centred or right-aligned text goes just before it.
-            double bx = p.bullet.followsText ? first.x - p.bullet.width : p.bullet.x;
+            double bx = !p.bullet.followsText  ? p.bullet.x
+                        : p.bullet.rightToLeft ? first.x + first.width
+                                               : first.x - p.bullet.width;
             cairo_save(cr);
             EnterReferencePixels(cr, bx, Snapped(cr, bx, first.baseline - p.bullet.rise) - ascent);
             pango_cairo_show_layout(cr, p.bullet.text);

@@ -80,7 +80,8 @@ public:
     // The thread's Pango context: no hinting, and lay-outs in pixels of a
     // 600 dpi reference whose glyphs advance whole pixels, as the office
     // suite measures text, so a text breaks alike at every zoom and as there.
-    static PangoContext* Context();
+    // Its paragraphs run left to right, or right to left when asked.
+    static PangoContext* Context(bool rightToLeft = false);
     // How many faces this thread has matched to an installed family (each
     // match asks fontconfig, the dearest step of a run's style).
     static size_t FacesMatched();
@@ -132,6 +133,7 @@ public:
         double size = 0; // of a picture bullet, points
         double x = 0, width = 0;
         bool followsText = false; // drawn just before the first line (centred text)
+        bool rightToLeft = false; // at the line's right end
         double rise = 0;          // of a text bullet's baseline over the line's, points
     };
     struct Paragraph

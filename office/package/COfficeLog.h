@@ -15,6 +15,6 @@ public:
     // Replaces the sink, handing back the one it replaces (for whoever
     // listens a while); an empty one silences the log.
     static Sink SetSink(Sink sink);
-    // Safe from any thread: drawing runs beside the window's thread.
+    // Safe from any thread.
     static void Write(const std::string& line);
 };

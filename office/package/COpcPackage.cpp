@@ -6,6 +6,7 @@
 #include "office/package/CZipPackage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -50,6 +51,12 @@ COpcPackage COpcPackage::Load(const std::filesystem::path& path)
     {
         throw OutOfMemory(path);
     }
+}
+
+unsigned long long COpcPackage::NextIdentity()
+{
+    static std::atomic<unsigned long long> last{0};
+    return ++last;
 }
 
 COpcPackage COpcPackage::FromParts(std::map<std::string, std::string> parts)

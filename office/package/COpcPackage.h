@@ -63,6 +63,11 @@ public:
     // A part name not yet used, "%d" in `pattern` standing for 1, 2, ...
     std::string UniqueName(const std::string& pattern) const;
 
+    // Told apart from every other package made or read in this run: what is
+    // kept of its parts (decoded pictures) is kept under it, so a
+    // presentation read again into the same object is never shown as it was.
+    unsigned long long Identity() const { return m_identity; }
+
     std::map<std::string, std::string> Serialize() const;
     void Save(const std::filesystem::path& path) const;
 
@@ -78,4 +83,6 @@ private:
     // Where the search for a free name of each pattern starts: counting up
     // from 1 on every call made adding parts to a large deck quadratic.
     mutable std::map<std::string, int> m_nextNumber;
+    unsigned long long m_identity = NextIdentity();
+    static unsigned long long NextIdentity();
 };

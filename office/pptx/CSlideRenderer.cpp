@@ -39,6 +39,8 @@ const char* const kRelTheme =
 const char* const kUriTable = "http://schemas.openxmlformats.org/drawingml/2006/table";
 const char* const kUriChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 const char* const kUriDiagram = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+const char* const kRelVmlDrawing =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 // Points farther than anything a slide can show (a kilometre and more).
 constexpr double kFar = 1e5;
 
@@ -287,6 +289,16 @@ bool Understood(std::string_view needed)
     return true;
 }
 
+// The branch of a choice of markup that is read: the first choice whose
+// needs are understood, else the fallback.
+pugi::xml_node Taken(pugi::xml_node alternate)
+{
+    for (pugi::xml_node choice : alternate.children("mc:Choice"))
+        if (Understood(choice.attribute("Requires").value()))
+            return choice;
+    return alternate.child("mc:Fallback");
+}
+
 // A slide's placeholder that holds no text yet (one paragraph of at most one
 // run, without characters) is only a prompt for whoever edits the deck: the
 // show leaves it out whole, its fill and outline too.
@@ -375,16 +387,20 @@ void EnterFrame(cairo_t* cr, const Frame& f, bool mirror)
 // The outer shadow a shape casts: a:outerShdw of the first a:effectLst of
 // `chain` (the shape's own, then the placeholders' it inherits from), else of
 // the theme's effect style its p:style's a:effectRef names; an empty list
-// casts none, whatever the reference says.
+// casts none, whatever the reference says. The shape's own style comes
+// before what it inherits.
 pugi::xml_node OuterShadowOf(const std::vector<pugi::xml_node>& chain, const CDrawingTheme& theme)
 {
+    pugi::xml_node ref = chain.front().child("p:style").child("a:effectRef");
+    pugi::xml_node themed = theme.EffectStyle(ref.attribute("idx").as_uint());
     for (pugi::xml_node n : chain)
+    {
         if (pugi::xml_node effects = Properties(n).child("a:effectLst"))
             return effects.child("a:outerShdw");
-    pugi::xml_node ref = chain.front().child("p:style").child("a:effectRef");
-    return theme.EffectStyle(ref.attribute("idx").as_uint())
-        .child("a:effectLst")
-        .child("a:outerShdw");
+        if (n == chain.front() && themed)
+            break;
+    }
+    return themed.child("a:effectLst").child("a:outerShdw");
 }
 
 } // namespace
@@ -404,6 +420,7 @@ struct CSlideRenderer::Resolved
 {
     unsigned long long revision = 0;
     CDrawingTheme theme;
+    std::string themePart; // whose relationships the theme's pictures name
     ResolvedPart master, layout, slide;
     pugi::xml_node background;
     const ResolvedPart* backgroundPart = nullptr;
@@ -427,6 +444,14 @@ struct CSlideRenderer::Resolved
         pugi::xml_node tree;
     };
     std::map<std::string, DiagramTree> diagramTrees;
+    // Of each part's legacy drawings, read once: the picture each shape's
+    // id names (an embedded object's preview), as the drawing part's
+    // relationship id and that part.
+    struct LegacyPicture
+    {
+        std::string id, part;
+    };
+    std::map<std::string, std::map<std::string, LegacyPicture>> legacyPictures;
 
     Chain ChainOf(pugi::xml_node shape, const ResolvedPart& part)
     {
@@ -480,14 +505,7 @@ public:
     {
         if (Is(node, "mc:AlternateContent"))
         {
-            pugi::xml_node take = node.child("mc:Fallback");
-            for (pugi::xml_node choice : node.children("mc:Choice"))
-                if (Understood(choice.attribute("Requires").value()))
-                {
-                    take = choice;
-                    break;
-                }
-            for (pugi::xml_node child : take.children())
+            for (pugi::xml_node child : Taken(node).children())
                 Node(child, map, groupFill, skipPlaceholders);
             return;
         }
@@ -651,15 +669,19 @@ private:
     std::vector<pugi::xml_node> LinesOf(const std::vector<pugi::xml_node>& chain)
     {
         std::vector<pugi::xml_node> lines;
-        for (pugi::xml_node n : chain)
-            if (pugi::xml_node ln = Properties(n).child("a:ln"))
-                lines.push_back(ln);
         pugi::xml_node lnRef = chain.front().child("p:style").child("a:lnRef");
         SetPlaceholderColour(lnRef);
+        pugi::xml_node themed;
         if (lnRef)
-            if (pugi::xml_node themed =
-                    m_resolved.theme.LineStyle(lnRef.attribute("idx").as_uint()))
-                lines.push_back(themed);
+            themed = m_resolved.theme.LineStyle(lnRef.attribute("idx").as_uint());
+        for (pugi::xml_node n : chain)
+        {
+            if (pugi::xml_node ln = Properties(n).child("a:ln"))
+                lines.push_back(ln);
+            // A placeholder's own style outweighs what it inherits.
+            if (n == chain.front() && themed)
+                lines.push_back(std::exchange(themed, pugi::xml_node()));
+        }
         return lines;
     }
 
@@ -695,14 +717,20 @@ private:
             // way they run, as the office suite fills them.
             cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
             PageMirror mirror(m_context, map, f);
+            // The shape's own fill, else its own style's, else what it
+            // inherits (a title whose style fills it over the master's
+            // a:noFill is filled).
             pugi::xml_node fill;
-            for (pugi::xml_node n : chain)
-                if ((fill = FillOf(Properties(n))))
-                    break;
             pugi::xml_node fillRef = node.child("p:style").child("a:fillRef");
             SetPlaceholderColour(fillRef);
-            if (!fill && fillRef)
-                fill = m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
+            for (pugi::xml_node n : chain)
+            {
+                if ((fill = FillOf(Properties(n))))
+                    break;
+                if (n == node && fillRef &&
+                    (fill = m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint())))
+                    break;
+            }
             if (Is(fill, "a:grpFill"))
                 fill = groupFill;
             // Each path is filled and outlined before the next is drawn
@@ -787,11 +815,19 @@ private:
                         CShapeGeometry::Trace(m_cr, path);
                 cairo_clip(m_cr);
             }
-            CDrawingPaint::Picture(m_cr, node.child("p:blipFill"), m_context, {0, 0, f.w, f.h});
+            CDrawingPaint::Picture(m_cr, BlipFillOf(node), m_context, {0, 0, f.w, f.h});
         }
         const std::vector<pugi::xml_node> lines = LinesOf(chain);
         for (const CShapeGeometry::Path& path : geometry.paths)
             StrokePath(lines, path);
+    }
+
+    // A picture's fill, also where a choice of markup holds it.
+    static pugi::xml_node BlipFillOf(pugi::xml_node pic)
+    {
+        if (pugi::xml_node fill = pic.child("p:blipFill"))
+            return fill;
+        return Taken(pic.child("mc:AlternateContent")).child("p:blipFill");
     }
 
     void Group(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
@@ -844,9 +880,65 @@ private:
             Diagram(data, map);
             return;
         }
-        // Embedded objects and diagrams: the picture the file keeps of them.
+        // Embedded objects and diagrams: the picture the file keeps of them,
+        // else the one the part's legacy drawing keeps for the object.
         if (pugi::xml_node pic = data.find_node([](pugi::xml_node n) { return Is(n, "p:pic"); }))
             CDrawingPaint::Picture(m_cr, pic.child("p:blipFill"), m_context, box);
+        else if (pugi::xml_node ole = data.child("p:oleObj"))
+            LegacyPreview(ole.attribute("spid").value(), box);
+    }
+
+    // The preview of an embedded object that only the part's legacy (VML)
+    // drawing keeps: the v:imagedata of its shape `spid`.
+    void LegacyPreview(const std::string& spid, const CShapeGeometry::Rect& box)
+    {
+        if (spid.empty())
+            return;
+        auto read = m_resolved.legacyPictures.find(m_part.name);
+        if (read == m_resolved.legacyPictures.end())
+            read = m_resolved.legacyPictures.emplace(m_part.name, LegacyPictures()).first;
+        auto found = read->second.find(spid);
+        if (found == read->second.end())
+            return;
+        pugi::xml_document fill;
+        pugi::xml_node blipFill = fill.append_child("p:blipFill");
+        blipFill.append_child("a:blip").append_attribute("r:embed") = found->second.id.c_str();
+        blipFill.append_child("a:stretch").append_child("a:fillRect");
+        CDrawingContext context = m_context;
+        context.part = found->second.part;
+        CDrawingPaint::Picture(m_cr, blipFill, context, box);
+    }
+
+    // Every shape of the part's legacy drawings that holds a picture, by its
+    // id; a drawing that cannot be read holds none.
+    std::map<std::string, Resolved::LegacyPicture> LegacyPictures()
+    {
+        std::map<std::string, Resolved::LegacyPicture> out;
+        COpcPackage& package = *m_part.context.package;
+        for (const auto& [id, vml] : package.RelsOfType(m_part.name, kRelVmlDrawing))
+        {
+            if (!package.HasPart(vml))
+                continue;
+            pugi::xml_document doc;
+            const std::string bytes = package.GetBytes(vml);
+            if (!doc.load_buffer(bytes.data(), bytes.size()))
+                continue;
+            // Shapes stand at the top of the drawing or in its groups.
+            for (pugi::xpath_node found : doc.select_nodes("//*[local-name()='imagedata']"))
+            {
+                pugi::xml_node imagedata = found.node();
+                pugi::xml_node shape = imagedata.parent();
+                std::string relid = imagedata.attribute("o:relid").value();
+                if (relid.empty())
+                    relid = imagedata.attribute("r:id").value();
+                if (relid.empty())
+                    continue;
+                for (const char* name : {"o:spid", "id"})
+                    if (const char* shapeId = shape.attribute(name).value(); *shapeId)
+                        out.emplace(shapeId, Resolved::LegacyPicture{relid, vml});
+            }
+        }
+        return out;
     }
 
     // The shapes the diagram's drawing part keeps, in the frame's space
@@ -1046,7 +1138,10 @@ CSlideRenderer::Resolved& CSlideRenderer::Resolve(const std::shared_ptr<CPptSlid
     load(r.master, related(r.layout.name, COfficeXml::kRelSlideMaster));
     pugi::xml_node theme;
     if (!r.master.name.empty())
-        theme = readable(related(r.master.name, kRelTheme));
+    {
+        r.themePart = related(r.master.name, kRelTheme);
+        theme = readable(r.themePart);
+    }
     r.theme = CDrawingTheme(Is(theme, "a:theme") ? theme : pugi::xml_node());
 
     // The slide's colour map holds for everything drawn on it.
@@ -1123,12 +1218,21 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
         cairo_rectangle(cr, 0, 0, r.width, r.height);
         pugi::xml_node fill = FillOf(r.background.child("p:bgPr"));
         context.placeholderColour.reset();
+        // A theme's background style names its pictures by the theme's own
+        // relationships.
+        struct PartBack
+        {
+            CDrawingContext& context;
+            std::string part;
+            ~PartBack() { context.part = std::move(part); }
+        } partBack{context, context.part};
         if (pugi::xml_node ref = r.background.child("p:bgRef"))
         {
             CDrawingRgba colour;
             if (context.ColourIn(ref, colour))
                 context.placeholderColour = colour;
             fill = r.theme.FillStyle(ref.attribute("idx").as_uint());
+            context.part = r.themePart;
         }
         try
         {
@@ -1183,6 +1287,7 @@ CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_pt
     {
         // Parts missing from a damaged file: what was drawn stays.
     }
+    m_pictures.KeepAsDrawn();
     return at;
 }
 

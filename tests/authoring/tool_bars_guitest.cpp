@@ -17,6 +17,8 @@
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateDesignBar.h"
 #include "authoring/CTemplateNameDlg.h"
+#include "office/package/COfficeXml.h"
+#include "office/package/COpcPackage.h"
 #include "office/pptx/CPptAppDriver.h"
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptPresentation.h"
@@ -184,6 +186,7 @@ TEST_F(ToolBars, NewAddNameSaveCloseOpenDeleteSaveLeavesItOnDisk)
     EXPECT_EQ(templates->GetString(0), "Single Answer 4 Options");
     for (int i = 0; i < 3; ++i)
         Click(editor, CExamEditorBar::IDC_ADD);
+    EXPECT_TRUE(ui->shown.empty());
     ASSERT_EQ(pres->GetSlides().GetCount(), 3);
     EXPECT_EQ(pres->GetSlides().Item(3)->GetSlideIndex(), 3);
     EXPECT_EQ(CSlideWindow::Get()->CurrentSlide(), pres->GetSlides().Item(3));
@@ -485,6 +488,42 @@ TEST_F(ToolBars, AddAppendsTheChosenTemplateSlide)
     EXPECT_EQ(editor->GetTemplatePath(), special);
     EXPECT_EQ(theApp.GetTemplateFilePath(), special);
     EXPECT_EQ(editor->GetTemplateCombo()->GetCount(), 5u);
+}
+
+// Add appends the template slide in the design of the slide it follows,
+// as a slide inserted there in an office program takes it: a deck whose
+// slides stand on two masters (as the office suite saved it) gets its new
+// last slide on the last slide's master, not on the first slide's.
+TEST_F(ToolBars, AddTakesTheDesignOfTheLastSlide)
+{
+    ScriptedUi::Guard ui;
+    CPptPresentations open = g_pptApp->GetPresentations();
+    while (open.GetCount() > 0)
+        open.Item(1)->Close();
+    const std::string file = (dir / "masters.pptx").string();
+    std::filesystem::copy_file(
+        std::string(BUNTO_TEST_DATA) + "/slides/office-suite/bg-path-gradient-theme.pptx", file);
+    auto pres = open.Open(file, 0, 0, -1);
+    // A first slide on the first master, before the deck's own slide.
+    pres->GetSlides().Add(1, 12);
+    ASSERT_EQ(pres->GetSlides().GetCount(), 2);
+    COpcPackage& package = pres->Package();
+    auto masterOf = [&](int n)
+    {
+        const auto masters = package.RelsOfType(pres->GetSlides().Item(n)->LayoutPart(),
+                                                COfficeXml::kRelSlideMaster);
+        return masters.empty() ? std::string() : masters.front().second;
+    };
+    const std::string last = masterOf(2);
+    ASSERT_NE(masterOf(1), last) << "the fixture needs two masters";
+    pres->GetSlides().Item(1)->Select();
+    Click(editor, CExamEditorBar::IDC_ADD);
+    EXPECT_TRUE(ui->shown.empty());
+    ASSERT_EQ(pres->GetSlides().GetCount(), 3);
+    EXPECT_EQ(pres->GetSlides().Item(3)->GetName(), "Single Answer 4 Options");
+    EXPECT_EQ(masterOf(3), last);
+    EXPECT_EQ(pres->GetSlides().Item(3)->LayoutPart(), pres->GetSlides().Item(2)->LayoutPart());
+    pres->Close();
 }
 
 TEST_F(ToolBars, MediaInfoAndDeleteOnTheCurrentSlide)

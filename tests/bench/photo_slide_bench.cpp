@@ -1,6 +1,8 @@
 // Slides of phone photos, drawn cold as the show first draws them: a deck of
 // slides with two 4000 x 3000 photos each, made here (photo-like JPEGs:
-// soft light, texture and grain, compressed as a phone does), drawn by a
+// soft light, texture and grain, compressed as a phone does), side by side,
+// and a last slide whose two photos (kept at full colour, as a camera's
+// finest setting does) are each about as wide as the slide; drawn by a
 // fresh renderer at 1920 and at 960 wide on one core. Beside each slide's
 // decoding and drawing stands libjpeg-turbo's own decoding of the same
 // photos at full size, in the same run, and their ratio (goal: 1.5 or less).
@@ -40,7 +42,7 @@ double Millis(Clock::time_point a, Clock::time_point b)
 
 // A photo-like picture: broad soft light, a textured middle and per-pixel
 // grain, so it compresses to the megabytes a phone's photo takes.
-std::string PhotoJpeg(int width, int height, unsigned seed)
+std::string PhotoJpeg(int width, int height, unsigned seed, int subsampling = TJSAMP_420)
 {
     std::vector<unsigned char> rgb(size_t(width) * height * 3);
     unsigned state = seed * 2654435761u + 1;
@@ -63,7 +65,7 @@ std::string PhotoJpeg(int width, int height, unsigned seed)
     tjhandle codec = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    tjCompress2(codec, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0);
+    tjCompress2(codec, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, subsampling, 90, 0);
     std::string bytes(reinterpret_cast<char*>(jpeg), size);
     tjFree(jpeg);
     tjDestroy(codec);
@@ -98,36 +100,45 @@ int main(int argc, char** argv)
     testing_support::TempDir dir;
     auto app = CPptApplication::Connect();
     auto pres = app->GetPresentations().Add(0);
-    std::vector<std::vector<std::string>> photos(slides);
+    std::vector<std::vector<std::string>> photos(slides + 1);
     size_t bytes = 0;
-    for (int k = 0; k < slides; ++k)
+    for (int k = 0; k <= slides; ++k)
     {
+        const bool wide = k == slides;
         auto slide = pres->GetSlides().Add(k + 1, 12);
         for (int i = 0; i < 2; ++i)
         {
-            photos[k].push_back(PhotoJpeg(4000, 3000, unsigned(2 * k + i + 1)));
+            photos[k].push_back(
+                PhotoJpeg(4000, 3000, unsigned(2 * k + i + 1), wide ? TJSAMP_444 : TJSAMP_420));
             bytes += photos[k].back().size();
             const std::string file =
                 (dir / ("photo" + std::to_string(2 * k + i) + ".jpg")).string();
             std::ofstream(file, std::ios::binary) << photos[k].back();
-            // Two photos side by side, as a teacher lays them.
-            slide->GetShapes().AddPicture(file, 0, -1, 20 + i * 350, 120, 330, 247.5);
+            if (wide) // overlapping, each as wide as the slide but a margin
+                slide->GetShapes().AddPicture(file, 0, -1, 10 + i * 20, 7 + i * 15, 700, 525);
+            else // side by side, as a teacher lays them
+                slide->GetShapes().AddPicture(file, 0, -1, 20 + i * 350, 120, 330, 247.5);
         }
     }
     const std::string deck = (dir / "photos.pptx").string();
     pres->SaveAs(deck);
     pres->Close();
-    std::printf("%d slides of two 4000 x 3000 photos (%.1f MB of JPEG), cold, one core\n\n", slides,
-                bytes / 1e6);
+    std::printf("%d slides of two 4000 x 3000 photos side by side and one of two as wide as the "
+                "slide at full colour (%.1f MB of JPEG), cold, one core\n\n",
+                slides, bytes / 1e6);
 
     auto opened = app->GetPresentations().Open(deck, -1, 0, 0);
     for (const int width : {1920, 960})
     {
         const int height = width * 9 / 16;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        // Painted black first, untimed, as the show paints its slide's.
+        cairo_t* black = cairo_create(surface);
+        cairo_paint(black);
+        cairo_destroy(black);
         std::printf("at %d x %d:\n", width, height);
         double worst = 0;
-        for (int k = 1; k <= slides; ++k)
+        for (int k = 1; k <= slides + 1; ++k)
         {
             double turbo = 0;
             for (const std::string& photo : photos[k - 1])

@@ -256,7 +256,7 @@ TEST_F(HostileSlides, PicturesAreKeptWithinTheBudget)
 }
 
 // A picture is kept only as large as it is drawn, and comes back sharp when
-// drawn larger.
+// drawn larger; drawn at two sizes, it is kept at the larger.
 TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
 {
     const std::string id = AddPng(Png(400, 1));
@@ -270,6 +270,13 @@ TEST_F(HostileSlides, APictureIsKeptAsLargeAsItIsDrawn)
     Draw();
     EXPECT_EQ(At(100 + 198, 300), "FF0000") << "the edge stays sharp";
     EXPECT_EQ(At(100 + 202, 300), "0000FF");
+    // Shown at both sizes, it is kept at the larger and not decoded at
+    // every drawing.
+    Draw();
+    const double decoded = m_renderer.DecodingMilliseconds();
+    Draw();
+    EXPECT_EQ(m_renderer.DecodingMilliseconds(), decoded);
+    EXPECT_EQ(At(100 + 198, 300), "FF0000");
 }
 
 // A shape that puts cairo in an error state takes only itself, also where
@@ -496,5 +503,161 @@ TEST_F(HostileSlides, AShapeThatStallsIsStoppedWhileItIsDrawn)
     m_renderer.SetDrawingSeconds(2);
     Draw();
     EXPECT_EQ(m_renderer.LeftOut(), 1);
+    EXPECT_EQ(At(400, 400), "00AA00");
+}
+
+namespace
+{
+
+// An embedded object whose preview the slide's legacy drawing is asked for.
+std::string OleFrame(const std::string& spid)
+{
+    return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id='9' name='o'/><p:cNvGraphicFramePr/>"
+           "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x='" +
+           Emu(36) + "' y='" + Emu(36) + "'/><a:ext cx='" + Emu(200) + "' cy='" + Emu(200) +
+           "'/></p:xfrm><a:graphic><a:graphicData "
+           "uri='http://schemas.openxmlformats.org/presentationml/2006/ole'><p:oleObj spid='" +
+           spid + "' r:id='rIdNone'/></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+std::string VmlShape(const std::string& id, const std::string& relid)
+{
+    return "<v:shape id='" + id + "'><v:imagedata o:relid='" + relid + "'/></v:shape>";
+}
+
+// `png` with the size its header claims set to `width` x `height`.
+std::string Claiming(std::string png, uint32_t width, uint32_t height)
+{
+    auto crc = [](const std::string& bytes)
+    {
+        uint32_t c = 0xFFFFFFFF;
+        for (unsigned char b : bytes)
+        {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    auto put = [&](size_t at, uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            png[at + k] = static_cast<char>(v >> (24 - 8 * k));
+    };
+    put(16, width); // IHDR's data starts at byte 16, its CRC at 29
+    put(20, height);
+    put(29, crc(png.substr(12, 17)));
+    return png;
+}
+
+} // namespace
+
+// What the slides newly read, made to lie: a legacy drawing whose shapes
+// name pictures that are missing, not pictures or the drawing itself, a
+// theme's background picture missing or claiming a vast size, and paragraphs
+// that mix directions deeply. Each is drawn with what cannot be drawn left
+// out, and the shape after it shows.
+TEST_F(HostileSlides, LegacyDrawingsThemePicturesAndMixedDirectionsTakeOnlyThemselves)
+{
+    COpcPackage& package = m_pres->Package();
+    const std::string slide = m_slide->Part();
+    const std::string vml = "ppt/drawings/vmlDrawing1.vml";
+    package.AddRel(slide,
+                   "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                   "vmlDrawing",
+                   vml, "rIdVml");
+    package.SetBytes("ppt/media/hostile.png", Png(8, 1));
+    package.AddRel(vml, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+                   "ppt/media/hostile.png", "rIdPng");
+    package.AddRel(vml, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+                   slide, "rIdSlide");
+    package.AddRel(vml, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+                   vml, "rIdSelf");
+    const std::string head = "<xml xmlns:v='urn:schemas-microsoft-com:vml' "
+                             "xmlns:o='urn:schemas-microsoft-com:office:office'>";
+    const std::string after = Shape(380, 380, 60, 60, Solid("00AA00"));
+    std::string mixed; // runs of both directions, embeddings and overrides never closed
+    for (int k = 0; k < 400; ++k)
+        mixed += "<a:r><a:t>" + std::string(k % 2 ? "\u05D0\u05D1\u202B" : "ab\u202Ecd\u202A") +
+                 "12</a:t></a:r>";
+    std::string levels;
+    for (int k = 0; k < 300; ++k)
+        levels += "<a:p><a:pPr lvl='" + std::to_string(k % 9) + "' rtl='" + std::to_string(k % 2) +
+                  "' algn='" + (k % 3 ? "r" : "just") +
+                  "' indent='-9000000'><a:buChar char='\u2022'/></a:pPr><a:r><a:t>\u05D0\u202Eab"
+                  "\u202B12</a:t></a:r><a:r><a:t>cd\u05D1</a:t></a:r></a:p>";
+    const struct
+    {
+        const char* what;
+        std::string vml;
+        std::string shapes;
+    } cases[] = {
+        {"a preview that is not a picture", head + VmlShape("s1", "rIdSlide") + "</xml>",
+         OleFrame("s1")},
+        {"a preview that is the drawing itself", head + VmlShape("s1", "rIdSelf") + "</xml>",
+         OleFrame("s1")},
+        {"a preview of no relationship", head + VmlShape("s1", "rIdNone") + "</xml>",
+         OleFrame("s1")},
+        {"a drawing not well formed", head + "<v:shape id='s1'><v:imagedata", OleFrame("s1")},
+        {"20,000 shapes of one id, 2,000 frames asking",
+         head + Repeat(VmlShape("s1", "rIdPng"), 20000) + "</xml>", Repeat(OleFrame("s1"), 2000)},
+        {"a right-to-left paragraph of 400 mixed runs", "",
+         TextShape("<a:pPr rtl='1' algn='r'><a:buAutoNum type='arabicPeriod'/></a:pPr>" + mixed)},
+        {"300 paragraphs of both directions at every level", "",
+         Shape(36, 36, 300, 200, "", levels)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        package.SetBytes(vml, c.vml);
+        SetShapes(c.shapes + after);
+        Draw();
+        EXPECT_EQ(m_status, CAIRO_STATUS_SUCCESS);
+        if (m_renderer.LeftOut() == 0) // a slow build may run out of time
+            EXPECT_EQ(At(400, 400), "00AA00");
+    }
+    SetShapes(OleFrame("s1") + after);
+    package.SetBytes(vml, head + VmlShape("s1", "rIdPng") + "</xml>");
+    Draw();
+    EXPECT_EQ(At(80, 136), "FF0000") << "the preview's red half";
+
+    // The master's background is the theme's first background style, a
+    // picture of the theme's relationships.
+    const std::string theme = ThemePart();
+    pugi::xml_node styles = package.Doc(theme)
+                                .child("a:theme")
+                                .child("a:themeElements")
+                                .child("a:fmtScheme")
+                                .child("a:bgFillStyleLst");
+    ASSERT_TRUE(styles);
+    pugi::xml_node blipFill = styles.prepend_child("a:blipFill");
+    blipFill.append_child("a:blip").append_attribute("r:embed") = "rIdBg";
+    blipFill.append_child("a:stretch").append_child("a:fillRect");
+    pugi::xml_node cSld = package.Doc(MasterPart()).child("p:sldMaster").child("p:cSld");
+    cSld.remove_child("p:bg");
+    pugi::xml_node bgRef = cSld.prepend_child("p:bg").append_child("p:bgRef");
+    bgRef.append_attribute("idx") = "1001";
+    bgRef.append_child("a:schemeClr").append_attribute("val") = "bg1";
+    SetShapes(after);
+    Draw();
+    EXPECT_EQ(At(10, 10), "FFFFFF") << "no picture: the white page";
+    EXPECT_EQ(At(400, 400), "00AA00");
+    package.SetBytes("ppt/media/background.png", Png(8, 1));
+    package.AddRel(theme,
+                   "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+                   "ppt/media/background.png", "rIdBg");
+    m_pres->Touch();
+    Draw();
+    EXPECT_EQ(At(10, 10), "FF0000") << "the theme's picture, by the theme's relationship";
+    EXPECT_EQ(At(710, 10), "0000FF");
+    package.SetBytes("ppt/media/vast.png", Claiming(Png(8, 1), 1 << 30, 1 << 30));
+    package.AddRel(theme,
+                   "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+                   "ppt/media/vast.png", "rIdVast");
+    blipFill.child("a:blip").attribute("r:embed") = "rIdVast";
+    m_pres->Touch();
+    Draw();
+    EXPECT_EQ(m_status, CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(At(10, 10), "FFFFFF") << "a picture claiming a vast size is left out";
     EXPECT_EQ(At(400, 400), "00AA00");
 }

@@ -125,3 +125,59 @@ TEST(ShowPrefetch, ThePicturesOfTheSlidesAheadAreDecodedOffTheWindowsThread)
     wxTheApp->ProcessIdle();
     app->Quit();
 }
+
+// A deck read again from its file drops the pictures added since; a picture
+// added after that may take a dropped one's part name, and the show draws
+// the new one, not what it decoded of the old.
+TEST(ShowPrefetch, APresentationReadAgainShowsItsOwnPictures)
+{
+    testing_support::TempDir dir;
+    auto picture = [&](const char* name, std::initializer_list<unsigned char> colour)
+    {
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < 64 * 48; ++i)
+            rgb.insert(rgb.end(), colour);
+        const std::string file = (dir / name).string();
+        EXPECT_TRUE(stbi_write_png(file.c_str(), 64, 48, 3, rgb.data(), 64 * 3));
+        return file;
+    };
+    const std::string red = picture("red.png", {0xD0, 0x20, 0x20}),
+                      blue = picture("blue.png", {0x20, 0x40, 0xD0});
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    for (int k = 1; k <= 2; ++k)
+        pres->GetSlides().Add(k, 12);
+    pres->SaveAs((dir / "deck.pptx").string());
+    auto mediaOf = [&](const std::shared_ptr<CPptShape>& shape)
+    {
+        auto slide = pres->SlideList()[1];
+        return pres->Package().RelTarget(
+            slide->Part(),
+            shape->Node().child("p:blipFill").child("a:blip").attribute("r:embed").value());
+    };
+    const std::string dropped =
+        mediaOf(pres->SlideList()[1]->GetShapes().AddPicture(red, 0, -1, 0, 0, 720, 540));
+    CSlideShowWindow::Install();
+    auto show = pres->GetSlideShowSettings()->Run();
+    CSlideShowWindow* window = OpenShowWindow();
+    ASSERT_NE(window, nullptr);
+    Shown(window);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(window->HandleKey(WXK_RIGHT));
+    EXPECT_EQ(Shown(window), wxColour(0xD0, 0x20, 0x20));
+    ASSERT_TRUE(window->HandleKey(WXK_LEFT));
+    Shown(window);
+
+    pres->Revert();
+    const std::string added =
+        mediaOf(pres->SlideList()[1]->GetShapes().AddPicture(blue, 0, -1, 0, 0, 720, 540));
+    ASSERT_EQ(added, dropped) << "the new picture takes the dropped one's name";
+    Shown(window);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(window->HandleKey(WXK_RIGHT));
+    EXPECT_EQ(Shown(window), wxColour(0x20, 0x40, 0xD0));
+
+    show->GetView()->Exit();
+    wxTheApp->ProcessIdle();
+    app->Quit();
+}

@@ -53,7 +53,8 @@ const char* const kTheme =
 
 // Each colour element with its transforms, against figures the office
 // programs show for the same markup (lumMod/lumOff: the "darker" and
-// "lighter" theme swatches; tint and shade in linear light).
+// "lighter" theme swatches; tint and shade in linear light unless a gamma
+// pair stands around them).
 TEST(DrawingColours, ResolveAsTheOfficeSuiteDoes)
 {
     pugi::xml_document themeDoc;
@@ -81,6 +82,11 @@ TEST(DrawingColours, ResolveAsTheOfficeSuiteDoes)
         {"<a:schemeClr val='accent2'><a:lumMod val='50000'/></a:schemeClr>", "632523", 1},
         {"<a:srgbClr val='FF0000'><a:shade val='50000'/></a:srgbClr>", "BD0000", 1},
         {"<a:srgbClr val='000000'><a:tint val='50000'/></a:srgbClr>", "BDBDBD", 1},
+        // Between gamma and invGamma, on the sRGB values as they stand.
+        {"<a:srgbClr val='0066CC'><a:gamma/><a:shade val='46275'/><a:invGamma/></a:srgbClr>",
+         "002F5E", 1},
+        {"<a:srgbClr val='000000'><a:gamma/><a:tint val='50000'/><a:invGamma/></a:srgbClr>",
+         "808080", 1},
         {"<a:srgbClr val='FF0000'><a:satMod val='0'/></a:srgbClr>", "808080", 1},
         {"<a:srgbClr val='FF0000'><a:hueOff val='7200000'/></a:srgbClr>", "00FF00", 1},
         {"<a:srgbClr val='FF0000'><a:comp/></a:srgbClr>", "00FFFF", 1},

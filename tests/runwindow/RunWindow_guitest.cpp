@@ -51,6 +51,8 @@
 #include "host/CHostSimulator.h"
 #include "host/CSerialPort.h"
 #include "host/CSimulatedRemotes.h"
+#include "office/pptx/CPptPresentation.h"
+#include "office/pptx/CPptPresentations.h"
 #include "office/pptx/CPptShapes.h"
 #include "office/pptx/CPptSlide.h"
 #include "office/pptx/CPptSlideShowWindows.h"
@@ -59,6 +61,7 @@
 #include "office/xlsx/CXlsxRange.h"
 #include "office/xlsx/CXlsxWorkbook.h"
 #include "office/xlsx/CXlsxWorksheet.h"
+#include "res/StringTable.h"
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CIconDialog.h"
@@ -727,6 +730,9 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         {"Escape"},       // those details
         {"F2"},           // report: Cancel
         {"Escape"},       // report
+        {"F1", "F2"},     // report: its answer histogram, then Cancel
+        {"F1"},           // that answer histogram: its details
+        {"F1", "F2"},     // those details: the correct answers, then OK
         {"F2"},           // exit question: Cancel, the run goes on
         {"F1"},           // exit question: OK
     };
@@ -738,11 +744,13 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         auto* details = dynamic_cast<CAnswerDetailsDlg*>(&dialog);
         const bool report = dynamic_cast<CActivityReportDlg*>(&dialog) != nullptr;
         const bool exit = dynamic_cast<CExitConfirmDlg*>(&dialog) != nullptr;
-        if ((!histogram && !details && !report && !exit) || script.empty())
+        auto* answers = dynamic_cast<CSurveyResultDlg*>(&dialog);
+        if ((!histogram && !details && !report && !exit && !answers) || script.empty())
             return static_cast<int>(wxID_CANCEL);
         const std::string name = histogram ? "histogram"
                                  : details ? "details"
                                  : report  ? "report"
+                                 : answers ? "answer histogram"
                                            : "exit question";
         std::vector<const char*> keys = script.front();
         script.pop_front();
@@ -760,6 +768,12 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
                 }
                 if (PumpUntil([d] { return !d->IsModal(); }, 2s))
                     seen.push_back(name + " closed by " + keys.back());
+                else if (answers)
+                {
+                    // No key closes it: its OK button does.
+                    dynamic_cast<CFormsButton*>(d->FindWindow(CSurveyResultDlg::IDC_OK))->Click();
+                    seen.push_back(name + " closed by its OK");
+                }
                 else
                 {
                     seen.push_back(name + " stayed open");
@@ -778,7 +792,7 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
                 run.OnCommand(32778); // Result
                 PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
             }
-            for (int i = 0; i < 2; ++i)
+            for (int i = 0; i < 3; ++i)
             {
                 run.OnCommand(32777); // Report
                 PumpUntil([&] { return run.m_core.m_popupState == CActivityRunCore::POPUP_NONE; });
@@ -799,6 +813,10 @@ TEST_F(RunWindowTest, ResultWindowsAnswerTheKeysOfTheirCaptions)
         "histogram closed by F2",
         "report closed by F2",
         "report closed by Escape",
+        "details shows the correct answers",
+        "details closed by F2",
+        "answer histogram closed by its OK",
+        "report closed by F2",
         "exit question closed by F2",
         "exit question closed by F1",
     };
@@ -1623,7 +1641,9 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
               {K620_EXIT, E::Closes}, {K620_REPORT, E::GivesWay, C::POPUP_REPORT},
               {K620_START, E::Stays}}},
             {"Answer Histogram", C::POPUP_ANSWER_HISTOGRAM, {K620_REPORT, K620_F1}, Menu(report),
-             toHistogram, {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_F1, E::Stays}}},
+             toHistogram,
+             {{K620_F2, E::Closes}, {K620_EXIT, E::Closes}, {K620_F1, E::GivesWay, C::POPUP_DETAILS},
+              {K620_NEXT, E::Stays}}},
             {"Details", C::POPUP_DETAILS, {K620_RESULT, K620_F1}, Menu(result), toDetails,
              {{K620_PREV, E::Posts, kDetailsKey1}, {K620_NEXT, E::Posts, kDetailsKey2},
               {K620_F1, E::Posts, kDetailsKey3}, {K620_F2, E::Closes}, {K620_EXIT, E::Closes}}},
@@ -1636,7 +1656,8 @@ TEST_P(RemotePopupsTest, NormalQuizPopupsAnswerTheRemote)
             {"Histogram", C::POPUP_HISTOGRAM, {K310_RESULT}, Menu(result), 0,
              {{K310_F1, E::GivesWay, C::POPUP_DETAILS}, {K310_START, E::Closes}}},
             {"Answer Histogram", C::POPUP_ANSWER_HISTOGRAM, {K310_REPORT, K310_F1}, Menu(report),
-             toHistogram, {{K310_F2, E::Closes}, {K310_STOP, E::Closes}}},
+             toHistogram,
+             {{K310_F2, E::Closes}, {K310_STOP, E::Closes}, {K310_F1, E::GivesWay, C::POPUP_DETAILS}}},
             {"Details", C::POPUP_DETAILS, {K310_RESULT, K310_F1}, Menu(result), toDetails,
              {{K310_PREV, E::Posts, kDetailsKey1}, {K310_NEXT, E::Posts, kDetailsKey2},
               {K310_F1, E::Posts, kDetailsKey3}, {K310_EXIT, E::Closes}}},
@@ -3433,3 +3454,128 @@ TEST_F(PanelModeRunTest, MultipleModePickedAfterLoadRunsItsGradeSlideWhenTheHost
         });
     EXPECT_TRUE(ran);
 }
+
+// The class's screen on each host family, a teacher's desktop behind it:
+// the slide window with the deck open, the main window and the question
+// editor. The bar and the answer timer stand over the show while the show
+// keeps the keyboard; the three-second box of a teaching-plan slide stands
+// on the screen; after it and after every key nothing but the run's own
+// windows comes over the show.
+class ClassScreenTest : public RunWindowTest, public testing::WithParamInterface<HostFamily>
+{
+protected:
+    // Whether the display shows, at the centre of each window of the
+    // desktop, the show or one of the run's own windows; empty then, else
+    // what covers the show.
+    static std::string ShowCovered(CActivityRunDlg& run, CSlideShowWindow* show,
+                                   const std::vector<wxWindow*>& desktop)
+    {
+        std::string covered;
+        for (wxWindow* w : desktop)
+        {
+            const wxRect r = w->GetScreenRect();
+            const wxPoint at(r.x + r.width / 2, r.y + r.height / 2);
+            PumpUntil([&] { return RunsOwn(run, show, testing_support::TopLevelAt(at)); }, 2s);
+            wxWindow* top = testing_support::TopLevelAt(at);
+            if (!RunsOwn(run, show, top))
+                covered += (covered.empty() ? "" : ", ") +
+                           (top ? std::string(top->GetLabel().utf8_string()) : "another window");
+        }
+        return covered;
+    }
+    static bool RunsOwn(CActivityRunDlg& run, CSlideShowWindow* show, wxWindow* top)
+    {
+        for (wxWindow* w = top; w; w = w->GetParent())
+            if (w == show || w == &run)
+                return true;
+        return false;
+    }
+};
+
+TEST_P(ClassScreenTest, NothingButTheRunsWindowsComesOverTheShow)
+{
+    const bool mt620 = GetParam().model == CHostSimulator::MT620;
+    StartHost(GetParam().model, GetParam().host, GetParam().com);
+    PickMode(CActivityModes::kNormalQuiz);
+    LoadDeck({{{"Qu_Title", "Today's plan"}, {"mode", "Teaching Plan"}},
+              Ask("First?", "A"),
+              Ask("Second?", "B")},
+             "plan.pptx");
+    // The teacher's desktop: the deck in the slide window, the question
+    // editor over it, the main window.
+    auto deck = CPptApplication::Connect()->GetPresentations().Open((m_dir / "plan.pptx").string());
+    CSlideWindow* slides = CSlideWindow::Open(m_frame);
+    ASSERT_NE(slides, nullptr);
+    m_frame->SetSize(100, 100, 600, 400);
+    m_frame->Show();
+    ASSERT_TRUE(testing_support::WaitUntilMapped(slides));
+    ASSERT_TRUE(testing_support::WaitUntilMapped(m_frame));
+    const std::vector<wxWindow*> desktop = {slides, m_frame};
+    const uint8_t start = mt620 ? 0x8A : 0x85, stop = mt620 ? 0x8B : 0x86,
+                  next = mt620 ? 0x86 : 0x87;
+    bool ran = false;
+    RunFromPanel(
+        [&](CActivityRunDlg& run)
+        {
+            ran = true;
+            CSlideShowWindow* show = ShownSlideShow();
+            ASSERT_NE(show, nullptr);
+            ASSERT_TRUE(testing_support::WaitUntilMapped(show));
+            EXPECT_EQ(Covering(&run), "") << "the bar";
+            LogIn(run);
+            EXPECT_EQ(ShowCovered(run, show, desktop), "") << "at the start";
+
+            // START on the teaching plan: the box, on the screen.
+            m_sim->SendTeacherKey(start);
+            ASSERT_TRUE(
+                PumpUntil([&] { return run.IsPopupOpen(CActivityRunCore::POPUP_INFO_BOX); }));
+            wxWindow* box = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (w->GetParent() == &run && dynamic_cast<CIconDialog*>(w) && w->IsShown() &&
+                    w->GetLabel() == wxString::FromUTF8(CStringTable::Load(IDS_APP_TITLE_CAPTION)))
+                    box = w;
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(testing_support::WaitUntilMapped(box));
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            EXPECT_TRUE(screen.Contains(testing_support::ShownRect(box)))
+                << "the box stands off the screen";
+            EXPECT_EQ(Covering(box), "") << "the box";
+            ScreenShot(std::string("teaching_plan_box_") + GetParam().tag);
+            ASSERT_TRUE(
+                PumpUntil([&] { return !run.IsPopupOpen(CActivityRunCore::POPUP_INFO_BOX); }, 8s));
+            PumpUntil([] { return false; }, 500ms);
+            EXPECT_EQ(ShowCovered(run, show, desktop), "") << "after the box";
+            ScreenShot(std::string("after_teaching_plan_box_") + GetParam().tag);
+
+            // The remote's NEXT, a question, and the keyboard's key.
+            m_sim->SendTeacherKey(next);
+            ASSERT_TRUE(PumpUntil([&] { return run.SlideShow().GetCurrentSlide() == 2; }));
+            PumpUntil([] { return false; }, 300ms);
+            EXPECT_EQ(ShowCovered(run, show, desktop), "") << "after NEXT";
+            m_sim->SendTeacherKey(start);
+            ASSERT_TRUE(PumpUntil([&] { return m_sim->IsAnsweringOpen(); }));
+            EXPECT_EQ(Covering(run.GetAnswerTimer()), "") << "the timer";
+            EXPECT_EQ(Covering(&run), "") << "the bar";
+            EXPECT_EQ(ShowCovered(run, show, desktop), "") << "with the question open";
+            ScreenShot(std::string("class_screen_question_") + GetParam().tag);
+            m_sim->SendTeacherKey(stop);
+            ASSERT_TRUE(PumpUntil([&] { return !m_sim->IsAnsweringOpen(); }));
+            PumpUntil([] { return false; }, 300ms);
+            PressKey("Right");
+            EXPECT_TRUE(PumpUntil([&] { return run.SlideShow().GetCurrentSlide() == 3; }, 3s))
+                << "the show lost the keyboard";
+            PumpUntil([] { return false; }, 300ms);
+            EXPECT_EQ(ShowCovered(run, show, desktop), "") << "after the keyboard's key";
+            EXPECT_EQ(Covering(&run), "") << "the bar";
+            run.OnCommand(32781);
+        });
+    EXPECT_TRUE(ran);
+    slides->Destroy();
+    deck->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFamilies, ClassScreenTest,
+    testing::Values(HostFamily{CHostSimulator::MT620, HOST_MT620, 21, "mt620", 10},
+                    HostFamily{CHostSimulator::MT310, HOST_MT310, 20, "mt310", 6}),
+    [](const testing::TestParamInfo<HostFamily>& info) { return std::string(info.param.tag); });

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <stb/stb_image_write.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -644,7 +648,7 @@ TEST(PictureCache, AJpegThatLiesOrIsCutShortIsDrawnAsFarAsItGoesOrLeftOut)
         {"claims 60000 x 60000", claiming(60000), false, 0, "60000 x 60000"},
         {"claims 2000 x 2000 over 64 x 64 of data", claiming(2000), true, 2000, ""},
         {"cut a little into its pixels", jpeg.substr(0, scan + 40), true, 64, ""},
-        {"cut inside its frame header", jpeg.substr(0, frame + 6), false, 0, "not a PNG"},
+        {"cut inside its frame header", jpeg.substr(0, frame + 6), false, 0, "a JPEG picture"},
     };
     for (const Case& c : cases)
     {
@@ -794,6 +798,179 @@ TEST(PictureCache, PicturesAheadAreDecodedOnAHelperThread)
     }
 }
 
+// A package whose slide shows `count` copies of one picture, through rId1,
+// rId2, ...
+COpcPackage DeckOf(const std::string& picture, int count)
+{
+    std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::map<std::string, std::string> parts = {{"ppt/slides/slide1.xml", "<p:sld/>"}};
+    for (int k = 1; k <= count; ++k)
+    {
+        const std::string n = std::to_string(k);
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"image\" Target=\"../media/image" + n +
+                ".jpg\"/>";
+        parts["ppt/media/image" + n + ".jpg"] = picture;
+    }
+    parts["ppt/slides/_rels/slide1.xml.rels"] = rels + "</Relationships>";
+    return COpcPackage::FromParts(parts);
+}
+
+// Pictures decoded ahead take no more than the budget leaves: room is made
+// from what no drawing holds, never from what was decoded ahead.
+TEST(PictureCache, DecodingAheadKeepsWithinTheBudget)
+{
+    std::string jpeg;
+    const std::vector<unsigned char> rgb(1600 * 1200 * 3, 0x80);
+    stbi_write_jpg_to_func(Append, &jpeg, 1600, 1200, 3, rgb.data(), 50);
+    constexpr size_t kPicture = 1600 * 1200 * 4, kBudget = 3 * kPicture + kPicture / 2;
+    COpcPackage package = DeckOf(jpeg, 12);
+    std::vector<pugi::xml_document> docs(12);
+    std::vector<pugi::xml_node> blips;
+    for (int k = 0; k < 12; ++k)
+        blips.push_back(Parse(docs[k], "<a:blip r:embed=\"rId" + std::to_string(k + 1) + "\"/>"));
+    const std::string slide = "ppt/slides/slide1.xml";
+    CPictureCache cache;
+    cache.SetBudget(kBudget);
+    for (int k = 0; k < 8; ++k)
+        cache.Prefetch(package, slide, blips[k], 0, 0);
+    // Asked for, the last waits for the helper to be through the queue.
+    EXPECT_NE(cache.Blip(package, slide, blips[7]), nullptr);
+    EXPECT_EQ(cache.DecodedAhead(), 3);
+    EXPECT_LE(cache.KeptBytes(), kBudget + kPicture) << "three ahead, and the one asked for";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(cache.Blip(package, slide, blips[k]), nullptr);
+
+    // Past a Trim() nothing is held: the next slide's pictures take the
+    // room of those drawn before, not of those decoded ahead.
+    cache.Trim();
+    for (int k = 8; k < 12; ++k)
+        cache.Prefetch(package, slide, blips[k], 0, 0);
+    EXPECT_NE(cache.Blip(package, slide, blips[11]), nullptr);
+    EXPECT_EQ(cache.DecodedAhead(), 6);
+    EXPECT_LE(cache.KeptBytes(), kBudget + kPicture);
+}
+
+// The helper leaves a picture it cannot decode for the drawing to log, and
+// does not try it again; a JPEG whose header cannot be read is named so.
+TEST(PictureCache, APictureTheHelperCannotDecodeIsNotTriedAgain)
+{
+    LogCapture log;
+    std::string jpeg;
+    const std::vector<unsigned char> rgb = Quarters(64);
+    stbi_write_jpg_to_func(Append, &jpeg, 64, 64, 3, rgb.data(), 90);
+    const std::string cut = jpeg.substr(0, jpeg.find("\xFF\xC0") + 6);
+    COpcPackage package = Deck(cut, jpeg);
+    pugi::xml_document doc, other;
+    const pugi::xml_node bad = Parse(doc, "<a:blip r:embed=\"rId1\"/>"),
+                         good = Parse(other, "<a:blip r:embed=\"rId2\"/>");
+    const std::string slide = "ppt/slides/slide1.xml";
+    CPictureCache cache;
+    for (int round = 0; round < 3; ++round)
+        cache.Prefetch(package, slide, bad, 0, 0);
+    cache.Prefetch(package, slide, good, 0, 0);
+    // The good one asked for: the helper is through with both.
+    EXPECT_NE(cache.Blip(package, slide, good), nullptr);
+    cache.Prefetch(package, slide, bad, 0, 0);
+    EXPECT_EQ(cache.DecodedAhead(), 2) << "the bad one tried ahead once";
+    EXPECT_EQ(cache.Blip(package, slide, bad), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("image1.bin"), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("a JPEG picture"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].find("vector"), std::string::npos) << log.Lines()[0];
+}
+
+// Where the system has no thread to give, the show does not wait for ever:
+// the drawing decodes what was queued, and a later Prefetch() tries again.
+TEST(PictureCache, WhereNoThreadCanBeHadTheDrawingDecodesThePicture)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory does not bear an address-space limit";
+#else
+    std::string jpeg;
+    const std::vector<unsigned char> rgb = Quarters(256);
+    stbi_write_jpg_to_func(Append, &jpeg, 256, 256, 3, rgb.data(), 90);
+    COpcPackage package = Deck(jpeg, jpeg);
+    pugi::xml_document doc, other;
+    const pugi::xml_node first = Parse(doc, "<a:blip r:embed=\"rId1\"/>"),
+                         second = Parse(other, "<a:blip r:embed=\"rId2\"/>");
+    const std::string slide = "ppt/slides/slide1.xml";
+    CPictureCache cache;
+    // A new thread's stack is refused: the address space may grow by
+    // less than one stack.
+    long long sizeKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            sizeKb = std::stoll(line.substr(7));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(sizeKb + 1024) * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    bool threadHad = true;
+    try
+    {
+        std::thread([] {}).join();
+    }
+    catch (const std::system_error&)
+    {
+        threadHad = false;
+        cache.Prefetch(package, slide, first, 0, 0);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    if (threadHad)
+        GTEST_SKIP() << "a thread that ended left its stack at hand";
+
+    auto drawn = std::async(std::launch::async,
+                            [&] { return cache.Blip(package, slide, first) != nullptr; });
+    if (drawn.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the drawing waits for a picture no thread decodes";
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(drawn.get());
+    EXPECT_EQ(cache.DecodedAhead(), 0);
+    EXPECT_GT(cache.DecodingMilliseconds(), 0) << "decoded by the drawing";
+    cache.Prefetch(package, slide, second, 0, 0);
+    EXPECT_NE(cache.Blip(package, slide, second), nullptr);
+    EXPECT_EQ(cache.DecodedAhead(), 1) << "a thread had again";
+#endif
+}
+
+// A big-endian TIFF of 16 bits a channel that ImageMagick wrote, with a
+// half transparent quarter; drawn at a quarter, it is halved.
+TEST(PictureCache, DecodesATiff)
+{
+    std::ifstream in(std::string(BUNTO_TEST_DATA) + "/pictures/quarters-16bit-msb.tif",
+                     std::ios::binary);
+    const std::string tiff{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(tiff.empty());
+    COpcPackage package = Deck(tiff);
+    pugi::xml_document doc;
+    const pugi::xml_node blip = Parse(doc, "<a:blip r:embed=\"rId1\"/>");
+    for (double wanted : {0.0, 16.0})
+    {
+        CPictureCache cache;
+        cairo_surface_t* surface =
+            cache.Blip(package, "ppt/slides/slide1.xml", blip, wanted, wanted * 0.75);
+        ASSERT_NE(surface, nullptr) << wanted;
+        const int width = cairo_image_surface_get_width(surface);
+        EXPECT_EQ(width, wanted ? 32 : 64);
+        EXPECT_EQ(cairo_image_surface_get_height(surface), width * 3 / 4);
+        double w = 0, h = 0;
+        CPictureCache::SizeInPoints(surface, w, h);
+        EXPECT_NEAR(w, 48, 0.01) << "the file's size in points";
+        const int x = width / 4, y = width * 3 / 16;
+        EXPECT_TRUE(Near(Pixel(surface, x, y), kRed, 2)) << Pixel(surface, x, y);
+        EXPECT_TRUE(Near(Pixel(surface, 3 * x, y), kGreen, 2)) << Pixel(surface, 3 * x, y);
+        EXPECT_TRUE(Near(Pixel(surface, x, 3 * y), kBlue, 2)) << Pixel(surface, x, 3 * y);
+        // Half transparent white, premultiplied.
+        EXPECT_TRUE(Near(Pixel(surface, 3 * x, 3 * y), {128, 128, 128}, 2))
+            << Pixel(surface, 3 * x, 3 * y);
+    }
+}
+
 TEST(PictureCache, AVectorPictureShowsThePngBesideIt)
 {
     LogCapture log;
@@ -826,7 +1003,8 @@ TEST(PictureCache, AVectorPictureShowsThePngBesideIt)
             other.Blip(lone, "ppt/slides/slide1.xml", Parse(alone, "<a:blip r:embed=\"rId1\"/>")),
             nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("vector"), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("an EMF metafile without a PNG"), std::string::npos)
+        << log.Lines()[0];
 }
 
 // Little-endian words, as metafiles store them.
