@@ -59,3 +59,13 @@ void RaiseWithoutFocus(wxWindow& window)
     }
     raise(shown);
 }
+
+bool IsMappedNow(wxWindow& window)
+{
+    using GetMappedFn = int (*)(void* widget);
+    static const auto getMapped =
+        reinterpret_cast<GetMappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!getMapped || !window.GetHandle())
+        return window.IsShown();
+    return getMapped(window.GetHandle()) != 0;
+}

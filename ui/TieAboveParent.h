@@ -21,3 +21,6 @@ void ShowWithoutFocus(wxWindow& window);
 // Puts the top-level `window` over the others without giving it the
 // keyboard (a toolkit's raise also activates the window).
 void RaiseWithoutFocus(wxWindow& window);
+// Whether the toolkit has the top-level `window` on the screen (mapped); a
+// window shown before its parent was may be shown without being mapped.
+bool IsMappedNow(wxWindow& window);

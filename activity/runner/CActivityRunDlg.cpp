@@ -690,7 +690,13 @@ void CActivityRunDlg::RaisePopups()
              m_examClockDlg, m_oralPrompt, m_pictureListDlg})
         if (w && w->IsShown())
         {
-            // Shown before the bar was on the screen, they were not tied to it.
+            // Shown before the bar was on the screen, they were not tied to
+            // it, and the toolkit may have left them off the screen.
+            if (IsShown() && !IsMappedNow(*w))
+            {
+                w->Hide();
+                w->Show();
+            }
             TieAboveParent(*w);
             RaiseWithoutFocus(*w);
         }

@@ -736,6 +736,10 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             runs.push_back({{start, static_cast<int>(text.size())}, std::move(style)});
     }
     out.byteOf.push_back(static_cast<int>(text.size()));
+    // A paragraph that ends in a line break ends in an empty line, which
+    // Pango lays out only when something follows the break.
+    const bool endsInBreak =
+        !more && text.size() >= 3 && text.compare(text.size() - 3, 3, "\u2028") == 0;
 
     // An empty paragraph takes its height from its end mark.
     RunStyle endStyle = Style(p.child("a:endParaRPr"), chain);
@@ -817,7 +821,10 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     auto setText = [&](size_t chars)
     {
         const int end = out.byteOf[chars];
-        pango_layout_set_text(layout, text.c_str(), end);
+        if (endsInBreak && chars + 1 == out.byteOf.size())
+            pango_layout_set_text(layout, (text + "\u200B").c_str(), -1);
+        else
+            pango_layout_set_text(layout, text.c_str(), end);
         PangoAttrList* attrs = pango_attr_list_new();
         // A word broken for want of room is broken without a hyphen.
         pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
@@ -922,8 +929,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 ++run;
             for (size_t k = run; k < runs.size() && runs[k].first.first < lineEnd; ++k)
                 size = std::max(size, runs[k].second.size);
-            if (size == 0)
-                size = firstRun.size;
+            if (size == 0) // the empty line after a closing break: its end mark's
+                size = line->start_index >= static_cast<int>(text.size()) ? endStyle.size
+                                                                          : firstRun.size;
             double height = size * 1.2;
             double ascent = size;
             if (m_inherited.tableCell)

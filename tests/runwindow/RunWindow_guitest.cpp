@@ -3522,6 +3522,10 @@ TEST_P(ClassScreenTest, NothingButTheRunsWindowsComesOverTheShow)
             ASSERT_NE(show, nullptr);
             ASSERT_TRUE(testing_support::WaitUntilMapped(show));
             EXPECT_EQ(Covering(&run), "") << "the bar";
+            // The answer timer, with the mode's title, shows from the start
+            // where the host's remotes need no login.
+            if (!mt620)
+                EXPECT_EQ(Covering(run.GetAnswerTimer()), "") << "the timer";
             LogIn(run);
             EXPECT_EQ(ShowCovered(run, show, desktop), "") << "at the start";
 

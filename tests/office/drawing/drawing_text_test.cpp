@@ -222,6 +222,28 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
         1, 300, 40);
     EXPECT_NEAR(twice.Ink().left, left.left, 2);
     EXPECT_NEAR(twice.Ink().right, left.right, 2);
+    // A right-to-left paragraph keeps its stored alignment, whatever its
+    // letters, and its margin and bullet stand at the right.
+    const std::string hebrew = "\xD7\x90\xD7\x91\xD7\x92";
+    EXPECT_NEAR(Drawn(Para(TextRun(hebrew), "<a:pPr algn=\"l\"/>"), 1, 300, 40).Ink().left,
+                left.left, 2);
+    Drawn rtl(Para(TextRun(hebrew), "<a:pPr rtl=\"1\" algn=\"r\"/>"), 1, 300, 40);
+    Drawn rtlBullet(Para(TextRun(hebrew),
+                         "<a:pPr rtl=\"1\" algn=\"r\" marL=\"508000\" "
+                         "indent=\"-254000\"><a:buChar char=\"&#8226;\"/></a:pPr>"),
+                    1, 300, 40);
+    EXPECT_NEAR(rtl.Ink().right, right.right, 2);
+    EXPECT_NEAR(rtlBullet.Ink().right, 600 - 2 * (7.2 + 20), 6) << "the bullet at the right";
+    EXPECT_NEAR(rtlBullet.Ink().left, rtl.Ink().left - 2 * 40, 3) << "the text a margin left";
+    // A paragraph that ends in a line break ends in an empty line of its
+    // end mark's size.
+    const int oneLine = Drawn(Para(TextRun("A")) + Para(TextRun("A"))).Bands().at(1).first;
+    EXPECT_NEAR(
+        Drawn(Para(TextRun("A") + "<a:br/><a:endParaRPr sz=\"2000\"/>") + Para(TextRun("A")))
+            .Bands()
+            .at(1)
+            .first,
+        oneLine + 2 * 24, 2);
 }
 
 TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
@@ -428,6 +450,10 @@ TEST(DrawingText, LinksTakeTheLinkColourUnlessTheyKeepTheirTexts)
         {"", kRed + other, false, true, true, "another value: the link colour"},
         {"u='none'", kRed + keep, true, false, false, "the run's own underline"},
         {"u='none'", link, false, true, false, "the run's own underline, link colour"},
+        {"", kRed + "<a:hlinkClick r:id='' action='ppaction://hlinkshowjump?jump=nextslide'/>",
+         false, true, true, "a jump to the next slide"},
+        {"", kRed + "<a:hlinkClick r:id='' action='ppaction://noaction'/>", true, false, false,
+         "an action that goes nowhere"},
     };
     for (const auto& c : cases)
     {
