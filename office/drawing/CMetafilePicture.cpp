@@ -1,5 +1,6 @@
 #include "office/drawing/CMetafilePicture.h"
 
+#include "office/drawing/CMetafileHelper.h"
 #include "office/drawing/CPictureCache.h"
 
 #include <emf2svg.h>
@@ -281,6 +282,22 @@ bool WmfPoints(std::string_view bytes, double& width, double& height)
     return width >= 1 && height >= 1;
 }
 
+// Why `bytes` are refused before a library sees them, or empty; `bytes`
+// then end where the metafile's end record does.
+std::string Refusal(std::string_view& bytes)
+{
+    if (bytes.size() > CMetafilePicture::kMaxBytes)
+        return "is a metafile larger than a picture needs";
+    if (!CMetafilePicture::IsMetafile(bytes))
+        return "is not a metafile";
+    size_t length = 0;
+    const std::string why = IsEmf(bytes) ? WalkEmf(bytes, length) : WalkWmf(bytes, length);
+    if (!why.empty())
+        return "is a metafile that " + why;
+    bytes = bytes.substr(0, length);
+    return {};
+}
+
 } // namespace
 
 bool CMetafilePicture::IsMetafile(std::string_view bytes)
@@ -294,14 +311,22 @@ std::string CMetafilePicture::Draw(std::string_view bytes, double wantedWidth, d
 {
     out = nullptr;
     halvings = 0;
-    if (bytes.size() > kMaxBytes)
-        return "is a metafile larger than a picture needs";
+    // Refused here, before a process is started for it.
+    if (const std::string why = Refusal(bytes); !why.empty())
+        return why;
+    return CMetafileHelper::Draw(bytes, wantedWidth, wantedHeight, out, halvings, widthPt,
+                                 heightPt);
+}
+
+std::string CMetafilePicture::DrawHere(std::string_view bytes, double wantedWidth,
+                                       double wantedHeight, cairo_surface_t*& out, int& halvings,
+                                       double& widthPt, double& heightPt)
+{
+    out = nullptr;
+    halvings = 0;
+    if (const std::string why = Refusal(bytes); !why.empty())
+        return why;
     const bool emf = IsEmf(bytes);
-    size_t length = 0;
-    const std::string why = emf ? WalkEmf(bytes, length) : WalkWmf(bytes, length);
-    if (!why.empty())
-        return "is a metafile that " + why;
-    bytes = bytes.substr(0, length);
     const std::string svg = emf ? EmfSvg(bytes) : WmfSvg(bytes);
     if (svg.empty())
         return "is a metafile its library cannot read";

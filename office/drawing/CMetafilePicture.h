@@ -11,7 +11,9 @@
 // libemf2svg, a WMF by libwmf's SVG device, and the SVG drawn by librsvg on
 // cairo. Before a library sees a file, its records are walked: one that
 // lies about its size, or more of them than a picture needs, and the file
-// is refused, as a picture that cannot be decoded is.
+// is refused, as a picture that cannot be decoded is. The libraries then
+// work in a helper process under limits of time and memory
+// (CMetafileHelper).
 class CMetafilePicture
 {
 public:
@@ -38,4 +40,8 @@ public:
     static std::string Draw(std::string_view bytes, double wantedWidth, double wantedHeight,
                             cairo_surface_t*& out, int& halvings, double& widthPt,
                             double& heightPt);
+    // The same, drawn by the libraries in this process: the helper's work.
+    static std::string DrawHere(std::string_view bytes, double wantedWidth, double wantedHeight,
+                                cairo_surface_t*& out, int& halvings, double& widthPt,
+                                double& heightPt);
 };

@@ -10,6 +10,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -17,6 +18,7 @@ namespace
 const char* const kRelDiagramDrawing =
     "http://schemas.microsoft.com/office/2007/relationships/diagramDrawing";
 const char* const kNsDiagramDrawing = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+const char* const kUriDiagram = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
 
 // The name after the prefix.
 std::string_view Local(std::string_view name)
@@ -144,5 +146,16 @@ pugi::xml_node CDiagramDrawing::Load(COpcPackage& package, const std::string& dr
     }
     SlideNames names(prefix);
     doc.traverse(names);
+    // A drawing holds shapes and groups only. A diagram frame within one
+    // could name this drawing again, or another that names it, and be drawn
+    // inside itself without end: such frames are left out, however deep.
+    std::vector<pugi::xml_node> nested;
+    for (pugi::xpath_node frame : root.select_nodes("//p:graphicFrame"))
+        if (std::string_view(
+                frame.node().child("a:graphic").child("a:graphicData").attribute("uri").value()) ==
+            kUriDiagram)
+            nested.push_back(frame.node());
+    for (pugi::xml_node frame : nested)
+        frame.parent().remove_child(frame);
     return root.child("p:spTree");
 }

@@ -368,3 +368,47 @@ TEST_F(DiagramDrawing, HostilePartsAreDrawnWithinTheSlidesLimits)
         }
     }
 }
+
+// A drawing part may hold a diagram frame whose data part, read through the
+// drawing's own relationships, names that drawing again, or another that
+// names it back: each drawing is drawn once, and the slide with it.
+TEST_F(DiagramDrawing, ADiagramIsNeverDrawnInsideItself)
+{
+    const std::string nested =
+        "<dsp:graphicFrame><dsp:nvGraphicFramePr><dsp:cNvPr id='8' name='d'/>"
+        "<dsp:cNvGraphicFramePr/></dsp:nvGraphicFramePr>" +
+        Xfrm("dsp:xfrm", 10, 10, 200, 150) +
+        "<a:graphic><a:graphicData uri='http://schemas.openxmlformats.org/drawingml/2006/"
+        "diagram'><dgm:relIds xmlns:dgm='http://schemas.openxmlformats.org/drawingml/2006/"
+        "diagram' xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships' r:dm='rIdNestedData'/></a:graphicData></a:graphic></dsp:graphicFrame>";
+    for (int drawings : {1, 2})
+    {
+        SCOPED_TRACE(std::to_string(drawings) + " drawings in the ring");
+        COpcPackage& package = m_pres->Package();
+        // Each drawing a red square and the frame that leads to the next.
+        std::vector<std::string> parts;
+        for (int i = 0; i < drawings; ++i)
+        {
+            const std::string id =
+                AddDrawing(DrawingPart("dsp", Sp("dsp", 0, 0, 40, 40, Solid("CC0000")) + nested));
+            parts.push_back(package.RelTarget(m_slide->Part(), id));
+        }
+        // The slide's frame names the first; each drawing's data names,
+        // through that drawing's relationships, the next, and the last the
+        // first again.
+        const std::string next = "rIdNext" + std::to_string(drawings);
+        SetShapes(Frame(100, 100, 400, 300, next) + Plain(600, 450));
+        const std::string data = "ppt/diagrams/data" + std::to_string(m_diagrams) + ".xml";
+        package.AddRel(m_slide->Part(), kRelDrawing, parts.front(), next);
+        for (int i = 0; i < drawings; ++i)
+        {
+            package.AddRel(parts[i], kRelData, data, "rIdNestedData");
+            package.AddRel(parts[i], kRelDrawing, parts[(i + 1) % drawings], next);
+        }
+        m_pres->Touch();
+        ASSERT_EQ(Paint(), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(PixelAt(120, 120), "CC0000") << "the first drawing drawn";
+        EXPECT_EQ(PixelAt(625, 475), "00AA00");
+    }
+}

@@ -7,6 +7,14 @@
 namespace testing_support
 {
 
+namespace
+{
+// Test programs stand apart from the program: metafiles are drawn by the
+// build's own helper.
+const bool kMetafileHelperFound =
+    setenv("BUNTO_METAFILE_HELPER", BUNTO_BIN_DIR "/bunto-metafile", 0) == 0;
+} // namespace
+
 TempDir::TempDir()
 {
     std::random_device rd;

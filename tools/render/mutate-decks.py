@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws damaged copies of decks with bunto-render and counts what goes wrong.
 
-mutate-decks.py RENDER OUTDIR COUNT SEED CORE SECONDS DECK...
+mutate-decks.py RENDER OUTDIR COUNT SEED CORE SECONDS [--pictures] DECK...
 Each copy changes one XML part of one deck (a slide, layout, master, theme
 or chart) in one way: a number made extreme, an element repeated thousands
 of times or deleted, the part cut short or nested deep, a name made long,
-two values swapped. It is drawn on core CORE; a finding is a status other
+two values swapped. With --pictures it changes a metafile (EMF or WMF) or a
+diagram's part instead: a record's field made extreme, a record repeated
+thousands of times or given another kind, bytes changed, the file cut short. It is drawn on core CORE; a finding is a status other
 than 0, more than SECONDS, more than 600 MB, or a sanitizer's report. The
 copies that found something stay in OUTDIR with what the program said, and
 OUTDIR/log.txt holds a line for each copy.
@@ -15,6 +17,8 @@ import io, os, random, re, subprocess, sys, time, zipfile
 render, outdir, count, seed, core = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 limit = float(sys.argv[6])
 decks = sys.argv[7:]
+pictures = '--pictures' in decks
+decks = [d for d in decks if d != '--pictures']
 rng = random.Random(seed)
 os.makedirs(outdir, exist_ok=True)
 
@@ -66,21 +70,80 @@ def mutate_xml(xml, r):
             return kind, xml[:a.start(2)] + b.group(2) + xml[a.end(2):b.start(2)] + a.group(2) + xml[b.end(2):]
     return 'none', xml
 
+def records(data):
+    """(start, end) of each record of an EMF or a WMF, as far as they hold."""
+    out = []
+    if data[:4] == b'\x01\x00\x00\x00':  # EMF: type, size in bytes
+        at = 0
+        while at + 8 <= len(data):
+            size = int.from_bytes(data[at + 4:at + 8], 'little')
+            if size < 8 or at + size > len(data):
+                break
+            out.append((at, at + size))
+            at += size
+    else:  # WMF, after its headers: size in words, function
+        at = (22 if data[:4] == b'\xd7\xcd\xc6\x9a' else 0) + 18
+        while at + 6 <= len(data):
+            size = 2 * int.from_bytes(data[at:at + 4], 'little')
+            if size < 6 or at + size > len(data):
+                break
+            out.append((at, at + size))
+            at += size
+    return out
+
+EXTREMES = [0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFF, 0x8000, 0x10000, 1000000, 50000]
+
+def mutate_binary(data, r):
+    recs = records(data) or [(0, len(data))]
+    a, b = r.choice(recs)
+    kind = r.choice(['field', 'field', 'field16', 'dup', 'retype', 'bytes', 'truncate', 'dupall'])
+    if kind in ('field', 'field16') and b - a >= 8:
+        width = 4 if kind == 'field' else 2
+        at = a + r.randrange(4 if width == 4 else 6, b - a - width + 1) if b - a > 8 else a + 4
+        value = r.choice(EXTREMES) & ((1 << (8 * width)) - 1)
+        return kind, data[:at] + value.to_bytes(width, 'little') + data[at + width:]
+    if kind == 'dup':
+        n = r.choice([100, 1000, 10000, 40000])
+        return kind + str(n), data[:b] + data[a:b] * n + data[b:]
+    if kind == 'dupall':  # the whole body again and again, before the end record
+        if len(recs) > 2:
+            body = data[recs[0][1]:recs[-1][0]]
+            n = r.choice([2, 10, 100])
+            return kind + str(n), data[:recs[-1][0]] + body * n + data[recs[-1][0]:]
+    if kind == 'retype' and b - a >= 8:
+        if data[:4] == b'\x01\x00\x00\x00':
+            return kind, data[:a] + r.randrange(1, 123).to_bytes(4, 'little') + data[a + 4:]
+        function = r.choice([0x0940, 0x0B41, 0x0F43, 0x0D33, 0x0142, 0x0324, 0x0325, 0x0538,
+                             0x0A32, 0x0521, 0x0626, 0x02FA, 0x02FB, 0x0418, 0x0817, 0x0107])
+        return kind, data[:a + 4] + function.to_bytes(2, 'little') + data[a + 6:]
+    if kind == 'truncate':
+        return kind, data[:r.randrange(len(data) // 2, len(data))]
+    out = bytearray(data)
+    for _ in range(r.randrange(1, 17)):
+        out[r.randrange(len(out))] = r.randrange(256)
+    return 'bytes', bytes(out)
+
 counts = {'clean': 0, 'status': 0, 'slow': 0, 'memory': 0, 'sanitizer': 0}
 log = open(os.path.join(outdir, 'log.txt'), 'a')
 for i in range(count):
     deck = rng.choice(decks)
     with zipfile.ZipFile(deck) as z:
         names = z.namelist()
-        parts = [n for n in names if re.match(r'ppt/(slides|slideLayouts|slideMasters|theme|charts)/[^/]+\.xml$', n)]
+        pattern = r'ppt/(media/[^/]+\.(emf|wmf)|diagrams/[^/]+\.xml)$' if pictures else \
+            r'ppt/(slides|slideLayouts|slideMasters|theme|charts)/[^/]+\.xml$'
+        parts = [n for n in names if re.match(pattern, n, re.I)]
         if not parts:
             continue
         part = rng.choice(parts)
-        kind, new = mutate_xml(z.read(part).decode('utf-8', 'replace'), rng)
+        if part.lower().endswith('.xml'):
+            kind, text = mutate_xml(z.read(part).decode('utf-8', 'replace'), rng)
+            new = text.encode('utf-8')
+        else:
+            kind, new = mutate_binary(z.read(part), rng)
         buf = io.BytesIO()
         with zipfile.ZipFile(buf, 'w', zipfile.ZIP_DEFLATED) as out:
             for n in names:
-                out.writestr(n, new.encode('utf-8') if n == part else z.read(n))
+                out.writestr(n, new if n == part else z.read(n))
     mutant = os.path.join(outdir, 'm%d-%d.pptx' % (seed, i))
     open(mutant, 'wb').write(buf.getvalue())
     pngs = mutant + '.d'

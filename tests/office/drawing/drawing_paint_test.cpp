@@ -1189,7 +1189,7 @@ TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
         EXPECT_NE(cache.Blip(package, "ppt/slides/slide1.xml",
                              Parse(other, "<a:blip r:embed=\"rId2\"/>")),
                   nullptr)
-            << c.what;
+            << c.what << testing::PrintToString(log.Lines());
     }
     // With a PNG beside it, the PNG stands in without a word.
     LogCapture log;
