@@ -28,7 +28,7 @@ constexpr size_t kMaxLabels = 2000;
 // The most of a title's text that is laid out (bytes).
 constexpr size_t kMaxTitle = 4000;
 // The share of the chart's width a title may take before it wraps.
-constexpr double kTitleShare = 0.75;
+constexpr double kTitleShare = 0.8;
 // The most of a label's text that is drawn, in bytes.
 constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
@@ -690,15 +690,15 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         text = TitleText(title, look);
     // A chart of one series is titled with its name unless the file
     // deleted the automatic title.
-    if (text.empty() && (title || !deleted) && m_series.size() == 1)
+    if (text.empty() && (title || !deleted) && m_series.size() + m_second.series.size() == 1)
         text = m_series[0].name;
     if (text.empty() && title)
         text = "Chart Title";
     if (text.empty())
         return;
     // A title wider than most of the chart wraps, as the office suite
-    // wraps it.
-    const double wrap = m_box.Width() * kTitleShare;
+    // wraps it, within a millimetre's padding either side.
+    const double wrap = m_box.Width() * kTitleShare - 2 * 72 / 25.4;
     // No frame shows more of a title than this; laying out the rest would
     // only cost. Cut where no character of several bytes is split.
     if (text.size() > kMaxTitle)

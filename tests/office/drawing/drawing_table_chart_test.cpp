@@ -2183,3 +2183,26 @@ TEST_F(TableChartDrawing, APointMayLeaveItsMarkerOut)
                       "</c:dPt>"),
                 all * 2.0 / 3, all / 6.0);
 }
+
+// A chart of one series is titled with its name; one series in each of
+// two groups makes two, and no title.
+TEST_F(TableChartDrawing, TheAutomaticTitleCountsTheSeriesOfEveryGroup)
+{
+    const std::string axes =
+        "<c:catAx><c:axId val=\"1\"/><c:delete val=\"1\"/><c:crossAx val=\"2\"/></c:catAx>"
+        "<c:valAx><c:axId val=\"2\"/><c:delete val=\"1\"/><c:crossAx val=\"1\"/></c:valAx>"
+        "<c:valAx><c:axId val=\"4\"/><c:delete val=\"1\"/><c:crossAx val=\"3\"/></c:valAx>"
+        "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:crossAx val=\"4\"/></c:catAx>";
+    auto titled = [&](const std::string& line)
+    {
+        Clear();
+        DrawChart("<c:chartSpace " + kC + "><c:chart><c:plotArea><c:barChart>" +
+                  Series(0, {1, 2}, "FF0000", "<c:tx><c:v>Sales</c:v></c:tx>") +
+                  "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + line + axes +
+                  "</c:plotArea></c:chart></c:chartSpace>");
+        return InkOf({0, 0, 0}).count > 0;
+    };
+    EXPECT_TRUE(titled(""));
+    EXPECT_FALSE(titled("<c:lineChart>" + Series(1, {100, 200}, "0000FF") +
+                        "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>"));
+}
