@@ -182,15 +182,15 @@ private:
 struct Face
 {
     std::vector<Vec> corners;
-    pugi::xml_node fill;
+    Common::Fill fill;
     double depth = 0;
     double shade = 1;
 };
 
 // Fills a polygon of the page with `fill`, brightened or darkened by `shade`.
-void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill, double shade)
+void Paint(Common& chart, const std::vector<Point>& polygon, const Common::Fill& fill, double shade)
 {
-    if (polygon.size() < 3 || !fill || std::strcmp(fill.name(), "a:noFill") == 0)
+    if (polygon.size() < 3 || !fill || std::strcmp(fill.node.name(), "a:noFill") == 0)
         return;
     cairo_t* cr = chart.m_cr;
     cairo_new_path(cr);
@@ -203,7 +203,7 @@ void Paint(Common& chart, const std::vector<Point>& polygon, pugi::xml_node fill
     }
     cairo_close_path(cr);
     CDrawingRgba c;
-    if (std::strcmp(fill.name(), "a:solidFill") == 0 && chart.m_context.ColourIn(fill, c))
+    if (std::strcmp(fill.node.name(), "a:solidFill") == 0 && chart.ColourIn(fill, c))
     {
         cairo_set_source_rgba(cr, std::min(1.0, c.r * shade), std::min(1.0, c.g * shade),
                               std::min(1.0, c.b * shade), c.a);
@@ -233,6 +233,10 @@ void PaintFaces(Common& chart, const Projector& project, std::vector<Face>& face
     std::vector<Point> polygon;
     for (const Face& f : faces)
     {
+        // The face cap bounds how many faces there are, not what each
+        // costs (a gradient of thousands of stops on each): the slide's
+        // time guard stops a scene made to stall the show.
+        chart.m_context.CheckTime();
         polygon.clear();
         for (const Vec& v : f.corners)
             polygon.push_back(project(v));
@@ -252,7 +256,7 @@ Vec Middle(const std::vector<Vec>& corners)
 // Adds a face when it faces the viewer, to be drawn in the order `depth`
 // gives; `normal` is its outside, and a `twoSided` face shows either side.
 void AddFace(std::vector<Face>& faces, const Projector& project, std::vector<Vec> corners,
-             Vec normal, pugi::xml_node fill, double depth, bool twoSided = false)
+             Vec normal, const Common::Fill& fill, double depth, bool twoSided = false)
 {
     if (faces.size() >= kMaxFaces)
         return;
@@ -300,7 +304,7 @@ Solid ReadSolid(pugi::xml_node group, pugi::xml_node ser)
 template <typename Place>
 void AddColumn(std::vector<Face>& faces, const Projector& project, const Place& place,
                double middle, double half, double z, double halfDeep, double from, double to,
-               double top, const Solid& solid, pugi::xml_node fill)
+               double top, const Solid& solid, const Common::Fill& fill)
 {
     const Vec foot = place(middle, 0, z);
     const double depth =
@@ -404,7 +408,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
     std::vector<Face> faces;
     for (const Slice& slice : slices)
     {
-        const pugi::xml_node fill = chart.PointFill(s, slice.point);
+        const Common::Fill fill = chart.PointFill(s, slice.point);
         const int steps =
             std::clamp(static_cast<int>((slice.to - slice.from) / Radians(3)), 1, 120);
         for (int k = 0; k < steps; ++k)
@@ -429,6 +433,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
     std::vector<Point> polygon;
     for (const Slice& slice : slices)
     {
+        chart.m_context.CheckTime();
         polygon.assign(1, project({1, y, 1}));
         const int steps =
             std::clamp(static_cast<int>((slice.to - slice.from) / Radians(2)), 2, 180);
@@ -456,60 +461,71 @@ bool CDrawingChart3D::InDepth(pugi::xml_node group)
            name == "c:pie3DChart";
 }
 
-void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
+namespace
 {
-    // A scene in depth reaches into a legend's padding, up to its entries.
-    CShapeGeometry::Rect area = given;
-    if (chart.m_besideLegend)
-        area.right += Common::LegendPadding(chart.m_legendSize);
-    if (chart.m_points <= 0 || chart.m_series.empty() || area.Width() <= 1 || area.Height() <= 1)
-        return;
-    using Kind = Common::Kind;
-    const bool pie = chart.m_kind == Kind::Pie;
-    const View view = ReadView(chart.m_chart, chart.m_group, pie);
-    if (pie)
+// The labels that stand beside the side wall's front edge (the values, or
+// the categories of bars) or hang below the floor's.
+struct AxisLabels
+{
+    std::vector<std::string> texts;
+    std::vector<double> at; // along the scene's y, or x
+    Common::TextLook look;
+    bool shown = false;
+    double width = 0, height = 0;
+};
+
+// A scene of columns, slabs or ribbons laid out before it is painted: the
+// grouping, the labels about it, the plot it fills, its box and how the
+// view turns it.
+struct Scene
+{
+    View view;
+    bool stacked = false, percent = false;
+    bool rows = false;     // each series in a row of its own
+    bool sideways = false; // bars lying along the floor
+    bool clustered = false;
+    bool slabs = false; // areas and lines rather than columns
+    bool edges = false; // points on the categories' edges
+    AxisLabels values, categories;
+    double sideGap = 0, labelGap = 0, bottomGap = 0;
+    Rect plot;
+    int points = 0, count = 0, rowCount = 1;
+    double alongLength = 1, valueLength = 1, slot = 0, gap = 0, barWidth = 0, rowDepth = 0;
+    Vec size;
+    double low = 0, high = 1; // the value axis's ends
+    Projector project{View{}, Vec{}};
+    bool backFar = true;
+    double backZ = 0, frontZ = 0, sideX = 0, floorY = 0, belowZ = 0;
+
+    const AxisLabels& Beside() const { return sideways ? categories : values; }
+    const AxisLabels& Below() const { return sideways ? values : categories; }
+    // A point of the scene `along` the categories, at `value` and `z` deep.
+    Vec Place(double along, double value, double z) const
     {
-        DrawPie(chart, view, area);
-        return;
+        return sideways ? Vec{value, along, z} : Vec{along, value, z};
     }
-    const std::string grouping = Common::Value(
-        chart.m_group.child("c:grouping"), chart.m_kind == Kind::Bar ? "clustered" : "standard");
-    const bool stacked = grouping == "stacked" || grouping == "percentStacked";
-    const bool percent = grouping == "percentStacked";
-    const bool rows = grouping == "standard"; // each series in a row of its own
-    chart.m_horizontal = false;
-    chart.m_valAx = chart.m_plot.child("c:valAx");
-    pugi::xml_node catAx = chart.CategoryAxis();
-    // The office suite's axis in depth ends at the data's own top.
-    chart.ReadRange(stacked, percent, 10, false);
-
-    // Columns stand up from the floor; bars lie along it, their categories
-    // rising up the side wall.
-    const bool sideways =
-        chart.m_kind == Kind::Bar && Common::Value(chart.m_group.child("c:barDir"), "col") == "bar";
-
-    // The labels that stand beside the side wall's front edge (the values,
-    // or the categories of bars) and those that hang below the floor's,
-    // set further off than beside a flat plot.
-    struct Labels
+    double Height(double v) const
     {
-        std::vector<std::string> texts;
-        std::vector<double> at; // along the scene's y, or x
-        Common::TextLook look;
-        bool shown = false;
-        double width = 0, height = 0;
-    } values, categories;
+        return valueLength * (std::clamp(v, low, high) - low) / (high - low);
+    }
+    double XAt(int p) const { return edges ? p * slot : (p + 0.5) * slot; }
+};
+
+// The labels' texts and sizes, set further off than beside a flat plot.
+void LayAxisLabels(Common& chart, pugi::xml_node catAx, Scene& sc)
+{
+    AxisLabels &values = sc.values, &categories = sc.categories;
     values.look = categories.look = chart.m_base;
     Common::ReadTextProperties(chart.m_valAx.child("c:txPr"), values.look, chart.m_context);
     Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.m_context);
     values.shown = Common::AxisShown(chart.m_valAx);
     categories.shown = Common::AxisShown(catAx);
-    const std::string code = chart.ValueFormat(percent);
+    const std::string code = chart.ValueFormat(sc.percent);
     for (int k = 0; k <= chart.m_steps; ++k)
         values.texts.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
     for (int p = 0; p < chart.m_points && p < static_cast<int>(chart.m_categories.size()); ++p)
         categories.texts.push_back(chart.m_categories[p]);
-    for (Labels* labels : {&values, &categories})
+    for (AxisLabels* labels : {&values, &categories})
         for (size_t k = 0; labels->shown && k < labels->texts.size(); ++k)
         {
             double h = 0;
@@ -517,88 +533,100 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
                 std::max(labels->width, chart.Measure(labels->texts[k], labels->look, &h));
             labels->height = std::max(labels->height, h);
         }
-    Labels& beside = sideways ? categories : values;
-    Labels& below = sideways ? values : categories;
-    const double sideGap = Common::kLabelGap + 2;
+}
+
+// The plot the scene fills within `area`, clear of its labels; false when
+// too small to draw in.
+bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
+{
+    const AxisLabels& beside = sc.Beside();
+    const AxisLabels& below = sc.Below();
+    sc.sideGap = Common::kLabelGap + 2;
     // Slabs and ribbons leave their value labels a little further off, and
     // reach further right the less the scene is turned (measured against
     // the office suite's drawing of turns from 10 to 40 degrees).
-    const bool slabs = chart.m_kind != Kind::Bar;
-    double turned = std::fmod(view.rotY, 180.0);
+    sc.slabs = chart.m_kind != Common::Kind::Bar;
+    double turned = std::fmod(sc.view.rotY, 180.0);
     if (turned > 90)
         turned = 180 - turned;
-    const double rightShare = slabs ? std::clamp(0.002 * (turned - 12.5), 0.0, 0.055) : 0.055;
-    const double labelGap = sideGap + (slabs ? 2 : 0);
+    const double rightShare = sc.slabs ? std::clamp(0.002 * (turned - 12.5), 0.0, 0.055) : 0.055;
+    sc.labelGap = sc.sideGap + (sc.slabs ? 2 : 0);
     // Columns' categories hang a further third of their size lower.
-    const double bottomGap =
-        Common::kTick + Common::kLabelGap + (sideways ? 0.35 : 0.7) * below.look.size;
+    sc.bottomGap = Common::kTick + Common::kLabelGap + (sc.sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    Rect plot{area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sideGap : 0),
-              area.top + 3, area.right - rightShare * area.Width(),
-              area.bottom - (below.shown ? below.height + bottomGap : 0)};
-    if (plot.Width() < 4 || plot.Height() < 4)
-        return;
+    sc.plot = {area.left + 0.026 * area.Width() + 2 +
+                   (beside.shown ? beside.width + sc.sideGap : 0),
+               area.top + 3, area.right - rightShare * area.Width(),
+               area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
+    return !(sc.plot.Width() < 4 || sc.plot.Height() < 4);
+}
 
-    // The scene: the categories along a width of one (or up the plot's
-    // height for bars), the values across the other, the series' rows back
-    // in depth.
-    const int points = chart.m_points;
-    const int count = static_cast<int>(chart.m_series.size());
-    const double aspect = std::clamp(plot.Height() / plot.Width(), 0.05, 20.0);
-    const double alongLength = sideways ? aspect : 1, valueLength = sideways ? 1 : aspect;
-    const bool edges = chart.m_kind != Kind::Bar &&
-                       Common::Value(chart.m_valAx.child("c:crossBetween"), "between") == "midCat";
-    const double slot = alongLength / (edges ? std::max(1, points - 1) : points);
-    const double gap =
-        Common::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
-    const bool clustered = chart.m_kind == Kind::Bar && grouping == "clustered";
-    const double barWidth = slot / ((clustered ? count : 1) + gap);
+// The scene's box: the categories along a width of one (or up the plot's
+// height for bars), the values across the other, the series' rows back in
+// depth.
+void LayBox(const Common& chart, const std::string& grouping, Scene& sc)
+{
+    sc.points = chart.m_points;
+    sc.count = static_cast<int>(chart.m_series.size());
+    const double aspect = std::clamp(sc.plot.Height() / sc.plot.Width(), 0.05, 20.0);
+    sc.alongLength = sc.sideways ? aspect : 1, sc.valueLength = sc.sideways ? 1 : aspect;
+    sc.edges = chart.m_kind != Common::Kind::Bar &&
+               Common::Value(chart.m_valAx.child("c:crossBetween"), "between") == "midCat";
+    sc.slot = sc.alongLength / (sc.edges ? std::max(1, sc.points - 1) : sc.points);
+    sc.gap = Common::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
+    sc.clustered = chart.m_kind == Common::Kind::Bar && grouping == "clustered";
+    sc.barWidth = sc.slot / ((sc.clustered ? sc.count : 1) + sc.gap);
     // Slabs' and ribbons' rows keep seven tenths of a slot whatever the
     // file's depth asks, as the office suite draws them.
-    const double rowDepth = chart.m_kind == Kind::Bar
-                                ? barWidth * (1 + view.gapDepth / 100) * view.depth / 100
-                                : 0.7 * slot;
-    const int rowCount = rows ? count : 1;
-    const Vec size{1, aspect, rowDepth * rowCount};
-    // A point of the scene `along` the categories, at `value` and `z` deep.
-    auto place = [&](double along, double value, double z) {
-        return sideways ? Vec{value, along, z} : Vec{along, value, z};
-    };
-    auto height = [&](double v)
-    {
-        return valueLength * (std::clamp(v, chart.m_low, chart.m_high) - chart.m_low) /
-               (chart.m_high - chart.m_low);
-    };
-    auto xAt = [&](int p) { return edges ? p * slot : (p + 0.5) * slot; };
+    sc.rowDepth = chart.m_kind == Common::Kind::Bar
+                      ? sc.barWidth * (1 + sc.view.gapDepth / 100) * sc.view.depth / 100
+                      : 0.7 * sc.slot;
+    sc.rowCount = sc.rows ? sc.count : 1;
+    sc.size = {1, aspect, sc.rowDepth * sc.rowCount};
+    sc.low = chart.m_low, sc.high = chart.m_high;
     for (int k = 0; k <= chart.m_steps; ++k)
-        values.at.push_back(height(chart.m_low + k * chart.m_step));
-    for (size_t p = 0; p < categories.texts.size(); ++p)
-        categories.at.push_back(xAt(static_cast<int>(p)));
+        sc.values.at.push_back(sc.Height(chart.m_low + k * chart.m_step));
+    for (size_t p = 0; p < sc.categories.texts.size(); ++p)
+        sc.categories.at.push_back(sc.XAt(static_cast<int>(p)));
+}
 
-    Projector project(view, size);
-    project.Fit(plot);
-    // The walls stand on the far sides: the back one behind the series, the
-    // side one on whichever side turns away.
-    const bool backFar = project.Faces({0.5, 0, size.z}, {0, 0, -1});
-    const double backZ = backFar ? size.z : 0, frontZ = backFar ? 0 : size.z;
-    const bool leftFar = project.Faces({0, 0, 0}, {1, 0, 0});
-    const double sideX = leftFar ? 0 : 1;
-    const double floorY = project.Faces({0.5, 0, 0.5}, {0, 1, 0}) ? 0 : size.y;
+// How the view turns the scene into the plot: the walls stand on the far
+// sides, the back one behind the series, the side one on whichever side
+// turns away.
+void LayView(const Rect& area, Scene& sc)
+{
+    sc.project = Projector(sc.view, sc.size);
+    sc.project.Fit(sc.plot);
+    const Vec& size = sc.size;
+    sc.backFar = sc.project.Faces({0.5, 0, size.z}, {0, 0, -1});
+    sc.backZ = sc.backFar ? size.z : 0, sc.frontZ = sc.backFar ? 0 : size.z;
+    const bool leftFar = sc.project.Faces({0, 0, 0}, {1, 0, 0});
+    sc.sideX = leftFar ? 0 : 1;
+    sc.floorY = sc.project.Faces({0.5, 0, 0.5}, {0, 1, 0}) ? 0 : size.y;
     // Labels below hang from the floor's front edge (columns' categories
     // from the middle of its depth, where the office suite puts them),
-    // which slopes: the scene reaches down until the lowest meets the area's
-    // foot.
-    const double belowZ = sideways ? frontZ : size.z / 2;
+    // which slopes: the scene reaches down until the lowest meets the
+    // area's foot.
+    sc.belowZ = sc.sideways ? sc.frontZ : size.z / 2;
+    const AxisLabels& below = sc.Below();
     if (below.shown)
     {
-        double lowest = plot.bottom;
+        double lowest = sc.plot.bottom;
         for (double x : below.at)
-            lowest = std::max(lowest, project({x, floorY, belowZ}).y + bottomGap + below.height);
-        plot.bottom += std::max(0.0, area.bottom - lowest);
-        project.Fit(plot);
+            lowest = std::max(lowest, sc.project({x, sc.floorY, sc.belowZ}).y + sc.bottomGap +
+                                          below.height);
+        sc.plot.bottom += std::max(0.0, area.bottom - lowest);
+        sc.project.Fit(sc.plot);
     }
+}
 
+// The floor and walls, and the value axis's gridlines round the back wall
+// and the side wall beside columns, the back wall and the floor under bars.
+void PaintWalls(Common& chart, const Scene& sc)
+{
+    const Projector& project = sc.project;
+    const Vec& size = sc.size;
     pugi::xml_node chartNode = chart.m_chart;
     auto wall = [&](const char* name, std::vector<Vec> corners)
     {
@@ -611,138 +639,207 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
             WallLine(chart, project, corners[k], corners[(k + 1) % corners.size()],
                      spPr.child("a:ln"));
     };
+    const double floorY = sc.floorY, backZ = sc.backZ, frontZ = sc.frontZ, sideX = sc.sideX;
     wall("c:floor", {{0, floorY, 0}, {1, floorY, 0}, {1, floorY, size.z}, {0, floorY, size.z}});
     wall("c:backWall", {{0, 0, backZ}, {1, 0, backZ}, {1, size.y, backZ}, {0, size.y, backZ}});
     wall("c:sideWall",
          {{sideX, 0, 0}, {sideX, 0, size.z}, {sideX, size.y, size.z}, {sideX, size.y, 0}});
-    // The value axis's gridlines run round the back wall and the side wall
-    // beside columns, the back wall and the floor under bars.
     if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
-        for (double at : values.at)
+        for (double at : sc.values.at)
         {
             pugi::xml_node ln = lines.child("c:spPr").child("a:ln");
-            WallLine(chart, project, place(0, at, backZ), place(alongLength, at, backZ), ln);
-            const double across = sideways ? floorY : sideX;
-            WallLine(chart, project, place(across, at, frontZ), place(across, at, backZ), ln);
+            WallLine(chart, project, sc.Place(0, at, backZ), sc.Place(sc.alongLength, at, backZ),
+                     ln);
+            const double across = sc.sideways ? floorY : sideX;
+            WallLine(chart, project, sc.Place(across, at, frontZ), sc.Place(across, at, backZ), ln);
         }
+}
 
-    // The series, far faces first.
+// Series `i`'s columns in its row starting `z0` deep, with their labels.
+void AddColumns(Common& chart, const Scene& sc, int i, double z0, const std::vector<double>& ys,
+                const std::vector<double>& under, std::vector<Face>& faces)
+{
+    const Common::Series& s = chart.m_series[i];
+    // The office suite's boxes run a little deeper than they are wide.
+    const double depth = std::min(sc.rowDepth, 1.15 * sc.barWidth * sc.view.depth / 100);
+    const double z = z0 + (sc.rowDepth - depth) / 2;
+    const Solid solid = ReadSolid(chart.m_group, s.ser);
+    auto place = [&](double along, double value, double z) { return sc.Place(along, value, z); };
+    for (int p = 0; p < sc.points; ++p)
+    {
+        if (p >= static_cast<int>(s.values.size()) || !s.values[p])
+            continue;
+        const double x =
+            p * sc.slot + sc.gap * sc.barWidth / 2 + (sc.clustered ? i * sc.barWidth : 0);
+        const double a = std::min(under[p], ys[p]), b = std::max(under[p], ys[p]);
+        AddColumn(faces, sc.project, place, x + sc.barWidth / 2, sc.barWidth / 2, z + depth / 2,
+                  depth / 2, a, b, sc.valueLength, solid, chart.PointFill(s, p));
+        const Point label = sc.project(sc.Place(x + sc.barWidth / 2, b, z));
+        chart.Label(s, p, 0,
+                    [&](const CDrawingChartLabels::Settings&, double w, double h, double) {
+                        return Rect{label.x - w / 2, label.y - h - 2, label.x + w / 2, label.y - 2};
+                    });
+    }
+}
+
+// Series `i` as a slab (areas) or a ribbon (lines) in row `row` starting
+// `z0` deep, nine tenths of its row deep; the rows' gaps lie between them,
+// the first flush with the floor's front and the last with the back wall.
+void AddSlab(Common& chart, const Scene& sc, int i, int row, double z0,
+             const std::vector<double>& ys, const std::vector<double>& under,
+             std::vector<Face>& faces)
+{
+    const Projector& project = sc.project;
+    const int points = sc.points, rowCount = sc.rowCount;
+    const double depth = sc.rowDepth * 0.9;
+    const double z =
+        rowCount > 1
+            ? z0 + sc.rowDepth * 0.1 * (sc.backFar ? row : rowCount - 1 - row) / (rowCount - 1)
+            : z0 + sc.rowDepth * 0.05;
+    const Common::Fill fill = chart.m_series[i].fill;
+    const double rowMiddle = project.Depth({0.5, sc.size.y / 2, z + depth / 2});
+    for (int p = 0; p + 1 < points; ++p)
+    {
+        const Vec a{sc.XAt(p), ys[p], z}, b{sc.XAt(p + 1), ys[p + 1], z};
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        AddFace(faces, project, {a, b, {b.x, b.y, z + depth}, {a.x, a.y, z + depth}}, {-dy, dx, 0},
+                fill, rowMiddle, chart.m_kind == Common::Kind::Line);
+    }
+    if (chart.m_kind != Common::Kind::Area)
+        return;
+    std::vector<Vec> front, back;
+    for (int p = 0; p < points; ++p)
+    {
+        front.push_back({sc.XAt(p), ys[p], z});
+        back.push_back({sc.XAt(p), ys[p], z + depth});
+    }
+    for (int p = points - 1; p >= 0; --p)
+    {
+        front.push_back({sc.XAt(p), under[p], z});
+        back.push_back({sc.XAt(p), under[p], z + depth});
+    }
+    const double last = sc.XAt(points - 1), first = sc.XAt(0);
+    AddFace(faces, project,
+            {{last, under[points - 1], z},
+             {last, ys[points - 1], z},
+             {last, ys[points - 1], z + depth},
+             {last, under[points - 1], z + depth}},
+            {1, 0, 0}, fill, rowMiddle);
+    AddFace(faces, project,
+            {{first, under[0], z},
+             {first, ys[0], z},
+             {first, ys[0], z + depth},
+             {first, under[0], z + depth}},
+            {-1, 0, 0}, fill, rowMiddle);
+    // The front and back faces come after the row's other faces.
+    AddFace(faces, project, back, {0, 0, 1}, fill, rowMiddle - 1e-9);
+    AddFace(faces, project, front, {0, 0, -1}, fill, rowMiddle - 2e-9);
+}
+
+// The series' faces, each at the height its value (or its stack) reaches.
+std::vector<Face> SeriesFaces(Common& chart, const Scene& sc)
+{
     std::vector<Face> faces;
+    const int points = sc.points;
     std::vector<double> base(points, 0), top(points, 0);
-    const double zero = height(std::clamp(0.0, chart.m_low, chart.m_high));
-    for (int i = 0; i < count; ++i)
+    const double zero = sc.Height(std::clamp(0.0, chart.m_low, chart.m_high));
+    for (int i = 0; i < sc.count; ++i)
     {
         const Common::Series& s = chart.m_series[i];
-        const int row = rows ? i : 0;
+        const int row = sc.rows ? i : 0;
         // Row 0 stands in front.
-        const double z0 = backFar ? row * rowDepth : size.z - (row + 1) * rowDepth;
+        const double z0 = sc.backFar ? row * sc.rowDepth : sc.size.z - (row + 1) * sc.rowDepth;
         std::vector<double> ys(points, zero), under(points, zero);
         for (int p = 0; p < points; ++p)
         {
             double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
             if (!std::isfinite(v))
                 v = 0;
-            if (stacked)
+            if (sc.stacked)
             {
-                const double scale = percent ? chart.StackShare(p, 1) : 1;
+                const double scale = sc.percent ? chart.StackShare(p, 1) : 1;
                 double& sum = v >= 0 ? base[p] : top[p];
-                under[p] = height(sum * scale);
+                under[p] = sc.Height(sum * scale);
                 sum += v;
-                ys[p] = height(sum * scale);
+                ys[p] = sc.Height(sum * scale);
             }
             else
-                ys[p] = height(v);
+                ys[p] = sc.Height(v);
         }
-        if (chart.m_kind == Kind::Bar)
-        {
-            // The office suite's boxes run a little deeper than they are wide.
-            const double depth = std::min(rowDepth, 1.15 * barWidth * view.depth / 100);
-            const double z = z0 + (rowDepth - depth) / 2;
-            const Solid solid = ReadSolid(chart.m_group, s.ser);
-            for (int p = 0; p < points; ++p)
-            {
-                if (p >= static_cast<int>(s.values.size()) || !s.values[p])
-                    continue;
-                const double x = p * slot + gap * barWidth / 2 + (clustered ? i * barWidth : 0);
-                const double a = std::min(under[p], ys[p]), b = std::max(under[p], ys[p]);
-                AddColumn(faces, project, place, x + barWidth / 2, barWidth / 2, z + depth / 2,
-                          depth / 2, a, b, valueLength, solid, chart.PointFill(s, p));
-                const Point label = project(place(x + barWidth / 2, b, z));
-                chart.Label(
-                    s, p, 0,
-                    [&](const CDrawingChartLabels::Settings&, double w, double h, double) {
-                        return Rect{label.x - w / 2, label.y - h - 2, label.x + w / 2, label.y - 2};
-                    });
-            }
-            continue;
-        }
-        // Areas as slabs and lines as ribbons, nine tenths of their row
-        // deep; the rows' gaps lie between them, the first flush with the
-        // floor's front and the last with the back wall.
-        const double depth = rowDepth * 0.9;
-        const double z = rowCount > 1 ? z0 + rowDepth * 0.1 * (backFar ? row : rowCount - 1 - row) /
-                                                 (rowCount - 1)
-                                      : z0 + rowDepth * 0.05;
-        const pugi::xml_node fill = s.fill;
-        const double rowMiddle = project.Depth({0.5, size.y / 2, z + depth / 2});
-        for (int p = 0; p + 1 < points; ++p)
-        {
-            const Vec a{xAt(p), ys[p], z}, b{xAt(p + 1), ys[p + 1], z};
-            const double dx = b.x - a.x, dy = b.y - a.y;
-            AddFace(faces, project, {a, b, {b.x, b.y, z + depth}, {a.x, a.y, z + depth}},
-                    {-dy, dx, 0}, fill, rowMiddle, chart.m_kind == Kind::Line);
-        }
-        if (chart.m_kind == Kind::Area)
-        {
-            std::vector<Vec> front, back;
-            for (int p = 0; p < points; ++p)
-            {
-                front.push_back({xAt(p), ys[p], z});
-                back.push_back({xAt(p), ys[p], z + depth});
-            }
-            for (int p = points - 1; p >= 0; --p)
-            {
-                front.push_back({xAt(p), under[p], z});
-                back.push_back({xAt(p), under[p], z + depth});
-            }
-            const double last = xAt(points - 1), first = xAt(0);
-            AddFace(faces, project,
-                    {{last, under[points - 1], z},
-                     {last, ys[points - 1], z},
-                     {last, ys[points - 1], z + depth},
-                     {last, under[points - 1], z + depth}},
-                    {1, 0, 0}, fill, rowMiddle);
-            AddFace(faces, project,
-                    {{first, under[0], z},
-                     {first, ys[0], z},
-                     {first, ys[0], z + depth},
-                     {first, under[0], z + depth}},
-                    {-1, 0, 0}, fill, rowMiddle);
-            // The front and back faces come after the row's other faces.
-            AddFace(faces, project, back, {0, 0, 1}, fill, rowMiddle - 1e-9);
-            AddFace(faces, project, front, {0, 0, -1}, fill, rowMiddle - 2e-9);
-        }
+        if (chart.m_kind == Common::Kind::Bar)
+            AddColumns(chart, sc, i, z0, ys, under, faces);
+        else
+            AddSlab(chart, sc, i, row, z0, ys, under, faces);
     }
-    PaintFaces(chart, project, faces);
+    return faces;
+}
 
-    // The labels beside the side wall's front edge, on the side it stands,
-    // and those below the floor's.
+// The labels beside the side wall's front edge, on the side it stands,
+// and those below the floor's.
+void PaintAxisLabels(Common& chart, const Scene& sc)
+{
+    const Projector& project = sc.project;
+    const AxisLabels& beside = sc.Beside();
+    const AxisLabels& below = sc.Below();
+    const double sideX = sc.sideX, frontZ = sc.frontZ;
     cairo_new_path(chart.m_cr);
     const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
     // Each stands off the edge at its height, so they follow the edge where
     // the view's perspective slants it; evenly spaced along the edge's
     // picture, as the office suite spaces them, not foreshortened.
-    const Point foot = project({sideX, 0, frontZ}), head = project({sideX, size.y, frontZ});
+    const Point foot = project({sideX, 0, frontZ}), head = project({sideX, sc.size.y, frontZ});
     for (size_t k = 0; beside.shown && k < beside.at.size(); ++k)
     {
-        const double t = beside.at[k] / size.y;
+        const double t = beside.at[k] / sc.size.y;
         const Point p{foot.x + t * (head.x - foot.x), foot.y + t * (head.y - foot.y)};
-        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - labelGap : p.x + labelGap, p.y,
-                   onLeft ? 1 : 0, 0.5);
+        chart.Text(beside.texts[k], beside.look, onLeft ? p.x - sc.labelGap : p.x + sc.labelGap,
+                   p.y, onLeft ? 1 : 0, 0.5);
     }
     for (size_t k = 0; below.shown && k < below.at.size(); ++k)
     {
-        const Point p = project({below.at[k], floorY, belowZ});
-        chart.Text(below.texts[k], below.look, p.x, p.y + bottomGap, 0.5, 0);
+        const Point p = project({below.at[k], sc.floorY, sc.belowZ});
+        chart.Text(below.texts[k], below.look, p.x, p.y + sc.bottomGap, 0.5, 0);
     }
+}
+} // namespace
+
+void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
+{
+    // A scene in depth reaches into a legend's padding, up to its entries.
+    CShapeGeometry::Rect area = given;
+    if (chart.m_besideLegend)
+        area.right += Common::LegendPadding(chart.m_legendSize);
+    if (chart.m_points <= 0 || chart.m_series.empty() || area.Width() <= 1 || area.Height() <= 1)
+        return;
+    using Kind = Common::Kind;
+    const bool pie = chart.m_kind == Kind::Pie;
+    Scene sc;
+    sc.view = ReadView(chart.m_chart, chart.m_group, pie);
+    if (pie)
+    {
+        DrawPie(chart, sc.view, area);
+        return;
+    }
+    const std::string grouping = Common::Value(
+        chart.m_group.child("c:grouping"), chart.m_kind == Kind::Bar ? "clustered" : "standard");
+    sc.stacked = grouping == "stacked" || grouping == "percentStacked";
+    sc.percent = grouping == "percentStacked";
+    sc.rows = grouping == "standard";
+    chart.m_horizontal = false;
+    chart.m_valAx = chart.m_plot.child("c:valAx");
+    pugi::xml_node catAx = chart.CategoryAxis();
+    // The office suite's axis in depth ends at the data's own top.
+    chart.ReadRange(sc.stacked, sc.percent, 10, false);
+    // Columns stand up from the floor; bars lie along it, their categories
+    // rising up the side wall.
+    sc.sideways = Common::Family(chart.m_kind)->Sideways(chart.m_group);
+    LayAxisLabels(chart, catAx, sc);
+    if (!LayPlot(chart, area, sc))
+        return;
+    LayBox(chart, grouping, sc);
+    LayView(area, sc);
+    PaintWalls(chart, sc);
+    std::vector<Face> faces = SeriesFaces(chart, sc);
+    PaintFaces(chart, sc.project, faces);
+    PaintAxisLabels(chart, sc);
 }

@@ -74,3 +74,8 @@ void CDrawingChartBars::Plot(CDrawingChartCommon& chart, bool stacked, bool perc
         }
     }
 }
+
+bool CDrawingChartBars::Sideways(pugi::xml_node group) const
+{
+    return Chart::Value(group.child("c:barDir"), "col") == "bar";
+}

@@ -9,4 +9,6 @@ class CDrawingChartBars : public CDrawingChartFamily
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
     void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+    bool Sideways(pugi::xml_node group) const override;
+    bool Stacks() const override { return true; }
 };

@@ -118,6 +118,57 @@ AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, 
     out.steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
     return out;
 }
+
+// The office suite's automatic marker symbols, one series after another:
+// corners of each as multiples of half the size.
+struct Automatic
+{
+    const char* name;
+    std::vector<std::pair<double, double>> corners;
+};
+const Automatic kAutomatic[] = {
+    {"square", {}},
+    {"diamond", {}},
+    {"down", {{-1, -1}, {1, -1}, {0, 1}}},
+    {"up", {{0, -1}, {1, 1}, {-1, 1}}},
+    {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
+    {"left", {{1, -1}, {1, 1}, {-1, 0}}},
+    {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
+    {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+    {"circle", {}},
+    {"star",
+     {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
+    {"cross",
+     {{-1, -.6},
+      {-.6, -1},
+      {0, -.4},
+      {.6, -1},
+      {1, -.6},
+      {.4, 0},
+      {1, .6},
+      {.6, 1},
+      {0, .4},
+      {-.6, 1},
+      {-1, .6},
+      {-.4, 0}}},
+    {"plus",
+     {{-.2, -1},
+      {.2, -1},
+      {.2, -.2},
+      {1, -.2},
+      {1, .2},
+      {.2, .2},
+      {.2, 1},
+      {-.2, 1},
+      {-.2, .2},
+      {-1, .2},
+      {-1, -.2},
+      {-.2, -.2}}},
+    {"asterisk", {}},
+    {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
+    {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
+};
+
 } // namespace
 
 pugi::xml_node CDrawingChartCommon::FillIn(pugi::xml_node spPr)
@@ -340,6 +391,9 @@ void CDrawingChartCommon::ReadSeries(pugi::xml_node group)
             if (std::string_view(dPt.name()) == "c:dPt")
                 index(s.points, dPt, true);
         }
+        // Asked for every point, where the group may hold thousands of
+        // other elements before its labels' settings.
+        s.labels = s.labels || group.child("c:dLbls");
         s.sharedLabels = CDrawingChartLabels::Shared(group, ser);
         m_points = std::max(m_points, static_cast<int>(s.values.size()));
         m_series.push_back(std::move(s));
@@ -461,13 +515,33 @@ void CDrawingChartCommon::Text(const std::string& text, const TextLook& look, do
     cairo_new_path(m_cr);
 }
 
-void CDrawingChartCommon::FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box)
+void CDrawingChartCommon::FillPath(const Fill& fill, const CShapeGeometry::Rect& box)
 {
-    if (fill)
-        CDrawingPaint::Fill(m_cr, fill, m_context, box);
+    if (!fill)
+        return;
+    if (!fill.colour)
+        CDrawingPaint::Fill(m_cr, fill.node, m_context, box);
+    else
+        CDrawingPaint::Fill(m_cr, fill.node, Styled(fill), box);
 }
 
-void CDrawingChartCommon::FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r)
+bool CDrawingChartCommon::ColourIn(const Fill& fill, CDrawingRgba& out) const
+{
+    return fill.colour ? Styled(fill).ColourIn(fill.node, out) : m_context.ColourIn(fill.node, out);
+}
+
+// The slide's context with the theme's placeholder colour standing for the
+// style's colour of `fill`.
+CDrawingContext CDrawingChartCommon::Styled(const Fill& fill) const
+{
+    CDrawingContext styled = m_context;
+    CDrawingRgba colour;
+    if (m_context.Colour(fill.colour, colour))
+        styled.placeholderColour = colour;
+    return styled;
+}
+
+void CDrawingChartCommon::FillRect(const Fill& fill, const CShapeGeometry::Rect& r)
 {
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
@@ -478,7 +552,7 @@ void CDrawingChartCommon::FillRect(pugi::xml_node fill, const CShapeGeometry::Re
 void CDrawingChartCommon::Label(const Series& s, int p, double share, const Place& place)
 {
     // Looking for a label among a series' many point formats would only cost.
-    if (m_labels.size() >= kMaxLabels || (!s.labels && !m_group.child("c:dLbls")))
+    if (m_labels.size() >= kMaxLabels || !s.labels)
         return;
     const CDrawingChartLabels::Settings settings =
         CDrawingChartLabels::Read(s.sharedLabels, s.PointLabel(p));
@@ -493,8 +567,7 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
     point.sourceFormat = s.format;
     // Pies stack their label's parts; other charts run them on, broken into
     // lines a fifth of the chart wide.
-    const bool pie = m_kind == Kind::Pie;
-    std::string text = CDrawingChartLabels::Text(settings, point, pie ? "\n" : "; ");
+    std::string text = CDrawingChartLabels::Text(settings, point, Family(m_kind)->LabelSeparator());
     if (text.empty())
         return;
     if (text.size() > kMaxLabelText)
@@ -509,7 +582,7 @@ void CDrawingChartCommon::Label(const Series& s, int p, double share, const Plac
     label.look = m_base;
     ReadTextProperties(settings.txPr, label.look, m_context);
     ReadTextProperties(settings.rich, label.look, m_context);
-    label.wrap = pie ? 0 : m_box.Width() / 5;
+    label.wrap = Family(m_kind)->LabelsWrap() ? m_box.Width() / 5 : 0;
     double height = 0;
     double width = Measure(text, label.look, &height, label.wrap);
     if (settings.key)
@@ -591,7 +664,7 @@ CDrawingRgba CDrawingChartCommon::LineColour(const Series& s) const
 {
     CDrawingRgba colour{0.5, 0.5, 0.5, 1};
     if (!m_context.ColourIn(s.line.child("a:solidFill"), colour))
-        m_context.ColourIn(s.fill, colour);
+        ColourIn(s.fill, colour);
     return colour;
 }
 
@@ -656,206 +729,255 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     }
 }
 
-pugi::xml_node CDrawingChartCommon::PointFill(const Series& s, int point) const
+CDrawingChartCommon::Fill CDrawingChartCommon::PointFill(const Series& s, int point) const
 {
     if (pugi::xml_node fill = FillIn(s.Point(point).child("c:spPr")))
         return fill;
-    if (m_kind == Kind::Pie && Flag(m_group.child("c:varyColors"), true))
+    if (Family(m_kind)->VariesColours(m_group))
         return m_style->Fill(point, m_points);
     return s.fill;
+}
+
+// Pies name their slices; other charts their series, the second group's
+// after the first's. A legend beside the plot (`pos` "r" or "l") lists
+// stacked series upwards as they stack; horizontal bars turn that over,
+// their first series lying lowest.
+std::vector<CDrawingChartCommon::LegendEntry>
+CDrawingChartCommon::LegendEntries(const std::string& pos) const
+{
+    std::vector<LegendEntry> entries;
+    const CDrawingChartFamily& family = *Family(m_kind);
+    if (family.NamesPoints())
+    {
+        if (!m_series.empty())
+            for (int p = 0; p < m_points && p < 64; ++p)
+                entries.push_back({p < static_cast<int>(m_categories.size())
+                                       ? m_categories[p]
+                                       : std::to_string(p + 1),
+                                   PointFill(m_series[0], p)});
+        return entries;
+    }
+    for (const Series& s : m_series)
+    {
+        if (entries.size() >= 64)
+            break;
+        entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name, s.fill,
+                           family.LinedKeys(m_group) ? &s : nullptr,
+                           static_cast<int>(entries.size())});
+    }
+    for (const Series& s : m_second.series)
+        entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name, s.fill,
+                           Family(m_second.kind)->LinedKeys(m_second.group) ? &s : nullptr,
+                           static_cast<int>(&s - m_second.series.data())});
+    const std::string grouping = Value(m_group.child("c:grouping"), "");
+    const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+    if ((stacked && (pos == "r" || pos == "l")) != family.Sideways(m_group))
+        std::reverse(entries.begin(), entries.end());
+    return entries;
+}
+
+// A line's key is a stretch of the line of one length, whatever the text's
+// size; a line not drawn leaves its marker alone, as wide as a square key.
+double CDrawingChartCommon::LegendKeyWidth(const LegendEntry& e, const TextLook& look)
+{
+    const pugi::xml_node fill = e.line ? FillIn(e.line->line) : pugi::xml_node();
+    return e.line && !(fill && std::string_view(fill.name()) == "a:noFill") ? 22.5
+                                                                            : look.size * 0.6;
+}
+
+// Where each entry of the legend stands, and the room the plot keeps from
+// it, before anything is painted.
+CDrawingChartCommon::LegendLayout CDrawingChartCommon::LayLegend(pugi::xml_node legend,
+                                                                 const std::string& pos,
+                                                                 std::vector<LegendEntry> entries,
+                                                                 const CShapeGeometry::Rect& area)
+{
+    LegendLayout laid;
+    laid.area = area;
+    laid.look = m_base;
+    ReadTextProperties(legend.child("c:txPr"), laid.look, m_context);
+    laid.pos = pos;
+    laid.entries = std::move(entries);
+    Measure("Xg", laid.look, &laid.lineHeight);
+    const double gap = laid.look.size * 0.25;
+    std::vector<double> widths;
+    double widest = 0, total = 0;
+    for (const LegendEntry& e : laid.entries)
+    {
+        double w = LegendKeyWidth(e, laid.look) + gap + Measure(e.name, laid.look);
+        widths.push_back(w);
+        widest = std::max(widest, w);
+        total += w + 2 * gap;
+    }
+    const bool overlay = Flag(legend.child("c:overlay"), false);
+    if (laid.pos == "r" || laid.pos == "l")
+        LayLegendBeside(laid, widest, overlay);
+    else
+        LayLegendInRows(laid, legend, widths, total, overlay);
+    return laid;
+}
+
+// Beside the plot, centred on the whole frame, its entries a millimetre
+// apart.
+void CDrawingChartCommon::LayLegendBeside(LegendLayout& laid, double widest, bool overlay)
+{
+    const std::string& pos = laid.pos;
+    const double lineHeight = laid.lineHeight;
+    const double pitch = lineHeight + 72 / 25.4;
+    const double height = pitch * laid.entries.size() - (pitch - lineHeight);
+    const double margin = 10 + LegendPadding(laid.look.size);
+    double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
+    double y = (m_box.top + m_box.bottom - height) / 2;
+    for (size_t k = 0; k < laid.entries.size(); ++k)
+    {
+        laid.at.push_back({x, y});
+        y += pitch;
+    }
+    if (!overlay)
+        (pos == "r" ? laid.area.right : laid.area.left) = pos == "r" ? x - 5 : x + widest + 5;
+    m_besideLegend = !overlay && pos == "r";
+    m_legendSize = !overlay && pos == "r" ? laid.look.size : 0;
+}
+
+// Above or below the plot: in one row where it fits, else in as many
+// columns as fit; or spread over the place the file gives it.
+void CDrawingChartCommon::LayLegendInRows(LegendLayout& laid, pugi::xml_node legend,
+                                          const std::vector<double>& widths, double total,
+                                          bool overlay)
+{
+    const std::string& pos = laid.pos;
+    const CShapeGeometry::Rect& area = laid.area;
+    const double lineHeight = laid.lineHeight, gap = laid.look.size * 0.25;
+    const size_t count = laid.entries.size();
+    double x = (area.left + area.right - total) / 2 + gap;
+    double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
+    double spacing = 2 * gap;
+    bool inner = false;
+    if (std::optional<CShapeGeometry::Rect> place =
+            ManualPlace(legend.child("c:layout"), m_box, inner))
+    {
+        // A legend the file places spreads its entries evenly over its
+        // width, centred on its height; the plot keeps the room the legend
+        // takes in its usual place.
+        spacing = std::max(0.0, (place->Width() - (total - 2 * gap * count)) / (count + 1));
+        x = place->left + spacing;
+        const double middle = (place->top + place->bottom - lineHeight) / 2;
+        for (size_t k = 0; k < count; ++k)
+        {
+            laid.at.push_back({x, middle});
+            x += widths[k] + spacing;
+        }
+    }
+    else if (total - spacing <= area.Width())
+        for (size_t k = 0; k < count; ++k)
+        {
+            laid.at.push_back({x, y});
+            x += widths[k] + spacing;
+        }
+    else
+        y = LayLegendColumns(laid, widths, spacing, y);
+    if (!overlay)
+        (pos == "t" ? laid.area.top : laid.area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
+}
+
+// Too wide for one row: as many columns as fit, each as wide as its widest
+// entry, filled row by row. The rows' top or, above the plot, the last
+// row's top.
+double CDrawingChartCommon::LayLegendColumns(LegendLayout& laid, const std::vector<double>& widths,
+                                             double spacing, double y)
+{
+    const CShapeGeometry::Rect& area = laid.area;
+    const double lineHeight = laid.lineHeight;
+    const size_t entries = laid.entries.size();
+    std::vector<double> columns;
+    auto across = [&](size_t count)
+    {
+        columns.assign(count, 0);
+        for (size_t k = 0; k < entries; ++k)
+            columns[k % count] = std::max(columns[k % count], widths[k]);
+        double width = spacing * (count - 1);
+        for (double w : columns)
+            width += w;
+        return width;
+    };
+    size_t count = entries;
+    while (count > 1 && across(count) > area.Width())
+        --count;
+    // The rows that takes, shared out evenly.
+    const size_t rows = (entries + count - 1) / count;
+    count = (entries + rows - 1) / rows;
+    const double width = across(count);
+    if (laid.pos != "t")
+        y = m_box.bottom - 2.5 - lineHeight * rows;
+    const double left = (area.left + area.right - width) / 2;
+    for (size_t k = 0; k < entries; ++k)
+    {
+        double at = left;
+        for (size_t column = 0; column < k % count; ++column)
+            at += columns[column] + spacing;
+        laid.at.push_back({at, y + lineHeight * (k / count)});
+    }
+    if (laid.pos == "t")
+        y += lineHeight * (rows - 1);
+    return y;
+}
+
+// One entry's key, its series' line and marker or a patch of its fill, and
+// its name beside it, at (x, y).
+void CDrawingChartCommon::PaintLegendEntry(const LegendEntry& e, const LegendLayout& laid, double x,
+                                           double y)
+{
+    const TextLook& look = laid.look;
+    const double lineHeight = laid.lineHeight;
+    const double key = look.size * 0.6, gap = look.size * 0.25;
+    const double keyWidth = LegendKeyWidth(e, look);
+    const double middle = y + lineHeight / 2;
+    if (e.line)
+    {
+        const CDrawingRgba colour = LineColour(*e.line);
+        cairo_move_to(m_cr, x, middle);
+        cairo_line_to(m_cr, x + keyWidth, middle);
+        StrokePath(e.line->line, colour, m_style->LineWidth());
+        pugi::xml_node marker = e.line->ser.child("c:marker");
+        if (Flag(m_group.child("c:marker"), true) &&
+            Value(marker.child("c:symbol"), "auto") != "none")
+            // A marker of no size of its own fills the key's height as a
+            // square key does; one that names its size keeps it within half
+            // the line.
+            Marker(marker, e.place, MarkerColour(*e.line), {{x + keyWidth / 2, middle}},
+                   marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
+                                          : look.size * 0.65);
+    }
+    else if (Family(m_kind)->RoundKeys(m_group))
+    {
+        cairo_new_path(m_cr);
+        cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
+        FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+        cairo_new_path(m_cr);
+    }
+    else
+        FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
+    Text(e.name, look, x + keyWidth + gap, y, 0, 0);
 }
 
 void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area)
 {
     if (!legend)
         return;
-    TextLook look = m_base;
-    ReadTextProperties(legend.child("c:txPr"), look, m_context);
-    // Pies name their slices; other charts their series.
-    struct Entry
-    {
-        std::string name;
-        pugi::xml_node fill;
-        const Series* line = nullptr; // drawn as its line and marker
-        int place = 0;                // the series' place, which picks its marker
-    };
-    std::vector<Entry> entries;
-    if (m_kind == Kind::Pie && !m_series.empty())
-    {
-        for (int p = 0; p < m_points && p < 64; ++p)
-            entries.push_back({p < static_cast<int>(m_categories.size()) ? m_categories[p]
-                                                                         : std::to_string(p + 1),
-                               PointFill(m_series[0], p)});
-    }
-    else
-        for (const Series& s : m_series)
-        {
-            if (entries.size() >= 64)
-                break;
-            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, LinedKeys() ? &s : nullptr,
-                               static_cast<int>(entries.size())});
-        }
-    if (m_kind != Kind::Pie)
-        for (const Series& s : m_second.series)
-            entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name,
-                               s.fill, m_second.kind == Kind::Line ? &s : nullptr,
-                               static_cast<int>(&s - m_second.series.data())});
-    if (entries.empty())
-        return;
     std::string pos = Value(legend.child("c:legendPos"), "r");
     if (pos == "tr")
         pos = "r";
-    // A legend beside the plot lists stacked series upwards as they stack;
-    // horizontal bars turn that over, their first series lying lowest.
-    if (m_kind != Kind::Pie)
+    std::vector<LegendEntry> entries = LegendEntries(pos);
+    if (entries.empty())
+        return;
+    const LegendLayout laid = LayLegend(legend, pos, std::move(entries), area);
+    for (size_t k = 0; k < laid.entries.size(); ++k)
     {
-        const std::string grouping = Value(m_group.child("c:grouping"), "");
-        const bool stacked = grouping == "stacked" || grouping == "percentStacked";
-        const bool sideways =
-            m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
-        if ((stacked && (pos == "r" || pos == "l")) != sideways)
-            std::reverse(entries.begin(), entries.end());
+        // Each key may be a fill of thousands of stops.
+        m_context.CheckTime();
+        PaintLegendEntry(laid.entries[k], laid, laid.at[k].first, laid.at[k].second);
     }
-    const bool overlay = Flag(legend.child("c:overlay"), false);
-    double lineHeight = 0;
-    Measure("Xg", look, &lineHeight);
-    const double key = look.size * 0.6, gap = look.size * 0.25;
-    // A line's key is a stretch of the line of one length, whatever the
-    // text's size; a line not drawn leaves its marker alone, as wide as a
-    // square key.
-    const double lineKey = 22.5;
-    auto keyWidth = [&](const Entry& e)
-    {
-        const pugi::xml_node fill = e.line ? FillIn(e.line->line) : pugi::xml_node();
-        return e.line && !(fill && std::string_view(fill.name()) == "a:noFill") ? lineKey : key;
-    };
-    std::vector<double> widths;
-    double widest = 0, total = 0;
-    for (const Entry& e : entries)
-    {
-        double w = keyWidth(e) + gap + Measure(e.name, look);
-        widths.push_back(w);
-        widest = std::max(widest, w);
-        total += w + 2 * gap;
-    }
-    auto entry = [&](const Entry& e, double x, double y)
-    {
-        const double middle = y + lineHeight / 2;
-        if (e.line)
-        {
-            const CDrawingRgba colour = LineColour(*e.line);
-            cairo_move_to(m_cr, x, middle);
-            cairo_line_to(m_cr, x + keyWidth(e), middle);
-            StrokePath(e.line->line, colour, m_style->LineWidth());
-            pugi::xml_node marker = e.line->ser.child("c:marker");
-            if (Flag(m_group.child("c:marker"), true) &&
-                Value(marker.child("c:symbol"), "auto") != "none")
-                // A marker of no size of its own fills the key's height
-                // as a square key does; one that names its size keeps it
-                // within half the line.
-                Marker(marker, e.place, MarkerColour(*e.line), {{x + keyWidth(e) / 2, middle}},
-                       marker.child("c:size") ? std::min(MarkerSize(marker), lineHeight / 2)
-                                              : look.size * 0.65);
-        }
-        else if (m_kind == Kind::Bubble) // a bubble's key is round
-        {
-            cairo_new_path(m_cr);
-            cairo_arc(m_cr, x + key / 2, middle, key / 2, 0, 2 * kPi);
-            FillPath(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
-            cairo_new_path(m_cr);
-        }
-        else
-            FillRect(e.fill, {x, middle - key / 2, x + key, middle + key / 2});
-        Text(e.name, look, x + keyWidth(e) + gap, y, 0, 0);
-    };
-    if (pos == "r" || pos == "l")
-    {
-        // Beside the plot, centred on the whole frame, its entries a
-        // millimetre apart.
-        const double pitch = lineHeight + 72 / 25.4;
-        const double height = pitch * entries.size() - (pitch - lineHeight);
-        const double margin = 10 + LegendPadding(look.size);
-        double x = pos == "r" ? m_box.right - margin - widest : m_box.left + margin;
-        double y = (m_box.top + m_box.bottom - height) / 2;
-        for (const Entry& e : entries)
-        {
-            entry(e, x, y);
-            y += pitch;
-        }
-        if (!overlay)
-            (pos == "r" ? area.right : area.left) = pos == "r" ? x - 5 : x + widest + 5;
-        m_besideLegend = !overlay && pos == "r";
-        m_legendSize = !overlay && pos == "r" ? look.size : 0;
-    }
-    else
-    {
-        double x = (area.left + area.right - total) / 2 + gap;
-        double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
-        double spacing = 2 * gap;
-        bool inner = false;
-        if (std::optional<CShapeGeometry::Rect> place =
-                ManualPlace(legend.child("c:layout"), m_box, inner))
-        {
-            // A legend the file places spreads its entries evenly over
-            // its width, centred on its height; the plot keeps the room
-            // the legend takes in its usual place.
-            spacing = std::max(0.0, (place->Width() - (total - 2 * gap * entries.size())) /
-                                        (entries.size() + 1));
-            x = place->left + spacing;
-            const double y0 = y;
-            y = (place->top + place->bottom - lineHeight) / 2;
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                entry(entries[k], x, y);
-                x += widths[k] + spacing;
-            }
-            y = y0;
-        }
-        else if (total - spacing <= area.Width())
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                entry(entries[k], x, y);
-                x += widths[k] + spacing;
-            }
-        else
-        {
-            // Too wide for one row: as many columns as fit, each as wide
-            // as its widest entry, filled row by row.
-            std::vector<double> columns;
-            auto across = [&](size_t count)
-            {
-                columns.assign(count, 0);
-                for (size_t k = 0; k < entries.size(); ++k)
-                    columns[k % count] = std::max(columns[k % count], widths[k]);
-                double width = spacing * (count - 1);
-                for (double w : columns)
-                    width += w;
-                return width;
-            };
-            size_t count = entries.size();
-            while (count > 1 && across(count) > area.Width())
-                --count;
-            // The rows that takes, shared out evenly.
-            const size_t rows = (entries.size() + count - 1) / count;
-            count = (entries.size() + rows - 1) / rows;
-            const double width = across(count);
-            if (pos != "t")
-                y = m_box.bottom - 2.5 - lineHeight * rows;
-            const double left = (area.left + area.right - width) / 2;
-            for (size_t k = 0; k < entries.size(); ++k)
-            {
-                double at = left;
-                for (size_t column = 0; column < k % count; ++column)
-                    at += columns[column] + spacing;
-                entry(entries[k], at, y + lineHeight * (k / count));
-            }
-            if (pos == "t")
-                y += lineHeight * (rows - 1);
-        }
-        if (!overlay)
-            (pos == "t" ? area.top : area.bottom) = pos == "t" ? y + lineHeight + 10 : y - 17;
-    }
+    area = laid.area;
 }
 
 std::string CDrawingChartCommon::ValueFormat(bool percent) const
@@ -964,65 +1086,69 @@ bool CDrawingChartCommon::Repeats(double x, double y, double size, LastMark& las
     return false;
 }
 
+// Adds one marker's outline of `size` centred on (x, y) to cairo's path:
+// `corners`, where the symbol is a polygon of them, else `symbol`'s shape.
+void CDrawingChartCommon::MarkPath(const std::string& symbol,
+                                   const std::vector<std::pair<double, double>>* corners, double x,
+                                   double y, double size)
+{
+    const double r = size / 2;
+    const bool strokes = !corners && (symbol == "x" || symbol == "plus" || symbol == "star");
+    if (corners)
+        for (auto [cx, cy] : *corners)
+            cairo_line_to(m_cr, x + cx * r, y + cy * r);
+    else if (symbol == "diamond")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y);
+        cairo_line_to(m_cr, x, y + r);
+        cairo_line_to(m_cr, x - r, y);
+    }
+    else if (symbol == "triangle")
+    {
+        cairo_move_to(m_cr, x, y - r);
+        cairo_line_to(m_cr, x + r, y + r);
+        cairo_line_to(m_cr, x - r, y + r);
+    }
+    else if (symbol == "circle" || symbol == "dot")
+    {
+        const double radius = symbol == "dot" ? r / 2 : r;
+        cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
+    }
+    else if (symbol == "dash")
+        cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
+    else if (strokes)
+    {
+        const double d = r * 0.7071;
+        if (symbol != "plus")
+        {
+            cairo_move_to(m_cr, x - d, y - d);
+            cairo_line_to(m_cr, x + d, y + d);
+            cairo_move_to(m_cr, x - d, y + d);
+            cairo_line_to(m_cr, x + d, y - d);
+        }
+        if (symbol != "x")
+        {
+            cairo_move_to(m_cr, x - r, y);
+            cairo_line_to(m_cr, x + r, y);
+            cairo_move_to(m_cr, x, y - r);
+            cairo_line_to(m_cr, x, y + r);
+        }
+    }
+    else
+        cairo_rectangle(m_cr, x - r, y - r, size, size);
+}
+
 void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawingRgba& colour,
                                  const std::vector<std::pair<double, double>>& at, double size)
 {
-    // The office suite's automatic symbols, one series after another:
-    // corners of each as multiples of half the size.
-    struct Automatic
-    {
-        const char* name;
-        std::vector<std::pair<double, double>> corners;
-    };
-    static const Automatic automatic[] = {
-        {"square", {}},
-        {"diamond", {}},
-        {"down", {{-1, -1}, {1, -1}, {0, 1}}},
-        {"up", {{0, -1}, {1, 1}, {-1, 1}}},
-        {"right", {{-1, -1}, {1, 0}, {-1, 1}}},
-        {"left", {{1, -1}, {1, 1}, {-1, 0}}},
-        {"bowtie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
-        {"sandglass", {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
-        {"circle", {}},
-        {"star",
-         {{0, -1}, {.25, -.25}, {1, 0}, {.25, .25}, {0, 1}, {-.25, .25}, {-1, 0}, {-.25, -.25}}},
-        {"cross",
-         {{-1, -.6},
-          {-.6, -1},
-          {0, -.4},
-          {.6, -1},
-          {1, -.6},
-          {.4, 0},
-          {1, .6},
-          {.6, 1},
-          {0, .4},
-          {-.6, 1},
-          {-1, .6},
-          {-.4, 0}}},
-        {"plus",
-         {{-.2, -1},
-          {.2, -1},
-          {.2, -.2},
-          {1, -.2},
-          {1, .2},
-          {.2, .2},
-          {.2, 1},
-          {-.2, 1},
-          {-.2, .2},
-          {-1, .2},
-          {-1, -.2},
-          {-.2, -.2}}},
-        {"asterisk", {}},
-        {"hbar", {{-1, -.2}, {1, -.2}, {1, .2}, {-1, .2}}},
-        {"vbar", {{-.2, -1}, {.2, -1}, {.2, 1}, {-.2, 1}}},
-    };
     std::string symbol = Value(marker.child("c:symbol"), "auto");
     const std::vector<std::pair<double, double>>* corners = nullptr;
     if (symbol == "auto")
     {
         // XY series begin one symbol further on, at the diamond.
         const Automatic& a =
-            automatic[(std::max(series, 0) + (Xy() ? 1 : 0)) % std::size(automatic)];
+            kAutomatic[(std::max(series, 0) + (Xy() ? 1 : 0)) % std::size(kAutomatic)];
         symbol = a.name == std::string_view("asterisk") ? "star" : a.name;
         if (!a.corners.empty())
             corners = &a.corners;
@@ -1059,49 +1185,7 @@ void CDrawingChartCommon::Marker(pugi::xml_node marker, int series, const CDrawi
     for (auto [x, y] : at)
     {
         cairo_new_sub_path(m_cr);
-        if (corners)
-            for (auto [cx, cy] : *corners)
-                cairo_line_to(m_cr, x + cx * r, y + cy * r);
-        else if (symbol == "diamond")
-        {
-            cairo_move_to(m_cr, x, y - r);
-            cairo_line_to(m_cr, x + r, y);
-            cairo_line_to(m_cr, x, y + r);
-            cairo_line_to(m_cr, x - r, y);
-        }
-        else if (symbol == "triangle")
-        {
-            cairo_move_to(m_cr, x, y - r);
-            cairo_line_to(m_cr, x + r, y + r);
-            cairo_line_to(m_cr, x - r, y + r);
-        }
-        else if (symbol == "circle" || symbol == "dot")
-        {
-            const double radius = symbol == "dot" ? r / 2 : r;
-            cairo_arc(m_cr, x, y, radius, 0, 2 * kPi);
-        }
-        else if (symbol == "dash")
-            cairo_rectangle(m_cr, x - r, y - r / 4, size, r / 2);
-        else if (strokes)
-        {
-            const double d = r * 0.7071;
-            if (symbol != "plus")
-            {
-                cairo_move_to(m_cr, x - d, y - d);
-                cairo_line_to(m_cr, x + d, y + d);
-                cairo_move_to(m_cr, x - d, y + d);
-                cairo_line_to(m_cr, x + d, y - d);
-            }
-            if (symbol != "x")
-            {
-                cairo_move_to(m_cr, x - r, y);
-                cairo_line_to(m_cr, x + r, y);
-                cairo_move_to(m_cr, x, y - r);
-                cairo_line_to(m_cr, x, y + r);
-            }
-        }
-        else
-            cairo_rectangle(m_cr, x - r, y - r, size, size);
+        MarkPath(symbol, corners, x, y, size);
         if (!strokes)
             cairo_close_path(m_cr);
         if (!together)
@@ -1172,210 +1256,215 @@ void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, 
 
 // Bars and lines over a value axis and a category axis, with their
 // gridlines and tick labels.
-void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
+// Which axes the plot stands on, their labels' texts, looks and sizes, and
+// their titles; the value axis's range read.
+void CDrawingChartCommon::LayAxes(AxesLayout& ax)
 {
-    if (m_points <= 0)
-        return;
-    m_horizontal = m_kind == Kind::Bar && Value(m_group.child("c:barDir"), "col") == "bar";
-    const std::string grouping =
-        Value(m_group.child("c:grouping"), m_kind == Kind::Bar ? "clustered" : "standard");
-    const bool stacked = (m_kind == Kind::Bar || m_kind == Kind::Area || m_kind == Kind::Line) &&
-                         (grouping == "stacked" || grouping == "percentStacked");
-    const bool percent = stacked && grouping == "percentStacked";
+    m_horizontal = Family(m_kind)->Sideways(m_group);
+    const std::string grouping = Value(m_group.child("c:grouping"), "");
+    ax.stacked =
+        Family(m_kind)->Stacks() && (grouping == "stacked" || grouping == "percentStacked");
+    ax.percent = ax.stacked && grouping == "percentStacked";
     m_valAx = m_plot.child("c:valAx");
-    pugi::xml_node catAx = CategoryAxis();
+    ax.catAx = CategoryAxis();
     if (Xy())
     {
         // Two value axes: the one along the bottom or top carries x.
         pugi::xml_node other = m_valAx.next_sibling("c:valAx");
         const std::string pos = Value(other.child("c:axPos"), "");
         const bool swap = pos == "b" || pos == "t";
-        catAx = swap || !other ? other : m_valAx; // with one, it carries y
+        ax.catAx = swap || !other ? other : m_valAx; // with one, it carries y
         m_valAx = swap || !other ? m_valAx : other;
-        ReadXScale(catAx);
+        ReadXScale(ax.catAx);
     }
     else if (pugi::xml_node own = ValueAxisOf(m_group))
         m_valAx = own;
     // A second group keeps its own range, with labels on the right.
-    const bool second = m_second.group && !m_horizontal && !Xy();
-    TextLook secLook = m_base;
-    std::vector<std::string> secLabels;
-    double secWidth = 0;
-    if (second)
+    ax.second = m_second.group && !m_horizontal && !Xy();
+    ax.secLook = m_base;
+    if (ax.second)
     {
         SwapSecond();
         ReadRange(false, false);
-        ReadTextProperties(m_valAx.child("c:txPr"), secLook, m_context);
+        ReadTextProperties(m_valAx.child("c:txPr"), ax.secLook, m_context);
         if (AxisShown(m_valAx))
             for (int k = 0; k <= m_steps; ++k)
             {
-                secLabels.push_back(
+                ax.secLabels.push_back(
                     CDrawingChartLabels::Format(m_low + k * m_step, ValueFormat(false)));
-                secWidth = std::max(secWidth, Measure(secLabels.back(), secLook));
+                ax.secWidth = std::max(ax.secWidth, Measure(ax.secLabels.back(), ax.secLook));
             }
         SwapSecond();
     }
-    ReadRange(stacked, percent);
+    ReadRange(ax.stacked, ax.percent);
 
-    TextLook valLook = m_base, catLook = m_base;
-    ReadTextProperties(m_valAx.child("c:txPr"), valLook, m_context);
-    ReadTextProperties(catAx.child("c:txPr"), catLook, m_context);
-    const bool valShown = AxisShown(m_valAx), catShown = AxisShown(catAx);
-    const std::string code = ValueFormat(percent);
-    std::vector<std::string> valLabels;
-    double valWidth = 0, valHeight = 0, catHeight = 0, catWidth = 0;
+    ax.valLook = m_base, ax.catLook = m_base;
+    ReadTextProperties(m_valAx.child("c:txPr"), ax.valLook, m_context);
+    ReadTextProperties(ax.catAx.child("c:txPr"), ax.catLook, m_context);
+    ax.valShown = AxisShown(m_valAx), ax.catShown = AxisShown(ax.catAx);
+    ax.code = ValueFormat(ax.percent);
     for (int k = 0; k <= m_steps; ++k)
     {
-        valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
-        if (valShown)
-            valWidth = std::max(valWidth, Measure(valLabels.back(), valLook, &valHeight));
+        ax.valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, ax.code));
+        if (ax.valShown)
+            ax.valWidth =
+                std::max(ax.valWidth, Measure(ax.valLabels.back(), ax.valLook, &ax.valHeight));
     }
-    const int labelled = std::min(m_points, static_cast<int>(m_categories.size()));
-    if (catShown)
+    ax.labelled = std::min(m_points, static_cast<int>(m_categories.size()));
+    if (ax.catShown)
     {
-        Measure("1", catLook, &catHeight);
-        for (int p = 0; p < labelled; ++p)
-            catWidth = std::max(catWidth, Measure(m_categories[p], catLook));
+        Measure("1", ax.catLook, &ax.catHeight);
+        for (int p = 0; p < ax.labelled; ++p)
+            ax.catWidth = std::max(ax.catWidth, Measure(m_categories[p], ax.catLook));
     }
-
-    // The plot: what the labels leave of the area, or where the file put it.
     // A label stands off its axis by the ticks outside it and a gap.
     auto outside = [](pugi::xml_node axis) { return TickLength(axis, true) + kLabelGap; };
-    const double valOff = outside(m_valAx), catOff = outside(catAx);
-    const double secOff = second ? outside(m_second.valAx) : 0;
+    ax.valOff = outside(m_valAx), ax.catOff = outside(ax.catAx);
+    ax.secOff = ax.second ? outside(m_second.valAx) : 0;
     // Axis titles stand beyond the labels, a value axis's turned upwards.
-    TextLook valTitleLook, catTitleLook, secTitleLook;
-    double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
-    const std::string valTitle = AxisTitle(m_valAx, valTitleLook, valTitleHeight);
-    const std::string catTitle = AxisTitle(catAx, catTitleLook, catTitleHeight);
-    const std::string secTitle =
-        second ? AxisTitle(m_second.valAx, secTitleLook, secTitleHeight) : std::string();
+    ax.valTitle = AxisTitle(m_valAx, ax.valTitleLook, ax.valTitleHeight);
+    ax.catTitle = AxisTitle(ax.catAx, ax.catTitleLook, ax.catTitleHeight);
+    if (ax.second)
+        ax.secTitle = AxisTitle(m_second.valAx, ax.secTitleLook, ax.secTitleHeight);
+    m_midCat = Family(m_kind)->CategoriesOnTicks(m_valAx);
+}
+
+// The plot: what the labels and titles leave of `outer`, or where the file
+// put it. False when nothing is left of it.
+bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& outer)
+{
     const double titleGap = 19;
-    m_midCat = Xy() || ((m_kind == Kind::Line || m_kind == Kind::Area) &&
-                        Value(m_valAx.child("c:crossBetween"), "") == "midCat");
     bool inner = false;
-    std::optional<CShapeGeometry::Rect> manual =
-        ManualPlace(m_plot.child("c:layout"), m_box, inner);
-    m_plotRect = manual ? *manual : outer;
-    m_plotRect.left +=
-        m_horizontal ? (catShown ? catWidth + catOff : 0) : (valShown ? valWidth + valOff : 0);
-    m_plotRect.bottom -=
-        m_horizontal ? (valShown ? valHeight + valOff : 0) : (catShown ? catHeight + catOff : 0);
+    ax.manual = ManualPlace(m_plot.child("c:layout"), m_box, inner);
+    const bool manual = ax.manual.has_value();
+    m_plotRect = manual ? *ax.manual : outer;
+    m_plotRect.left += m_horizontal ? (ax.catShown ? ax.catWidth + ax.catOff : 0)
+                                    : (ax.valShown ? ax.valWidth + ax.valOff : 0);
+    m_plotRect.bottom -= m_horizontal ? (ax.valShown ? ax.valHeight + ax.valOff : 0)
+                                      : (ax.catShown ? ax.catHeight + ax.catOff : 0);
     // Beside a legend the plot keeps a little further off; the top value
     // label reaches half its height above the plot, where no title is.
     m_plotRect.right -= LegendRoom();
-    if (!secLabels.empty())
-        m_plotRect.right -= secWidth + secOff;
+    if (!ax.secLabels.empty())
+        m_plotRect.right -= ax.secWidth + ax.secOff;
     if (!manual)
     {
-        const double left = valTitleHeight > 0 ? valTitleHeight + titleGap : 0;
-        const double below = catTitleHeight > 0 ? catTitleHeight + titleGap : 0;
+        const double left = ax.valTitleHeight > 0 ? ax.valTitleHeight + titleGap : 0;
+        const double below = ax.catTitleHeight > 0 ? ax.catTitleHeight + titleGap : 0;
         m_plotRect.left += m_horizontal ? below : left;
         m_plotRect.bottom -= m_horizontal ? left : below;
-        if (secTitleHeight > 0)
-            m_plotRect.right -= secTitleHeight + titleGap + kFarTitle;
+        if (ax.secTitleHeight > 0)
+            m_plotRect.right -= ax.secTitleHeight + titleGap + kFarTitle;
     }
-    if (!manual && !m_titled && !m_horizontal && valShown)
-        m_plotRect.top += valHeight / 2;
+    if (!manual && !m_titled && !m_horizontal && ax.valShown)
+        m_plotRect.top += ax.valHeight / 2;
     // With no category labels below it, the lowest value label still
     // reaches half its height below the plot.
-    if (!manual && !m_horizontal && valShown && !catShown)
-        m_plotRect.bottom -= valHeight / 2;
-    if (!manual && m_horizontal && valShown)
+    if (!manual && !m_horizontal && ax.valShown && !ax.catShown)
+        m_plotRect.bottom -= ax.valHeight / 2;
+    if (!manual && m_horizontal && ax.valShown)
     {
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
         // label's whole width, the legend's padding on both its sides being
         // part of that room. No value label reaches above it, so under a
         // title the plot rises by two fifths of a label's height.
-        const double last = Measure(valLabels.back(), valLook);
+        const double last = Measure(ax.valLabels.back(), ax.valLook);
         m_plotRect.right -=
             m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
-            std::max(m_plotRect.left, outer.left + Measure(valLabels.front(), valLook) / 2);
+            std::max(m_plotRect.left, outer.left + Measure(ax.valLabels.front(), ax.valLook) / 2);
         if (m_titled)
-            m_plotRect.top -= valHeight * 0.4;
+            m_plotRect.top -= ax.valHeight * 0.4;
     }
-    if (m_midCat && catShown && labelled > 0 && !m_horizontal)
+    if (m_midCat && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
         // The first and last labels stand centred on the plot's edges.
         m_plotRect.left =
-            std::max(m_plotRect.left, outer.left + Measure(m_categories[0], catLook) / 2);
-        m_plotRect.right -= Measure(m_categories[labelled - 1], catLook) / 2;
+            std::max(m_plotRect.left, outer.left + Measure(m_categories[0], ax.catLook) / 2);
+        m_plotRect.right -= Measure(m_categories[ax.labelled - 1], ax.catLook) / 2;
     }
     if (manual && inner)
-        m_plotRect = *manual;
-    if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
-        return;
-    // Category labels wider than their slots are turned to rise at 45
-    // degrees, as the office suite turns them, and take the room they
-    // reach down; where even turned ones, or lying bars' names, would
-    // run into each other only every so many are shown.
-    const double slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
-                        (m_midCat ? std::max(1, m_points - 1) : m_points);
-    constexpr double kHalfRoot2 = 0.70710678118654752;
-    bool turned = false;
-    int every = 1;
-    if (catShown && labelled > 1 && slot > 0)
-    {
-        double apart = slot; // between neighbours, across their lines
-        if (!m_horizontal && catWidth + kLabelGap > slot)
-        {
-            turned = true;
-            apart = slot * kHalfRoot2;
-            if (!manual)
-                m_plotRect.bottom -= std::max(0.0, (catWidth + catHeight) * kHalfRoot2 - catHeight);
-        }
-        if (catHeight > apart)
-            every = static_cast<int>(std::min(std::ceil(catHeight / apart), double(labelled)));
-    }
-    if (m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1)
-        return;
-    // Value labels that would run into each other take a longer step, as
-    // the office suite steps a crowded axis, unless the file fixes the step.
-    if (valShown && !m_valAx.child("c:majorUnit"))
-    {
-        const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
-        // Side by side, neighbours must not overlap; one above another,
-        // each needs its line.
-        auto crowded = [&]
-        {
-            double need = valHeight, before = 0;
-            for (size_t k = 0; m_horizontal && k < valLabels.size(); ++k)
-            {
-                const double width = Measure(valLabels[k], valLook);
-                if (k > 0)
-                    need = std::max(need, (before + width) / 2);
-                before = width;
-            }
-            return length / m_steps < need;
-        };
-        // The next step of 1, 2 or 5 times a power of ten; the ends the
-        // file does not fix move out to the new step, never in past the data.
-        pugi::xml_node scaling = m_valAx.child("c:scaling");
-        const double low = m_low, high = m_high;
-        for (int round = 0; round < 30 && m_steps > 1 && crowded(); ++round)
-        {
-            const double power = std::pow(10, std::floor(std::log10(m_step)));
-            const double f = m_step / power;
-            m_step = (f < 1.5 ? 2 : f < 3.5 ? 5 : 10) * power;
-            if (!scaling.child("c:min"))
-                m_low = std::floor(low / m_step + 1e-9) * m_step;
-            if (!scaling.child("c:max"))
-                m_high = std::ceil(high / m_step - 1e-9) * m_step;
-            const double steps = std::round((m_high - m_low) / m_step);
-            if (!std::isfinite(steps) || steps < 1)
-                break;
-            m_steps = static_cast<int>(std::min(steps, 1000.0));
-            valLabels.clear();
-            for (int k = 0; k <= m_steps; ++k)
-                valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, code));
-        }
-    }
-    m_slot = slot;
-    FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
+        m_plotRect = *ax.manual;
+    return !(m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1);
+}
 
+// Category labels wider than their slots are turned to rise at 45 degrees,
+// as the office suite turns them, and take the room they reach down; where
+// even turned ones, or lying bars' names, would run into each other only
+// every so many are shown. False when nothing is left of the plot.
+bool CDrawingChartCommon::FitCategoryLabels(AxesLayout& ax)
+{
+    ax.slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
+              (m_midCat ? std::max(1, m_points - 1) : m_points);
+    constexpr double kHalfRoot2 = 0.70710678118654752;
+    if (ax.catShown && ax.labelled > 1 && ax.slot > 0)
+    {
+        double apart = ax.slot; // between neighbours, across their lines
+        if (!m_horizontal && ax.catWidth + kLabelGap > ax.slot)
+        {
+            ax.turned = true;
+            apart = ax.slot * kHalfRoot2;
+            if (!ax.manual)
+                m_plotRect.bottom -=
+                    std::max(0.0, (ax.catWidth + ax.catHeight) * kHalfRoot2 - ax.catHeight);
+        }
+        if (ax.catHeight > apart)
+            ax.every =
+                static_cast<int>(std::min(std::ceil(ax.catHeight / apart), double(ax.labelled)));
+    }
+    return !(m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1);
+}
+
+// Value labels that would run into each other take a longer step, as the
+// office suite steps a crowded axis, unless the file fixes the step.
+void CDrawingChartCommon::StepCrowdedValues(AxesLayout& ax)
+{
+    if (!ax.valShown || m_valAx.child("c:majorUnit"))
+        return;
+    const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
+    // Side by side, neighbours must not overlap; one above another, each
+    // needs its line.
+    auto crowded = [&]
+    {
+        double need = ax.valHeight, before = 0;
+        for (size_t k = 0; m_horizontal && k < ax.valLabels.size(); ++k)
+        {
+            const double width = Measure(ax.valLabels[k], ax.valLook);
+            if (k > 0)
+                need = std::max(need, (before + width) / 2);
+            before = width;
+        }
+        return length / m_steps < need;
+    };
+    // The next step of 1, 2 or 5 times a power of ten; the ends the file
+    // does not fix move out to the new step, never in past the data.
+    pugi::xml_node scaling = m_valAx.child("c:scaling");
+    const double low = m_low, high = m_high;
+    for (int round = 0; round < 30 && m_steps > 1 && crowded(); ++round)
+    {
+        const double power = std::pow(10, std::floor(std::log10(m_step)));
+        const double f = m_step / power;
+        m_step = (f < 1.5 ? 2 : f < 3.5 ? 5 : 10) * power;
+        if (!scaling.child("c:min"))
+            m_low = std::floor(low / m_step + 1e-9) * m_step;
+        if (!scaling.child("c:max"))
+            m_high = std::ceil(high / m_step - 1e-9) * m_step;
+        const double steps = std::round((m_high - m_low) / m_step);
+        if (!std::isfinite(steps) || steps < 1)
+            break;
+        m_steps = static_cast<int>(std::min(steps, 1000.0));
+        ax.valLabels.clear();
+        for (int k = 0; k <= m_steps; ++k)
+            ax.valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, ax.code));
+    }
+}
+
+// The plot's fill and the gridlines of both axes.
+void CDrawingChartCommon::PaintGrid(const AxesLayout& ax)
+{
+    FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
     if (pugi::xml_node lines = m_valAx.child("c:majorGridlines"))
         for (int k = 0; k <= m_steps; ++k)
@@ -1383,44 +1472,44 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
             Rule(Along(m_low + k * m_step), true);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
-    if (pugi::xml_node lines = catAx.child("c:majorGridlines"))
+    if (pugi::xml_node lines = ax.catAx.child("c:majorGridlines"))
         for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
         {
             Rule(SlotEdge(p), false);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
+}
 
-    Family(m_kind)->Plot(*this, stacked, percent);
-    if (second)
-    {
-        SwapSecond();
-        Family(m_kind)->Plot(*this, false, false);
-        SwapSecond();
-    }
+// The category axis's line at zero, its ticks and its labels.
+void CDrawingChartCommon::PaintCategoryAxis(const AxesLayout& ax)
+{
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    const double at = Along(std::clamp(0.0, m_low, m_high));
+    Rule(at, true);
+    Ticks(ax.catAx, false, at);
+    StrokePath(ax.catAx.child("c:spPr").child("a:ln"), grey, 0.75);
+    for (int p = 0; p < ax.labelled; p += ax.every)
+        if (m_horizontal)
+            Text(m_categories[p], ax.catLook, m_plotRect.left - ax.catOff, SlotMiddle(p), 1, 0.5);
+        else if (ax.turned)
+        {
+            // Its end at the category's middle, rising to the left.
+            cairo_save(m_cr);
+            cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + ax.catOff);
+            cairo_rotate(m_cr, -kPi / 4);
+            Text(m_categories[p], ax.catLook, 0, 0, 1, 0.5);
+            cairo_restore(m_cr);
+        }
+        else
+            Text(m_categories[p], ax.catLook, SlotMiddle(p), m_plotRect.bottom + ax.catOff, 0.5, 0);
+}
 
-    // Axis lines and labels, over the bars.
-    if (catShown)
-    {
-        const double at = Along(std::clamp(0.0, m_low, m_high));
-        Rule(at, true);
-        Ticks(catAx, false, at);
-        StrokePath(catAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int p = 0; p < labelled; p += every)
-            if (m_horizontal)
-                Text(m_categories[p], catLook, m_plotRect.left - catOff, SlotMiddle(p), 1, 0.5);
-            else if (turned)
-            {
-                // Its end at the category's middle, rising to the left.
-                cairo_save(m_cr);
-                cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + catOff);
-                cairo_rotate(m_cr, -kPi / 4);
-                Text(m_categories[p], catLook, 0, 0, 1, 0.5);
-                cairo_restore(m_cr);
-            }
-            else
-                Text(m_categories[p], catLook, SlotMiddle(p), m_plotRect.bottom + catOff, 0.5, 0);
-    }
-    if (valShown)
+// The value axis's line, ticks and labels; the second group's on the
+// plot's right.
+void CDrawingChartCommon::PaintValueAxes(const AxesLayout& ax)
+{
+    const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
+    if (ax.valShown)
     {
         Rule(m_horizontal ? m_plotRect.bottom : m_plotRect.left, false);
         Ticks(m_valAx, true, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
@@ -1429,23 +1518,27 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         {
             double at = Along(m_low + k * m_step);
             if (m_horizontal)
-                Text(valLabels[k], valLook, at, m_plotRect.bottom + valOff, 0.5, 0);
+                Text(ax.valLabels[k], ax.valLook, at, m_plotRect.bottom + ax.valOff, 0.5, 0);
             else
-                Text(valLabels[k], valLook, m_plotRect.left - valOff, at, 1, 0.5);
+                Text(ax.valLabels[k], ax.valLook, m_plotRect.left - ax.valOff, at, 1, 0.5);
         }
     }
-    if (!secLabels.empty())
+    if (!ax.secLabels.empty())
     {
         SwapSecond();
         Rule(m_plotRect.right, false);
         Ticks(m_valAx, true, m_plotRect.right, true);
         StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int k = 0; k <= m_steps && k < static_cast<int>(secLabels.size()); ++k)
-            Text(secLabels[k], secLook, m_plotRect.right + secOff, Along(m_low + k * m_step), 0,
-                 0.5);
+        for (int k = 0; k <= m_steps && k < static_cast<int>(ax.secLabels.size()); ++k)
+            Text(ax.secLabels[k], ax.secLook, m_plotRect.right + ax.secOff,
+                 Along(m_low + k * m_step), 0, 0.5);
         SwapSecond();
     }
-    // Titles centred on the plot's side, at the area's edge.
+}
+
+// Titles centred on the plot's side, at the area's edge.
+void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeometry::Rect& outer)
+{
     auto upright = [&](const std::string& text, const TextLook& look, double x)
     {
         cairo_save(m_cr);
@@ -1454,17 +1547,42 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         Text(text, look, 0, 0, 0.5, 0.5);
         cairo_restore(m_cr);
     };
-    const std::string& sideTitle = m_horizontal ? catTitle : valTitle;
-    const TextLook& sideLook = m_horizontal ? catTitleLook : valTitleLook;
-    const double sideHeight = m_horizontal ? catTitleHeight : valTitleHeight;
-    const std::string& footTitle = m_horizontal ? valTitle : catTitle;
-    const TextLook& footLook = m_horizontal ? valTitleLook : catTitleLook;
+    const std::string& sideTitle = m_horizontal ? ax.catTitle : ax.valTitle;
+    const TextLook& sideLook = m_horizontal ? ax.catTitleLook : ax.valTitleLook;
+    const double sideHeight = m_horizontal ? ax.catTitleHeight : ax.valTitleHeight;
+    const std::string& footTitle = m_horizontal ? ax.valTitle : ax.catTitle;
+    const TextLook& footLook = m_horizontal ? ax.valTitleLook : ax.catTitleLook;
     if (!sideTitle.empty())
         upright(sideTitle, sideLook, outer.left + sideHeight / 2);
-    if (!secTitle.empty())
-        upright(secTitle, secTitleLook, outer.right - secTitleHeight / 2 - kFarTitle / 2);
+    if (!ax.secTitle.empty())
+        upright(ax.secTitle, ax.secTitleLook, outer.right - ax.secTitleHeight / 2 - kFarTitle / 2);
     if (!footTitle.empty())
         Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
+}
+
+void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
+{
+    if (m_points <= 0)
+        return;
+    AxesLayout ax;
+    LayAxes(ax);
+    if (!PlacePlot(ax, outer) || !FitCategoryLabels(ax))
+        return;
+    StepCrowdedValues(ax);
+    m_slot = ax.slot;
+    PaintGrid(ax);
+    Family(m_kind)->Plot(*this, ax.stacked, ax.percent);
+    if (ax.second)
+    {
+        SwapSecond();
+        Family(m_kind)->Plot(*this, false, false);
+        SwapSecond();
+    }
+    // Axis lines and labels, over the bars.
+    if (ax.catShown)
+        PaintCategoryAxis(ax);
+    PaintValueAxes(ax);
+    PaintAxisTitles(ax, outer);
 }
 // Scatter and bubble points stand at their x values; the x axis's steps
 // stand in for categories, on the plot's edges and gridlines.
@@ -1676,19 +1794,21 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     const double marginX = box.Width() / 50, marginY = box.Height() / 50;
     // Charts keep 7 points above them, or the fiftieth where that is less;
     // a pie keeps beside it at most 10 points.
-    const double besideX = m_kind == Kind::Pie ? std::min(10.0, marginX) : marginX;
+    const CDrawingChartFamily* family = Family(m_kind);
+    const bool narrow = family && family->NarrowMargins();
+    const double besideX = narrow ? std::min(10.0, marginX) : marginX;
     CShapeGeometry::Rect area{box.left + besideX, box.top + std::min(7.0, marginY),
                               box.right - besideX, box.bottom - marginY};
     // Every title stands there; a pie without one keeps the fiftieth above
     // it, less a little.
     DrawTitle(chart, area);
-    if (m_kind == Kind::Pie && !m_titled)
+    if (narrow && !m_titled)
         area.top = box.top + marginY - 3;
-    if (m_kind == Kind::Other)
+    if (!family)
         return;
     DrawLegend(chart.child("c:legend"), area);
     // Charts in depth are one family whatever their kind.
     static const CDrawingChart3D inDepth;
-    (CDrawingChart3D::InDepth(m_group) ? &inDepth : Family(m_kind))->Draw(*this, area);
+    (CDrawingChart3D::InDepth(m_group) ? &inDepth : family)->Draw(*this, area);
     DrawLabels();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/drawing/CDrawingChartFamily.h"
 #include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingChartStyle.h"
 #include "office/drawing/CDrawingRgba.h"
@@ -45,6 +46,7 @@ public:
         bool bold = false, italic = false;
         CDrawingRgba colour{0, 0, 0, 1};
     };
+    using Fill = CDrawingChartStyle::StyledFill;
     struct Series
     {
         pugi::xml_node ser;
@@ -52,11 +54,11 @@ public:
         std::string name;
         std::vector<std::optional<double>> values;
         std::string format;  // the values' own number format
-        pugi::xml_node fill; // its own, else the theme's
+        Fill fill;           // its own, else the style's
         pugi::xml_node line; // its own a:ln, if any
         pugi::xml_node spPr;
         std::vector<pugi::xml_node> points;       // each point's c:dPt, where it has one
-        bool labels = false;                      // it has c:dLbls of its own
+        bool labels = false;                      // it or its group has c:dLbls
         std::vector<pugi::xml_node> pointLabels;  // each point's c:dLbl, where it has one
         CDrawingChartLabels::Levels sharedLabels; // what the series' and group's give
         pugi::xml_node Point(int p) const { return At(points, p); }
@@ -118,13 +120,15 @@ public:
     // Draws `text` with its anchor point (x, y): ax, ay 0 start, 0.5 centre, 1 end.
     void Text(const std::string& text, const TextLook& look, double x, double y, double ax,
               double ay, double wrap = 0);
-    void FillRect(pugi::xml_node fill, const CShapeGeometry::Rect& r);
-    void FillPath(pugi::xml_node fill, const CShapeGeometry::Rect& box);
+    void FillRect(const Fill& fill, const CShapeGeometry::Rect& r);
+    void FillPath(const Fill& fill, const CShapeGeometry::Rect& box);
+    // The colour of a fill's first colour element.
+    bool ColourIn(const Fill& fill, CDrawingRgba& out) const;
     void StrokePath(pugi::xml_node ln, const CDrawingRgba& fallback, double width);
     // A series' line colour: its a:ln's, else its fill's.
     CDrawingRgba LineColour(const Series& s) const;
     CDrawingRgba MarkerColour(const Series& s) const;
-    pugi::xml_node PointFill(const Series& s, int point) const;
+    Fill PointFill(const Series& s, int point) const;
     // `edge`: onto the nearest pixel boundary instead (a filled area's side).
     double Snapped(double at, bool acrossX, bool edge = false) const;
     // `series`: the series' place in the chart, which picks its automatic
@@ -174,12 +178,10 @@ public:
     void Label(const Series& s, int p, double share, const Place& place);
 
     // XY scatter and bubble charts.
-    bool Xy() const { return m_kind == Kind::Scatter || m_kind == Kind::Bubble; }
-    // Whether legend keys show a series' line and marker rather than its fill.
-    bool LinedKeys() const
+    bool Xy() const
     {
-        return m_kind == Kind::Line || m_kind == Kind::Scatter ||
-               (m_kind == Kind::Radar && Value(m_group.child("c:radarStyle"), "") != "filled");
+        const CDrawingChartFamily* family = Family(m_kind);
+        return family && family->OverX();
     }
 
     cairo_t* m_cr;
@@ -229,7 +231,7 @@ public:
         TextLook look;
         CShapeGeometry::Rect box;
         double wrap = 0;
-        pugi::xml_node key; // the series' key's fill, when the label shows it
+        Fill key; // the series' key's fill, when the label shows it
         double keySize = 0, keyGap = 0;
     };
     std::vector<PendingLabel> m_labels;
@@ -254,13 +256,77 @@ private:
     std::vector<std::string> Categories(pugi::xml_node ref) const;
     void DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& area);
     void DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect& area);
+    // One entry of the legend: its name and key.
+    struct LegendEntry
+    {
+        std::string name;
+        Fill fill;
+        const Series* line = nullptr; // drawn as its line and marker
+        int place = 0;                // the series' place, which picks its marker
+    };
+    // The legend laid out: its entries, where each stands (its key's left
+    // and its text's top) and what it leaves of the chart's frame for the
+    // plot.
+    struct LegendLayout
+    {
+        TextLook look;
+        std::string pos; // "r", "l", "t" or "b"
+        double lineHeight = 0;
+        std::vector<LegendEntry> entries;
+        std::vector<std::pair<double, double>> at;
+        CShapeGeometry::Rect area;
+    };
+    std::vector<LegendEntry> LegendEntries(const std::string& pos) const;
+    static double LegendKeyWidth(const LegendEntry& e, const TextLook& look);
+    LegendLayout LayLegend(pugi::xml_node legend, const std::string& pos,
+                           std::vector<LegendEntry> entries, const CShapeGeometry::Rect& area);
+    void LayLegendBeside(LegendLayout& laid, double widest, bool overlay);
+    void LayLegendInRows(LegendLayout& laid, pugi::xml_node legend,
+                         const std::vector<double>& widths, double total, bool overlay);
+    double LayLegendColumns(LegendLayout& laid, const std::vector<double>& widths, double spacing,
+                            double y);
+    void PaintLegendEntry(const LegendEntry& e, const LegendLayout& laid, double x, double y);
     void DrawLabels();
+    // The axes laid out before anything is painted: which axes, their
+    // labels' texts, looks and sizes, their titles, and how the category
+    // labels stand.
+    struct AxesLayout
+    {
+        bool stacked = false, percent = false;
+        bool second = false; // a second group on a value axis of its own
+        pugi::xml_node catAx;
+        TextLook valLook, catLook, secLook;
+        bool valShown = false, catShown = false;
+        std::string code; // the value labels' number format
+        std::vector<std::string> valLabels, secLabels;
+        double valWidth = 0, valHeight = 0, catWidth = 0, catHeight = 0, secWidth = 0;
+        int labelled = 0; // categories that have a name
+        double valOff = 0, catOff = 0, secOff = 0;
+        std::string valTitle, catTitle, secTitle;
+        TextLook valTitleLook, catTitleLook, secTitleLook;
+        double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
+        std::optional<CShapeGeometry::Rect> manual; // where the file puts the plot
+        double slot = 0;
+        bool turned = false; // category labels rise at 45 degrees
+        int every = 1;       // only every so many category labels are shown
+    };
+    void LayAxes(AxesLayout& ax);
+    bool PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& outer);
+    bool FitCategoryLabels(AxesLayout& ax);
+    void StepCrowdedValues(AxesLayout& ax);
+    void PaintGrid(const AxesLayout& ax);
+    void PaintCategoryAxis(const AxesLayout& ax);
+    void PaintValueAxes(const AxesLayout& ax);
+    void PaintAxisTitles(const AxesLayout& ax, const CShapeGeometry::Rect& outer);
     void Rule(double at, bool acrossValues);
     // How far an axis's tick marks reach out from it (`outward`), or in.
     static double TickLength(pugi::xml_node axis, bool outward);
     // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
     void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
+    void MarkPath(const std::string& symbol, const std::vector<std::pair<double, double>>* corners,
+                  double x, double y, double size);
     void ReadXScale(pugi::xml_node xAx);
+    CDrawingContext Styled(const Fill& fill) const;
 
     // A second group of bars or lines over the first on a value axis of
     // its own, standing on the plot's right.

@@ -2,6 +2,8 @@
 
 #include "office/drawing/CShapeGeometry.h"
 
+#include <pugixml.hpp>
+
 class CDrawingChartCommon;
 
 // One family of charts: how its series become bars, lines, slices, points
@@ -24,4 +26,32 @@ public:
     // The series inside `chart.m_plotRect`, over the gridlines and under the
     // axes; `stacked` and `percent` give the group's grouping.
     virtual void Plot(CDrawingChartCommon& /*chart*/, bool /*stacked*/, bool /*percent*/) const {}
+
+    // What the shared layer asks of the family about `group`, a group of
+    // its kind (c:barChart, c:pieChart, ...), where kinds differ.
+    // Whether the legend names the points rather than the series.
+    virtual bool NamesPoints() const { return false; }
+    // Whether each point takes an automatic colour of its own.
+    virtual bool VariesColours(pugi::xml_node /*group*/) const { return false; }
+    // Whether legend keys show a series' line and marker rather than its fill.
+    virtual bool LinedKeys(pugi::xml_node /*group*/) const { return false; }
+    // Whether legend keys are round rather than square.
+    virtual bool RoundKeys(pugi::xml_node /*group*/) const { return false; }
+    // Whether the categories run up the plot and the values across it.
+    virtual bool Sideways(pugi::xml_node /*group*/) const { return false; }
+    // Whether its series stack where the group's grouping says so.
+    virtual bool Stacks() const { return false; }
+    // Whether its points stand at x values on a second value axis.
+    virtual bool OverX() const { return false; }
+    // Whether the categories stand on the ticks rather than between them,
+    // given the value axis `valAx`.
+    virtual bool CategoriesOnTicks(pugi::xml_node /*valAx*/) const { return false; }
+    // What parts a point label's texts (value, percent, ...) one from another.
+    virtual const char* LabelSeparator() const { return "; "; }
+    // Whether a point label wraps at a fifth of the chart's width.
+    virtual bool LabelsWrap() const { return true; }
+    // Whether it keeps the narrow margins a round plot needs: at most 10
+    // points beside it, and the fiftieth of the frame above it, less a
+    // little, where no title stands.
+    virtual bool NarrowMargins() const { return false; }
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -242,4 +243,18 @@ void CDrawingChartLines::DrawAreas(CDrawingChartCommon& chart, bool stacked, boo
         if (stacked)
             base = top;
     }
+}
+
+// Lines show their line and marker in the legend; areas their fill.
+bool CDrawingChartLines::LinedKeys(pugi::xml_node group) const
+{
+    const std::string_view name = group.name();
+    return name == "c:lineChart" || name == "c:line3DChart";
+}
+
+// Lines and areas whose value axis crosses mid-category stand their points
+// on the plot's edges and gridlines.
+bool CDrawingChartLines::CategoriesOnTicks(pugi::xml_node valAx) const
+{
+    return Chart::Value(valAx.child("c:crossBetween"), "") == "midCat";
 }

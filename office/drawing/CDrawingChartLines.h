@@ -13,6 +13,9 @@ class CDrawingChartLines : public CDrawingChartFamily
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
     void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+    bool LinedKeys(pugi::xml_node group) const override;
+    bool Stacks() const override { return true; }
+    bool CategoriesOnTicks(pugi::xml_node valAx) const override;
     // Each series a line through its points, with markers and labels;
     // XY scatter charts draw their lines with it too.
     static void DrawLines(CDrawingChartCommon& chart);

@@ -1,6 +1,7 @@
 #include "office/drawing/CDrawingChartPies.h"
 
 #include "office/drawing/CDrawingChartCommon.h"
+#include "office/drawing/CDrawingContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,103 +36,116 @@ void CDrawingChartPies::Draw(CDrawingChartCommon& chart, const CShapeGeometry::R
     DrawPie(chart, placed.value_or(area), placed.has_value());
 }
 
-void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area,
-                                bool placed)
+namespace
 {
-    if (chart.m_series.empty())
-        return;
-    const Chart::Series& s = chart.m_series[0];
-    double total = 0;
+// A pie laid out before it is painted: its middle and radius, where its
+// slices begin, and how far each is pulled out from the middle.
+struct PieLayout
+{
+    double cx = 0, cy = 0, radius = 0;
+    double total = 0;              // the sum of the slices' values
+    double holeShare = 0;          // a doughnut's hole, a share of the radius
+    double first = 0;              // where the first slice begins, in radians
+    std::vector<double> explosion; // each slice's pull, a share of the radius
+    double furthest = 0;
+};
+
+PieLayout ReadPie(const Chart& chart, const Chart::Series& s, const CShapeGeometry::Rect& area)
+{
+    PieLayout pie;
     for (const std::optional<double>& v : s.values)
         if (v && *v > 0)
-            total += *v;
-    if (!(total > 0))
-        return;
-    double cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-    const double full = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
-    const double holeShare =
+            pie.total += *v;
+    pie.cx = (area.left + area.right) / 2, pie.cy = (area.top + area.bottom) / 2;
+    pie.radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
+    pie.holeShare =
         std::string_view(chart.m_group.name()) == "c:doughnutChart"
             ? Chart::Number(chart.m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
             : 0;
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
-    const double first =
-        Chart::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) *
-            Chart::kPi / 180 -
-        Chart::kPi / 2;
-    // How far each slice is pulled out from the middle, as a share of the
-    // radius: its point's c:explosion, else its series'.
+    pie.first = Chart::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) *
+                    Chart::kPi / 180 -
+                Chart::kPi / 2;
+    // How far each slice is pulled out from the middle: its point's
+    // c:explosion, else its series'.
     const double seriesExplosion =
         Chart::Number(s.ser.child("c:explosion").attribute("val"), 0, 0, 400) / 100;
-    std::vector<double> explosion(s.values.size(), seriesExplosion);
-    double furthest = 0;
+    pie.explosion.assign(s.values.size(), seriesExplosion);
     for (size_t p = 0; p < s.values.size(); ++p)
     {
         if (pugi::xml_node own = s.Point(static_cast<int>(p)).child("c:explosion"))
-            explosion[p] = Chart::Number(own.attribute("val"), 0, 0, 400) / 100;
+            pie.explosion[p] = Chart::Number(own.attribute("val"), 0, 0, 400) / 100;
         if (s.values[p] && *s.values[p] > 0)
-            furthest = std::max(furthest, explosion[p]);
+            pie.furthest = std::max(pie.furthest, pie.explosion[p]);
     }
-    // Keeps the slices' labels for a pie of `radius`; returns where they
-    // begin in the pending labels.
-    auto label = [&](double radius)
-    {
-        const size_t from = chart.m_labels.size();
-        double angle = first;
-        for (size_t p = 0; p < s.values.size(); ++p)
-        {
-            if (!s.values[p] || !(*s.values[p] > 0))
-                continue;
-            const double sweep = *s.values[p] / total * 2 * Chart::kPi;
-            const double middle = angle + sweep / 2;
-            const double out = explosion[p] * radius;
-            chart.Label(
-                s, static_cast<int>(p), *s.values[p] / total,
-                [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
-                {
-                    return CDrawingChartLabels::OnSlice(
-                        settings.position, cx + out * std::cos(middle), cy + out * std::sin(middle),
-                        radius, radius * holeShare, middle, sweep, size, w, h);
-                });
-            angle += sweep;
-        }
-        return from;
-    };
-    double radius = full;
-    if (!placed)
-    {
-        // The office suite settles which labels stand outside on a pie of
-        // a little under half its full size, and keeps the room they
-        // reach out of that pie's square clear beside the pie on each side.
-        const double trial = full * kPieTrial;
-        const size_t from = label(trial);
-        double left = 0, top = 0, right = 0, bottom = 0;
-        for (size_t k = from; k < chart.m_labels.size(); ++k)
-        {
-            const CShapeGeometry::Rect& b = chart.m_labels[k].box;
-            left = std::max(left, cx - trial - b.left);
-            top = std::max(top, cy - trial - b.top);
-            right = std::max(right, b.right - cx - trial);
-            bottom = std::max(bottom, b.bottom - cy - trial);
-        }
-        chart.m_labels.resize(from);
-        const CShapeGeometry::Rect room{area.left + left, area.top + top, area.right - right,
-                                        area.bottom - bottom};
-        cx = (room.left + room.right) / 2;
-        cy = (room.top + room.bottom) / 2;
-        radius = std::max(full * kPieTrial, std::min(room.Width(), room.Height()) / 2);
-    }
-    // Slices pulled out keep within the pie's square: the pie shrinks by
-    // the furthest pull.
-    radius /= 1 + furthest;
-    label(radius);
-    const double hole = radius * holeShare;
-    double angle = first;
+    return pie;
+}
+
+// Keeps the slices' labels for the pie of `radius`; returns where they
+// begin in the pending labels.
+size_t KeepLabels(Chart& chart, const Chart::Series& s, const PieLayout& pie, double radius)
+{
+    const size_t from = chart.m_labels.size();
+    double angle = pie.first;
     for (size_t p = 0; p < s.values.size(); ++p)
     {
         if (!s.values[p] || !(*s.values[p] > 0))
             continue;
-        const double sweep = *s.values[p] / total * 2 * Chart::kPi;
-        const double out = explosion[p] * radius, middle = angle + sweep / 2;
+        const double sweep = *s.values[p] / pie.total * 2 * Chart::kPi;
+        const double middle = angle + sweep / 2;
+        const double out = pie.explosion[p] * radius;
+        chart.Label(
+            s, static_cast<int>(p), *s.values[p] / pie.total,
+            [&](const CDrawingChartLabels::Settings& settings, double w, double h, double size)
+            {
+                return CDrawingChartLabels::OnSlice(
+                    settings.position, pie.cx + out * std::cos(middle),
+                    pie.cy + out * std::sin(middle), radius, radius * pie.holeShare, middle, sweep,
+                    size, w, h);
+            });
+        angle += sweep;
+    }
+    return from;
+}
+
+// The office suite settles which labels stand outside on a pie of a little
+// under half its full size, and keeps the room they reach out of that
+// pie's square clear beside the pie on each side.
+void FitLabels(Chart& chart, const Chart::Series& s, const CShapeGeometry::Rect& area,
+               PieLayout& pie)
+{
+    const double full = pie.radius;
+    const double trial = full * kPieTrial;
+    const size_t from = KeepLabels(chart, s, pie, trial);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t k = from; k < chart.m_labels.size(); ++k)
+    {
+        const CShapeGeometry::Rect& b = chart.m_labels[k].box;
+        left = std::max(left, pie.cx - trial - b.left);
+        top = std::max(top, pie.cy - trial - b.top);
+        right = std::max(right, b.right - pie.cx - trial);
+        bottom = std::max(bottom, b.bottom - pie.cy - trial);
+    }
+    chart.m_labels.resize(from);
+    const CShapeGeometry::Rect room{area.left + left, area.top + top, area.right - right,
+                                    area.bottom - bottom};
+    pie.cx = (room.left + room.right) / 2;
+    pie.cy = (room.top + room.bottom) / 2;
+    pie.radius = std::max(full * kPieTrial, std::min(room.Width(), room.Height()) / 2);
+}
+
+void PaintSlices(Chart& chart, const Chart::Series& s, const PieLayout& pie)
+{
+    const double cx = pie.cx, cy = pie.cy, radius = pie.radius;
+    const double hole = radius * pie.holeShare;
+    double angle = pie.first;
+    for (size_t p = 0; p < s.values.size(); ++p)
+    {
+        if (!s.values[p] || !(*s.values[p] > 0))
+            continue;
+        chart.m_context.CheckTime();
+        const double sweep = *s.values[p] / pie.total * 2 * Chart::kPi;
+        const double out = pie.explosion[p] * radius, middle = angle + sweep / 2;
         cairo_save(chart.m_cr);
         cairo_translate(chart.m_cr, out * std::cos(middle), out * std::sin(middle));
         cairo_new_path(chart.m_cr);
@@ -160,4 +174,28 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
         cairo_restore(chart.m_cr);
         angle += sweep;
     }
+}
+} // namespace
+
+void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area,
+                                bool placed)
+{
+    if (chart.m_series.empty())
+        return;
+    const Chart::Series& s = chart.m_series[0];
+    PieLayout pie = ReadPie(chart, s, area);
+    if (!(pie.total > 0))
+        return;
+    if (!placed)
+        FitLabels(chart, s, area, pie);
+    // Slices pulled out keep within the pie's square: the pie shrinks by
+    // the furthest pull.
+    pie.radius /= 1 + pie.furthest;
+    KeepLabels(chart, s, pie, pie.radius);
+    PaintSlices(chart, s, pie);
+}
+
+bool CDrawingChartPies::VariesColours(pugi::xml_node group) const
+{
+    return Chart::Flag(group.child("c:varyColors"), true);
 }

@@ -8,6 +8,11 @@ class CDrawingChartPies : public CDrawingChartFamily
 {
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
+    bool NamesPoints() const override { return true; }
+    bool VariesColours(pugi::xml_node group) const override;
+    const char* LabelSeparator() const override { return "\n"; }
+    bool LabelsWrap() const override { return false; }
+    bool NarrowMargins() const override { return true; }
 
 private:
     // `placed`: the file places the plot, which keeps no room for labels.

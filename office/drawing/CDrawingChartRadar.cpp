@@ -12,39 +12,44 @@
 
 using Chart = CDrawingChartCommon;
 
-// A spoke per category clockwise from the top, a ring on each step of the
-// value axis, each series a closed line through its values (filled in the
-// filled style), and the value labels beside the first spoke.
-void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
+namespace
 {
-    CShapeGeometry::Rect area = given;
-    // A radar's labels stand off its rings, so it keeps no room of its own
-    // below its title.
-    if (area.top > chart.m_box.top + 20)
-        area.top -= 7;
-    area.right -= chart.LegendRoom();
-    if (chart.m_points <= 0)
-        return;
-    chart.m_valAx = chart.m_plot.child("c:valAx");
-    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
-    Chart::TextLook valLook = chart.m_base, catLook = chart.m_base;
-    Chart::ReadTextProperties(chart.m_valAx.child("c:txPr"), valLook, chart.m_context);
-    Chart::ReadTextProperties(catAx.child("c:txPr"), catLook, chart.m_context);
-    const bool valShown = Chart::AxisShown(chart.m_valAx), catShown = Chart::AxisShown(catAx);
-    const int labelled =
-        catShown ? std::min(chart.m_points, static_cast<int>(chart.m_categories.size())) : 0;
-    const int n = chart.m_points;
+// The category labels stand off the spokes' ends by a share of the radius,
+// each on the side of its spoke away from the middle.
+constexpr double kOff = 0.15;
+
+double Align(double d)
+{
+    return d > 0.01 ? 0.0 : d < -0.01 ? 1.0 : 0.5;
+}
+
+// Where a radar stands, laid out before anything is painted: its middle and
+// radius, its spokes and the labels at their ends.
+struct RadarLayout
+{
+    int n = 0;        // spokes
+    int labelled = 0; // spokes whose category is named at their end
     std::vector<double> widths;
     double catHeight = 0;
-    for (int p = 0; p < labelled; ++p)
-        widths.push_back(chart.Measure(chart.m_categories[p], catLook, &catHeight));
-    // The category labels stand off the spokes' ends by a share of the
-    // radius, each on the side of its spoke away from the middle.
-    constexpr double kOff = 0.15;
-    auto align = [](double d) { return d > 0.01 ? 0.0 : d < -0.01 ? 1.0 : 0.5; };
+    Chart::TextLook valLook, catLook;
+    bool valShown = false;
+    double cx = 0, cy = 0, radius = 0;
+    double low = 0, high = 1; // the value axis's ends
+
+    // Where spoke `p` is `r` from the middle.
+    std::pair<double, double> Corner(int p, double r) const
+    {
+        const double a = 2 * Chart::kPi * p / n;
+        return std::make_pair(cx + r * std::sin(a), cy - r * std::cos(a));
+    }
+    // How far out value `v` reaches.
+    double Reach(double v) const
+    {
+        return radius * (std::clamp(v, low, high) - low) / (high - low);
+    }
     // The box around the rings and the labels of a radar of radius `r`
     // centred on (0, 0).
-    auto bounds = [&](double r)
+    CShapeGeometry::Rect Bounds(double r) const
     {
         CShapeGeometry::Rect b{0, 0, 0, 0};
         auto take = [&](double left, double top, double right, double bottom)
@@ -59,54 +64,69 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
             if (p < labelled)
             {
                 const double x = (1 + kOff) * r * dx, y = (1 + kOff) * r * dy;
-                const double left = x - widths[p] * align(dx), top = y - catHeight * align(dy);
+                const double left = x - widths[p] * Align(dx), top = y - catHeight * Align(dy);
                 take(left, top, left + widths[p], top + catHeight);
             }
         }
         return b;
-    };
-    // The largest radius whose rings and labels fit the area, as the
-    // office suite sizes a radar; the whole stands amid the area.
+    }
+};
+
+// Measures the labels and finds the largest radius whose rings and labels
+// fit `area`, as the office suite sizes a radar; the whole stands amid it.
+// False when no radar fits.
+bool Lay(Chart& chart, const CShapeGeometry::Rect& area, RadarLayout& radar)
+{
+    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
+    radar.valLook = chart.m_base, radar.catLook = chart.m_base;
+    Chart::ReadTextProperties(chart.m_valAx.child("c:txPr"), radar.valLook, chart.m_context);
+    Chart::ReadTextProperties(catAx.child("c:txPr"), radar.catLook, chart.m_context);
+    radar.valShown = Chart::AxisShown(chart.m_valAx);
+    radar.n = chart.m_points;
+    radar.labelled = Chart::AxisShown(catAx)
+                         ? std::min(chart.m_points, static_cast<int>(chart.m_categories.size()))
+                         : 0;
+    for (int p = 0; p < radar.labelled; ++p)
+        radar.widths.push_back(
+            chart.Measure(chart.m_categories[p], radar.catLook, &radar.catHeight));
     double low = 0, high = std::max(area.Width(), area.Height());
     for (int k = 0; k < 40; ++k)
     {
         const double r = (low + high) / 2;
-        const CShapeGeometry::Rect b = bounds(r);
+        const CShapeGeometry::Rect b = radar.Bounds(r);
         (b.Width() <= area.Width() && b.Height() <= area.Height() ? low : high) = r;
     }
-    const double radius = low;
-    if (!(radius > 1))
-        return;
-    const double off = kOff * radius;
-    const CShapeGeometry::Rect fit = bounds(radius);
+    radar.radius = low;
+    if (!(radar.radius > 1))
+        return false;
+    const CShapeGeometry::Rect fit = radar.Bounds(radar.radius);
     // The middle on a pixel's middle, so that upright spokes are sharp.
-    const double cx = chart.Snapped((area.left + area.right - fit.left - fit.right) / 2, true),
-                 cy = chart.Snapped((area.top + area.bottom - fit.top - fit.bottom) / 2, false);
-    // A radar's automatic axis takes about two steps and no room above its
-    // data.
-    chart.ReadRange(false, false, 2, false);
-    auto corner = [&](int p, double r)
-    {
-        const double a = 2 * Chart::kPi * p / n;
-        return std::make_pair(cx + r * std::sin(a), cy - r * std::cos(a));
-    };
-    auto reach = [&](double v)
-    {
-        return radius * (std::clamp(v, chart.m_low, chart.m_high) - chart.m_low) /
-               (chart.m_high - chart.m_low);
-    };
+    radar.cx = chart.Snapped((area.left + area.right - fit.left - fit.right) / 2, true);
+    radar.cy = chart.Snapped((area.top + area.bottom - fit.top - fit.bottom) / 2, false);
+    return true;
+}
+
+// Rings closer than two pixels cannot be told apart: only every such step
+// is drawn, with its ticks.
+int Stride(const Chart& chart, const RadarLayout& radar)
+{
+    const double pixels = radar.radius * chart.m_context.pixelsPerPoint;
+    return pixels > 0 ? std::max(1, static_cast<int>(std::ceil(2 * chart.m_steps / pixels))) : 1;
+}
+
+// The plot's fill, a ring on each step, and the value axis on every spoke
+// with its ticks along the rings.
+void DrawWeb(Chart& chart, const RadarLayout& radar)
+{
+    const int n = radar.n, stride = Stride(chart, radar);
+    const double cx = radar.cx, cy = radar.cy, radius = radar.radius;
     auto ring = [&](double r)
     {
         cairo_new_path(chart.m_cr);
         for (int p = 0; p < n; ++p)
-            cairo_line_to(chart.m_cr, corner(p, r).first, corner(p, r).second);
+            cairo_line_to(chart.m_cr, radar.Corner(p, r).first, radar.Corner(p, r).second);
         cairo_close_path(chart.m_cr);
     };
-    // Rings closer than two pixels cannot be told apart: only every
-    // `stride`-th step is drawn, with its ticks.
-    const double pixels = radius * chart.m_context.pixelsPerPoint;
-    const int stride =
-        pixels > 0 ? std::max(1, static_cast<int>(std::ceil(2 * chart.m_steps / pixels))) : 1;
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
     ring(radius);
     chart.FillPath(Chart::FillIn(chart.m_plot.child("c:spPr")),
@@ -116,23 +136,22 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
         for (int k = stride; k <= chart.m_steps; k += stride)
         {
             chart.m_context.CheckTime();
-            ring(reach(chart.m_low + k * chart.m_step));
+            ring(radar.Reach(chart.m_low + k * chart.m_step));
             chart.StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
-    // The value axis on every spoke, its ticks along the rings.
     const bool ticks = Chart::Value(chart.m_valAx.child("c:majorTickMark"), "cross") != "none";
     for (int p = 0; p < n; ++p)
     {
         chart.m_context.CheckTime();
         cairo_move_to(chart.m_cr, cx, cy);
-        cairo_line_to(chart.m_cr, corner(p, radius).first, corner(p, radius).second);
+        cairo_line_to(chart.m_cr, radar.Corner(p, radius).first, radar.Corner(p, radius).second);
         for (int k = stride; ticks && n > 2 && k <= chart.m_steps; k += stride)
         {
-            const double r = reach(chart.m_low + k * chart.m_step);
-            const auto [x, y] = corner(p, r);
+            const double r = radar.Reach(chart.m_low + k * chart.m_step);
+            const auto [x, y] = radar.Corner(p, r);
             for (int side : {-1, 1})
             {
-                const auto [nx, ny] = corner(p + side, r);
+                const auto [nx, ny] = radar.Corner(p + side, r);
                 const double length = std::hypot(nx - x, ny - y);
                 if (length <= 0)
                     continue;
@@ -143,7 +162,14 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
         }
         chart.StrokePath(chart.m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
     }
+}
 
+// Each series a closed line through its values, filled in the filled style,
+// with its markers and labels.
+void DrawSeries(Chart& chart, const RadarLayout& radar)
+{
+    const int n = radar.n;
+    const double cx = radar.cx, cy = radar.cy, radius = radar.radius;
     const bool filled = Chart::Value(chart.m_group.child("c:radarStyle"), "marker") == "filled";
     for (size_t k = 0; k < chart.m_series.size(); ++k)
     {
@@ -152,7 +178,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
         std::vector<std::pair<double, double>> at;
         for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
             if (s.values[p])
-                at.push_back(corner(p, reach(*s.values[p])));
+                at.push_back(radar.Corner(p, radar.Reach(*s.values[p])));
         if (at.empty())
             continue;
         cairo_new_path(chart.m_cr);
@@ -179,7 +205,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
                     s, p, 0,
                     [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
                     {
-                        const auto [x, y] = corner(p, reach(*s.values[p]));
+                        const auto [x, y] = radar.Corner(p, radar.Reach(*s.values[p]));
                         if (settings.position != CDrawingChartLabels::Position::Auto)
                             return CDrawingChartLabels::AtPoint(settings.position, x, y, size, w,
                                                                 h);
@@ -190,23 +216,62 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
                                                             y - out * std::cos(a), 0, w, h);
                     });
     }
+}
 
-    if (valShown)
+// The value labels beside the first spoke, and each category's label beside
+// its spoke's end, on the side away from the middle.
+void DrawLabels(Chart& chart, const RadarLayout& radar)
+{
+    if (radar.valShown)
     {
         const std::string code = chart.m_valAx.child("c:numFmt").attribute("formatCode").value();
+        const int stride = Stride(chart, radar);
         for (int k = 0; k <= chart.m_steps; k += stride)
         {
             const double v = chart.m_low + k * chart.m_step;
-            chart.Text(CDrawingChartLabels::Format(v, code), valLook,
-                       cx + Chart::kTick + Chart::kLabelGap, cy - reach(v), 0, 0.5);
+            chart.Text(CDrawingChartLabels::Format(v, code), radar.valLook,
+                       radar.cx + Chart::kTick + Chart::kLabelGap, radar.cy - radar.Reach(v), 0,
+                       0.5);
         }
     }
-    // Each category's label beside its spoke's end, on the side away from
-    // the middle.
-    for (int p = 0; p < labelled; ++p)
+    for (int p = 0; p < radar.labelled; ++p)
     {
-        const auto [x, y] = corner(p, radius + off);
-        const double a = 2 * Chart::kPi * p / n;
-        chart.Text(chart.m_categories[p], catLook, x, y, align(std::sin(a)), align(-std::cos(a)));
+        const auto [x, y] = radar.Corner(p, radar.radius + kOff * radar.radius);
+        const double a = 2 * Chart::kPi * p / radar.n;
+        chart.Text(chart.m_categories[p], radar.catLook, x, y, Align(std::sin(a)),
+                   Align(-std::cos(a)));
     }
+}
+} // namespace
+
+// A spoke per category clockwise from the top, a ring on each step of the
+// value axis, each series a closed line through its values (filled in the
+// filled style), and the value labels beside the first spoke.
+void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
+{
+    CShapeGeometry::Rect area = given;
+    // A radar's labels stand off its rings, so it keeps no room of its own
+    // below its title.
+    if (area.top > chart.m_box.top + 20)
+        area.top -= 7;
+    area.right -= chart.LegendRoom();
+    if (chart.m_points <= 0)
+        return;
+    chart.m_valAx = chart.m_plot.child("c:valAx");
+    RadarLayout radar;
+    if (!Lay(chart, area, radar))
+        return;
+    // A radar's automatic axis takes about two steps and no room above its
+    // data.
+    chart.ReadRange(false, false, 2, false);
+    radar.low = chart.m_low, radar.high = chart.m_high;
+    DrawWeb(chart, radar);
+    DrawSeries(chart, radar);
+    DrawLabels(chart, radar);
+}
+
+// A filled radar shows its fill in the legend; the others their line.
+bool CDrawingChartRadar::LinedKeys(pugi::xml_node group) const
+{
+    return Chart::Value(group.child("c:radarStyle"), "") != "filled";
 }

@@ -8,4 +8,5 @@ class CDrawingChartRadar : public CDrawingChartFamily
 {
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
+    bool LinedKeys(pugi::xml_node group) const override;
 };

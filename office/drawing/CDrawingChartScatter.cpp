@@ -54,8 +54,8 @@ void CDrawingChartScatter::DrawBubbles(CDrawingChartCommon& chart)
         const Chart::Series& series = chart.m_series[k];
         CDrawingRgba colour, rim{0, 0, 0, 0};
         const bool together =
-            series.points.empty() && std::string_view(series.fill.name()) == "a:solidFill" &&
-            chart.m_context.ColourIn(series.fill, colour) && colour.a >= 1 &&
+            series.points.empty() && std::string_view(series.fill.node.name()) == "a:solidFill" &&
+            chart.ColourIn(series.fill, colour) && colour.a >= 1 &&
             !(chart.m_context.ColourIn(series.line.child("a:solidFill"), rim) && rim.a > 0);
         int pending = 0;
         Chart::LastMark last;
@@ -103,4 +103,14 @@ void CDrawingChartScatter::DrawBubbles(CDrawingChartCommon& chart)
             chart.FillPath(series.fill, chart.m_plotRect);
         cairo_new_path(chart.m_cr);
     }
+}
+
+bool CDrawingChartScatter::LinedKeys(pugi::xml_node group) const
+{
+    return std::string_view(group.name()) == "c:scatterChart";
+}
+
+bool CDrawingChartScatter::RoundKeys(pugi::xml_node group) const
+{
+    return std::string_view(group.name()) == "c:bubbleChart";
 }

@@ -3,7 +3,6 @@
 #include "office/drawing/CDrawingTheme.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -19,27 +18,6 @@ int Column(int style)
     return (style - 1) % 8;
 }
 
-// Puts `colour` (an a:schemeClr, a:srgbClr, ... element) wherever `node`
-// holds the theme's placeholder colour, keeping the placeholder's own
-// transforms after the colour's.
-void PutColour(pugi::xml_node node, pugi::xml_node colour)
-{
-    for (pugi::xml_node child = node.first_child(); child;)
-    {
-        pugi::xml_node next = child.next_sibling();
-        if (std::strcmp(child.name(), "a:schemeClr") == 0 &&
-            std::strcmp(child.attribute("val").value(), "phClr") == 0)
-        {
-            pugi::xml_node put = node.insert_copy_before(colour, child);
-            for (pugi::xml_node transform : child.children())
-                put.append_copy(transform);
-            node.remove_child(child);
-        }
-        else
-            PutColour(child, colour);
-        child = next;
-    }
-}
 } // namespace
 
 CDrawingChartStyle::CDrawingChartStyle(pugi::xml_node chartSpace, const CDrawingTheme* theme)
@@ -91,7 +69,7 @@ std::string CDrawingChartStyle::Colour(int index, int count) const
     return "<a:schemeClr val=\"" + base + "\">" + transform + "</a:schemeClr>";
 }
 
-pugi::xml_node CDrawingChartStyle::Fill(int index, int count)
+CDrawingChartStyle::StyledFill CDrawingChartStyle::Fill(int index, int count)
 {
     const auto key = std::make_pair(index, Column(m_style) == 1 ? 0 : count);
     if (auto made = m_made.find(key); made != m_made.end())
@@ -106,22 +84,20 @@ pugi::xml_node CDrawingChartStyle::Fill(int index, int count)
     colour.load_buffer(xml.data(), xml.size());
     pugi::xml_node element = colour.first_child().first_child();
 
-    pugi::xml_node fill;
+    StyledFill fill;
     // The third, fourth and sixth rows take the theme's strongest fill in the
-    // series' colour.
+    // series' colour, which its placeholder colour stands for.
     const int row = Row(m_style);
-    pugi::xml_node themed =
-        (row == 2 || row == 3 || row == 5) && m_theme ? m_theme->FillStyle(3) : pugi::xml_node();
-    if (themed)
+    if (!m_themed && (row == 2 || row == 3 || row == 5) && m_theme)
+        if (pugi::xml_node themed = m_theme->FillStyle(3))
+            m_themed = fills.append_copy(themed);
+    if (m_themed)
     {
-        fill = fills.append_copy(themed);
-        PutColour(fill, element);
+        fill.node = m_themed;
+        fill.colour = fills.append_copy(element);
     }
     else
-    {
-        fill = fills.append_child("a:solidFill");
-        fill.append_copy(element);
-    }
+        fill.node = fills.append_child("a:solidFill").append_copy(element).parent();
     m_made.emplace(key, fill);
     return fill;
 }

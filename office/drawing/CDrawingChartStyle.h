@@ -22,11 +22,24 @@ public:
     CDrawingChartStyle(const CDrawingChartStyle&) = delete;
     CDrawingChartStyle& operator=(const CDrawingChartStyle&) = delete;
 
+    // A fill as a chart paints it: `node` (a:solidFill, a:gradFill, ...)
+    // and, where it is the theme's fill in a colour of the style's,
+    // `colour`, the colour element the theme's placeholder colour stands
+    // for. The theme's fill is kept once however many series and points
+    // take it: a fill of a million nodes on thousands of slices costs one.
+    struct StyledFill
+    {
+        pugi::xml_node node, colour;
+        StyledFill() = default;
+        StyledFill(pugi::xml_node fill) : node(fill) {}
+        explicit operator bool() const { return bool(node); }
+    };
+
     int Number() const { return m_style; }
     // The fill of automatic colour `index` of `count` (the series, or the
-    // slices of a pie whose colours vary): an a:solidFill or a:gradFill
-    // element that lives as long as this object.
-    pugi::xml_node Fill(int index, int count);
+    // slices of a pie whose colours vary); its elements live as long as
+    // this object.
+    StyledFill Fill(int index, int count);
     // The width in points of a line series that names none.
     double LineWidth() const;
 
@@ -37,5 +50,6 @@ private:
     int m_style = 2;
     const CDrawingTheme* m_theme;
     pugi::xml_document m_fills;
-    std::map<std::pair<int, int>, pugi::xml_node> m_made;
+    pugi::xml_node m_themed; // the theme's fill, copied once
+    std::map<std::pair<int, int>, StyledFill> m_made;
 };

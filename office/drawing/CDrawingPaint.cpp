@@ -126,6 +126,30 @@ struct Stop
     CDrawingRgba colour;
 };
 
+// A gradient keeps at most this many stops: a channel has 256 levels, and
+// cairo takes time growing with the square of the stops for each pattern,
+// so a fill of thousands of stops would stall the slide it is on.
+constexpr size_t kMaxStops = 256;
+
+// Leaves out stops that repeat the one before, then, past kMaxStops, keeps
+// that many spread evenly, the first and last among them.
+void Thin(std::vector<Stop>& stops)
+{
+    auto same = [](const Stop& a, const Stop& b)
+    {
+        return a.pos == b.pos && a.colour.r == b.colour.r && a.colour.g == b.colour.g &&
+               a.colour.b == b.colour.b && a.colour.a == b.colour.a;
+    };
+    stops.erase(std::unique(stops.begin(), stops.end(), same), stops.end());
+    if (stops.size() <= kMaxStops)
+        return;
+    std::vector<Stop> kept;
+    kept.reserve(kMaxStops);
+    for (size_t k = 0; k < kMaxStops; ++k)
+        kept.push_back(stops[k * (stops.size() - 1) / (kMaxStops - 1)]);
+    stops.swap(kept);
+}
+
 std::vector<Stop> Stops(pugi::xml_node gradFill, const CDrawingContext& context, Shade shade)
 {
     std::vector<Stop> stops;
@@ -140,6 +164,8 @@ std::vector<Stop> Stops(pugi::xml_node gradFill, const CDrawingContext& context,
     }
     std::stable_sort(stops.begin(), stops.end(),
                      [](const Stop& a, const Stop& b) { return a.pos < b.pos; });
+    if (stops.size() > kMaxStops)
+        Thin(stops);
     return stops;
 }
 

@@ -2018,6 +2018,27 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
                       "<c:dLbls>" + Repeat("<c:dLbl><c:idx val=\"9999\"/></c:dLbl>", 10000) +
                           "<c:showVal val=\"1\"/></c:dLbls>") +
                "</c:lineChart>")},
+        {"columns in depth of 20 series of 1,000 points, their group holding 50,000 other "
+         "elements",
+         DepthChart(
+             "<c:bar3DChart><c:grouping val=\"stacked\"/>" +
+                 Repeat("<c:gapWidth val=\"150\"/>", 50000) +
+                 [&]
+                 {
+                     std::string series;
+                     for (int k = 0; k < 20; ++k)
+                         series += Series(k, thousand, k % 2 ? "FF0000" : "0000FF");
+                     return series;
+                 }() +
+                 "</c:bar3DChart>",
+             View("15", "20"))},
+        {"a slice filled with a gradient of 100,000 stops",
+         Chart("<c:pieChart><c:ser><c:idx val=\"0\"/><c:spPr><a:gradFill><a:gsLst>" +
+               Repeat("<a:gs pos=\"50000\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                      "<a:gs pos=\"60000\"><a:srgbClr val=\"0000FF\"/></a:gs>",
+                      50000) +
+               "</a:gsLst></a:gradFill></c:spPr><c:val><c:numLit><c:pt idx=\"0\"><c:v>1</c:v>"
+               "</c:pt></c:numLit></c:val></c:ser></c:pieChart>")},
         {"a radar of 1,000 spokes and 1,000 steps",
          Chart("<c:radarChart><c:radarStyle val=\"marker\"/>" + Series(0, thousand, "FF0000") +
                    "</c:radarChart>",
@@ -2037,6 +2058,88 @@ TEST_F(TableChartDrawing, ChartWorkGrowsNoFasterThanTheFile)
         DrawChart(c.chart);
         m_context.outOfTime = nullptr;
         EXPECT_FALSE(stopped);
+        EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
+    }
+}
+
+// A chart style's fill over the theme's is kept once: a pie of thousands of
+// slices, each a shade of its own, over a theme whose strongest fill is a
+// gradient of tens of thousands of stops, once held a copy of it per slice
+// (gigabytes). Its drawing is held to a time share as the slide's would be.
+TEST_F(TableChartDrawing, AStylesThemeFillIsKeptOnceHoweverManySlicesTakeIt)
+{
+    std::string theme = ThemeWithGradientFill();
+    theme.insert(theme.find("</a:gsLst>"),
+                 Repeat("<a:gs pos=\"50000\"><a:schemeClr val=\"phClr\"><a:tint val=\"5000\"/>"
+                        "</a:schemeClr></a:gs>",
+                        20000));
+    m_themeDoc.load_string(theme.c_str());
+    m_theme = CDrawingTheme(m_themeDoc.child("a:theme"));
+    const std::string pie =
+        Styled("<c:style val=\"43\"/>", "<c:pieChart><c:varyColors val=\"1\"/>" +
+                                            Unformatted(0, std::vector<double>(4000, 1)) +
+                                            "</c:pieChart>");
+    EXPECT_TRUE(testing_support::WithinMemory(300,
+                                              [&]
+                                              {
+                                                  const std::clock_t start = std::clock();
+                                                  m_context.outOfTime = [start] {
+                                                      return std::clock() - start >
+                                                             1.0 *
+                                                                 testing_support::BuildSlowdown() *
+                                                                 CLOCKS_PER_SEC;
+                                                  };
+                                                  DrawChart(pie);
+                                              }));
+}
+
+// Charts in depth ask the slide's time guard as they paint their faces: the
+// cap on faces bounds how many there are, not what each costs. Each scene
+// below took seconds to minutes; each stops soon after its time is spent.
+TEST_F(TableChartDrawing, ChartsInDepthStopWhenTheirTimeIsSpent)
+{
+    std::string stops;
+    for (int k = 0; k < 5000; ++k)
+        stops += "<a:gs pos=\"" + std::to_string(k * 20) + "\"><a:srgbClr val=\"" +
+                 (k % 2 ? "FF0000" : "0000FF") + "\"/></a:gs>";
+    const std::string gradient = "<c:spPr><a:gradFill><a:gsLst>" + stops +
+                                 "</a:gsLst><a:lin ang=\"0\"/></a:gradFill></c:spPr>";
+    std::string graded = "<c:bar3DChart><c:grouping val=\"clustered\"/>";
+    for (int k = 0; k < 20; ++k)
+    {
+        std::string ser = Unformatted(k, std::vector<double>(200, k + 1));
+        graded += ser.insert(ser.find("<c:val>"), gradient);
+    }
+    std::string areas = "<c:area3DChart><c:grouping val=\"percentStacked\"/>";
+    for (int k = 0; k < 50; ++k)
+        areas += Series(k, std::vector<double>(4000, k % 7 + 1), k % 2 ? "FF0000" : "0000FF");
+    const struct
+    {
+        const char* what;
+        std::string chart;
+    } cases[] = {
+        {"columns whose faces each fill with a gradient of 5,000 stops",
+         DepthChart(graded + "</c:bar3DChart>", View("15", "20"))},
+        {"percent areas of 50 series of 4,000 points",
+         DepthChart(areas + "</c:area3DChart>", View("15", "20"))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const double budget = 0.3 * testing_support::BuildSlowdown();
+        const std::clock_t start = std::clock();
+        std::clock_t spent = 0; // when the guard first said the time was spent
+        m_context.outOfTime = [&]
+        {
+            if (!spent && std::clock() - start > budget * CLOCKS_PER_SEC)
+                spent = std::clock();
+            return spent != 0;
+        };
+        DrawChart(c.chart);
+        m_context.outOfTime = nullptr;
+        ASSERT_NE(spent, 0);
+        EXPECT_LT(double(std::clock() - spent) / CLOCKS_PER_SEC,
+                  0.5 * testing_support::BuildSlowdown());
         EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
     }
 }
