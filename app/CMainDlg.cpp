@@ -3,6 +3,7 @@
 #include "activity/launcher/CActivityPanelDlg.h"
 #include "activity/runner/ActivityRunHandOff.h"
 #include "authoring/CExamEditorBar.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CPresentationCommands.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CSlideWindow.h"
@@ -388,7 +389,7 @@ void CMainDlg::ShowQuizPresentation()
         };
         // Text still being typed is part of what is asked about and saved.
         if (found)
-            CSlideWindow::CommitTyping(found.get());
+            COpenDeck::TakeInTyping(found.get());
         if (count == 0 || (found && found->GetSaved()))
         {
             useIt(wanted);
@@ -400,7 +401,7 @@ void CMainDlg::ShowQuizPresentation()
             return;
         // Saved as the exam editor saves, so the slide window's title
         // follows.
-        if (!CPresentationCommands::Save(found, {}, true, this))
+        if (!COpenDeck::Save(found, {}, true, this))
             return;
         useIt(found->GetFullName());
     }

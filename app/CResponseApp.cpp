@@ -7,6 +7,7 @@
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CDatabaseCheck.h"
 #include "app/db/CXlsxTableSource.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CPresentationCommands.h"
 #include "host/CSerialPort.h"
 #include "office/package/COfficeLog.h"
@@ -452,7 +453,7 @@ bool CResponseApp::IsOffice2007() const
 bool CResponseApp::SaveChangedPresentation(const std::shared_ptr<CPptPresentation>& presentation,
                                            const std::string& question, long buttons)
 {
-    return CPresentationCommands::AskToSave(presentation, question, buttons, m_pMainWnd);
+    return COpenDeck::Leave(presentation, question, buttons, m_pMainWnd);
 }
 
 bool CResponseApp::OpenPresentation(const std::string& path)

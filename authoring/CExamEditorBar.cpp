@@ -6,6 +6,7 @@
 #include "app/CAppMessageEvent.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CPresentationCommands.h"
 #include "authoring/CQuestionSettingDlg.h"
 #include "authoring/CSlideWindow.h"
@@ -254,7 +255,7 @@ bool CExamEditorBar::SaveActive(const std::shared_ptr<CPptPresentation>& present
     request.defaultDir = m_paperDir;
     request.defaultFile = presentation->GetName();
     request.wildcard = kSaveFilter;
-    return CPresentationCommands::Save(presentation, request, true, this);
+    return COpenDeck::Save(presentation, request, true, this);
 }
 
 void CExamEditorBar::OnClickSave()

@@ -3,6 +3,7 @@
 #include "activity/launcher/CLoadPromptDlg.h"
 #include "app/CQuizSession.h"
 #include "app/CResponseApp.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CSlideWindow.h"
 #include "office/package/TextCase.h"
 #include "office/pptx/CPptAppDriver.h"
@@ -22,7 +23,6 @@ namespace
 
 constexpr unsigned IDS_SELECT_SLIDE_TO_DELETE = 131;
 constexpr unsigned IDS_DELETE_SLIDE_QUESTION = 60;
-constexpr char kSaveFilter[] = "save files(*.pptx)|*.pptx";
 
 void ShowError(const CPptError& error, wxWindow* parent)
 {
@@ -43,130 +43,16 @@ std::shared_ptr<CPptPresentation> CPresentationCommands::ActivePresentation()
     }
 }
 
-bool CPresentationCommands::Save(const std::shared_ptr<CPptPresentation>& presentation,
-                                 CUiService::FileRequest request, bool recordOpen, wxWindow* parent)
-{
-    CSlideWindow::CommitTyping(presentation.get());
-    try
-    {
-        if (!presentation->GetPath().empty() && !presentation->GetReadOnly())
-        {
-            if (!MayWriteOwnFile(presentation, parent))
-                return false;
-            presentation->Save();
-            presentation->SetSaved(-1);
-            CSlideWindow::PresentationChanged(presentation.get());
-            return true;
-        }
-    }
-    catch (const CPptError& error)
-    {
-        ShowError(error, parent);
-        return false;
-    }
-    request.save = true;
-    request.overwritePrompt = true;
-    if (request.wildcard.empty())
-    {
-        request.defaultDir = theApp.GetUserPaperDir();
-        request.defaultFile = presentation->GetName();
-        request.wildcard = kSaveFilter;
-    }
-    const std::string path = CUiService::ChooseFile(request, parent);
-    if (path.empty())
-        return false;
-    return SaveAs(presentation, path, recordOpen, parent);
-}
-
-std::string CPresentationCommands::Naming(const std::string& text,
-                                          const std::shared_ptr<CPptPresentation>& presentation)
-{
-    return text + "\n\n" + presentation->GetFullName();
-}
-
-bool CPresentationCommands::AskToSave(const std::shared_ptr<CPptPresentation>& presentation,
-                                      const std::string& question, long buttons, wxWindow* parent,
-                                      bool* dropped)
-{
-    if (!presentation || presentation->IsClosed())
-        return true;
-    CSlideWindow::CommitTyping(presentation.get());
-    if (presentation->GetSaved())
-        return true;
-    const int answer =
-        CUiService::Message(Naming(question, presentation), buttons | wxICON_QUESTION, parent);
-    if (answer == wxCANCEL)
-        return false;
-    if (answer == wxYES)
-        return Save(presentation, {}, false, parent);
-    presentation->SetSaved(-1);
-    if (dropped)
-        *dropped = true;
-    return true;
-}
-
-bool CPresentationCommands::MayWriteOwnFile(const std::shared_ptr<CPptPresentation>& presentation,
-                                            wxWindow* parent)
-{
-    if (!presentation->FileChangedOutside())
-        return true;
-    if (CUiService::Message(presentation->GetFullName() +
-                                " was changed by another program since it was opened here. "
-                                "Replace it with the slides shown here?",
-                            wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, parent) != wxYES)
-        return false;
-    presentation->AcceptFileAsIs();
-    return true;
-}
-
-bool CPresentationCommands::SaveAs(const std::shared_ptr<CPptPresentation>& presentation,
-                                   const std::string& path, bool recordOpen, wxWindow* parent)
-{
-    try
-    {
-        if (!EqualNoCase(path, presentation->GetFullName()))
-        {
-            CPptPresentations open = g_pptApp->GetPresentations();
-            for (int n = 1; n <= open.GetCount(); ++n)
-                if (EqualNoCase(open.Item(n)->GetFullName(), path))
-                {
-                    CUiService::Message(CResponseApp::FileInUseText(path),
-                                        wxOK | wxICON_INFORMATION, parent);
-                    return false;
-                }
-        }
-        presentation->SaveAs(path, 11, -2);
-        if (recordOpen)
-            theApp.SetOpenPresentation(path);
-        presentation->SetSaved(-1);
-    }
-    catch (const CPptError& error)
-    {
-        ShowError(error, parent);
-        return false;
-    }
-    CSlideWindow::PresentationChanged(presentation.get());
-    return true;
-}
-
 bool CPresentationCommands::Close(const std::shared_ptr<CPptPresentation>& presentation,
                                   const std::function<bool()>& save, wxWindow* parent)
 {
-    CSlideWindow::CommitTyping(presentation.get());
+    // Closing after a save that did not happen would lose the teacher's
+    // changes.
+    if (!COpenDeck::Leave(presentation, CStringTable::Load(IDS_SAVE_CHANGES), wxYES_NO, parent,
+                          save))
+        return false;
     try
     {
-        if (!presentation->GetSaved())
-        {
-            if (CUiService::MessageId(IDS_SAVE_CHANGES, wxYES_NO, parent) == wxYES)
-            {
-                // Closing after a save that did not happen would lose the
-                // teacher's changes.
-                if (!save())
-                    return false;
-            }
-            else
-                presentation->SetSaved(-1);
-        }
         presentation->Close();
     }
     catch (const CPptError& error)
@@ -206,8 +92,9 @@ CPresentationCommands::DeleteResult CPresentationCommands::DeleteSelectedSlides(
             CUiService::MessageId(IDS_SELECT_SLIDE_TO_DELETE, wxOK | wxICON_INFORMATION, parent);
             return DeleteNoSlide;
         }
+        // Only Yes deletes: the close box keeps the slides.
         if (CUiService::MessageId(IDS_DELETE_SLIDE_QUESTION,
-                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, parent) == wxNO)
+                                  wxYES_NO | wxNO_DEFAULT | wxICON_INFORMATION, parent) != wxYES)
             return DeleteCancelled;
         range->Delete();
     }

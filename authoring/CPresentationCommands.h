@@ -10,11 +10,10 @@ class CPptApplication;
 class CPptPresentation;
 class wxWindow;
 
-// The presentation commands both authoring tool bars share: save (into the
-// file, or under a chosen name that no other open presentation holds),
-// close with the save question, delete the selected slides, and the engine's
-// restart once no presentation is left. Messages and file dialogs go through
-// the ui service.
+// The presentation commands both authoring tool bars share: close with the
+// open deck's question, delete the selected slides, and the engine's restart
+// once no presentation is left. Saving and its questions are the open
+// deck's (COpenDeck). Messages and file dialogs go through the ui service.
 class CPresentationCommands
 {
 public:
@@ -22,37 +21,9 @@ public:
     // open with a window.
     static std::shared_ptr<CPptPresentation> ActivePresentation();
 
-    // Saves into the presentation's own file when it has one; otherwise asks
-    // for a path with `request` and saves there. recordOpen: the chosen path becomes the
-    // presentation open for editing. True when written; engine failures are
-    // shown.
-    static bool Save(const std::shared_ptr<CPptPresentation>& presentation,
-                     CUiService::FileRequest request, bool recordOpen, wxWindow* parent);
-    // Saves under `path` unless another open presentation holds it (then
-    // the in-use message is shown). True when written.
-    static bool SaveAs(const std::shared_ptr<CPptPresentation>& presentation,
-                       const std::string& path, bool recordOpen, wxWindow* parent);
-
-    // Asks `question` about the unsaved changes of `presentation`, naming
-    // it: Yes saves it (asking where for one never saved), No drops the
-    // changes (and sets `dropped`). False when the teacher cancelled or the
-    // save did not happen; the presentation is then as it was. True at once
-    // when nothing changed.
-    static bool AskToSave(const std::shared_ptr<CPptPresentation>& presentation,
-                          const std::string& question, long buttons, wxWindow* parent,
-                          bool* dropped = nullptr);
-    // `text` with the presentation it is about on a line of its own.
-    static std::string Naming(const std::string& text,
-                              const std::shared_ptr<CPptPresentation>& presentation);
-    // Before writing the presentation's own file: when another program wrote
-    // it since, asks whether to replace that program's file. True when the
-    // file may be written.
-    static bool MayWriteOwnFile(const std::shared_ptr<CPptPresentation>& presentation,
-                                wxWindow* parent);
-
-    // Closes `presentation`, asking first when it changed: No drops the
-    // changes, Yes runs `save`, and a save that was cancelled or failed
-    // keeps the presentation open. True when closed.
+    // Closes `presentation` once the open deck has asked about its changes:
+    // Yes runs `save`, No drops them, and the close box, or a save that was
+    // cancelled or failed, keeps it open. True when closed.
     static bool Close(const std::shared_ptr<CPptPresentation>& presentation,
                       const std::function<bool()>& save, wxWindow* parent);
     // Close of the tool bars: closes the active presentation as above and

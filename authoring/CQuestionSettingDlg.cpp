@@ -2,7 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "authoring/CAnswerSheetFile.h"
-#include "authoring/CPresentationCommands.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CSlideWindow.h"
 #include "office/package/TextCase.h"
 #include "office/pptx/CPptApplication.h"
@@ -165,16 +165,10 @@ CQuestionSettingDlg::CQuestionSettingDlg(wxWindow* parent)
 
 CQuestionSettingDlg::~CQuestionSettingDlg()
 {
-    if (m_textListener)
-        CSlideWindow::RemoveTextListener(m_textListener);
     if (m_started && !m_finished)
-        CSlideWindow::SetDropListener(nullptr);
+        COpenDeck::Unregister();
     if (!m_finished)
-    {
         KeepPresentationsOpen(false);
-        CSlideWindow::SetStandIn(nullptr, {});
-        CSlideWindow::SetStructureLocked(false);
-    }
 }
 
 void CQuestionSettingDlg::BuildControls()
@@ -364,10 +358,6 @@ bool CQuestionSettingDlg::OnInitDialog()
     m_pptApp = CPptApplication::Connect();
     m_isPowerPoint12 = m_pptApp->GetVersion() == "12.0" ? 1 : 0;
     m_userPaperDir = theApp.GetUserPaperDir();
-    m_textListener = CSlideWindow::AddTextListener([this](const std::shared_ptr<CPptSlide>& slide)
-                                                   { OnSlideText(slide); });
-    CSlideWindow::SetDropListener([this](const std::shared_ptr<CPptPresentation>& dropped)
-                                  { OnSlidesDropped(dropped); });
 
     if (m_setupMode == 1)
     {
@@ -406,7 +396,6 @@ bool CQuestionSettingDlg::OnInitDialog()
                 ShowNoQuestion(0);
             SetModified(false);
             m_loaded = 1;
-            CSlideWindow::SetStructureLocked(true);
         }
         catch (const CPptError&)
         {
@@ -505,11 +494,36 @@ void CQuestionSettingDlg::UpdateTitle(const std::string& name)
 {
     SetTitle(wxString::FromUTF8(name + " - " +
                                 (m_setupMode == 2 ? "Answer Sheet Setting" : "Question Setting")));
-    // The slide window shows a working copy as the file it stands for, and
-    // saves it through the editor.
-    if (m_setupMode == 1 && m_presentation && !m_workingCopyPath.empty())
-        CSlideWindow::SetStandIn(m_presentation.get(),
-                                 {name, [this] { OnFileSave(); }, [this] { OnFileSaveAs(); }});
+    if (m_setupMode == 1 && m_presentation)
+        RegisterDeck();
+}
+
+void CQuestionSettingDlg::RegisterDeck()
+{
+    COpenDeck::Holder holder;
+    // A working copy goes by the file it stands for and is saved by the
+    // editor's commands, which write that file.
+    if (!m_workingCopyPath.empty())
+    {
+        holder.file = m_presentationPath.empty() ? "Untitled" : m_presentationPath;
+        const auto saved = [this] { return !m_saveCancelled && !m_saveFailed; };
+        holder.save = [this, saved]
+        {
+            m_saveCancelled = 0;
+            OnFileSave();
+            return saved();
+        };
+        holder.saveAs = [this, saved]
+        {
+            m_saveCancelled = 0;
+            m_saveFailed = 0;
+            OnFileSaveAs();
+            return saved();
+        };
+    }
+    holder.dropped = [this] { OnSlidesDropped(m_presentation); };
+    holder.typed = [this](const std::shared_ptr<CPptSlide>& slide) { OnSlideText(slide); };
+    COpenDeck::Register(m_presentation, std::move(holder));
 }
 
 // Showing a question --------------------------------------------------------
@@ -1189,9 +1203,10 @@ void CQuestionSettingDlg::OnClickExit()
     CommitSlideTyping();
     if (IsModified())
     {
-        if (CUiService::Message("You have made some changes, save and exit?",
-                                wxYES_NO | wxICON_WARNING, this) == wxYES)
+        switch (COpenDeck::Ask("You have made some changes, save and exit?",
+                               wxYES_NO | wxICON_WARNING, this))
         {
+        case COpenDeck::Answer::Save:
             m_saveCancelled = 0;
             OnFileSave();
             // A save that was cancelled or did not write keeps the editor open.
@@ -1199,8 +1214,12 @@ void CQuestionSettingDlg::OnClickExit()
                 return;
             FinishEditor(wxID_OK);
             return;
+        case COpenDeck::Answer::Drop:
+            m_declinedOnExit = true;
+            break;
+        case COpenDeck::Answer::Keep:
+            return;
         }
-        m_declinedOnExit = true;
     }
     FinishEditor(wxID_CANCEL);
 }
@@ -1239,12 +1258,7 @@ void CQuestionSettingDlg::FinishEditor(int code)
     if (m_finished)
         return;
     m_finished = true;
-    CSlideWindow::SetStructureLocked(false);
-    CSlideWindow::SetStandIn(nullptr, {});
-    if (m_textListener)
-        CSlideWindow::RemoveTextListener(m_textListener);
-    m_textListener = 0;
-    CSlideWindow::SetDropListener(nullptr);
+    COpenDeck::Unregister();
     // Working copies and the templates close with the editor; the
     // presentation that was active at start stays open, unless its window
     // was closed while the editor still used it (it was saved or its changes
@@ -1258,8 +1272,8 @@ void CQuestionSettingDlg::FinishEditor(int code)
         // others are asked about now; one kept unsaved is shown again.
         if (m_declinedOnExit)
             m_startPresentation->SetSaved(-1);
-        if (CPresentationCommands::AskToSave(m_startPresentation,
-                                             CStringTable::Load(IDS_SAVE_CHANGES), wxYES_NO, this))
+        if (COpenDeck::Leave(m_startPresentation, CStringTable::Load(IDS_SAVE_CHANGES), wxYES_NO,
+                             this))
             m_startPresentation->Close();
         else
             CSlideWindow::Open(GetParent(), m_startPresentation);
@@ -1277,29 +1291,27 @@ bool CQuestionSettingDlg::LeaveStartPresentation(bool declined)
 {
     if (!m_loaded || !m_startPresentation || m_startPresentation->IsClosed())
         return true;
+    // The editor leaves the deck: dropped, it goes back to its file without
+    // the editor reading it again.
+    COpenDeck::Unregister();
     // Edited in place, the deck is what the editor's own question was about:
     // a No there is not asked again.
-    bool dropped = declined;
-    if (!declined &&
-        !CPresentationCommands::AskToSave(m_startPresentation, CStringTable::Load(IDS_SAVE_CHANGES),
-                                          wxYES_NO | wxCANCEL, this, &dropped))
+    if (declined)
+        COpenDeck::Drop(m_startPresentation);
+    else if (!COpenDeck::Leave(m_startPresentation, CStringTable::Load(IDS_SAVE_CHANGES),
+                               wxYES_NO | wxCANCEL, this))
+    {
+        RegisterDeck();
         return false;
-    if (!dropped)
+    }
+    if (m_startPresentation->IsClosed() || !m_startPresentation->GetPath().empty())
         return true;
-    // It stays open, as the file holds it; one never saved has nothing to
-    // go back to and goes.
-    try
-    {
-        m_startPresentation->Revert();
-    }
-    catch (const CPptError&)
-    {
-        theApp.KeepOpen(m_startPresentation, false);
-        theApp.m_closingPresentations = 1;
-        m_startPresentation->Close();
-        theApp.m_closingPresentations = 0;
-        m_startPresentation.reset();
-    }
+    // Dropped, one never saved has nothing to go back to and goes.
+    theApp.KeepOpen(m_startPresentation, false);
+    theApp.m_closingPresentations = 1;
+    m_startPresentation->Close();
+    theApp.m_closingPresentations = 0;
+    m_startPresentation.reset();
     return true;
 }
 
@@ -1361,7 +1373,7 @@ void CQuestionSettingDlg::CommitSlideTyping()
     // Words still in the slide window's text box belong to the deck the
     // editor saves or leaves.
     if (m_presentation)
-        CSlideWindow::CommitTyping(m_presentation.get());
+        COpenDeck::TakeInTyping(m_presentation.get());
 }
 
 bool CQuestionSettingDlg::AskSaveFirst(bool* declined)
@@ -1369,19 +1381,21 @@ bool CQuestionSettingDlg::AskSaveFirst(bool* declined)
     CommitSlideTyping();
     if (!IsModified())
         return true;
-    int answer = CUiService::MessageId(57355, wxYES_NO | wxCANCEL, this);
-    if (answer == wxCANCEL)
-        return false;
-    if (answer == wxYES)
+    switch (COpenDeck::Ask(CStringTable::Load(57355), wxYES_NO | wxCANCEL, this))
     {
+    case COpenDeck::Answer::Save:
         m_saveCancelled = 0;
         OnFileSave();
-        if (m_saveCancelled)
-            return false;
+        // Work that was not written is not left behind.
+        return !m_saveCancelled && !m_saveFailed;
+    case COpenDeck::Answer::Drop:
+        if (declined)
+            *declined = true;
+        return true;
+    case COpenDeck::Answer::Keep:
+        break;
     }
-    else if (declined)
-        *declined = true;
-    return true;
+    return false;
 }
 
 bool CQuestionSettingDlg::MakeWorkingCopy(const std::string& path)
@@ -1400,13 +1414,13 @@ bool CQuestionSettingDlg::MakeWorkingCopy(const std::string& path)
     return true;
 }
 
-void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
+void CQuestionSettingDlg::LoadQuestionFile(const std::string& path,
+                                           std::shared_ptr<CPptPresentation> open)
 {
     if (!theApp.CheckFileOpens(path))
         return;
     m_initializing = 1;
-    CSlideWindow::SetStructureLocked(false);
-    CSlideWindow::SetStandIn(nullptr, {});
+    COpenDeck::Unregister();
     ReleasePresentations(true);
     m_pptApp = CPptApplication::Connect();
     try
@@ -1418,7 +1432,7 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
             m_pptApp->GetPresentations().Open(theApp.GetTemplateDir() + kModelFile, -1, 0, 0);
         // With a window, so the slide window shows it and the teacher can
         // type the questions into it.
-        m_presentation = m_pptApp->GetPresentations().Open(path, 0, 0, -1);
+        m_presentation = open ? open : m_pptApp->GetPresentations().Open(path, 0, 0, -1);
     }
     catch (const CPptError& error)
     {
@@ -1431,7 +1445,7 @@ void CQuestionSettingDlg::LoadQuestionFile(const std::string& path)
     m_model->m_questions.m_modelPresentation = m_modelPresentation;
     KeepPresentationsOpen(true);
     ReadQuestions();
-    CSlideWindow::SetStructureLocked(true);
+    RegisterDeck();
     m_initializing = 0;
 }
 
@@ -1480,8 +1494,31 @@ void CQuestionSettingDlg::OnFileOpen()
     bool discarded = false;
     if (!AskSaveFirst(&discarded) || !LeaveStartPresentation(discarded))
         return;
-    if (!MakeWorkingCopy(path))
+    if (m_startPresentation && !m_startPresentation->IsClosed() &&
+        EqualNoCase(m_startPresentation->GetFullName(), path))
+    {
+        // The deck the editor was opened on is edited in place again: a
+        // working copy of it would find its file held at every save.
+        m_workingCopyPath.clear();
+        m_modelReplacedByOpen = discarded ? 1 : 0;
+        LoadQuestionFile(path, m_startPresentation);
+        m_modelReplacedByOpen = 0;
+        m_loaded = 1;
+        m_presentationPath = path;
+        UpdateTitle(path);
+        SetModified(false);
+        if (CSlideWindow* slides = CSlideWindow::Get();
+            slides && slides->GetPresentation() != m_presentation)
+            slides->ShowPresentation(m_presentation);
         return;
+    }
+    if (!MakeWorkingCopy(path))
+    {
+        if (m_presentation && !m_presentation->IsClosed())
+            RegisterDeck();
+        return;
+    }
+    m_fileSeen = COpenDeck::TimeOf(path);
     m_modelReplacedByOpen = discarded ? 1 : 0;
     LoadQuestionFile(m_workingCopyPath);
     m_modelReplacedByOpen = 0;
@@ -1514,11 +1551,8 @@ bool CQuestionSettingDlg::EnsurePresentationPath()
     const std::string path = AskSavePath(".pptx");
     if (path.empty())
         return false;
-    if (m_pptApp->IsFileHeld(path))
-    {
-        CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION, this);
+    if (COpenDeck::HeldElsewhere(path, m_presentation.get(), this))
         return false;
-    }
     m_presentationPath = path;
     m_presentation->SaveAs(path);
     UpdateTitle(path);
@@ -1556,8 +1590,7 @@ void CQuestionSettingDlg::OnFileSave()
     {
         if (m_loaded && m_workingCopyPath.empty() && m_presentation)
         {
-            if (!EnsurePresentationPath() ||
-                !CPresentationCommands::MayWriteOwnFile(m_presentation, this))
+            if (!EnsurePresentationPath() || !COpenDeck::MayWriteOwnFile(m_presentation, this))
             {
                 m_saveCancelled = 1;
                 return;
@@ -1589,23 +1622,30 @@ void CQuestionSettingDlg::OnFileSave()
                 return;
             }
             target = path;
-            if (m_pptApp->IsFileHeld(target))
+            if (COpenDeck::HeldElsewhere(target, m_presentation.get(), this))
             {
-                CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION,
-                                    this);
                 m_saveFailed = 1;
                 return;
             }
         }
-        SaveSettingsToSlides();
-        if (!CPptApplication::CopyPresentationFile(m_workingCopyPath, target))
+        // Another program's save of the file since it was opened here is
+        // not written over unasked.
+        else if (!COpenDeck::MayWriteOver(target, m_fileSeen, this))
         {
-            CUiService::Message(CResponseApp::FileInUseText(target), wxOK | wxICON_INFORMATION,
-                                this);
+            m_saveCancelled = 1;
+            return;
+        }
+        SaveSettingsToSlides();
+        if (!COpenDeck::CopyOver(m_presentation.get(), m_workingCopyPath, target, this))
+        {
+            // The file was not written: the work still counts as unsaved.
             SetModified(true);
+            m_presentation->SetSaved(0);
+            CSlideWindow::PresentationChanged(m_presentation.get());
             m_saveFailed = 1;
             return;
         }
+        m_fileSeen = COpenDeck::TimeOf(target);
         SetModified(false);
         if (isNew)
         {
@@ -1637,12 +1677,15 @@ void CQuestionSettingDlg::OnFileSaveAs()
         std::string path = AskSavePath(".pptx");
         if (path.empty())
             return;
-        if (!CPptApplication::CopyPresentationFile(m_workingCopyPath, path))
+        if (!COpenDeck::CopyOver(m_presentation.get(), m_workingCopyPath, path, this))
         {
-            CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION, this);
             SetModified(true);
+            m_presentation->SetSaved(0);
+            CSlideWindow::PresentationChanged(m_presentation.get());
+            m_saveFailed = 1;
             return;
         }
+        m_fileSeen = COpenDeck::TimeOf(path);
         m_presentationPath = path;
         OnFileSave();
         UpdateTitle(path);
@@ -1659,12 +1702,8 @@ void CQuestionSettingDlg::OnFileSaveAs()
     {
         if (!EqualNoCase(path, m_presentation->GetFullName()))
         {
-            if (m_pptApp->IsFileHeld(path))
-            {
-                CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION,
-                                    this);
+            if (COpenDeck::HeldElsewhere(path, m_presentation.get(), this))
                 return;
-            }
             m_presentation->SaveAs(path);
             m_presentationPath = path;
             UpdateTitle(path);

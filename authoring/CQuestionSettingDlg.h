@@ -3,6 +3,7 @@
 #include "authoring/CQuestionSettingModel.h"
 #include "ui/CIconDialog.h"
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -104,7 +105,10 @@ public:
     bool SaveAnswerSheet();
     int LoadAnswerSheet(const std::string& path);
     bool MakeWorkingCopy(const std::string& path);
-    void LoadQuestionFile(const std::string& path);
+    // Loads the questions of `path`, opened here, or of `open` when the
+    // deck is open already.
+    void LoadQuestionFile(const std::string& path,
+                          std::shared_ptr<CPptPresentation> open = nullptr);
     bool NewQuestionFile();
     bool EnsurePresentationPath();
     bool InsertTemplateSlide();
@@ -211,6 +215,9 @@ private:
     // Builds the questions from the slides of m_presentation and shows the
     // first one, unchanged.
     void ReadQuestions();
+    // The deck edited becomes the open deck's holder: its saves, drops and
+    // typing come here.
+    void RegisterDeck();
     void OnSlideText(const std::shared_ptr<class CPptSlide>& slide);
     void OnButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
@@ -225,5 +232,6 @@ private:
     bool m_started = false;
     bool m_finished = false;
     bool m_declinedOnExit = false; // Exit's "save and exit?" was answered No
-    int m_textListener = 0;
+    // When the file a working copy stands for was last read or written here.
+    std::filesystem::file_time_type m_fileSeen{};
 };

@@ -2,7 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "app/CommonUtils.h"
-#include "authoring/CPresentationCommands.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CSlideCanvas.h"
 #include "authoring/CSlideThumbnails.h"
 #include "office/package/TextCase.h"
@@ -31,19 +31,6 @@ namespace
 {
 
 CSlideWindow* s_window = nullptr;
-bool s_structureLocked = false;
-int s_nextListener = 1;
-
-// The working copy, if any, and what stands in for it.
-const CPptPresentation* s_standInFor = nullptr;
-CSlideWindow::Stand s_standIn;
-CSlideWindow::DropListener s_dropListener;
-
-std::map<int, CSlideWindow::TextListener>& Listeners()
-{
-    static std::map<int, CSlideWindow::TextListener> listeners;
-    return listeners;
-}
 
 } // namespace
 
@@ -84,47 +71,10 @@ CSlideWindow* CSlideWindow::Get()
     return s_window;
 }
 
-int CSlideWindow::AddTextListener(TextListener listener)
-{
-    int cookie = s_nextListener++;
-    Listeners()[cookie] = std::move(listener);
-    return cookie;
-}
-
-void CSlideWindow::RemoveTextListener(int cookie)
-{
-    Listeners().erase(cookie);
-}
-
 void CSlideWindow::PresentationChanged(const CPptPresentation* presentation)
 {
     if (s_window && s_window->m_presentation.get() == presentation)
         s_window->ContentChanged();
-}
-
-void CSlideWindow::SetStructureLocked(bool locked)
-{
-    s_structureLocked = locked;
-}
-
-void CSlideWindow::SetStandIn(const CPptPresentation* presentation, Stand stand)
-{
-    s_standInFor = stand.save ? presentation : nullptr;
-    s_standIn = std::move(stand);
-    if (s_window)
-        s_window->UpdateTitle();
-}
-
-void CSlideWindow::CommitTyping(const CPptPresentation* presentation)
-{
-    if (s_window && (!presentation || s_window->m_presentation.get() == presentation) &&
-        s_window->m_canvas->IsEditingText())
-        s_window->m_canvas->CommitTextEdit();
-}
-
-void CSlideWindow::SetDropListener(DropListener listener)
-{
-    s_dropListener = std::move(listener);
 }
 
 CSlideWindow::CSlideWindow(wxWindow* parent)
@@ -145,12 +95,16 @@ CSlideWindow::CSlideWindow(wxWindow* parent)
     CSlideCanvas::Callbacks callbacks;
     callbacks.changed = [this] { ContentChanged(); };
     callbacks.textChanged = [](const std::shared_ptr<CPptSlide>& slide)
-    {
-        // A listener may remove itself while it runs.
-        auto listeners = Listeners();
-        for (auto& [cookie, listener] : listeners)
-            listener(slide);
-    };
+    { COpenDeck::Typed(slide); };
+    // Words still in the text box belong to the deck a save or a question
+    // is about.
+    COpenDeck::SetTypingSource(
+        [](const CPptPresentation* presentation)
+        {
+            if (s_window && (!presentation || s_window->m_presentation.get() == presentation) &&
+                s_window->m_canvas->IsEditingText())
+                s_window->m_canvas->CommitTextEdit();
+        });
     m_canvas = new CSlideCanvas(panel, ID_CANVAS, callbacks);
     // The commands a teacher needs most, also as buttons above the slide.
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -282,9 +236,9 @@ void CSlideWindow::UpdateTitle()
     wxString title = "Slide Editor";
     if (m_presentation && !m_presentation->IsClosed())
     {
-        std::string name = m_presentation.get() == s_standInFor
-                               ? std::filesystem::path(s_standIn.name).filename().string()
-                               : m_presentation->GetName();
+        // A working copy goes by the name of the file it stands for.
+        std::string name =
+            std::filesystem::path(COpenDeck::ShownName(m_presentation)).filename().string();
         title =
             wxString::FromUTF8(name + (m_presentation->GetSaved() ? "" : " *") + " - Slide Editor");
     }
@@ -402,7 +356,7 @@ std::shared_ptr<CPptShape> CSlideWindow::AddPicture(const std::string& path)
 
 void CSlideWindow::NewSlide()
 {
-    if (!m_presentation || s_structureLocked)
+    if (!m_presentation || COpenDeck::IsHeld())
         return;
     std::shared_ptr<CPptSlide> current = CurrentSlide();
     int at = current ? current->GetSlideIndex() + 1 : 1;
@@ -413,7 +367,7 @@ void CSlideWindow::NewSlide()
 
 void CSlideWindow::DeleteSlide()
 {
-    if (s_structureLocked)
+    if (COpenDeck::IsHeld())
         return;
     if (std::shared_ptr<CPptSlide> slide = CurrentSlide())
     {
@@ -425,7 +379,7 @@ void CSlideWindow::DeleteSlide()
 void CSlideWindow::MoveSlide(int delta)
 {
     std::shared_ptr<CPptSlide> slide = CurrentSlide();
-    if (!slide || s_structureLocked)
+    if (!slide || COpenDeck::IsHeld())
         return;
     int to = slide->GetSlideIndex() + delta;
     if (to < 1 || to > m_presentation->GetSlides().GetCount())
@@ -439,48 +393,27 @@ bool CSlideWindow::Save()
 {
     if (!m_presentation)
         return false;
-    if (m_canvas->IsEditingText())
-        m_canvas->CommitTextEdit();
-    if (m_presentation.get() == s_standInFor)
-    {
-        s_standIn.save();
-        UpdateTitle();
-        return m_presentation->GetSaved() != 0;
-    }
-    if (m_presentation->GetPath().empty() || m_presentation->GetReadOnly())
+    if (m_presentation->GetPath().empty() && !COpenDeck::HolderOf(m_presentation.get()))
         return SaveAs();
-    if (!CPresentationCommands::MayWriteOwnFile(m_presentation, this))
-        return false;
-    return Write([this] { m_presentation->Save(); });
-}
-
-bool CSlideWindow::Write(const std::function<void()>& write)
-{
-    try
-    {
-        write();
-    }
-    catch (const CPptError& error)
-    {
-        CUiService::Message(error.what(), wxOK | wxICON_WARNING, this);
-        return false;
-    }
+    const bool saved = COpenDeck::Save(m_presentation, {}, false, this);
     WatchFile();
     UpdateTitle();
-    return true;
+    return saved;
 }
 
 bool CSlideWindow::SaveAs()
 {
     if (!m_presentation)
         return false;
-    if (m_presentation.get() == s_standInFor)
+    // A working copy is saved under another name by its holder.
+    if (const COpenDeck::Holder* holder = COpenDeck::HolderOf(m_presentation.get());
+        holder && holder->saveAs)
     {
-        if (m_canvas->IsEditingText())
-            m_canvas->CommitTextEdit();
-        s_standIn.saveAs();
+        COpenDeck::TakeInTyping(m_presentation.get());
+        auto saveAs = holder->saveAs;
+        const bool saved = saveAs();
         UpdateTitle();
-        return m_presentation->GetSaved() != 0;
+        return saved;
     }
     CUiService::FileRequest request;
     request.save = true;
@@ -492,33 +425,19 @@ bool CSlideWindow::SaveAs()
     return !path.empty() && SaveAs(path);
 }
 
-bool CSlideWindow::SaveAs(const std::string& chosen)
+bool CSlideWindow::SaveAs(const std::string& path)
 {
     if (!m_presentation)
         return false;
-    if (m_canvas->IsEditingText())
-        m_canvas->CommitTextEdit();
-    std::string path = chosen;
-    if (!EqualNoCase(std::filesystem::path(path).extension().string(), ".pptx"))
-        path += ".pptx";
-    // Another open presentation holds that file: writing would pull it away.
-    if (!EqualNoCase(path, m_presentation->GetFullName()) && m_app->IsFileHeld(path))
-    {
-        CUiService::Message(CResponseApp::FileInUseText(path), wxOK | wxICON_INFORMATION, this);
-        return false;
-    }
-    const std::string before = m_presentation->GetFullName();
-    if (!Write([this, &path] { m_presentation->SaveAs(path); }))
-        return false;
-    // The deck open for editing goes by its new name now.
-    if (EqualNoCase(before, theApp.GetOpenPresentation()))
-        theApp.SetOpenPresentation(m_presentation->GetFullName());
-    return true;
+    const bool saved = COpenDeck::SaveAs(m_presentation, path, false, this);
+    WatchFile();
+    UpdateTitle();
+    return saved;
 }
 
 bool CSlideWindow::OpenInOfficeProgram()
 {
-    if (!m_presentation || s_structureLocked)
+    if (!m_presentation || COpenDeck::IsHeld())
         return false;
     // The office program reads the file: it must hold what is on screen.
     if ((m_presentation->GetPath().empty() || !m_presentation->GetSaved()) && !Save())
@@ -532,50 +451,21 @@ bool CSlideWindow::OpenInOfficeProgram()
 bool CSlideWindow::CheckExternalChange()
 {
     // The question-setting editor holds the slides: its save asks instead.
-    if (!m_presentation || m_presentation->IsClosed() || s_structureLocked || m_checking ||
+    if (!m_presentation || m_presentation->IsClosed() || COpenDeck::IsHeld() || m_checking ||
         !m_presentation->FileChangedOutside())
         return false;
     m_checking = true;
-    const bool reloaded = [this]
+    const int index = CurrentSlide() ? CurrentSlide()->GetSlideIndex() : 1;
+    std::shared_ptr<CPptPresentation> old = m_presentation;
+    std::shared_ptr<CPptPresentation> fresh = COpenDeck::ReadOutsideChange(old, this);
+    const bool reloaded = fresh != nullptr;
+    if (fresh)
     {
-        const std::string path = m_presentation->GetFullName();
-        // Text still being typed is a change made here: it is asked about,
-        // not dropped with the old copy.
-        if (m_canvas->IsEditingText())
-            m_canvas->CommitTextEdit();
-        if (!m_presentation->GetSaved() &&
-            CUiService::Message("\"" + path +
-                                    "\" was changed by another program. Reload it and drop the "
-                                    "changes made here?",
-                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES)
-        {
-            m_presentation->AcceptFileAsIs();
-            return false;
-        }
-        int index = CurrentSlide() ? CurrentSlide()->GetSlideIndex() : 1;
-        std::shared_ptr<CPptPresentation> old = m_presentation;
-        std::shared_ptr<CPptPresentation> fresh;
-        try
-        {
-            fresh = m_app->GetPresentations().Open(path, 0, 0, 0);
-        }
-        catch (const CPptError& error)
-        {
-            // Said once; the slides shown stay, and a later write of the file
-            // is looked at again.
-            old->AcceptFileAsIs();
-            CUiService::Message("\"" + path +
-                                    "\" was changed by another program but cannot be read (" +
-                                    error.what() + "). The slides shown here are kept.",
-                                wxOK | wxICON_WARNING, this);
-            return false;
-        }
         old->Close();
         fresh->MakeWindow();
         ShowPresentation(fresh);
         SelectSlide(std::min(index, fresh->GetSlides().GetCount()));
-        return true;
-    }();
+    }
     m_checking = false;
     return reloaded;
 }
@@ -637,20 +527,10 @@ void CSlideWindow::OpenChosen(CUiService::FileRequest request, int untitled)
 
 bool CSlideWindow::LeavePresentation()
 {
-    if (!m_presentation || m_presentation->IsClosed())
-        return true;
-    if (m_canvas->IsEditingText())
-        m_canvas->CommitTextEdit();
-    if (m_presentation->GetSaved())
-        return true;
-    int answer = CUiService::Message(
-        CPresentationCommands::Naming(CStringTable::Load(IDS_SAVE_CHANGES), m_presentation),
-        wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
-    if (answer == wxCANCEL || (answer == wxYES && !Save()))
-        return false;
-    if (answer == wxNO && !m_presentation->IsClosed())
-        m_presentation->SetSaved(1);
-    return true;
+    const bool left = COpenDeck::Leave(m_presentation, CStringTable::Load(IDS_SAVE_CHANGES),
+                                       wxYES_NO | wxCANCEL, this);
+    UpdateTitle();
+    return left;
 }
 
 void CSlideWindow::OnCommand(wxCommandEvent& event)
@@ -732,20 +612,20 @@ void CSlideWindow::OnUpdateUi(wxUpdateUIEvent& event)
         event.Enable(open);
         break;
     case ID_OPEN_IN_OFFICE:
-        event.Enable(open && !s_structureLocked);
+        event.Enable(open && !COpenDeck::IsHeld());
         break;
     // The question-setting editor keeps to the deck it was opened on.
     case ID_OPEN:
     case ID_NEW_FROM_TEMPLATE:
-        event.Enable(!s_structureLocked);
+        event.Enable(!COpenDeck::IsHeld());
         break;
     case ID_NEW_SLIDE:
-        event.Enable(open && !s_structureLocked);
+        event.Enable(open && !COpenDeck::IsHeld());
         break;
     case ID_DELETE_SLIDE:
     case ID_MOVE_SLIDE_UP:
     case ID_MOVE_SLIDE_DOWN:
-        event.Enable(slide && !s_structureLocked);
+        event.Enable(slide && !COpenDeck::IsHeld());
         break;
     case ID_ADD_TEXT_BOX:
     case ID_ADD_PICTURE:
@@ -789,26 +669,15 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    if (m_canvas->IsEditingText())
-        m_canvas->CommitTextEdit();
-    bool dropped = false;
-    if (m_presentation && !m_presentation->IsClosed() && !m_presentation->GetSaved() &&
-        event.CanVeto())
+    if (m_presentation && !m_presentation->IsClosed() && event.CanVeto())
     {
         m_askingToClose = true;
-        int answer =
-            CUiService::MessageId(IDS_SAVE_CHANGES, wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+        const bool left = LeavePresentation();
         m_askingToClose = false;
-        if (answer == wxCANCEL || (answer == wxYES && !Save()))
+        if (!left)
         {
             event.Veto();
             return;
-        }
-        // Dropped: nothing asks about these changes again.
-        if (answer == wxNO && !m_presentation->IsClosed())
-        {
-            m_presentation->SetSaved(1);
-            dropped = true;
         }
     }
     m_fileTimer.Stop();
@@ -822,9 +691,6 @@ void CSlideWindow::OnClose(wxCloseEvent& event)
     // shut is left to whoever forces it.
     if (event.CanVeto())
         CloseUnlessInUse(m_presentation);
-    // Kept open by its other user, the dropped changes must go there too.
-    if (dropped && s_dropListener && !m_presentation->IsClosed())
-        s_dropListener(m_presentation);
     Destroy();
 }
 

@@ -57,33 +57,8 @@ public:
     // The slide window, or null when none is open.
     static CSlideWindow* Get();
 
-    // Called with the slide whose text the teacher typed.
-    using TextListener = std::function<void(const std::shared_ptr<CPptSlide>&)>;
-    static int AddTextListener(TextListener listener);
-    static void RemoveTextListener(int cookie);
     // Redraws whatever shows `presentation` (after a change made elsewhere).
     static void PresentationChanged(const CPptPresentation* presentation);
-    // While locked, slides cannot be inserted, deleted or reordered here
-    // (the question-setting editor keeps one question per slide).
-    static void SetStructureLocked(bool locked);
-    // A presentation edited as a working copy: the window shows it under
-    // the name of the file it stands for, and its Save and Save As are the
-    // owner's (they write that file, not the copy). Null functions end it.
-    struct Stand
-    {
-        std::string name;
-        std::function<void()> save;
-        std::function<void()> saveAs;
-    };
-    static void SetStandIn(const CPptPresentation* presentation, Stand stand);
-    // Text still being typed into `presentation` (any, when null) is put
-    // into its slide, so a save or a question about changes counts it.
-    static void CommitTyping(const CPptPresentation* presentation = nullptr);
-    // Called when the teacher drops the changes of a presentation that
-    // something else keeps open (the question-setting editor), which must
-    // then let go of them too. A null function ends it.
-    using DropListener = std::function<void(const std::shared_ptr<CPptPresentation>&)>;
-    static void SetDropListener(DropListener listener);
 
     ~CSlideWindow() override;
 
@@ -110,12 +85,11 @@ public:
     bool SaveAs(const std::string& path);
     bool OpenInOfficeProgram();
     // Reloads the file when another program changed it since it was last
-    // read or written here (asking first when there are changes here); true
-    // when it was reloaded. A file that cannot be read is said once, and the
-    // slides shown stay.
+    // read or written here (the open deck asks first when there are changes
+    // here); true when it was reloaded.
     bool CheckExternalChange();
-    // Before another presentation takes the window: asks about the changes
-    // of the one shown; false when the teacher cancelled.
+    // Before another presentation takes the window: the open deck asks
+    // about the changes of the one shown; false when the work is kept.
     bool LeavePresentation();
     // Closes `presentation` unless the question-setting editor or a running
     // show still works on it.
@@ -142,8 +116,6 @@ private:
     void UpdateTitle();
     // Watches the file of the presentation shown, when it has one.
     void WatchFile();
-    // Runs a save; a failure is shown and gives false.
-    bool Write(const std::function<void()>& write);
     void NewFromTemplate();
     void OpenFile();
     void OpenChosen(CUiService::FileRequest request, int untitled);

@@ -7,6 +7,7 @@
 #include "app/CResponseApp.h"
 #include "authoring/CAddTemplateDlg.h"
 #include "authoring/CMyPPTEventsHandler.h"
+#include "authoring/COpenDeck.h"
 #include "authoring/CPresentationCommands.h"
 #include "authoring/CSlideWindow.h"
 #include "authoring/CTemplateLayouts.h"
@@ -292,7 +293,7 @@ bool CTemplateDesignBar::SaveActive(const std::shared_ptr<CPptPresentation>& pre
     request.defaultDir = m_moduleDir;
     request.defaultFile = std::filesystem::path(presentation->GetName()).stem().string() + ".potx";
     request.wildcard = kSaveFilter;
-    return CPresentationCommands::Save(presentation, request, false, this);
+    return COpenDeck::Save(presentation, request, false, this);
 }
 
 void CTemplateDesignBar::OnClickSave()

@@ -17,6 +17,7 @@
 #include "app/CResponseApp.h"
 #include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"
+#include "authoring/COpenDeck.h"
 #include "host/CHostPort.h"
 #include "host/CHostSelection.h"
 #include "host/CRemoteInputEmulator.h"
@@ -886,7 +887,7 @@ bool CActivityPanelDlg::IsQuizEmpty(const std::string& path)
     return true;
 }
 
-void CActivityPanelDlg::OpenForRun()
+bool CActivityPanelDlg::OpenForRun()
 {
     // The quiz open in the engine is the one that runs, as an open file is
     // not opened a second time.
@@ -895,10 +896,20 @@ void CActivityPanelDlg::OpenForRun()
     for (int i = 1; i <= presentations.GetCount() && !m_presentation; ++i)
         if (EqualNoCase(presentations.Item(i)->GetFullName(), m_quizPath))
             m_presentation = presentations.Item(i);
+    // The run prepares the slides and closes the deck when it ends: the
+    // teacher's unsaved work in it is saved, dropped or kept first, and a
+    // kept one does not run.
+    if (m_presentation && !COpenDeck::Leave(m_presentation, CStringTable::Load(IDS_SAVE_CHANGES),
+                                            wxYES_NO | wxCANCEL, this))
+    {
+        m_presentation.reset();
+        return false;
+    }
     if (!m_presentation)
         m_presentation = presentations.Open(m_quizPath, 0, 0, 0);
     theApp.ReleaseSecondPresentation(m_presentation);
     theApp.m_quizFilePath = m_quizPath;
+    return true;
 }
 
 void CActivityPanelDlg::Run()
@@ -984,7 +995,8 @@ void CActivityPanelDlg::DoStart()
             }
             try
             {
-                OpenForRun();
+                if (!OpenForRun())
+                    return;
             }
             catch (const CPptError&)
             {

@@ -127,7 +127,8 @@ private:
     void OnAppMessage(CAppMessageEvent& event);
     void OnPollTimer(wxTimerEvent& event);
     void DoStart();
-    void OpenForRun();
+    // False when the teacher keeps unsaved work in the deck (no run).
+    bool OpenForRun();
     void Run();
     void SaveIfAnythingRan();
     // After an answer-sheet run: saves what was marked, lets every student

@@ -9,7 +9,12 @@
 #include "office/pptx/CPptSlideShowWindow.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -178,19 +183,57 @@ bool CPptApplication::CopyPresentationFile(const std::filesystem::path& from,
     std::shared_ptr<CPptApplication> app = Running();
     if (app && app->IsFileHeld(to))
         return false;
-    std::error_code error;
     std::filesystem::path temp = to;
     temp += ".copying";
-    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error)
-        return false;
-    std::filesystem::rename(temp, to, error);
-    if (error)
+    auto fail = [&](int error)
     {
-        std::filesystem::remove(temp, error);
-        return false;
+        ::unlink(temp.c_str());
+        throw CPptError(to.string() + ": " + std::strerror(error));
+    };
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        fail(errno);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0)
+    {
+        const int error = errno;
+        ::close(in);
+        fail(error);
     }
+    // Written whole and flushed before it takes the file's place: a disk
+    // that fills up part way leaves the file as it was, and nothing beside it.
+    std::vector<char> buffer(1 << 16);
+    int error = 0;
+    for (;;)
+    {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && !error;)
+        {
+            const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+            if (put < 0 && errno != EINTR)
+                error = errno;
+            else if (put > 0)
+                done += put;
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    if (!error && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temp.c_str(), to.c_str()) != 0)
+        error = errno;
+    if (error)
+        fail(error);
     return true;
 }
 

@@ -67,8 +67,10 @@ public:
     // True when an open presentation holds `path`; such a file cannot be
     // replaced by a copy or by another presentation's SaveAs.
     bool IsFileHeld(const std::filesystem::path& path) const;
-    // Copies `from` over `to` unless a presentation of the running
-    // application holds `to`; false when refused or when the copy fails.
+    // Copies `from` over `to` through a file beside it, renamed into
+    // place, unless a presentation of the running application holds `to`
+    // (false). A copy that fails raises CPptError with its cause and leaves
+    // `to` as it was, with nothing beside it.
     static bool CopyPresentationFile(const std::filesystem::path& from,
                                      const std::filesystem::path& to);
 

@@ -281,7 +281,9 @@ TEST_F(ToolBars, CloseKeepsThePresentationWhenTheSaveDidNotHappen)
     ui->messageAnswers = {wxYES};
     Click(editor, CExamEditorBar::IDC_CLOSE);
     ASSERT_EQ(ui->shown.size(), 1u);
-    EXPECT_EQ(ui->shown[0].text, "Contents have been changed, do you want to save?");
+    // The question names the deck below its first line.
+    EXPECT_EQ(ui->shown[0].text.substr(0, ui->shown[0].text.find("\n\n")),
+              "Contents have been changed, do you want to save?");
     EXPECT_FALSE(pres->IsClosed());
     EXPECT_EQ(Active(), pres);
 
@@ -290,7 +292,9 @@ TEST_F(ToolBars, CloseKeepsThePresentationWhenTheSaveDidNotHappen)
     ui->messageAnswers = {wxYES, wxCANCEL};
     EXPECT_FALSE(main->Close());
     ASSERT_EQ(ui->shown.size(), 2u);
-    EXPECT_EQ(ui->shown[1].text, "Contents have been changed, do you want to save?");
+    // The question names the deck below its first line.
+    EXPECT_EQ(ui->shown[1].text.substr(0, ui->shown[1].text.find("\n\n")),
+              "Contents have been changed, do you want to save?");
     Pump();
     EXPECT_NE(CSlideWindow::Get(), nullptr);
     EXPECT_FALSE(pres->IsClosed());

@@ -63,7 +63,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -394,7 +396,8 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, long style,
                    wxWindow* parent) override
     {
-        if (text != question)
+        // A question may name its deck below its first line.
+        if (text.substr(0, text.find("\n\n")) != question)
             return (style & wxYES_NO) ? wxNO : wxCANCEL;
         ++asked;
         return m_real->MessageBox(text, caption, style, parent);
@@ -695,6 +698,14 @@ TEST_F(EditorWindows, TheFileMenuOpensAndItsExitEndsTheEditor)
 namespace
 {
 
+// The first lines of the texts asked (a question names its deck below).
+std::vector<std::string> FirstLines(std::vector<std::string> texts)
+{
+    for (std::string& text : texts)
+        text = text.substr(0, text.find("\n\n"));
+    return texts;
+}
+
 // Each slide's texts, shape by shape; one entry a slide.
 std::vector<std::string> SlideTexts(CPptPresentation& deck)
 {
@@ -958,7 +969,7 @@ TEST_F(EditorWindows, SlideEditsMadeBeforeTheQuestionEditorAreAskedAboutAtEveryC
             asked.insert(asked.begin(), "Are you sure to exit the application?");
         }
         close();
-        EXPECT_EQ(ui->TakeTexts(), asked);
+        EXPECT_EQ(FirstLines(ui->TakeTexts()), asked);
         if (c.answer == wxYES)
         {
             const std::vector<std::string> written = FileTexts(quiz);
@@ -1908,4 +1919,385 @@ TEST_F(EditorWindows, ReloadQuestionWaitsForTheRunThatIsUp)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("was changed by another program. Reload it"), std::string::npos);
     CloseEveryDeck(*ui);
+}
+
+namespace
+{
+
+// The editor's File > Open of `deck`, as its menu sends it.
+void OpenInEditor(CQuestionSettingDlg* setting, testing_support::ScriptedUi& ui,
+                  const std::filesystem::path& deck)
+{
+    ui.fileAnswers = {deck.string()};
+    wxCommandEvent open(wxEVT_MENU, CQuestionSettingDlg::ID_FILE_OPEN - CUiService::kMenuIdOffset);
+    setting->ProcessWindowEvent(open);
+}
+
+// Types `word` into the first slide of the slide window beside the editor,
+// moved aside meanwhile and put back where its buttons are clicked.
+void TypeBesideTheEditor(CQuestionSettingDlg* setting, const std::string& word)
+{
+    CSlideWindow* shown = CSlideWindow::Get();
+    ASSERT_NE(shown, nullptr);
+    const wxPoint placed = setting->GetPosition();
+    MoveAside(setting, shown);
+    TypeOnSlide(shown, 1, word);
+    setting->Move(placed);
+    EXPECT_TRUE(PumpUntil([&] { return setting->GetPosition() == placed; }, 5));
+}
+
+// A folder on a small file system of its own, full after a few pages: the
+// real "No space left on device" of a full disk. Mounted in a mount
+// namespace of the test's own where it may make one, so nothing outlives
+// the test; empty where mounting is not allowed (not root).
+class SmallDisk
+{
+public:
+    SmallDisk(const std::filesystem::path& folder, uintmax_t bytes) : m_folder(folder)
+    {
+        std::filesystem::create_directories(folder);
+        static const bool isolated =
+            ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        (void)isolated;
+        const std::string size = "size=" + std::to_string((bytes + 4095) / 4096 * 4) + "k";
+        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    // The names of the files in the folder.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// Each question a teacher meets on the way from typing to leaving a deck:
+// the close box keeps the work and asks again later, only Yes saves and
+// only No drops, and what is dropped or kept leaves the file byte for byte.
+// Another program's save is asked about before any write over it, and the
+// editor's Open of its own deck goes on saving into that deck.
+TEST_F(EditorWindows, EveryQuestionsCloseBoxKeepsTheWork)
+{
+    struct Context
+    {
+        std::filesystem::path quiz, other;
+        CSlideWindow* slides = nullptr;
+        std::string otherBefore, theirs;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(Context&)> act;
+        std::deque<int> answers;
+        std::vector<std::string> asked; // a part of each text, in order
+        std::function<void(const Context&)> check;
+    };
+    const std::string declinedExit = "You have made some changes, save and exit?";
+    const std::string replace = "was changed by another program since it was opened here";
+    auto press = [this](int id) { PressOn(editor, id); };
+    auto inEditor = [&](std::function<void(CQuestionSettingDlg*)> inside)
+    {
+        bool watched = false;
+        ui->onModal = InsideTheEditor(std::move(inside), watched);
+        press(CExamEditorBar::IDC_QUESTION_SETUP);
+        ui->onModal = nullptr;
+        EXPECT_FALSE(watched) << "the editor was not left";
+    };
+    // The editor opens the other deck (No to the question about the typed
+    // one) and the teacher types into it.
+    auto typeInOther = [&](Context& c, CQuestionSettingDlg* setting)
+    {
+        OpenInEditor(setting, *ui, c.other);
+        CSlideWindow* shown = CSlideWindow::Get();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->GetTitle().utf8_string(), "other.pptx - Slide Editor");
+        TypeBesideTheEditor(setting, "wombat");
+    };
+    auto exitEditor = [](CQuestionSettingDlg* setting)
+    { ClickWithMouse(setting->Button(CQuestionSettingModel::kExit)); };
+    auto shownTexts = [] { return SlideTexts(*CSlideWindow::Get()->GetPresentation()); };
+    const Case cases[] = {
+        {"the Exam Editor's Close, the close box",
+         [&](Context&) { press(CExamEditorBar::IDC_CLOSE); },
+         {wxCANCEL},
+         {kSaveQuestion},
+         [&](const Context& c)
+         {
+             ASSERT_EQ(CSlideWindow::Get(), c.slides) << "the deck was closed";
+             EXPECT_TRUE(Holds(shownTexts(), "quokka"));
+             EXPECT_EQ(c.slides->GetTitle().utf8_string(), "quiz.pptx * - Slide Editor");
+         }},
+        {"the Template Design page's Close, the close box",
+         [&](Context&) { PressOn(design, CTemplateDesignBar::IDC_CLOSE); },
+         {wxCANCEL},
+         {kSaveQuestion},
+         [&](const Context& c)
+         {
+             ASSERT_EQ(CSlideWindow::Get(), c.slides) << "the deck was closed";
+             EXPECT_TRUE(Holds(shownTexts(), "quokka"));
+         }},
+        {"the Exam Editor's Del, the close box",
+         [&](Context& c)
+         {
+             c.slides->SelectSlide(2);
+             press(CExamEditorBar::IDC_DELETE);
+         },
+         {wxCANCEL},
+         {"One current slide will be deleted, are you sure?"},
+         [&](const Context& c)
+         { EXPECT_EQ(c.slides->GetPresentation()->GetSlides().GetCount(), 3) << "deleted"; }},
+        {"typing in the deck the editor opened, the close box of Exit's question, then Yes",
+         [&](Context& c)
+         {
+             inEditor(
+                 [&](CQuestionSettingDlg* setting)
+                 {
+                     typeInOther(c, setting);
+                     exitEditor(setting);
+                     EXPECT_TRUE(setting->IsModal()) << "the close box ended the editor";
+                     EXPECT_TRUE(Holds(shownTexts(), "wombat")) << "the typing is gone";
+                     EXPECT_EQ(Bytes(c.other), c.otherBefore);
+                     exitEditor(setting);
+                 });
+         },
+         {wxNO, wxCANCEL, wxYES},
+         {kSaveQuestion, declinedExit, declinedExit},
+         [&](const Context& c) { EXPECT_TRUE(Holds(FileTexts(c.other), "wombat")); }},
+        {"another program's save of the deck the editor opened: Save Setting, Exit with Yes",
+         [&](Context& c)
+         {
+             inEditor(
+                 [&](CQuestionSettingDlg* setting)
+                 {
+                     typeInOther(c, setting);
+                     WriteFromOutside(c.other, c.theirs);
+                     const size_t before = ui->shown.size();
+                     ClickWithMouse(setting->Button(CQuestionSettingModel::kSave));
+                     EXPECT_TRUE(PumpUntil([&] { return ui->shown.size() > before; }, 5));
+                     EXPECT_TRUE(setting->IsModified()) << "counted as saved";
+                     // Exit and Yes asks again; No to the replacement keeps
+                     // the editor open, and its own No ends it.
+                     exitEditor(setting);
+                     EXPECT_TRUE(setting->IsModal());
+                     exitEditor(setting);
+                 });
+         },
+         {wxNO, wxCANCEL, wxYES, wxNO, wxNO},
+         {kSaveQuestion, replace, declinedExit, replace, declinedExit},
+         [&](const Context& c)
+         { EXPECT_EQ(Bytes(c.other), c.theirs) << "the other program's file was written over"; }},
+        {"the editor's Open of its own deck, then Save Setting",
+         [&](Context& c)
+         {
+             inEditor(
+                 [&](CQuestionSettingDlg* setting)
+                 {
+                     OpenInEditor(setting, *ui, c.quiz);
+                     EXPECT_EQ(OpenCopiesOf(c.quiz), 1);
+                     setting->Edit(CQuestionSettingModel::kPoint)->SetValue("7");
+                     ClickWithMouse(setting->Button(CQuestionSettingModel::kSave));
+                     EXPECT_TRUE(PumpUntil([&] { return !setting->IsModified(); }, 5))
+                         << "not saved";
+                     exitEditor(setting);
+                 });
+         },
+         {wxYES},
+         {kSaveQuestion},
+         [&](const Context& c) { EXPECT_TRUE(Holds(FileTexts(c.quiz), "quokka")); }},
+    };
+
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        main->ShowTab(1);
+        Context context;
+        const std::filesystem::path folder = dir / ("keep" + std::to_string(++row));
+        std::filesystem::create_directories(folder);
+        context.quiz = folder / "quiz.pptx";
+        context.other = folder / "other.pptx";
+        WriteQuiz(context.quiz, {"First question", "Second question", "Third question"});
+        WriteQuiz(context.other, {"Another quiz"});
+        WriteQuiz(folder / "theirs.pptx", {"Written by another program"});
+        context.theirs = Bytes(folder / "theirs.pptx");
+        context.otherBefore = Bytes(context.other);
+        const std::string before = Bytes(context.quiz);
+        context.slides = OpenWithExamEditor(editor, *ui, context.quiz);
+        ASSERT_NE(context.slides, nullptr);
+        TypeOnSlide(context.slides, 1, "quokka");
+        ui->TakeTexts();
+        ui->messageAnswers = c.answers;
+        c.act(context);
+        const std::vector<std::string> asked = FirstLines(ui->TakeTexts());
+        ASSERT_EQ(asked.size(), c.asked.size()) << ::testing::PrintToString(asked);
+        for (size_t n = 0; n < asked.size(); ++n)
+            EXPECT_NE(asked[n].find(c.asked[n]), std::string::npos) << asked[n];
+        EXPECT_TRUE(ui->messageAnswers.empty()) << "a question was not asked";
+        c.check(context);
+        if (c.answers.front() != wxYES)
+            EXPECT_EQ(Bytes(context.quiz), before) << "kept or dropped work was written";
+        CloseEveryDeck(*ui);
+    }
+}
+
+// A save onto a full disk says what happened, leaves the file and its
+// folder as they were, and the work stays marked unsaved: in the
+// question-setting editor's save of a deck it opened, and in the slide
+// window's own.
+TEST_F(EditorWindows, AFullDiskIsSaidAndLeavesTheFileAsItWas)
+{
+    enum Saver
+    {
+        Editor,
+        SlideWindow,
+    };
+    for (Saver saver : {Editor, SlideWindow})
+    {
+        SCOPED_TRACE(saver == Editor ? "the editor's Save Setting" : "the slide window's Save");
+        const std::filesystem::path staged = dir / ("staged" + std::to_string(saver)) / "full.pptx";
+        std::filesystem::create_directories(staged.parent_path());
+        WriteQuiz(staged, {"Almost full"});
+        const std::string before = Bytes(staged);
+        // Room for the deck and little more: a second copy beside it does
+        // not fit.
+        SmallDisk disk(dir / ("disk" + std::to_string(saver)), before.size() + before.size() / 4);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no file system of our own can be mounted here (not root)";
+        const std::filesystem::path deck = dir / ("disk" + std::to_string(saver)) / "full.pptx";
+        std::filesystem::copy_file(staged, deck);
+        ASSERT_EQ(disk.Files(), std::vector<std::string>{"full.pptx"});
+
+        const std::filesystem::path quiz = dir / ("quiz" + std::to_string(saver) + ".pptx");
+        WriteQuiz(quiz, {"First question"});
+        CSlideWindow* slides = OpenWithExamEditor(editor, *ui, saver == Editor ? quiz : deck);
+        ASSERT_NE(slides, nullptr);
+        std::string title;
+        std::vector<std::string> asked;
+        if (saver == Editor)
+        {
+            bool watched = false;
+            ui->onModal = InsideTheEditor(
+                [&](CQuestionSettingDlg* setting)
+                {
+                    OpenInEditor(setting, *ui, deck);
+                    CSlideWindow* shown = CSlideWindow::Get();
+                    ASSERT_NE(shown, nullptr);
+                    TypeBesideTheEditor(setting, "wombat");
+                    ui->TakeTexts();
+                    ClickWithMouse(setting->Button(CQuestionSettingModel::kSave));
+                    EXPECT_TRUE(PumpUntil([&] { return !ui->shown.empty(); }, 5)) << "nothing said";
+                    EXPECT_TRUE(setting->IsModified()) << "counted as saved";
+                    title = shown->GetTitle().utf8_string();
+                    asked = ui->TakeTexts();
+                    ui->messageAnswers = {wxNO};
+                    ClickWithMouse(setting->Button(CQuestionSettingModel::kExit));
+                },
+                watched);
+            PressOn(editor, CExamEditorBar::IDC_QUESTION_SETUP);
+            ui->onModal = nullptr;
+            EXPECT_FALSE(watched) << "the editor was not left";
+            EXPECT_EQ(FirstLines(ui->TakeTexts()),
+                      std::vector<std::string>{"You have made some changes, save and exit?"});
+        }
+        else
+        {
+            TypeOnSlide(slides, 1, "wombat");
+            ui->TakeTexts();
+            SlideMenu(slides, CSlideWindow::ID_SAVE);
+            title = slides->GetTitle().utf8_string();
+            asked = ui->TakeTexts();
+        }
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("No space left on device"), std::string::npos) << asked[0];
+        EXPECT_EQ(asked[0].find("is in use"), std::string::npos) << asked[0];
+        EXPECT_EQ(title, "full.pptx * - Slide Editor") << "the unsaved work is not marked";
+        EXPECT_EQ(disk.Files(), std::vector<std::string>{"full.pptx"}) << "a part was left";
+        EXPECT_EQ(Bytes(deck), before);
+        CloseEveryDeck(*ui);
+    }
+}
+
+// The Quiz page's Start of the deck typed into in the slide window: the run
+// changes the deck and closes it at its end, so the typing is asked about
+// first; the close box keeps it and starts nothing, No runs the file as it
+// is and leaves it so, Yes saves it and runs it.
+TEST_F(PanelWindows, AQuizStartAsksAboutTheSlideWorkItWouldClose)
+{
+    auto& s = g_quizSession;
+    s.m_classNo = 3;
+    s.m_className = "Form 3";
+    s.m_activeStudents = s.m_studentCount = 4;
+    s.m_subjectName = "Maths";
+    s.m_teacherName = "Mr T";
+    const int normalQuiz = m_panel->GetModeList()->FindString(CActivityModes::kNormalQuiz);
+    ASSERT_NE(normalQuiz, wxNOT_FOUND);
+    m_panel->GetModeList()->SetSelection(normalQuiz);
+    m_panel->OnSelchangeActivityMode();
+    for (int answer : {wxCANCEL, wxNO, wxYES})
+    {
+        SCOPED_TRACE(answer);
+        const std::filesystem::path quiz = m_dir / ("run" + std::to_string(answer) + ".pptx");
+        WriteQuiz(quiz, {"First question", "Second question"});
+        const std::string before = Bytes(quiz);
+        theApp.OpenPresentation(quiz.string());
+        CSlideWindow* slides = CSlideWindow::Open(m_frame);
+        ASSERT_TRUE(testing_support::WaitUntilMapped(slides));
+        TypeOnSlide(slides, 1, "quokka");
+        m_ui->fileAnswers = {quiz.string()};
+        m_panel->OnClickLoad();
+        int runs = 0;
+        bool typedInRun = false;
+        CActivityPanelDlg::SetRunWindow(
+            [&](wxWindow*)
+            {
+                ++runs;
+                typedInRun = Holds(SlideTexts(*m_panel->m_presentation), "quokka");
+                return 0;
+            });
+        m_ui->TakeTexts();
+        m_ui->messageAnswers = {answer};
+        m_panel->OnClickStart();
+        CActivityPanelDlg::SetRunWindow(nullptr);
+        const std::vector<std::string> asked = m_ui->TakeTexts();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked[0], "Contents have been changed, do you want to save?\n\n" + quiz.string());
+        EXPECT_EQ(runs, answer == wxCANCEL ? 0 : 1);
+        EXPECT_EQ(typedInRun, answer == wxYES);
+        if (answer == wxCANCEL)
+        {
+            ASSERT_EQ(CSlideWindow::Get(), slides);
+            ASSERT_NE(slides->GetPresentation(), nullptr) << "the deck was closed";
+            EXPECT_TRUE(Holds(SlideTexts(*slides->GetPresentation()), "quokka"));
+            EXPECT_EQ(slides->GetTitle().utf8_string(),
+                      quiz.filename().string() + " * - Slide Editor");
+        }
+        if (answer == wxYES)
+            EXPECT_TRUE(Holds(FileTexts(quiz), "quokka"));
+        else
+            EXPECT_EQ(Bytes(quiz), before);
+        if (CSlideWindow* open = CSlideWindow::Get())
+            open->Close(true);
+        wxTheApp->ProcessIdle();
+        for (const auto& open : CPptApplication::Connect()->Presentations())
+            if (!open->IsClosed())
+            {
+                open->SetSaved(-1);
+                open->Close();
+            }
+    }
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 
 using testing_support::TempDir;
@@ -303,6 +304,17 @@ TEST_F(PptEngine, IdenticalPicturesAreStoredOnce)
     }
 }
 
+namespace
+{
+
+std::string Slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
 TEST_F(PptEngine, HeldFilesRefuseSaveAsAndCopies)
 {
     auto held = NewWithSlides(1);
@@ -316,6 +328,14 @@ TEST_F(PptEngine, HeldFilesRefuseSaveAsAndCopies)
     EXPECT_NO_THROW(held->SaveAs(file.string())); // its own file
     held->Close();
     EXPECT_TRUE(CPptApplication::CopyPresentationFile(copy, file));
+    // A copy that fails says why and leaves the file, and nothing beside it.
+    const std::string before = Slurp(file);
+    std::filesystem::create_directory(dir / "held.pptx.copying");
+    EXPECT_THROW(CPptApplication::CopyPresentationFile(copy, file), CPptError);
+    std::filesystem::remove(dir / "held.pptx.copying");
+    EXPECT_THROW(CPptApplication::CopyPresentationFile(dir / "missing.pptx", file), CPptError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "held.pptx.copying"));
+    EXPECT_EQ(Slurp(file), before);
 }
 
 TEST_F(PptEngine, ReadOnlyAndUntitledOpens)
