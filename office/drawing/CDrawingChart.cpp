@@ -2,6 +2,8 @@
 
 #include "office/drawing/CDrawingChartCommon.h"
 #include "office/drawing/CDrawingContext.h"
+#include "office/drawing/CDrawingTheme.h"
+#include "office/package/COfficeXml.h"
 #include "office/package/COpcPackage.h"
 
 void CDrawingChart::Draw(cairo_t* cr, const std::string& chartPart, const CShapeGeometry::Rect& box,
@@ -15,7 +17,20 @@ void CDrawingChart::Draw(cairo_t* cr, const std::string& chartPart, const CShape
     try
     {
         pugi::xml_node chartSpace = context.package->Doc(chartPart).child("c:chartSpace");
-        CDrawingChartCommon(cr, context).Draw(chartSpace, box);
+        // A chart may carry a theme of its own (the workbook's it came
+        // from), whose colours and fonts it is drawn in.
+        CDrawingContext own = context;
+        CDrawingTheme theme;
+        for (const auto& [id, part] :
+             context.package->RelsOfType(chartPart, COfficeXml::kRelThemeOverride))
+            if (context.theme && context.package->HasPart(part))
+            {
+                theme =
+                    context.theme->Overridden(context.package->Doc(part).child("a:themeOverride"));
+                own.theme = &theme;
+                break;
+            }
+        CDrawingChartCommon(cr, own).Draw(chartSpace, box);
     }
     catch (...)
     {

@@ -129,18 +129,21 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
                 }
             }
         chart.StrokePath(s.line, colour, width);
-        std::vector<std::pair<double, double>> at;
-        for (const auto& run : runs)
-            at.insert(at.end(), run.begin(), run.end());
         pugi::xml_node marker = s.ser.child("c:marker");
         if (!markers || Chart::Value(marker.child("c:symbol"), "auto") == "none")
             continue;
         const double size = Chart::MarkerSize(marker);
         Chart::LastMark last;
         std::vector<std::pair<double, double>> marked;
-        for (auto [x, y] : at)
-            if (!chart.Repeats(x, y, size, last))
-                marked.emplace_back(x, y);
+        for (int p = 0; p < count; ++p)
+        {
+            // A point may leave its marker out.
+            if (Chart::Value(s.Point(p).child("c:marker").child("c:symbol"), "") == "none")
+                continue;
+            if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))
+                if (!chart.Repeats(at->first, at->second, size, last))
+                    marked.push_back(*at);
+        }
         chart.Marker(marker, static_cast<int>(k), chart.MarkerColour(s), marked, size);
     }
     for (size_t k = 0; k < chart.m_series.size(); ++k)

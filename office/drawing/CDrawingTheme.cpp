@@ -41,9 +41,28 @@ pugi::xml_node Nth(const std::vector<pugi::xml_node>& list, unsigned index)
 
 } // namespace
 
-CDrawingTheme::CDrawingTheme(pugi::xml_node theme) : m_theme(theme ? theme : DefaultTheme())
+CDrawingTheme::CDrawingTheme(pugi::xml_node theme)
 {
-    pugi::xml_node scheme = m_theme.child("a:themeElements").child("a:fmtScheme");
+    pugi::xml_node elements = (theme ? theme : DefaultTheme()).child("a:themeElements");
+    m_colours = elements.child("a:clrScheme");
+    m_fonts = elements.child("a:fontScheme");
+    ReadFormats(elements.child("a:fmtScheme"));
+}
+
+CDrawingTheme CDrawingTheme::Overridden(pugi::xml_node themeOverride) const
+{
+    CDrawingTheme out = *this;
+    if (pugi::xml_node colours = themeOverride.child("a:clrScheme"))
+        out.m_colours = colours;
+    if (pugi::xml_node fonts = themeOverride.child("a:fontScheme"))
+        out.m_fonts = fonts;
+    if (pugi::xml_node formats = themeOverride.child("a:fmtScheme"))
+        out.ReadFormats(formats);
+    return out;
+}
+
+void CDrawingTheme::ReadFormats(pugi::xml_node scheme)
+{
     m_fills = Elements(scheme.child("a:fillStyleLst"));
     m_backgrounds = Elements(scheme.child("a:bgFillStyleLst"));
     m_lines = Elements(scheme.child("a:lnStyleLst"));
@@ -52,9 +71,7 @@ CDrawingTheme::CDrawingTheme(pugi::xml_node theme) : m_theme(theme ? theme : Def
 
 bool CDrawingTheme::SchemeColour(const std::string& name, CDrawingRgba& out) const
 {
-    pugi::xml_node theme = m_theme ? m_theme : DefaultTheme();
-    pugi::xml_node colour =
-        theme.child("a:themeElements").child("a:clrScheme").child(("a:" + name).c_str());
+    pugi::xml_node colour = m_colours.child(("a:" + name).c_str());
     pugi::xml_node value =
         colour.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     if (!value)
@@ -81,10 +98,7 @@ bool CDrawingTheme::SchemeColour(const std::string& name, CDrawingRgba& out) con
 
 std::string CDrawingTheme::Font(bool major, const std::string& script) const
 {
-    pugi::xml_node theme = m_theme ? m_theme : DefaultTheme();
-    return theme.child("a:themeElements")
-        .child("a:fontScheme")
-        .child(major ? "a:majorFont" : "a:minorFont")
+    return m_fonts.child(major ? "a:majorFont" : "a:minorFont")
         .child(("a:" + script).c_str())
         .attribute("typeface")
         .value();

@@ -19,6 +19,10 @@ public:
     // theme's colours and fonts.
     explicit CDrawingTheme(pugi::xml_node theme);
 
+    // This theme with the colour, font and format schemes that an
+    // a:themeOverride (a chart's own) gives in place of its own.
+    CDrawingTheme Overridden(pugi::xml_node themeOverride) const;
+
     // The plain theme (colours, fonts, fill and line styles) of a new
     // presentation; workbooks take it too, as the source of their charts'
     // automatic colours.
@@ -37,7 +41,11 @@ public:
     pugi::xml_node EffectStyle(unsigned index) const;
 
 private:
-    pugi::xml_node m_theme;
+    // Indexes the format scheme's style lists.
+    void ReadFormats(pugi::xml_node scheme);
+
+    // The schemes in force: the theme's, or an override's.
+    pugi::xml_node m_colours, m_fonts;
     // The format scheme's style lists, indexed once: a shape's reference is
     // then found at once, however long the lists.
     std::vector<pugi::xml_node> m_fills, m_backgrounds, m_lines, m_effects;

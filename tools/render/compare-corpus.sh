@@ -24,7 +24,7 @@ draw_libreoffice() {
     tmp=$(mktemp -d)
     # Each conversion gets its own profile: two sharing one lose files.
     cp "$deck" "$tmp/deck.pptx"
-    timeout 300 soffice -env:UserInstallation="file://$tmp/profile" --headless \
+    timeout -k 10 300 soffice -env:UserInstallation="file://$tmp/profile" --headless \
         --convert-to pdf --outdir "$tmp" "$tmp/deck.pptx" >/dev/null 2>&1 || true
     rm -rf "${cache:?}/$hash"
     mkdir -p "$cache/$hash"

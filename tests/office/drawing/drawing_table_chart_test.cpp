@@ -2143,3 +2143,43 @@ TEST_F(TableChartDrawing, ChartsInDepthStopWhenTheirTimeIsSpent)
         EXPECT_EQ(cairo_status(m_cr), CAIRO_STATUS_SUCCESS);
     }
 }
+
+// A chart part may carry a theme override (the workbook's theme): its
+// colours give the series' automatic fills.
+TEST_F(TableChartDrawing, AChartsThemeOverrideGivesItsColours)
+{
+    m_parts["ppt/charts/_rels/chart1.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/themeOverride\" Target=\"../theme/themeOverride1.xml\"/></Relationships>";
+    m_parts["ppt/theme/themeOverride1.xml"] =
+        std::string("<a:themeOverride ") + kA +
+        "><a:clrScheme name=\"o\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
+        "val=\"FFFFFF\"/></a:lt1><a:accent1><a:srgbClr val=\"00C000\"/></a:accent1></a:clrScheme>"
+        "</a:themeOverride>";
+    std::string series = Series(0, {1, 2}, "FF0000");
+    series.erase(series.find("<c:spPr>"), series.find("</c:spPr>") + 9 - series.find("<c:spPr>"));
+    DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" + series + "</c:barChart>"));
+    EXPECT_GT(InkOf({0, 192, 0}).count, 2000);
+}
+
+// A point of a line may turn its marker off (c:dPt c:marker c:symbol none).
+TEST_F(TableChartDrawing, APointMayLeaveItsMarkerOut)
+{
+    auto marks = [&](const std::string& points)
+    {
+        Clear();
+        DrawChart(Chart("<c:lineChart>" +
+                        Series(0, {1, 2, 3}, "0000FF",
+                               "<c:marker><c:symbol val=\"square\"/><c:size val=\"9\"/>"
+                               "<c:spPr>" +
+                                   Fill("FF0000") + "</c:spPr></c:marker>" + points) +
+                        "</c:lineChart>"));
+        return InkOf({255, 0, 0}).count;
+    };
+    const int all = marks("");
+    ASSERT_GT(all, 60);
+    EXPECT_NEAR(marks("<c:dPt><c:idx val=\"1\"/><c:marker><c:symbol val=\"none\"/></c:marker>"
+                      "</c:dPt>"),
+                all * 2.0 / 3, all / 6.0);
+}
