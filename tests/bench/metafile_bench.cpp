@@ -1,7 +1,8 @@
 // Metafiles drawn in the program (the libraries called in place) and through
 // the helper process the program uses: for each EMF or WMF of the decks
-// given, its size, the drawing's milliseconds both ways at the size a slide
-// of 1920 pixels shows it at full frame, and the helper's peak memory. In
+// given, its size, the drawing's milliseconds both ways (and the processor
+// time, the helper's with the program's) at the size a slide of 1920 pixels
+// shows it at full frame, and the helpers' peak memory so far. In
 // place, a metafile is drawn only where the helper drew it within its
 // limits (a runaway would take this process with it).
 //   metafile_bench DECK...
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -38,6 +40,23 @@ long ChildrenPeakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
+// Processor time, which a busy machine does not stretch: this thread's, and
+// the helpers' waited for.
+double ThreadMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+double ChildrenMillis()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,9 +68,9 @@ int main(int argc, char** argv)
     }
     // The build's helper, as the tests use it.
     setenv("BUNTO_METAFILE_HELPER", (testing_support::BinDir() / "bunto-metafile").c_str(), 0);
-    std::printf("%-60s %9s %10s %10s %8s  %s\n", "picture", "bytes", "here ms", "helper ms",
-                "peak MB", "helper said");
-    double hereTotal = 0, helperTotal = 0;
+    std::printf("%-60s %9s %8s %8s %8s %8s %7s  %s\n", "picture", "bytes", "here ms", "cpu ms",
+                "helper", "cpu ms", "peak MB", "helper said");
+    double hereTotal = 0, helperTotal = 0, hereCpu = 0, helperCpu = 0;
     int drawn = 0;
     for (int i = 1; i < argc; ++i)
     {
@@ -76,33 +95,40 @@ int main(int argc, char** argv)
             cairo_surface_t* out = nullptr;
             int halvings = 0;
             double w = 0, h = 0;
+            const double cpu0 = ThreadMillis() + ChildrenMillis();
             const Clock::time_point a = Clock::now();
             const std::string why = CMetafilePicture::Draw(bytes, 1920, 1080, out, halvings, w, h);
             const Clock::time_point b = Clock::now();
+            const double helperMs = ThreadMillis() + ChildrenMillis() - cpu0;
+            double hereMs = -1;
             const long peak = ChildrenPeakMegabytes();
             double here = -1;
             if (out)
             {
                 cairo_surface_destroy(out);
                 out = nullptr;
+                const double cpu1 = ThreadMillis();
                 const Clock::time_point c = Clock::now();
                 CMetafilePicture::DrawHere(bytes, 1920, 1080, out, halvings, w, h);
                 here = Millis(c, Clock::now());
+                hereMs = ThreadMillis() - cpu1;
+                hereCpu += hereMs;
+                helperCpu += helperMs;
                 if (out)
                     cairo_surface_destroy(out);
                 hereTotal += here;
                 helperTotal += Millis(a, b);
                 ++drawn;
             }
-            std::printf("%-60s %9zu %10.1f %10.1f %8ld  %s\n", (deck + ":" + name).c_str(),
-                        bytes.size(), here, Millis(a, b), peak,
-                        why.empty() ? "drawn" : why.c_str());
+            std::printf("%-60s %9zu %8.1f %8.1f %8.1f %8.1f %7ld  %s\n",
+                        (deck + ":" + name).c_str(), bytes.size(), here, hereMs, Millis(a, b),
+                        helperMs, peak, why.empty() ? "drawn" : why.c_str());
         }
     }
     if (drawn > 0)
-        std::printf("drawn both ways: %d; mean %.1f ms in place, %.1f ms through the helper "
-                    "(%.1f ms more a picture)\n",
-                    drawn, hereTotal / drawn, helperTotal / drawn,
-                    (helperTotal - hereTotal) / drawn);
+        std::printf("drawn both ways: %d; mean %.1f ms (%.1f ms of processor time) in place, "
+                    "%.1f ms (%.1f ms) through the helper\n",
+                    drawn, hereTotal / drawn, hereCpu / drawn, helperTotal / drawn,
+                    helperCpu / drawn);
     return 0;
 }
