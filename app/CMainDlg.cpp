@@ -397,7 +397,9 @@ void CMainDlg::ShowQuizPresentation()
         }
         if (!found)
             return;
-        if (CUiService::MessageId(IDS_SAVE_CHANGES, wxYES_NO, this) != wxYES)
+        // Anything but Yes keeps the work as it stands, unsaved and open.
+        if (COpenDeck::Ask(COpenDeck::Naming(CStringTable::Load(IDS_SAVE_CHANGES), found), wxYES_NO,
+                           this) != COpenDeck::Answer::Save)
             return;
         // Saved as the exam editor saves, so the slide window's title
         // follows.

@@ -50,7 +50,9 @@ bool ShowRuns(const std::shared_ptr<CPptPresentation>& presentation)
 
 COpenDeck::Answer COpenDeck::Ask(const std::string& text, long buttons, wxWindow* parent)
 {
-    switch (CUiService::Message(text, buttons | wxICON_QUESTION, parent))
+    // A question mark unless the caller chose the icon: a box takes one.
+    const long icon = (buttons & wxICON_MASK) ? 0 : wxICON_QUESTION;
+    switch (CUiService::Message(text, buttons | icon, parent))
     {
     case wxYES:
         return Answer::Save;

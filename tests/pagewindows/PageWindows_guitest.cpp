@@ -208,6 +208,20 @@ protected:
         theApp.m_quizLoaded = 0;
         CPptApplication::Connect()->Quit();
     }
+    // Form 3 picked for the run, and Normal Quiz on the mode list.
+    void PickNormalQuizForFormThree()
+    {
+        auto& s = g_quizSession;
+        s.m_classNo = 3;
+        s.m_className = "Form 3";
+        s.m_activeStudents = s.m_studentCount = 4;
+        s.m_subjectName = "Maths";
+        s.m_teacherName = "Mr T";
+        const int normalQuiz = m_panel->GetModeList()->FindString(CActivityModes::kNormalQuiz);
+        ASSERT_NE(normalQuiz, wxNOT_FOUND);
+        m_panel->GetModeList()->SetSelection(normalQuiz);
+        m_panel->OnSelchangeActivityMode();
+    }
     COLORREF ClassButtonColour()
     {
         return m_panel->GetButton(CActivityPanelDlg::IDC_CLASS)->GetBackColor();
@@ -314,16 +328,7 @@ TEST_F(PanelWindows, ThePaperDocumentClosesInTheOtherProgramAfterTheRun)
     std::ofstream(document) << "%PDF-1.4";
     const std::string sheet = (m_dir / "paper.sep").string();
     SavePaperSheet(sheet);
-    auto& s = g_quizSession;
-    s.m_classNo = 3;
-    s.m_className = "Form 3";
-    s.m_activeStudents = s.m_studentCount = 4;
-    s.m_subjectName = "Maths";
-    s.m_teacherName = "Mr T";
-    const int normalQuiz = m_panel->GetModeList()->FindString(CActivityModes::kNormalQuiz);
-    ASSERT_NE(normalQuiz, wxNOT_FOUND);
-    m_panel->GetModeList()->SetSelection(normalQuiz);
-    m_panel->OnSelchangeActivityMode();
+    ASSERT_NO_FATAL_FAILURE(PickNormalQuizForFormThree());
     m_ui->fileAnswers = {document, sheet};
     m_panel->OnClickLoad();
     ASSERT_EQ(theApp.m_quizKind, 2) << (m_ui->shown.empty() ? "" : m_ui->shown[0].text);
@@ -1302,7 +1307,7 @@ TEST_F(EditorWindows, SlideWorkIsKeptOrAskedAboutBeforeAnotherDeckTakesTheWindow
          false,
          [&](Context&) { main->ShowTab(0); },
          {wxYES},
-         [](const Context&, const std::string&) { return std::vector<std::string>{kSaveQuestion}; },
+         saveQuestion,
          [&](const Context& c)
          {
              EXPECT_TRUE(Holds(FileTexts(c.quiz), "quokka"));
@@ -2031,17 +2036,23 @@ TEST_F(EditorWindows, EveryQuestionsCloseBoxKeepsTheWork)
     auto exitEditor = [](CQuestionSettingDlg* setting)
     { ClickWithMouse(setting->Button(CQuestionSettingModel::kExit)); };
     auto shownTexts = [] { return SlideTexts(*CSlideWindow::Get()->GetPresentation()); };
+    auto stillOpenWithTheTyping = [&](const Context& c)
+    {
+        ASSERT_EQ(CSlideWindow::Get(), c.slides) << "the deck was closed";
+        EXPECT_TRUE(Holds(shownTexts(), "quokka"));
+        EXPECT_EQ(c.slides->GetTitle().utf8_string(), "quiz.pptx * - Slide Editor");
+    };
     const Case cases[] = {
+        {"leaving the Exam Editor's page, the close box",
+         [&](Context&) { main->ShowTab(0); },
+         {wxCANCEL},
+         {kSaveQuestion},
+         stillOpenWithTheTyping},
         {"the Exam Editor's Close, the close box",
          [&](Context&) { press(CExamEditorBar::IDC_CLOSE); },
          {wxCANCEL},
          {kSaveQuestion},
-         [&](const Context& c)
-         {
-             ASSERT_EQ(CSlideWindow::Get(), c.slides) << "the deck was closed";
-             EXPECT_TRUE(Holds(shownTexts(), "quokka"));
-             EXPECT_EQ(c.slides->GetTitle().utf8_string(), "quiz.pptx * - Slide Editor");
-         }},
+         stillOpenWithTheTyping},
         {"the Template Design page's Close, the close box",
          [&](Context&) { PressOn(design, CTemplateDesignBar::IDC_CLOSE); },
          {wxCANCEL},
@@ -2238,16 +2249,7 @@ TEST_F(EditorWindows, AFullDiskIsSaidAndLeavesTheFileAsItWas)
 // is and leaves it so, Yes saves it and runs it.
 TEST_F(PanelWindows, AQuizStartAsksAboutTheSlideWorkItWouldClose)
 {
-    auto& s = g_quizSession;
-    s.m_classNo = 3;
-    s.m_className = "Form 3";
-    s.m_activeStudents = s.m_studentCount = 4;
-    s.m_subjectName = "Maths";
-    s.m_teacherName = "Mr T";
-    const int normalQuiz = m_panel->GetModeList()->FindString(CActivityModes::kNormalQuiz);
-    ASSERT_NE(normalQuiz, wxNOT_FOUND);
-    m_panel->GetModeList()->SetSelection(normalQuiz);
-    m_panel->OnSelchangeActivityMode();
+    ASSERT_NO_FATAL_FAILURE(PickNormalQuizForFormThree());
     for (int answer : {wxCANCEL, wxNO, wxYES})
     {
         SCOPED_TRACE(answer);

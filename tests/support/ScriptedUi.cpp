@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedUi.h"
 
+#include <gtest/gtest.h>
 #include <wx/defs.h>
 #include <wx/dialog.h>
 
@@ -31,6 +32,11 @@ int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, 
                            wxWindow*)
 {
     shown.push_back({text, caption, style});
+    // The toolkit stops on an assertion where a box is given two icons.
+    const long icons = style & (wxICON_EXCLAMATION | wxICON_HAND | wxICON_QUESTION |
+                                wxICON_INFORMATION | wxICON_AUTH_NEEDED);
+    if (icons & (icons - 1))
+        ADD_FAILURE() << "a message box with more than one icon: " << text;
     if (!messageAnswers.empty())
     {
         int answer = messageAnswers.front();
