@@ -192,7 +192,7 @@ void Paint(Common& chart, const std::vector<Point>& polygon, const Common::Fill&
 {
     if (polygon.size() < 3 || !fill || std::strcmp(fill.node.name(), "a:noFill") == 0)
         return;
-    cairo_t* cr = chart.m_cr;
+    cairo_t* cr = chart.Cairo();
     cairo_new_path(cr);
     Rect box{1e300, 1e300, -1e300, -1e300};
     for (const Point& p : polygon)
@@ -209,7 +209,7 @@ void Paint(Common& chart, const std::vector<Point>& polygon, const Common::Fill&
                               std::min(1.0, c.b * shade), c.a);
         cairo_fill_preserve(cr);
         // A hairline of the face's own colour closes the seams between faces.
-        cairo_set_line_width(cr, 1 / std::max(chart.m_context.pixelsPerPoint, 0.01));
+        cairo_set_line_width(cr, 1 / std::max(chart.Context().pixelsPerPoint, 0.01));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
         cairo_stroke(cr);
         return;
@@ -236,7 +236,7 @@ void PaintFaces(Common& chart, const Projector& project, std::vector<Face>& face
         // The face cap bounds how many faces there are, not what each
         // costs (a gradient of thousands of stops on each): the slide's
         // time guard stops a scene made to stall the show.
-        chart.m_context.CheckTime();
+        chart.Context().CheckTime();
         polygon.clear();
         for (const Vec& v : f.corners)
             polygon.push_back(project(v));
@@ -349,8 +349,8 @@ void AddColumn(std::vector<Face>& faces, const Projector& project, const Place& 
 void WallLine(Common& chart, const Projector& project, Vec a, Vec b, pugi::xml_node ln)
 {
     const Point p = project(a), q = project(b);
-    cairo_move_to(chart.m_cr, p.x, p.y);
-    cairo_line_to(chart.m_cr, q.x, q.y);
+    cairo_move_to(chart.Cairo(), p.x, p.y);
+    cairo_line_to(chart.Cairo(), q.x, q.y);
     chart.StrokePath(ln, {0.55, 0.55, 0.55, 1}, 0.75);
 }
 
@@ -358,19 +358,19 @@ void WallLine(Common& chart, const Projector& project, Vec a, Vec b, pugi::xml_n
 // disc is a tenth of its width deep.
 void DrawPie(Common& chart, View view, const Rect& area)
 {
-    if (chart.m_series.empty())
+    if (chart.SeriesList().empty())
         return;
-    const Common::Series& s = chart.m_series[0];
+    const Common::Series& s = chart.SeriesList()[0];
     double total = 0;
-    for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+    for (int p = 0; p < chart.Points() && p < static_cast<int>(s.values.size()); ++p)
         if (s.values[p] && *s.values[p] > 0)
             total += *s.values[p];
     if (!(total > 0) || !std::isfinite(total))
         return;
     // The disc turns about its own axis by the first slice's angle instead.
-    const double start =
-        Radians(Common::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) +
-                view.rotY);
+    const double start = Radians(
+        Common::Number(chart.GroupNode().child("c:firstSliceAng").attribute("val"), 0, 0, 360) +
+        view.rotY);
     view.rotY = 0;
     view.rightAngles = false;
     const double thick = 0.2 * view.depth / 100;
@@ -395,7 +395,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
     };
     std::vector<Slice> slices;
     double angle = start;
-    for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+    for (int p = 0; p < chart.Points() && p < static_cast<int>(s.values.size()); ++p)
     {
         if (!s.values[p] || !(*s.values[p] > 0))
             continue;
@@ -433,7 +433,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
     std::vector<Point> polygon;
     for (const Slice& slice : slices)
     {
-        chart.m_context.CheckTime();
+        chart.Context().CheckTime();
         polygon.assign(1, project({1, y, 1}));
         const int steps =
             std::clamp(static_cast<int>((slice.to - slice.from) / Radians(2)), 2, 180);
@@ -450,7 +450,7 @@ void DrawPie(Common& chart, View view, const Rect& area)
                 return Rect{where.x - w / 2, where.y - h / 2, where.x + w / 2, where.y + h / 2};
             });
     }
-    cairo_new_path(chart.m_cr);
+    cairo_new_path(chart.Cairo());
 }
 } // namespace
 
@@ -487,12 +487,16 @@ struct Scene
     bool slabs = false; // areas and lines rather than columns
     bool edges = false; // points on the categories' edges
     AxisLabels values, categories;
+    bool turned = false; // the categories below rise at 45 degrees
+    // Columns with each series in a row of its own: the rows' names,
+    // beside the floor's side edge.
+    AxisLabels names;
     double sideGap = 0, labelGap = 0, bottomGap = 0;
     Rect plot;
     int points = 0, count = 0, rowCount = 1;
     double alongLength = 1, valueLength = 1, slot = 0, gap = 0, barWidth = 0, rowDepth = 0;
     Vec size;
-    double low = 0, high = 1; // the value axis's ends
+    CDrawingChartScale scale; // the value axis's
     Projector project{View{}, Vec{}};
     bool backFar = true;
     double backZ = 0, frontZ = 0, sideX = 0, floorY = 0, belowZ = 0;
@@ -506,6 +510,7 @@ struct Scene
     }
     double Height(double v) const
     {
+        const double low = scale.Low(), high = scale.High();
         return valueLength * (std::clamp(v, low, high) - low) / (high - low);
     }
     double XAt(int p) const { return edges ? p * slot : (p + 0.5) * slot; }
@@ -515,17 +520,27 @@ struct Scene
 void LayAxisLabels(Common& chart, pugi::xml_node catAx, Scene& sc)
 {
     AxisLabels &values = sc.values, &categories = sc.categories;
-    values.look = categories.look = chart.m_base;
-    Common::ReadTextProperties(chart.m_valAx.child("c:txPr"), values.look, chart.m_context);
-    Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.m_context);
-    values.shown = Common::AxisShown(chart.m_valAx);
+    values.look = categories.look = chart.BaseLook();
+    const pugi::xml_node valAx = sc.scale.Axis();
+    Common::ReadTextProperties(valAx.child("c:txPr"), values.look, chart.Context());
+    Common::ReadTextProperties(catAx.child("c:txPr"), categories.look, chart.Context());
+    values.shown = Common::AxisShown(valAx);
     categories.shown = Common::AxisShown(catAx);
-    const std::string code = chart.ValueFormat(sc.percent);
-    for (int k = 0; k <= chart.m_steps; ++k)
-        values.texts.push_back(CDrawingChartLabels::Format(chart.m_low + k * chart.m_step, code));
-    for (int p = 0; p < chart.m_points && p < static_cast<int>(chart.m_categories.size()); ++p)
-        categories.texts.push_back(chart.m_categories[p]);
-    for (AxisLabels* labels : {&values, &categories})
+    values.texts = sc.scale.Labels(Common::ValueFormat(valAx, sc.percent));
+    for (int p = 0; p < chart.Points() && p < static_cast<int>(chart.CategoryNames().size()); ++p)
+        categories.texts.push_back(chart.CategoryNames()[p]);
+    AxisLabels& names = sc.names;
+    names.look = chart.BaseLook();
+    pugi::xml_node serAx = chart.PlotNode().child("c:serAx");
+    Common::ReadTextProperties(serAx.child("c:txPr"), names.look, chart.Context());
+    names.shown = sc.rows && !sc.sideways && chart.ChartKind() == Common::Kind::Bar &&
+                  Common::AxisShown(serAx);
+    for (size_t i = 0; names.shown && i < chart.SeriesList().size(); ++i)
+    {
+        const Common::Series& s = chart.SeriesList()[i];
+        names.texts.push_back(s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name);
+    }
+    for (AxisLabels* labels : {&values, &categories, &names})
         for (size_t k = 0; labels->shown && k < labels->texts.size(); ++k)
         {
             double h = 0;
@@ -545,7 +560,7 @@ bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
     // Slabs and ribbons leave their value labels a little further off, and
     // reach further right the less the scene is turned (measured against
     // the office suite's drawing of turns from 10 to 40 degrees).
-    sc.slabs = chart.m_kind != Common::Kind::Bar;
+    sc.slabs = chart.ChartKind() != Common::Kind::Bar;
     double turned = std::fmod(sc.view.rotY, 180.0);
     if (turned > 90)
         turned = 180 - turned;
@@ -555,10 +570,11 @@ bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
     sc.bottomGap = Common::kTick + Common::kLabelGap + (sc.sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    sc.plot = {area.left + 0.026 * area.Width() + 2 +
-                   (beside.shown ? beside.width + sc.sideGap : 0),
-               area.top + 3, area.right - rightShare * area.Width(),
-               area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
+    sc.plot = {
+        area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sc.sideGap : 0),
+        area.top + 3,
+        area.right - rightShare * area.Width() - (sc.names.shown ? sc.names.width + sc.sideGap : 0),
+        area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
     return !(sc.plot.Width() < 4 || sc.plot.Height() < 4);
 }
 
@@ -567,26 +583,28 @@ bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
 // depth.
 void LayBox(const Common& chart, const std::string& grouping, Scene& sc)
 {
-    sc.points = chart.m_points;
-    sc.count = static_cast<int>(chart.m_series.size());
+    sc.values.at.clear();
+    sc.categories.at.clear();
+    sc.points = chart.Points();
+    sc.count = static_cast<int>(chart.SeriesList().size());
     const double aspect = std::clamp(sc.plot.Height() / sc.plot.Width(), 0.05, 20.0);
     sc.alongLength = sc.sideways ? aspect : 1, sc.valueLength = sc.sideways ? 1 : aspect;
-    sc.edges = chart.m_kind != Common::Kind::Bar &&
-               Common::Value(chart.m_valAx.child("c:crossBetween"), "between") == "midCat";
+    sc.edges = chart.ChartKind() != Common::Kind::Bar &&
+               Common::Value(sc.scale.Axis().child("c:crossBetween"), "between") == "midCat";
     sc.slot = sc.alongLength / (sc.edges ? std::max(1, sc.points - 1) : sc.points);
-    sc.gap = Common::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
-    sc.clustered = chart.m_kind == Common::Kind::Bar && grouping == "clustered";
+    sc.gap =
+        Common::Number(chart.GroupNode().child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
+    sc.clustered = chart.ChartKind() == Common::Kind::Bar && grouping == "clustered";
     sc.barWidth = sc.slot / ((sc.clustered ? sc.count : 1) + sc.gap);
     // Slabs' and ribbons' rows keep seven tenths of a slot whatever the
     // file's depth asks, as the office suite draws them.
-    sc.rowDepth = chart.m_kind == Common::Kind::Bar
+    sc.rowDepth = chart.ChartKind() == Common::Kind::Bar
                       ? sc.barWidth * (1 + sc.view.gapDepth / 100) * sc.view.depth / 100
                       : 0.7 * sc.slot;
     sc.rowCount = sc.rows ? sc.count : 1;
     sc.size = {1, aspect, sc.rowDepth * sc.rowCount};
-    sc.low = chart.m_low, sc.high = chart.m_high;
-    for (int k = 0; k <= chart.m_steps; ++k)
-        sc.values.at.push_back(sc.Height(chart.m_low + k * chart.m_step));
+    for (int k = 0; k <= sc.scale.Steps(); ++k)
+        sc.values.at.push_back(sc.Height(sc.scale.Tick(k)));
     for (size_t p = 0; p < sc.categories.texts.size(); ++p)
         sc.categories.at.push_back(sc.XAt(static_cast<int>(p)));
 }
@@ -605,10 +623,10 @@ void LayView(const Rect& area, Scene& sc)
     sc.sideX = leftFar ? 0 : 1;
     sc.floorY = sc.project.Faces({0.5, 0, 0.5}, {0, 1, 0}) ? 0 : size.y;
     // Labels below hang from the floor's front edge (columns' categories
-    // from the middle of its depth, where the office suite puts them),
-    // which slopes: the scene reaches down until the lowest meets the
-    // area's foot.
-    sc.belowZ = sc.sideways ? sc.frontZ : size.z / 2;
+    // in one row from the middle of its depth, where the office suite puts
+    // them), which slopes: the scene reaches down until the lowest meets
+    // the area's foot.
+    sc.belowZ = sc.sideways || sc.rows ? sc.frontZ : size.z / 2;
     const AxisLabels& below = sc.Below();
     if (below.shown)
     {
@@ -621,13 +639,31 @@ void LayView(const Rect& area, Scene& sc)
     }
 }
 
+// Columns' category names wider than their slots along the floor's front
+// edge rise at 45 degrees, as LibreOffice turns them, and reach further
+// down; true when they are turned, the scene to be laid out again.
+bool TurnCategories(Scene& sc)
+{
+    AxisLabels& below = sc.categories;
+    if (sc.sideways || !below.shown || below.at.size() < 2)
+        return false;
+    const double slot = std::fabs(sc.project({below.at[1], sc.floorY, sc.belowZ}).x -
+                                  sc.project({below.at[0], sc.floorY, sc.belowZ}).x);
+    if (below.width + Common::kLabelGap <= slot)
+        return false;
+    sc.turned = true;
+    constexpr double kHalfRoot2 = 0.70710678118654752;
+    below.height = (below.width + below.height) * kHalfRoot2;
+    return true;
+}
+
 // The floor and walls, and the value axis's gridlines round the back wall
 // and the side wall beside columns, the back wall and the floor under bars.
 void PaintWalls(Common& chart, const Scene& sc)
 {
     const Projector& project = sc.project;
     const Vec& size = sc.size;
-    pugi::xml_node chartNode = chart.m_chart;
+    pugi::xml_node chartNode = chart.ChartNode();
     auto wall = [&](const char* name, std::vector<Vec> corners)
     {
         pugi::xml_node spPr = chartNode.child(name).child("c:spPr");
@@ -644,7 +680,7 @@ void PaintWalls(Common& chart, const Scene& sc)
     wall("c:backWall", {{0, 0, backZ}, {1, 0, backZ}, {1, size.y, backZ}, {0, size.y, backZ}});
     wall("c:sideWall",
          {{sideX, 0, 0}, {sideX, 0, size.z}, {sideX, size.y, size.z}, {sideX, size.y, 0}});
-    if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
+    if (pugi::xml_node lines = sc.scale.Axis().child("c:majorGridlines"))
         for (double at : sc.values.at)
         {
             pugi::xml_node ln = lines.child("c:spPr").child("a:ln");
@@ -659,11 +695,11 @@ void PaintWalls(Common& chart, const Scene& sc)
 void AddColumns(Common& chart, const Scene& sc, int i, double z0, const std::vector<double>& ys,
                 const std::vector<double>& under, std::vector<Face>& faces)
 {
-    const Common::Series& s = chart.m_series[i];
+    const Common::Series& s = chart.SeriesList()[i];
     // The office suite's boxes run a little deeper than they are wide.
     const double depth = std::min(sc.rowDepth, 1.15 * sc.barWidth * sc.view.depth / 100);
     const double z = z0 + (sc.rowDepth - depth) / 2;
-    const Solid solid = ReadSolid(chart.m_group, s.ser);
+    const Solid solid = ReadSolid(chart.GroupNode(), s.ser);
     auto place = [&](double along, double value, double z) { return sc.Place(along, value, z); };
     for (int p = 0; p < sc.points; ++p)
     {
@@ -696,16 +732,16 @@ void AddSlab(Common& chart, const Scene& sc, int i, int row, double z0,
         rowCount > 1
             ? z0 + sc.rowDepth * 0.1 * (sc.backFar ? row : rowCount - 1 - row) / (rowCount - 1)
             : z0 + sc.rowDepth * 0.05;
-    const Common::Fill fill = chart.m_series[i].fill;
+    const Common::Fill fill = chart.SeriesList()[i].fill;
     const double rowMiddle = project.Depth({0.5, sc.size.y / 2, z + depth / 2});
     for (int p = 0; p + 1 < points; ++p)
     {
         const Vec a{sc.XAt(p), ys[p], z}, b{sc.XAt(p + 1), ys[p + 1], z};
         const double dx = b.x - a.x, dy = b.y - a.y;
         AddFace(faces, project, {a, b, {b.x, b.y, z + depth}, {a.x, a.y, z + depth}}, {-dy, dx, 0},
-                fill, rowMiddle, chart.m_kind == Common::Kind::Line);
+                fill, rowMiddle, chart.ChartKind() == Common::Kind::Line);
     }
-    if (chart.m_kind != Common::Kind::Area)
+    if (chart.ChartKind() != Common::Kind::Area)
         return;
     std::vector<Vec> front, back;
     for (int p = 0; p < points; ++p)
@@ -742,10 +778,10 @@ std::vector<Face> SeriesFaces(Common& chart, const Scene& sc)
     std::vector<Face> faces;
     const int points = sc.points;
     std::vector<double> base(points, 0), top(points, 0);
-    const double zero = sc.Height(std::clamp(0.0, chart.m_low, chart.m_high));
+    const double zero = sc.Height(std::clamp(0.0, sc.scale.Low(), sc.scale.High()));
     for (int i = 0; i < sc.count; ++i)
     {
-        const Common::Series& s = chart.m_series[i];
+        const Common::Series& s = chart.SeriesList()[i];
         const int row = sc.rows ? i : 0;
         // Row 0 stands in front.
         const double z0 = sc.backFar ? row * sc.rowDepth : sc.size.z - (row + 1) * sc.rowDepth;
@@ -766,7 +802,7 @@ std::vector<Face> SeriesFaces(Common& chart, const Scene& sc)
             else
                 ys[p] = sc.Height(v);
         }
-        if (chart.m_kind == Common::Kind::Bar)
+        if (chart.ChartKind() == Common::Kind::Bar)
             AddColumns(chart, sc, i, z0, ys, under, faces);
         else
             AddSlab(chart, sc, i, row, z0, ys, under, faces);
@@ -782,7 +818,7 @@ void PaintAxisLabels(Common& chart, const Scene& sc)
     const AxisLabels& beside = sc.Beside();
     const AxisLabels& below = sc.Below();
     const double sideX = sc.sideX, frontZ = sc.frontZ;
-    cairo_new_path(chart.m_cr);
+    cairo_new_path(chart.Cairo());
     const bool onLeft = project({sideX, 0, frontZ}).x <= project({1 - sideX, 0, frontZ}).x;
     // Each stands off the edge at its height, so they follow the edge where
     // the view's perspective slants it; evenly spaced along the edge's
@@ -798,7 +834,28 @@ void PaintAxisLabels(Common& chart, const Scene& sc)
     for (size_t k = 0; below.shown && k < below.at.size(); ++k)
     {
         const Point p = project({below.at[k], sc.floorY, sc.belowZ});
-        chart.Text(below.texts[k], below.look, p.x, p.y + sc.bottomGap, 0.5, 0);
+        if (sc.turned)
+        {
+            // Its end under its category, rising to the left.
+            cairo_save(chart.Cairo());
+            cairo_translate(chart.Cairo(), p.x, p.y + sc.bottomGap);
+            cairo_rotate(chart.Cairo(), -kPi / 4);
+            chart.Text(below.texts[k], below.look, 0, 0, 1, 0.5);
+            cairo_restore(chart.Cairo());
+        }
+        else
+            chart.Text(below.texts[k], below.look, p.x, p.y + sc.bottomGap, 0.5, 0);
+    }
+    // The rows' names beside the middle of each row on the floor's other
+    // side edge.
+    const AxisLabels& names = sc.names;
+    for (size_t i = 0; names.shown && i < names.texts.size(); ++i)
+    {
+        const double row = static_cast<double>(i) + 0.5;
+        const double z = sc.backFar ? row * sc.rowDepth : sc.size.z - row * sc.rowDepth;
+        const Point p = project({1 - sideX, sc.floorY, z});
+        chart.Text(names.texts[i], names.look, onLeft ? p.x + sc.sideGap : p.x - sc.sideGap, p.y,
+                   onLeft ? 0 : 1, 0.5);
     }
 }
 } // namespace
@@ -807,37 +864,45 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
 {
     // A scene in depth reaches into a legend's padding, up to its entries.
     CShapeGeometry::Rect area = given;
-    if (chart.m_besideLegend)
-        area.right += Common::LegendPadding(chart.m_legendSize);
-    if (chart.m_points <= 0 || chart.m_series.empty() || area.Width() <= 1 || area.Height() <= 1)
+    if (chart.LegendBeside())
+        area.right += Common::LegendPadding(chart.LegendSize());
+    if (chart.Points() <= 0 || chart.SeriesList().empty() || area.Width() <= 1 ||
+        area.Height() <= 1)
         return;
     using Kind = Common::Kind;
-    const bool pie = chart.m_kind == Kind::Pie;
+    const bool pie = chart.ChartKind() == Kind::Pie;
     Scene sc;
-    sc.view = ReadView(chart.m_chart, chart.m_group, pie);
+    sc.view = ReadView(chart.ChartNode(), chart.GroupNode(), pie);
     if (pie)
     {
         DrawPie(chart, sc.view, area);
         return;
     }
-    const std::string grouping = Common::Value(
-        chart.m_group.child("c:grouping"), chart.m_kind == Kind::Bar ? "clustered" : "standard");
+    const std::string grouping =
+        Common::Value(chart.GroupNode().child("c:grouping"),
+                      chart.ChartKind() == Kind::Bar ? "clustered" : "standard");
     sc.stacked = grouping == "stacked" || grouping == "percentStacked";
     sc.percent = grouping == "percentStacked";
     sc.rows = grouping == "standard";
-    chart.m_horizontal = false;
-    chart.m_valAx = chart.m_plot.child("c:valAx");
     pugi::xml_node catAx = chart.CategoryAxis();
     // The office suite's axis in depth ends at the data's own top.
-    chart.ReadRange(sc.stacked, sc.percent, 10, false);
+    sc.scale = chart.ReadRange(chart.SeriesList(), chart.PlotNode().child("c:valAx"), sc.stacked,
+                               sc.percent, 10, false);
     // Columns stand up from the floor; bars lie along it, their categories
     // rising up the side wall.
-    sc.sideways = Common::Family(chart.m_kind)->Sideways(chart.m_group);
+    sc.sideways = Common::Family(chart.ChartKind())->Sideways(chart.GroupNode());
     LayAxisLabels(chart, catAx, sc);
     if (!LayPlot(chart, area, sc))
         return;
     LayBox(chart, grouping, sc);
     LayView(area, sc);
+    if (TurnCategories(sc))
+    {
+        if (!LayPlot(chart, area, sc))
+            return;
+        LayBox(chart, grouping, sc);
+        LayView(area, sc);
+    }
     PaintWalls(chart, sc);
     std::vector<Face> faces = SeriesFaces(chart, sc);
     PaintFaces(chart, sc.project, faces);

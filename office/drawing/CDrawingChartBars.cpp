@@ -16,21 +16,21 @@ void CDrawingChartBars::Draw(CDrawingChartCommon& chart, const CShapeGeometry::R
     chart.DrawAxes(area);
 }
 
-void CDrawingChartBars::Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const
+void CDrawingChartBars::Plot(CDrawingChartCommon& chart, const Chart::Group& group, bool stacked,
+                             bool percent) const
 {
     const double gap =
-        Chart::Number(chart.m_group.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
+        Chart::Number(group.node.child("c:gapWidth").attribute("val"), 150, 0, 500) / 100;
     const double overlap =
-        stacked
-            ? 1
-            : Chart::Number(chart.m_group.child("c:overlap").attribute("val"), 0, -100, 100) / 100;
-    const int n = stacked ? 1 : std::max<int>(1, static_cast<int>(chart.m_series.size()));
-    const double width = chart.m_slot / (n - (n - 1) * overlap + gap);
-    std::vector<double> upTo(chart.m_points, 0), downTo(chart.m_points, 0);
-    for (size_t k = 0; k < chart.m_series.size(); ++k)
+        stacked ? 1
+                : Chart::Number(group.node.child("c:overlap").attribute("val"), 0, -100, 100) / 100;
+    const int n = stacked ? 1 : std::max<int>(1, static_cast<int>(group.series.size()));
+    const double width = group.categories.Slot() / (n - (n - 1) * overlap + gap);
+    std::vector<double> upTo(chart.Points(), 0), downTo(chart.Points(), 0);
+    for (size_t k = 0; k < group.series.size(); ++k)
     {
-        const Chart::Series& s = chart.m_series[k];
-        for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+        const Chart::Series& s = group.series[k];
+        for (int p = 0; p < chart.Points() && p < static_cast<int>(s.values.size()); ++p)
         {
             if (!s.values[p])
                 continue;
@@ -46,10 +46,10 @@ void CDrawingChartBars::Plot(CDrawingChartCommon& chart, bool stacked, bool perc
             }
             // The first series nearest the axis's start.
             double start =
-                std::min(chart.SlotEdge(p), chart.SlotEdge(p + 1)) + width * gap / 2 +
-                (stacked ? 0 : (chart.m_horizontal ? n - 1 - k : k) * width * (1 - overlap));
-            double a = chart.Along(std::min(from, to)), b = chart.Along(std::max(from, to));
-            CShapeGeometry::Rect bar = chart.m_horizontal
+                std::min(group.categories.Edge(p), group.categories.Edge(p + 1)) + width * gap / 2 +
+                (stacked ? 0 : (chart.Horizontal() ? n - 1 - k : k) * width * (1 - overlap));
+            double a = group.values.At(std::min(from, to)), b = group.values.At(std::max(from, to));
+            CShapeGeometry::Rect bar = chart.Horizontal()
                                            ? CShapeGeometry::Rect{a, start, b, start + width}
                                            : CShapeGeometry::Rect{start, b, start + width, a};
             // The bar's sides on pixel boundaries, sharp as the office
@@ -61,14 +61,14 @@ void CDrawingChartBars::Plot(CDrawingChartCommon& chart, bool stacked, bool perc
             chart.FillRect(chart.PointFill(s, p), bar);
             if (s.line)
             {
-                cairo_rectangle(chart.m_cr, bar.left, bar.top, bar.Width(), bar.Height());
+                cairo_rectangle(chart.Cairo(), bar.left, bar.top, bar.Width(), bar.Height());
                 chart.StrokePath(s.line, {0, 0, 0, 0}, 0);
             }
             chart.Label(
                 s, p, 0,
                 [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
                 {
-                    return CDrawingChartLabels::OnBar(settings.position, bar, chart.m_horizontal,
+                    return CDrawingChartLabels::OnBar(settings.position, bar, chart.Horizontal(),
                                                       v >= 0, stacked, w, h);
                 });
         }

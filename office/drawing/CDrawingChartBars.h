@@ -8,7 +8,9 @@ class CDrawingChartBars : public CDrawingChartFamily
 {
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
-    void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+    void Plot(CDrawingChartCommon& chart, const CDrawingChartCommon::Group& group, bool stacked,
+              bool percent) const override;
     bool Sideways(pugi::xml_node group) const override;
+    bool SharesPlot(pugi::xml_node) const override { return true; }
     bool Stacks() const override { return true; }
 };

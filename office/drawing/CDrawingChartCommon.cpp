@@ -2,6 +2,7 @@
 
 #include "office/drawing/CDrawingChart3D.h"
 #include "office/drawing/CDrawingChartBars.h"
+#include "office/drawing/CDrawingChartFamily.h"
 #include "office/drawing/CDrawingChartLabels.h"
 #include "office/drawing/CDrawingChartLines.h"
 #include "office/drawing/CDrawingChartPies.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string_view>
 
 namespace
@@ -61,62 +63,6 @@ void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
     CDrawingRgba c;
     if (pugi::xml_node fill = rPr.child("a:solidFill"); fill && context.ColourIn(fill, c))
         look.colour = c;
-}
-
-// An axis's ends and step over data from `low` to `high`, or the ends and
-// step the file fixes.
-struct AxisScale
-{
-    double low = 0, high = 1, step = 1;
-    int steps = 1;
-};
-
-// `fill`: an axis far above zero takes its most steps below its top.
-AxisScale NiceScale(double low, double high, pugi::xml_node axis, bool percent, int most = 10,
-                    bool headroom = true, bool fill = true)
-{
-    pugi::xml_node scaling = axis.child("c:scaling");
-    pugi::xml_node fixedMin = scaling.child("c:min"), fixedMax = scaling.child("c:max");
-    if (fixedMin)
-        low = fixedMin.attribute("val").as_double(low);
-    if (fixedMax)
-        high = fixedMax.attribute("val").as_double(high);
-    if (!std::isfinite(high - low))
-        low = 0, high = 1;
-    if (!(high > low))
-        high = low + 1;
-    // Room of a twentieth of the range beyond the data, then a step of 1,
-    // 2 or 5 times a power of ten giving at most `most` intervals.
-    const double span = high - low;
-    if (!fixedMax && high > 0 && !percent && headroom)
-        high += span / 20;
-    if (!fixedMin && low < 0 && !percent && headroom)
-        low -= span / 20;
-    double step = axis.child("c:majorUnit").attribute("val").as_double(0);
-    if (!(step > 0) || !std::isfinite(step) || (high - low) / step > 1000)
-    {
-        double raw = (high - low) / most;
-        double power = std::pow(10, std::floor(std::log10(raw)));
-        double f = raw / power;
-        step = (f <= 1 + 1e-9 ? 1 : f <= 2 + 1e-9 ? 2 : f <= 5 + 1e-9 ? 5 : 10) * power;
-    }
-    if (!fixedMin)
-        low = std::floor(low / step + 1e-9) * step;
-    if (!fixedMax)
-        high = std::ceil(high / step - 1e-9) * step;
-    // Data far above zero: the axis keeps its most steps below its top, as
-    // the office suite's automatic range does, stopping at zero.
-    if (!fixedMin && low > 0 && fill)
-        low = std::max(0.0, high - most * step);
-    if (!(high > low))
-        high = low + step;
-    AxisScale out;
-    out.low = low;
-    out.high = high;
-    out.step = step;
-    const double steps = std::round((high - low) / step);
-    out.steps = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
-    return out;
 }
 
 // The office suite's automatic marker symbols, one series after another:
@@ -252,6 +198,28 @@ CDrawingChartCommon::CDrawingChartCommon(cairo_t* cr, const CDrawingContext& con
 CDrawingChartCommon::~CDrawingChartCommon()
 {
     g_object_unref(m_layout);
+}
+
+bool CDrawingChartCommon::Xy() const
+{
+    const CDrawingChartFamily* family = Family(m_kind);
+    return family && family->OverX();
+}
+
+CDrawingChartCommon::Kind CDrawingChartCommon::KindOf(std::string_view element)
+{
+    static constexpr std::pair<std::string_view, Kind> kKinds[] = {
+        {"c:barChart", Kind::Bar},         {"c:bar3DChart", Kind::Bar},
+        {"c:lineChart", Kind::Line},       {"c:line3DChart", Kind::Line},
+        {"c:areaChart", Kind::Area},       {"c:area3DChart", Kind::Area},
+        {"c:scatterChart", Kind::Scatter}, {"c:bubbleChart", Kind::Bubble},
+        {"c:radarChart", Kind::Radar},     {"c:pieChart", Kind::Pie},
+        {"c:pie3DChart", Kind::Pie},       {"c:doughnutChart", Kind::Pie},
+        {"c:ofPieChart", Kind::Pie}};
+    for (const auto& [name, kind] : kKinds)
+        if (name == element)
+            return kind;
+    return Kind::Other;
 }
 
 const CDrawingChartFamily* CDrawingChartCommon::Family(Kind kind)
@@ -769,8 +737,7 @@ CDrawingChartCommon::LegendEntries(const std::string& pos) const
         entries.push_back({s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name, s.fill,
                            Family(m_second.kind)->LinedKeys(m_second.group) ? &s : nullptr,
                            static_cast<int>(&s - m_second.series.data())});
-    const std::string grouping = Value(m_group.child("c:grouping"), "");
-    const bool stacked = grouping == "stacked" || grouping == "percentStacked";
+    const bool stacked = family.StackingOf(m_group) != CDrawingChartFamily::Stacking::None;
     if ((stacked && (pos == "r" || pos == "l")) != family.Sideways(m_group))
         std::reverse(entries.begin(), entries.end());
     return entries;
@@ -813,7 +780,48 @@ CDrawingChartCommon::LegendLayout CDrawingChartCommon::LayLegend(pugi::xml_node 
     if (laid.pos == "r" || laid.pos == "l")
         LayLegendBeside(laid, widest, overlay);
     else
-        LayLegendInRows(laid, legend, widths, total, overlay);
+        LayLegendInRows(laid, widths, total, overlay);
+    // A legend the file places spreads its entries evenly over its width,
+    // centred on its height, wherever it stands, or where they do not fit
+    // in a row over its width and height in columns; the plot keeps the
+    // room the legend takes in its usual place.
+    bool inner = false;
+    if (std::optional<CShapeGeometry::Rect> place =
+            ManualPlace(legend.child("c:layout"), m_box, inner))
+    {
+        const size_t count = laid.entries.size();
+        const double gap = laid.look.size * 0.25;
+        laid.at.clear();
+        if (total - 2 * gap <= place->Width())
+        {
+            const double spacing =
+                std::max(0.0, (place->Width() - (total - 2 * gap * count)) / (count + 1));
+            double x = place->left + spacing;
+            const double middle = (place->top + place->bottom - laid.lineHeight) / 2;
+            for (size_t k = 0; k < count; ++k)
+            {
+                laid.at.push_back({x, middle});
+                x += widths[k] + spacing;
+            }
+        }
+        else
+        {
+            // Too wide for one row: in as many columns as fit its width,
+            // the rows spread evenly over its height as the entries of one
+            // row are over its width.
+            LegendLayout placed = laid;
+            placed.area = *place;
+            placed.pos = "t";
+            LayLegendColumns(placed, widths, 2 * gap, 0);
+            const double rows = std::round(placed.at.back().second / laid.lineHeight) + 1;
+            const double apart =
+                std::max(0.0, (place->Height() - rows * laid.lineHeight) / (rows + 1));
+            for (const auto& [x, y] : placed.at)
+                laid.at.push_back(
+                    {x, place->top + apart +
+                            std::round(y / laid.lineHeight) * (laid.lineHeight + apart)});
+        }
+    }
     return laid;
 }
 
@@ -840,10 +848,9 @@ void CDrawingChartCommon::LayLegendBeside(LegendLayout& laid, double widest, boo
 }
 
 // Above or below the plot: in one row where it fits, else in as many
-// columns as fit; or spread over the place the file gives it.
-void CDrawingChartCommon::LayLegendInRows(LegendLayout& laid, pugi::xml_node legend,
-                                          const std::vector<double>& widths, double total,
-                                          bool overlay)
+// columns as fit.
+void CDrawingChartCommon::LayLegendInRows(LegendLayout& laid, const std::vector<double>& widths,
+                                          double total, bool overlay)
 {
     const std::string& pos = laid.pos;
     const CShapeGeometry::Rect& area = laid.area;
@@ -851,24 +858,8 @@ void CDrawingChartCommon::LayLegendInRows(LegendLayout& laid, pugi::xml_node leg
     const size_t count = laid.entries.size();
     double x = (area.left + area.right - total) / 2 + gap;
     double y = pos == "t" ? area.top : m_box.bottom - 2.5 - lineHeight;
-    double spacing = 2 * gap;
-    bool inner = false;
-    if (std::optional<CShapeGeometry::Rect> place =
-            ManualPlace(legend.child("c:layout"), m_box, inner))
-    {
-        // A legend the file places spreads its entries evenly over its
-        // width, centred on its height; the plot keeps the room the legend
-        // takes in its usual place.
-        spacing = std::max(0.0, (place->Width() - (total - 2 * gap * count)) / (count + 1));
-        x = place->left + spacing;
-        const double middle = (place->top + place->bottom - lineHeight) / 2;
-        for (size_t k = 0; k < count; ++k)
-        {
-            laid.at.push_back({x, middle});
-            x += widths[k] + spacing;
-        }
-    }
-    else if (total - spacing <= area.Width())
+    const double spacing = 2 * gap;
+    if (total - spacing <= area.Width())
         for (size_t k = 0; k < count; ++k)
         {
             laid.at.push_back({x, y});
@@ -980,71 +971,75 @@ void CDrawingChartCommon::DrawLegend(pugi::xml_node legend, CShapeGeometry::Rect
     area = laid.area;
 }
 
-std::string CDrawingChartCommon::ValueFormat(bool percent) const
+std::string CDrawingChartCommon::ValueFormat(pugi::xml_node axis, bool percent)
 {
-    pugi::xml_node numFmt = m_valAx.child("c:numFmt");
+    pugi::xml_node numFmt = axis.child("c:numFmt");
     return numFmt ? numFmt.attribute("formatCode").value() : percent ? "0%" : "";
+}
+
+void CDrawingChartCommon::Sums(const std::vector<Series>& series, std::vector<double>& positive,
+                               std::vector<double>& negative) const
+{
+    positive.assign(m_points, 0);
+    negative.assign(m_points, 0);
+    for (const Series& s : series)
+        for (int p = 0; p < static_cast<int>(s.values.size()) && p < m_points; ++p)
+            if (s.values[p])
+                (*s.values[p] >= 0 ? positive[p] : negative[p]) += *s.values[p];
 }
 
 // The value range of bars and lines: each point's own value, or its
 // stack's sums (shares of the stack when stacked to a hundred percent).
-
-void CDrawingChartCommon::ReadRange(bool stacked, bool percent, int most, bool headroom)
+CDrawingChartScale CDrawingChartCommon::ReadRange(const std::vector<Series>& series,
+                                                  pugi::xml_node axis, bool stacked, bool percent,
+                                                  int most, bool headroom,
+                                                  const std::vector<Series>* over) const
 {
-    m_positive.assign(m_points, 0);
-    m_negative.assign(m_points, 0);
     double low = 0, high = 0;
     double least = std::numeric_limits<double>::infinity();
-    for (const Series& s : m_series)
-        for (int p = 0; p < static_cast<int>(s.values.size()); ++p)
-            if (s.values[p])
+    for (const Series& s : series)
+        for (const std::optional<double>& v : s.values)
+            if (v)
             {
-                double v = *s.values[p];
-                if (p < m_points)
-                    (v >= 0 ? m_positive[p] : m_negative[p]) += v;
-                low = std::min(low, v);
-                high = std::max(high, v);
-                least = std::min(least, v);
+                low = std::min(low, *v);
+                high = std::max(high, *v);
+                least = std::min(least, *v);
             }
+    // A group drawn over these on their axis widens its range.
+    double overLow = 0, overHigh = 0;
+    for (size_t k = 0; over && k < over->size(); ++k)
+        for (const std::optional<double>& v : (*over)[k].values)
+            if (v)
+            {
+                overLow = std::min(overLow, *v);
+                overHigh = std::max(overHigh, *v);
+                least = std::min(least, *v);
+            }
+    low = std::min(low, overLow);
+    high = std::max(high, overHigh);
     // Values all within the top sixth of their range from zero leave zero
     // out of the axis.
     if (!stacked && least > 0 && least >= high * 5 / 6)
         low = least;
     if (stacked)
     {
+        std::vector<double> positive, negative;
+        Sums(series, positive, negative);
         low = high = 0;
         for (int p = 0; p < m_points; ++p)
         {
-            const double scale = percent ? StackShare(p, 1) : 1;
-            high = std::max(high, m_positive[p] * scale);
-            low = std::min(low, m_negative[p] * scale);
+            const double sum = positive[p] - negative[p];
+            const double scale = percent ? (sum > 0 ? 1 / sum : 0) : 1;
+            high = std::max(high, positive[p] * scale);
+            low = std::min(low, negative[p] * scale);
+        }
+        if (!percent)
+        {
+            high = std::max(high, overHigh);
+            low = std::min(low, overLow);
         }
     }
-    const AxisScale scale = NiceScale(low, high, m_valAx, percent, most, headroom);
-    m_low = scale.low;
-    m_high = scale.high;
-    m_step = scale.step;
-    m_steps = scale.steps;
-}
-
-double CDrawingChartCommon::Along(double v) const
-{
-    double t = (std::clamp(v, m_low, m_high) - m_low) / (m_high - m_low);
-    return m_horizontal ? m_plotRect.left + t * m_plotRect.Width()
-                        : m_plotRect.bottom - t * m_plotRect.Height();
-}
-
-// Categories run left to right, or bottom to top beside horizontal bars.
-double CDrawingChartCommon::SlotEdge(int p) const
-{
-    return m_horizontal ? m_plotRect.bottom - p * m_slot : m_plotRect.left + p * m_slot;
-}
-
-double CDrawingChartCommon::SlotMiddle(int p) const
-{
-    if (m_midCat)
-        return SlotEdge(p);
-    return (SlotEdge(p) + SlotEdge(p + 1)) / 2;
+    return CDrawingChartScale::Over(axis, low, high, percent, most, headroom);
 }
 
 // A line across the plot at `at` along the value axis (`acrossValues`) or
@@ -1221,8 +1216,10 @@ double CDrawingChartCommon::TickLength(pugi::xml_node axis, bool outward)
 
 // The tick marks of an axis standing at `at` (across the other axis): on
 // each value step, or on the categories' edges (their places for midCat).
-void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far)
+void CDrawingChartCommon::Ticks(pugi::xml_node axis, const CDrawingChartScale* values, double at,
+                                bool far)
 {
+    const bool valueAxis = values != nullptr;
     double out = TickLength(axis, true), in = TickLength(axis, false);
     if (far)
         std::swap(out, in);
@@ -1233,11 +1230,11 @@ void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, 
     at = Snapped(at, vertical);
     std::vector<double> places;
     if (valueAxis)
-        for (int k = 0; k <= m_steps; ++k)
-            places.push_back(Along(m_low + k * m_step));
+        for (int k = 0; k <= values->Steps(); ++k)
+            places.push_back(values->At(values->Tick(k)));
     else
-        for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
-            places.push_back(SlotEdge(p));
+        for (int p = 0; p < m_categoryScale.Edges(); ++p)
+            places.push_back(m_categoryScale.Edge(p));
     for (double place : places)
     {
         place = Snapped(place, !vertical);
@@ -1261,55 +1258,50 @@ void CDrawingChartCommon::Ticks(pugi::xml_node axis, bool valueAxis, double at, 
 void CDrawingChartCommon::LayAxes(AxesLayout& ax)
 {
     m_horizontal = Family(m_kind)->Sideways(m_group);
-    const std::string grouping = Value(m_group.child("c:grouping"), "");
-    ax.stacked =
-        Family(m_kind)->Stacks() && (grouping == "stacked" || grouping == "percentStacked");
-    ax.percent = ax.stacked && grouping == "percentStacked";
-    m_valAx = m_plot.child("c:valAx");
+    const CDrawingChartFamily::Stacking stacking = Family(m_kind)->StackingOf(m_group);
+    ax.stacked = stacking != CDrawingChartFamily::Stacking::None;
+    ax.percent = stacking == CDrawingChartFamily::Stacking::Percent;
+    pugi::xml_node valAx = m_plot.child("c:valAx");
     ax.catAx = CategoryAxis();
     if (Xy())
     {
         // Two value axes: the one along the bottom or top carries x.
-        pugi::xml_node other = m_valAx.next_sibling("c:valAx");
+        pugi::xml_node other = valAx.next_sibling("c:valAx");
         const std::string pos = Value(other.child("c:axPos"), "");
         const bool swap = pos == "b" || pos == "t";
-        ax.catAx = swap || !other ? other : m_valAx; // with one, it carries y
-        m_valAx = swap || !other ? m_valAx : other;
+        ax.catAx = swap || !other ? other : valAx; // with one, it carries y
+        valAx = swap || !other ? valAx : other;
         ReadXScale(ax.catAx);
     }
     else if (pugi::xml_node own = ValueAxisOf(m_group))
-        m_valAx = own;
+        valAx = own;
     // A second group keeps its own range, with labels on the right.
-    ax.second = m_second.group && !m_horizontal && !Xy();
+    ax.second = m_second.group && !m_horizontal && !Xy() && !m_second.shared;
     ax.secLook = m_base;
     if (ax.second)
     {
-        SwapSecond();
-        ReadRange(false, false);
-        ReadTextProperties(m_valAx.child("c:txPr"), ax.secLook, m_context);
-        if (AxisShown(m_valAx))
-            for (int k = 0; k <= m_steps; ++k)
+        const CDrawingChartScale& second = m_second.values =
+            ReadRange(m_second.series, m_second.valAx, false, false);
+        ReadTextProperties(m_second.valAx.child("c:txPr"), ax.secLook, m_context);
+        if (AxisShown(m_second.valAx))
+            for (const std::string& label : second.Labels(ValueFormat(m_second.valAx, false)))
             {
-                ax.secLabels.push_back(
-                    CDrawingChartLabels::Format(m_low + k * m_step, ValueFormat(false)));
-                ax.secWidth = std::max(ax.secWidth, Measure(ax.secLabels.back(), ax.secLook));
+                ax.secLabels.push_back(label);
+                ax.secWidth = std::max(ax.secWidth, Measure(label, ax.secLook));
             }
-        SwapSecond();
     }
-    ReadRange(ax.stacked, ax.percent);
+    m_values = ReadRange(m_series, valAx, ax.stacked, ax.percent, 10, true,
+                         m_second.shared ? &m_second.series : nullptr);
 
     ax.valLook = m_base, ax.catLook = m_base;
-    ReadTextProperties(m_valAx.child("c:txPr"), ax.valLook, m_context);
+    ReadTextProperties(valAx.child("c:txPr"), ax.valLook, m_context);
     ReadTextProperties(ax.catAx.child("c:txPr"), ax.catLook, m_context);
-    ax.valShown = AxisShown(m_valAx), ax.catShown = AxisShown(ax.catAx);
-    ax.code = ValueFormat(ax.percent);
-    for (int k = 0; k <= m_steps; ++k)
-    {
-        ax.valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, ax.code));
+    ax.valShown = AxisShown(valAx), ax.catShown = AxisShown(ax.catAx);
+    ax.code = ValueFormat(valAx, ax.percent);
+    ax.valLabels = m_values.Labels(ax.code);
+    for (const std::string& label : ax.valLabels)
         if (ax.valShown)
-            ax.valWidth =
-                std::max(ax.valWidth, Measure(ax.valLabels.back(), ax.valLook, &ax.valHeight));
-    }
+            ax.valWidth = std::max(ax.valWidth, Measure(label, ax.valLook, &ax.valHeight));
     ax.labelled = std::min(m_points, static_cast<int>(m_categories.size()));
     if (ax.catShown)
     {
@@ -1319,14 +1311,44 @@ void CDrawingChartCommon::LayAxes(AxesLayout& ax)
     }
     // A label stands off its axis by the ticks outside it and a gap.
     auto outside = [](pugi::xml_node axis) { return TickLength(axis, true) + kLabelGap; };
-    ax.valOff = outside(m_valAx), ax.catOff = outside(ax.catAx);
+    ax.valOff = outside(valAx), ax.catOff = outside(ax.catAx);
     ax.secOff = ax.second ? outside(m_second.valAx) : 0;
     // Axis titles stand beyond the labels, a value axis's turned upwards.
-    ax.valTitle = AxisTitle(m_valAx, ax.valTitleLook, ax.valTitleHeight);
+    ax.valTitle = AxisTitle(valAx, ax.valTitleLook, ax.valTitleHeight);
     ax.catTitle = AxisTitle(ax.catAx, ax.catTitleLook, ax.catTitleHeight);
     if (ax.second)
         ax.secTitle = AxisTitle(m_second.valAx, ax.secTitleLook, ax.secTitleHeight);
-    m_midCat = Family(m_kind)->CategoriesOnTicks(m_valAx);
+    LaySideTitleLevel(ax, m_horizontal ? ax.catAx : valAx);
+    m_categoryScale =
+        CDrawingChartCategoryScale(m_points, Family(m_kind)->CategoriesOnTicks(valAx));
+}
+
+// A title beside the plot that the file keeps level (a:bodyPr rot="0")
+// is not turned upright: it breaks onto lines a fifth of the chart wide, as
+// LibreOffice breaks it, and the plot keeps its width rather than its height.
+void CDrawingChartCommon::LaySideTitleLevel(AxesLayout& ax, pugi::xml_node axis)
+{
+    std::string& text = m_horizontal ? ax.catTitle : ax.valTitle;
+    double& room = m_horizontal ? ax.catTitleHeight : ax.valTitleHeight;
+    pugi::xml_node title = axis.child("c:title");
+    pugi::xml_attribute rot =
+        title.child("c:tx").child("c:rich").child("a:bodyPr").attribute("rot");
+    if (!rot)
+        rot = title.child("c:txPr").child("a:bodyPr").attribute("rot");
+    if (text.empty() || !rot || rot.as_llong(1) != 0)
+        return;
+    ax.sideLevel = true;
+    ax.sideWrap = m_box.Width() / 5;
+    room = Measure(text, m_horizontal ? ax.catTitleLook : ax.valTitleLook, &ax.sideLevelHeight,
+                   ax.sideWrap);
+    // Where the file places it, its top left corner.
+    pugi::xml_node manual = title.child("c:layout").child("c:manualLayout");
+    if (Value(manual.child("c:xMode"), "factor") == "edge" &&
+        Value(manual.child("c:yMode"), "factor") == "edge" && manual.child("c:x") &&
+        manual.child("c:y"))
+        ax.sideAt = std::make_pair(
+            m_box.left + Number(manual.child("c:x").attribute("val"), 0, 0, 1) * m_box.Width(),
+            m_box.top + Number(manual.child("c:y").attribute("val"), 0, 0, 1) * m_box.Height());
 }
 
 // The plot: what the labels and titles leave of `outer`, or where the file
@@ -1378,7 +1400,7 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         if (m_titled)
             m_plotRect.top -= ax.valHeight * 0.4;
     }
-    if (m_midCat && ax.catShown && ax.labelled > 0 && !m_horizontal)
+    if (m_categoryScale.OnTicks() && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
         // The first and last labels stand centred on the plot's edges.
         m_plotRect.left =
@@ -1390,25 +1412,38 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
     return !(m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1);
 }
 
-// Category labels wider than their slots are turned to rise at 45 degrees,
-// as the office suite turns them, and take the room they reach down; where
-// even turned ones, or lying bars' names, would run into each other only
-// every so many are shown. False when nothing is left of the plot.
-bool CDrawingChartCommon::FitCategoryLabels(AxesLayout& ax)
+// Category labels wider than their slots are broken onto lines where each
+// of their words fits, or else turned to rise at 45 degrees, as the office
+// suite turns them, unless the file gives its own turn; they take the room
+// they reach down. Where even turned ones, or lying bars' names, would run
+// into each other only every so many are shown. False when nothing is
+// left of the plot.
+bool CDrawingChartCommon::FitCategoryLabels(AxesLayout& ax, const CShapeGeometry::Rect& outer)
 {
-    ax.slot = (m_horizontal ? m_plotRect.Height() : m_plotRect.Width()) /
-              (m_midCat ? std::max(1, m_points - 1) : m_points);
-    constexpr double kHalfRoot2 = 0.70710678118654752;
+    PlaceCategories();
+    ax.slot = m_categoryScale.Slot();
+    // A turn the file gives them (a:bodyPr rot, clockwise) holds; one past
+    // a right angle (-60000000) leaves them to the chart.
+    const double given =
+        Number(ax.catAx.child("c:txPr").child("a:bodyPr").attribute("rot"), 0, -6e7, 6e7);
+    const double fileTurn = std::fabs(given) <= 5400000 ? given / 60000 * kPi / 180 : 0;
+    ax.turn = fileTurn != 0 ? fileTurn : -kPi / 4;
+    if (ax.catShown && !m_horizontal && fileTurn == 0 && ax.labelled > 1 && ax.labelled <= 100)
+        WrapCategoryLabels(ax);
     if (ax.catShown && ax.labelled > 1 && ax.slot > 0)
     {
         double apart = ax.slot; // between neighbours, across their lines
-        if (!m_horizontal && ax.catWidth + kLabelGap > ax.slot)
+        if (!m_horizontal && !(ax.wrap > 0) && (fileTurn != 0 || ax.catWidth + kLabelGap > ax.slot))
         {
             ax.turned = true;
-            apart = ax.slot * kHalfRoot2;
+            const double sine = std::fabs(std::sin(ax.turn)), cosine = std::fabs(std::cos(ax.turn));
             if (!ax.manual)
+            {
                 m_plotRect.bottom -=
-                    std::max(0.0, (ax.catWidth + ax.catHeight) * kHalfRoot2 - ax.catHeight);
+                    std::max(0.0, ax.catWidth * sine + ax.catHeight * cosine - ax.catHeight);
+                KeepFirstLabelIn(ax, outer);
+            }
+            apart = ax.slot * sine;
         }
         if (ax.catHeight > apart)
             ax.every =
@@ -1417,11 +1452,63 @@ bool CDrawingChartCommon::FitCategoryLabels(AxesLayout& ax)
     return !(m_plotRect.Width() <= 1 || m_plotRect.Height() <= 1);
 }
 
+// The first label, rising to the left from its category's middle, would
+// run off the area's left edge: the plot gives up the room it overhangs, as
+// LibreOffice shrinks it, its slots narrowing with it.
+void CDrawingChartCommon::KeepFirstLabelIn(AxesLayout& ax, const CShapeGeometry::Rect& outer)
+{
+    if (!(ax.turn < 0))
+        return;
+    double height = 0;
+    const double width = Measure(m_categories[0], ax.catLook, &height);
+    const double reach =
+        width * std::fabs(std::cos(ax.turn)) + height / 2 * std::fabs(std::sin(ax.turn));
+    // The first middle stands half a slot in, or on the plot's edge.
+    const int count = std::max(1, m_categoryScale.Count());
+    const double half = m_categoryScale.OnTicks() ? 0 : 0.5 / count;
+    const double need = reach - (m_plotRect.left - outer.left) - half * m_plotRect.Width();
+    if (!(need > 0))
+        return;
+    const double shift = std::min(need / (1 - half), m_plotRect.Width() / 2);
+    m_plotRect.left += shift;
+    PlaceCategories();
+    ax.slot = m_categoryScale.Slot();
+}
+
+// Names too wide for their slots are broken onto lines of the slot's width
+// less a twentieth, as LibreOffice breaks them, where each of their words
+// fits; the plot rises for their lines.
+void CDrawingChartCommon::WrapCategoryLabels(AxesLayout& ax)
+{
+    const double width = ax.slot * 0.95;
+    if (!(ax.catWidth > width))
+        return;
+    for (int p = 0; p < ax.labelled; ++p)
+    {
+        std::istringstream words(m_categories[p]);
+        std::string word;
+        while (words >> word)
+            if (Measure(word, ax.catLook) > width)
+                return;
+    }
+    ax.wrap = width;
+    double tallest = ax.catHeight;
+    for (int p = 0; p < ax.labelled; ++p)
+    {
+        double h = 0;
+        Measure(m_categories[p], ax.catLook, &h, ax.wrap);
+        tallest = std::max(tallest, h);
+    }
+    if (!ax.manual)
+        m_plotRect.bottom -= tallest - ax.catHeight;
+    ax.catHeight = tallest;
+}
+
 // Value labels that would run into each other take a longer step, as the
 // office suite steps a crowded axis, unless the file fixes the step.
 void CDrawingChartCommon::StepCrowdedValues(AxesLayout& ax)
 {
-    if (!ax.valShown || m_valAx.child("c:majorUnit"))
+    if (!ax.valShown || m_values.Axis().child("c:majorUnit"))
         return;
     const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
     // Side by side, neighbours must not overlap; one above another, each
@@ -1436,28 +1523,16 @@ void CDrawingChartCommon::StepCrowdedValues(AxesLayout& ax)
                 need = std::max(need, (before + width) / 2);
             before = width;
         }
-        return length / m_steps < need;
+        return length / m_values.Steps() < need;
     };
-    // The next step of 1, 2 or 5 times a power of ten; the ends the file
-    // does not fix move out to the new step, never in past the data.
-    pugi::xml_node scaling = m_valAx.child("c:scaling");
-    const double low = m_low, high = m_high;
-    for (int round = 0; round < 30 && m_steps > 1 && crowded(); ++round)
+    // The ends the file does not fix move out to each longer step, never
+    // in past the data.
+    const double low = m_values.Low(), high = m_values.High();
+    for (int round = 0; round < 30 && m_values.Steps() > 1 && crowded(); ++round)
     {
-        const double power = std::pow(10, std::floor(std::log10(m_step)));
-        const double f = m_step / power;
-        m_step = (f < 1.5 ? 2 : f < 3.5 ? 5 : 10) * power;
-        if (!scaling.child("c:min"))
-            m_low = std::floor(low / m_step + 1e-9) * m_step;
-        if (!scaling.child("c:max"))
-            m_high = std::ceil(high / m_step - 1e-9) * m_step;
-        const double steps = std::round((m_high - m_low) / m_step);
-        if (!std::isfinite(steps) || steps < 1)
+        if (!m_values.Lengthen(low, high))
             break;
-        m_steps = static_cast<int>(std::min(steps, 1000.0));
-        ax.valLabels.clear();
-        for (int k = 0; k <= m_steps; ++k)
-            ax.valLabels.push_back(CDrawingChartLabels::Format(m_low + k * m_step, ax.code));
+        ax.valLabels = m_values.Labels(ax.code);
     }
 }
 
@@ -1466,16 +1541,16 @@ void CDrawingChartCommon::PaintGrid(const AxesLayout& ax)
 {
     FillRect(FillIn(m_plot.child("c:spPr")), m_plotRect);
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
-    if (pugi::xml_node lines = m_valAx.child("c:majorGridlines"))
-        for (int k = 0; k <= m_steps; ++k)
+    if (pugi::xml_node lines = m_values.Axis().child("c:majorGridlines"))
+        for (int k = 0; k <= m_values.Steps(); ++k)
         {
-            Rule(Along(m_low + k * m_step), true);
+            Rule(m_values.At(m_values.Tick(k)), true);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
     if (pugi::xml_node lines = ax.catAx.child("c:majorGridlines"))
-        for (int p = 0; p <= m_points - (m_midCat ? 1 : 0); ++p)
+        for (int p = 0; p < m_categoryScale.Edges(); ++p)
         {
-            Rule(SlotEdge(p), false);
+            Rule(m_categoryScale.Edge(p), false);
             StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
 }
@@ -1484,24 +1559,27 @@ void CDrawingChartCommon::PaintGrid(const AxesLayout& ax)
 void CDrawingChartCommon::PaintCategoryAxis(const AxesLayout& ax)
 {
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
-    const double at = Along(std::clamp(0.0, m_low, m_high));
+    const double at = m_values.At(std::clamp(0.0, m_values.Low(), m_values.High()));
     Rule(at, true);
-    Ticks(ax.catAx, false, at);
+    Ticks(ax.catAx, nullptr, at);
     StrokePath(ax.catAx.child("c:spPr").child("a:ln"), grey, 0.75);
     for (int p = 0; p < ax.labelled; p += ax.every)
         if (m_horizontal)
-            Text(m_categories[p], ax.catLook, m_plotRect.left - ax.catOff, SlotMiddle(p), 1, 0.5);
+            Text(m_categories[p], ax.catLook, m_plotRect.left - ax.catOff,
+                 m_categoryScale.Middle(p), 1, 0.5);
         else if (ax.turned)
         {
-            // Its end at the category's middle, rising to the left.
+            // Its end at the category's middle, rising to it; turned down,
+            // its start.
             cairo_save(m_cr);
-            cairo_translate(m_cr, SlotMiddle(p), m_plotRect.bottom + ax.catOff);
-            cairo_rotate(m_cr, -kPi / 4);
-            Text(m_categories[p], ax.catLook, 0, 0, 1, 0.5);
+            cairo_translate(m_cr, m_categoryScale.Middle(p), m_plotRect.bottom + ax.catOff);
+            cairo_rotate(m_cr, ax.turn);
+            Text(m_categories[p], ax.catLook, 0, 0, ax.turn < 0 ? 1 : 0, 0.5);
             cairo_restore(m_cr);
         }
         else
-            Text(m_categories[p], ax.catLook, SlotMiddle(p), m_plotRect.bottom + ax.catOff, 0.5, 0);
+            Text(m_categories[p], ax.catLook, m_categoryScale.Middle(p),
+                 m_plotRect.bottom + ax.catOff, 0.5, 0, ax.wrap);
 }
 
 // The value axis's line, ticks and labels; the second group's on the
@@ -1512,11 +1590,11 @@ void CDrawingChartCommon::PaintValueAxes(const AxesLayout& ax)
     if (ax.valShown)
     {
         Rule(m_horizontal ? m_plotRect.bottom : m_plotRect.left, false);
-        Ticks(m_valAx, true, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
-        StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int k = 0; k <= m_steps; ++k)
+        Ticks(m_values.Axis(), &m_values, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
+        StrokePath(m_values.Axis().child("c:spPr").child("a:ln"), grey, 0.75);
+        for (int k = 0; k <= m_values.Steps(); ++k)
         {
-            double at = Along(m_low + k * m_step);
+            double at = m_values.At(m_values.Tick(k));
             if (m_horizontal)
                 Text(ax.valLabels[k], ax.valLook, at, m_plotRect.bottom + ax.valOff, 0.5, 0);
             else
@@ -1525,14 +1603,13 @@ void CDrawingChartCommon::PaintValueAxes(const AxesLayout& ax)
     }
     if (!ax.secLabels.empty())
     {
-        SwapSecond();
+        const CDrawingChartScale& second = m_second.values;
         Rule(m_plotRect.right, false);
-        Ticks(m_valAx, true, m_plotRect.right, true);
-        StrokePath(m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int k = 0; k <= m_steps && k < static_cast<int>(ax.secLabels.size()); ++k)
+        Ticks(second.Axis(), &second, m_plotRect.right, true);
+        StrokePath(second.Axis().child("c:spPr").child("a:ln"), grey, 0.75);
+        for (int k = 0; k <= second.Steps() && k < static_cast<int>(ax.secLabels.size()); ++k)
             Text(ax.secLabels[k], ax.secLook, m_plotRect.right + ax.secOff,
-                 Along(m_low + k * m_step), 0, 0.5);
-        SwapSecond();
+                 second.At(second.Tick(k)), 0, 0.5);
     }
 }
 
@@ -1552,12 +1629,28 @@ void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeom
     const double sideHeight = m_horizontal ? ax.catTitleHeight : ax.valTitleHeight;
     const std::string& footTitle = m_horizontal ? ax.valTitle : ax.catTitle;
     const TextLook& footLook = m_horizontal ? ax.valTitleLook : ax.catTitleLook;
-    if (!sideTitle.empty())
+    if (!sideTitle.empty() && ax.sideLevel)
+    {
+        // Its lines centred on one another, in the room the plot keeps.
+        const auto [x, y] = ax.sideAt.value_or(std::make_pair(
+            outer.left, (m_plotRect.top + m_plotRect.bottom - ax.sideLevelHeight) / 2));
+        Text(sideTitle, sideLook, x + sideHeight / 2, y, 0.5, 0, ax.sideWrap);
+    }
+    else if (!sideTitle.empty())
         upright(sideTitle, sideLook, outer.left + sideHeight / 2);
     if (!ax.secTitle.empty())
         upright(ax.secTitle, ax.secTitleLook, outer.right - ax.secTitleHeight / 2 - kFarTitle / 2);
     if (!footTitle.empty())
         Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
+}
+
+// Categories run left to right, or bottom to top beside horizontal bars.
+void CDrawingChartCommon::PlaceCategories()
+{
+    if (m_horizontal)
+        m_categoryScale.Place(m_plotRect.bottom, m_plotRect.top);
+    else
+        m_categoryScale.Place(m_plotRect.left, m_plotRect.right);
 }
 
 void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
@@ -1566,18 +1659,25 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
         return;
     AxesLayout ax;
     LayAxes(ax);
-    if (!PlacePlot(ax, outer) || !FitCategoryLabels(ax))
+    if (!PlacePlot(ax, outer) || !FitCategoryLabels(ax, outer))
         return;
     StepCrowdedValues(ax);
-    m_slot = ax.slot;
+    // Every axis runs along the plot's whole length.
+    PlaceCategories();
+    const double from = m_horizontal ? m_plotRect.left : m_plotRect.bottom;
+    const double to = m_horizontal ? m_plotRect.right : m_plotRect.top;
+    m_values.Place(from, to);
+    m_second.values.Place(from, to);
+    m_xScale.Place(m_plotRect.left, m_plotRect.right);
     PaintGrid(ax);
-    Family(m_kind)->Plot(*this, ax.stacked, ax.percent);
-    if (ax.second)
-    {
-        SwapSecond();
-        Family(m_kind)->Plot(*this, false, false);
-        SwapSecond();
-    }
+    Family(m_kind)->Plot(*this, {m_group, m_series, m_values, m_categoryScale}, ax.stacked,
+                         ax.percent);
+    if (ax.second || (m_second.shared && !m_horizontal && !Xy()))
+        Family(m_second.kind)
+            ->Plot(*this,
+                   {m_second.group, m_second.series, ax.second ? m_second.values : m_values,
+                    m_categoryScale},
+                   false, false);
     // Axis lines and labels, over the bars.
     if (ax.catShown)
         PaintCategoryAxis(ax);
@@ -1616,36 +1716,30 @@ void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
     const bool far = least > 0 && least >= high * 5 / 6;
     if (far)
         low = least - (high - least) / 20;
-    const AxisScale scale = NiceScale(low, high, xAx, false, 10, true, !far);
-    m_xLow = scale.low;
-    m_xHigh = scale.high;
-    const std::string code = xAx.child("c:numFmt").attribute("formatCode").value();
-    m_categories.clear();
-    for (int k = 0; k <= scale.steps; ++k)
-        m_categories.push_back(CDrawingChartLabels::Format(scale.low + k * scale.step, code));
-    m_points = scale.steps + 1;
+    m_xScale = CDrawingChartScale::Over(xAx, low, high, false, 10, true, !far);
+    m_categories = m_xScale.Labels(xAx.child("c:numFmt").attribute("formatCode").value());
+    m_points = m_xScale.Steps() + 1;
 }
 
 // Where point `point` of a series stands on the plot: its category's place,
 // or its x value; none where the file gives no value.
-std::optional<std::pair<double, double>> CDrawingChartCommon::PointAt(size_t series,
-                                                                      int point) const
+std::optional<std::pair<double, double>>
+CDrawingChartCommon::PointAt(const Group& group, size_t series, int point,
+                             const std::vector<std::vector<double>>& stacks) const
 {
-    const Series& s = m_series[series];
+    const Series& s = group.series[series];
     if (point < 0 || point >= static_cast<int>(s.values.size()) || !s.values[point])
         return std::nullopt;
     const double y =
-        Along(series < m_stacked.size() && point < static_cast<int>(m_stacked[series].size())
-                  ? m_stacked[series][point]
-                  : *s.values[point]);
+        group.values.At(series < stacks.size() && point < static_cast<int>(stacks[series].size())
+                            ? stacks[series][point]
+                            : *s.values[point]);
     if (!Xy())
-        return std::make_pair(SlotMiddle(point), y);
+        return std::make_pair(group.categories.Middle(point), y);
     if (series >= m_xs.size() || point >= static_cast<int>(m_xs[series].size()) ||
         !m_xs[series][point])
         return std::nullopt;
-    const double t =
-        (std::clamp(*m_xs[series][point], m_xLow, m_xHigh) - m_xLow) / (m_xHigh - m_xLow);
-    return std::make_pair(m_plotRect.left + t * m_plotRect.Width(), y);
+    return std::make_pair(m_xScale.At(*m_xs[series][point]), y);
 }
 std::string CDrawingChartCommon::TitleText(pugi::xml_node title, TextLook& look)
 {
@@ -1702,18 +1796,11 @@ pugi::xml_node CDrawingChartCommon::ValueAxisOf(pugi::xml_node group) const
 
 void CDrawingChartCommon::ReadSecondGroup()
 {
-    if (m_kind != Kind::Bar && m_kind != Kind::Line)
+    if (!Family(m_kind)->SharesPlot(m_group))
         return;
     const pugi::xml_node first = ValueAxisOf(m_group);
-    for (pugi::xml_node group = m_group.next_sibling(); group; group = group.next_sibling())
+    auto take = [&](pugi::xml_node group, pugi::xml_node axis, Kind kind)
     {
-        const std::string_view name = group.name();
-        const Kind kind = name == "c:lineChart"  ? Kind::Line
-                          : name == "c:barChart" ? Kind::Bar
-                                                 : Kind::Other;
-        const pugi::xml_node axis = ValueAxisOf(group);
-        if (kind == Kind::Other || !axis || axis == first)
-            continue;
         m_second.group = group;
         m_second.valAx = axis;
         m_second.kind = kind;
@@ -1723,20 +1810,32 @@ void CDrawingChartCommon::ReadSecondGroup()
         m_second.series.assign(std::make_move_iterator(m_series.begin() + before),
                                std::make_move_iterator(m_series.end()));
         m_series.resize(before);
+    };
+    pugi::xml_node shared;
+    for (pugi::xml_node group = m_group.next_sibling(); group; group = group.next_sibling())
+    {
+        const Kind kind = KindOf(group.name());
+        const CDrawingChartFamily* family = Family(kind);
+        const pugi::xml_node axis = ValueAxisOf(group);
+        // Flat groups only: a plot in depth has one value axis.
+        if (!family || !family->SharesPlot(group) || CDrawingChart3D::InDepth(group) || !axis)
+            continue;
+        // A group on the first's own axis is drawn over it, on its scale,
+        // where no group has an axis of its own.
+        if (axis == first)
+        {
+            if (!shared)
+                shared = group;
+            continue;
+        }
+        take(group, axis, kind);
         return;
     }
-}
-
-void CDrawingChartCommon::SwapSecond()
-{
-    std::swap(m_series, m_second.series);
-    std::swap(m_group, m_second.group);
-    std::swap(m_valAx, m_second.valAx);
-    std::swap(m_kind, m_second.kind);
-    std::swap(m_low, m_second.low);
-    std::swap(m_high, m_second.high);
-    std::swap(m_step, m_second.step);
-    std::swap(m_steps, m_second.steps);
+    if (shared)
+    {
+        take(shared, first, KindOf(shared.name()));
+        m_second.shared = true;
+    }
 }
 
 void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& box)
@@ -1772,22 +1871,14 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
         if (name.size() < 6 || name.substr(name.size() - 5) != "Chart")
             continue;
         m_group = group;
-        m_kind = name == "c:barChart" || name == "c:bar3DChart"     ? Kind::Bar
-                 : name == "c:lineChart" || name == "c:line3DChart" ? Kind::Line
-                 : name == "c:areaChart" || name == "c:area3DChart" ? Kind::Area
-                 : name == "c:scatterChart"                         ? Kind::Scatter
-                 : name == "c:bubbleChart"                          ? Kind::Bubble
-                 : name == "c:radarChart"                           ? Kind::Radar
-                 : name == "c:pieChart" || name == "c:pie3DChart" || name == "c:doughnutChart" ||
-                         name == "c:ofPieChart"
-                     ? Kind::Pie
-                     : Kind::Other;
+        m_kind = KindOf(name);
         break;
     }
     if (m_kind != Kind::Other)
     {
         ReadSeries(m_group);
         ReadSecondGroup();
+        Sums(m_series, m_positive, m_negative);
     }
 
     // The office suite keeps a fiftieth of the frame clear beside axes.

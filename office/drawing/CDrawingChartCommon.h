@@ -1,7 +1,8 @@
 #pragma once
 
-#include "office/drawing/CDrawingChartFamily.h"
+#include "office/drawing/CDrawingChartCategoryScale.h"
 #include "office/drawing/CDrawingChartLabels.h"
+#include "office/drawing/CDrawingChartScale.h"
 #include "office/drawing/CDrawingChartStyle.h"
 #include "office/drawing/CDrawingRgba.h"
 #include "office/drawing/CShapeGeometry.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,7 @@ class CDrawingChartFamily;
 // series and categories, and draws the chart area, the title, the legend,
 // the axes with their scales, gridlines and titles, and the data labels.
 // A family (CDrawingChartFamily) draws the series themselves with the
-// state and the tools kept here, which are open to it for that reason.
+// tools kept here, reading what it needs of the chart through them.
 class CDrawingChartCommon
 {
 public:
@@ -88,6 +90,8 @@ public:
     // Draws the chart of `chartSpace` into the frame `box` (points).
     void Draw(pugi::xml_node chartSpace, const CShapeGeometry::Rect& box);
 
+    // The kind of chart a group element (c:barChart, ...) holds.
+    static Kind KindOf(std::string_view element);
     // The family that draws charts of `kind`; none for Other.
     static const CDrawingChartFamily* Family(Kind kind);
 
@@ -147,14 +151,28 @@ public:
     // The size of a series' marker (c:marker) on the plot, in points.
     static double MarkerSize(pugi::xml_node marker);
 
-    // The value axis and the categories of families over axes.
-    // `most`: the most steps the value axis may take.
+    // One group of series as a family plots it: its element (c:barChart,
+    // ...), its series, the scale of the value axis it stands on and the
+    // category axis's.
+    struct Group
+    {
+        pugi::xml_node node;
+        const std::vector<Series>& series;
+        const CDrawingChartScale& values;
+        const CDrawingChartCategoryScale& categories;
+    };
+    // The scale of value axis `axis` over `series`: their values, or their
+    // stacks' sums (shares of the stack when stacked to a hundred percent).
+    // `most`: the most steps the axis may take.
     // `headroom`: a twentieth of the range is kept above and below the data.
-    void ReadRange(bool stacked, bool percent, int most = 10, bool headroom = true);
-    double Along(double value) const;
-    // The value axis's number format: its own, else percents where the
+    // `over`: a group drawn over `series` on the same axis, whose values
+    // widen its range.
+    CDrawingChartScale ReadRange(const std::vector<Series>& series, pugi::xml_node axis,
+                                 bool stacked, bool percent, int most = 10, bool headroom = true,
+                                 const std::vector<Series>* over = nullptr) const;
+    // A value axis's number format: its own, else percents where the
     // values are shares of a hundred percent.
-    std::string ValueFormat(bool percent) const;
+    static std::string ValueFormat(pugi::xml_node axis, bool percent);
     // What share `v` is of all point `p` stacks, either side of zero: the
     // value a stack to a hundred percent shows for it.
     double StackShare(int p, double v) const
@@ -162,13 +180,16 @@ public:
         const double sum = m_positive[p] - m_negative[p];
         return sum > 0 ? v / sum : 0;
     }
-    double SlotEdge(int point) const;
-    double SlotMiddle(int point) const;
     // Lays out the value and category axes in `outer`, draws the plot's
     // fill and gridlines, has the family plot the series, and draws the
     // axes, their labels and titles over them.
     void DrawAxes(const CShapeGeometry::Rect& outer);
-    std::optional<std::pair<double, double>> PointAt(size_t series, int point) const;
+    // Where point `point` of series `series` of `group` stands on the plot;
+    // `stacks`: each series' points at the top of its stack, where they
+    // stack.
+    std::optional<std::pair<double, double>>
+    PointAt(const Group& group, size_t series, int point,
+            const std::vector<std::vector<double>>& stacks = {}) const;
 
     // Keeps the label the file gives point `p` of `s` (`share`: its part of
     // the series' total) to be drawn over the whole chart, in the box that
@@ -178,12 +199,45 @@ public:
     void Label(const Series& s, int p, double share, const Place& place);
 
     // XY scatter and bubble charts.
-    bool Xy() const
-    {
-        const CDrawingChartFamily* family = Family(m_kind);
-        return family && family->OverX();
-    }
+    bool Xy() const;
 
+    // What the families read of the chart being drawn.
+    cairo_t* Cairo() const { return m_cr; }
+    const CDrawingContext& Context() const { return m_context; }
+    pugi::xml_node ChartNode() const { return m_chart; } // c:chart
+    pugi::xml_node PlotNode() const { return m_plot; }   // c:plotArea
+    // The first group (c:barChart, c:lineChart, c:pieChart, ...), its kind
+    // and its series.
+    pugi::xml_node GroupNode() const { return m_group; }
+    Kind ChartKind() const { return m_kind; }
+    const std::vector<Series>& SeriesList() const { return m_series; }
+    const std::vector<std::string>& CategoryNames() const { return m_categories; }
+    // How many categories (or points) the plot shows.
+    int Points() const { return m_points; }
+    const TextLook& BaseLook() const { return m_base; }
+    const CShapeGeometry::Rect& Box() const { return m_box; } // the chart's frame
+    // Whether the categories run up the plot, bars lying along it.
+    bool Horizontal() const { return m_horizontal; }
+    const CShapeGeometry::Rect& PlotRect() const { return m_plotRect; }
+    const CDrawingChartStyle& Style() const { return *m_style; }
+    // Whether a legend stands beside the plot on its right, and its text's
+    // size (0 without one).
+    bool LegendBeside() const { return m_besideLegend; }
+    double LegendSize() const { return m_legendSize; }
+    // A legend's frame pads its entries by a third of their text's size;
+    // the room the plot keeps from a legend of 10-point text holds that
+    // already, so this is the padding beyond it.
+    static double LegendPadding(double textSize) { return (textSize - 10) / 3; }
+    // The room a plot keeps from a legend beside it, beyond the legend's
+    // place: a little, and the legend's padding.
+    double LegendRoom() const { return m_besideLegend ? 8 + LegendPadding(m_legendSize) : 0; }
+    // The data labels kept so far and their boxes; DropLabels leaves out
+    // those from `from` on (a pie's trial labels).
+    size_t LabelCount() const { return m_labels.size(); }
+    const CShapeGeometry::Rect& LabelBox(size_t k) const { return m_labels[k].box; }
+    void DropLabels(size_t from) { m_labels.resize(from); }
+
+private:
     cairo_t* m_cr;
     const CDrawingContext& m_context;
     PangoLayout* m_layout;
@@ -196,34 +250,17 @@ public:
     int m_points = 0;
     TextLook m_base;
     CShapeGeometry::Rect m_box; // the chart's frame
-    // The value axis and the plot of bars and lines.
-    pugi::xml_node m_valAx;
+    // The plot of bars and lines.
     bool m_horizontal = false;
-    double m_low = 0, m_high = 1, m_step = 1;
-    int m_steps = 1;
-    std::vector<double> m_positive, m_negative; // each category's sums
+    // Each category's sums of the first group's values either side of zero.
+    std::vector<double> m_positive, m_negative;
     CShapeGeometry::Rect m_plotRect;
-    double m_slot = 0; // the length of one category along its axis
-    // Lines whose categories stand on the plot's edges and gridlines
-    // (c:crossBetween "midCat") rather than between them.
-    bool m_midCat = false;
-    // Stacked lines: each series' points at the top of its stack (shares of
-    // the stack's whole when stacked to a hundred percent); empty otherwise.
-    std::vector<std::vector<double>> m_stacked;
-    // Scatter and bubble charts: each series' x values and the x axis's ends.
+    // Scatter and bubble charts: each series' x values.
     std::vector<std::vector<std::optional<double>>> m_xs;
-    double m_xLow = 0, m_xHigh = 1;
     bool m_titled = false;       // a title takes the top of the chart
     bool m_besideLegend = false; // a legend takes its right
     double m_legendSize = 0;     // the text size of a legend beside the plot
     double m_titleSize = 18;     // a title's size when it names none
-    // A legend's frame pads its entries by a third of their text's size;
-    // the room the plot keeps from a legend of 10-point text holds that
-    // already, so this is the padding beyond it.
-    static double LegendPadding(double textSize) { return (textSize - 10) / 3; }
-    // The room a plot keeps from a legend beside it, beyond the legend's
-    // place: a little, and the legend's padding.
-    double LegendRoom() const { return m_besideLegend ? 8 + LegendPadding(m_legendSize) : 0; }
     // Data labels, drawn last over everything else.
     struct PendingLabel
     {
@@ -250,7 +287,6 @@ public:
     // The chart's style: the look of series that name none.
     std::unique_ptr<CDrawingChartStyle> m_style;
 
-private:
     void ReadSeries(pugi::xml_node plot);
     // A series' category names; numbers shown in their format.
     std::vector<std::string> Categories(pugi::xml_node ref) const;
@@ -281,8 +317,8 @@ private:
     LegendLayout LayLegend(pugi::xml_node legend, const std::string& pos,
                            std::vector<LegendEntry> entries, const CShapeGeometry::Rect& area);
     void LayLegendBeside(LegendLayout& laid, double widest, bool overlay);
-    void LayLegendInRows(LegendLayout& laid, pugi::xml_node legend,
-                         const std::vector<double>& widths, double total, bool overlay);
+    void LayLegendInRows(LegendLayout& laid, const std::vector<double>& widths, double total,
+                         bool overlay);
     double LayLegendColumns(LegendLayout& laid, const std::vector<double>& widths, double spacing,
                             double y);
     void PaintLegendEntry(const LegendEntry& e, const LegendLayout& laid, double x, double y);
@@ -305,15 +341,26 @@ private:
         std::string valTitle, catTitle, secTitle;
         TextLook valTitleLook, catTitleLook, secTitleLook;
         double valTitleHeight = 0, catTitleHeight = 0, secTitleHeight = 0;
+        // The title beside the plot kept level: its lines' width, height and
+        // where the file places it; its width stands in the title's height.
+        bool sideLevel = false;
+        double sideWrap = 0, sideLevelHeight = 0;
+        std::optional<std::pair<double, double>> sideAt;
         std::optional<CShapeGeometry::Rect> manual; // where the file puts the plot
         double slot = 0;
-        bool turned = false; // category labels rise at 45 degrees
+        bool turned = false; // category labels are turned by `turn`
+        double turn = 0;     // radians, clockwise: the file's, else rising at 45 degrees
+        double wrap = 0;     // the width category labels break onto lines at; none when 0
         int every = 1;       // only every so many category labels are shown
     };
     void LayAxes(AxesLayout& ax);
+    void LaySideTitleLevel(AxesLayout& ax, pugi::xml_node axis);
     bool PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& outer);
-    bool FitCategoryLabels(AxesLayout& ax);
+    bool FitCategoryLabels(AxesLayout& ax, const CShapeGeometry::Rect& outer);
+    void KeepFirstLabelIn(AxesLayout& ax, const CShapeGeometry::Rect& outer);
+    void WrapCategoryLabels(AxesLayout& ax);
     void StepCrowdedValues(AxesLayout& ax);
+    void PlaceCategories();
     void PaintGrid(const AxesLayout& ax);
     void PaintCategoryAxis(const AxesLayout& ax);
     void PaintValueAxes(const AxesLayout& ax);
@@ -321,8 +368,10 @@ private:
     void Rule(double at, bool acrossValues);
     // How far an axis's tick marks reach out from it (`outward`), or in.
     static double TickLength(pugi::xml_node axis, bool outward);
+    // The ticks of a value axis on `values`' steps, or of the category axis
+    // `axis` on its categories' edges where `values` is none.
     // `far`: the axis stands on the plot's far side, its ticks outside pointing away.
-    void Ticks(pugi::xml_node axis, bool valueAxis, double at, bool far = false);
+    void Ticks(pugi::xml_node axis, const CDrawingChartScale* values, double at, bool far = false);
     void MarkPath(const std::string& symbol, const std::vector<std::pair<double, double>>* corners,
                   double x, double y, double size);
     void ReadXScale(pugi::xml_node xAx);
@@ -332,8 +381,9 @@ private:
     // its own, standing on the plot's right.
     pugi::xml_node ValueAxisOf(pugi::xml_node group) const;
     void ReadSecondGroup();
-    // Trades the first group's series, axis and range for the second's.
-    void SwapSecond();
+    // Each category's sums of `series`' values either side of zero.
+    void Sums(const std::vector<Series>& series, std::vector<double>& positive,
+              std::vector<double>& negative) const;
     // An axis's title (c:title inside it) and its look; empty without one.
     std::string AxisTitle(pugi::xml_node axis, TextLook& look, double& height);
     // Reads a title's text into `text`, its runs' look over `look`.
@@ -344,7 +394,11 @@ private:
         pugi::xml_node group, valAx;
         Kind kind = Kind::Other;
         std::vector<Series> series;
-        double low = 0, high = 1, step = 1;
-        int steps = 1;
+        CDrawingChartScale values;
+        bool shared = false; // on the first group's value axis and scale
     } m_second;
+    // The scales of the first group's value axis and of a scatter chart's
+    // x axis, and the category axis's (a scatter chart's x steps).
+    CDrawingChartScale m_values, m_xScale;
+    CDrawingChartCategoryScale m_categoryScale;
 };

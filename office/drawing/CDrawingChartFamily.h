@@ -1,10 +1,11 @@
 #pragma once
 
+#include "office/drawing/CDrawingChartCommon.h"
 #include "office/drawing/CShapeGeometry.h"
 
 #include <pugixml.hpp>
 
-class CDrawingChartCommon;
+#include <string_view>
 
 // One family of charts: how its series become bars, lines, slices, points
 // or spokes. The shared layer (CDrawingChartCommon) reads the series and
@@ -21,11 +22,15 @@ class CDrawingChartFamily
 public:
     virtual ~CDrawingChartFamily() = default;
     // Draws the chart's series in `area` (points), what the title and
-    // legend leave of the chart's frame `chart.m_box`.
+    // legend leave of the chart's frame `chart.Box()`.
     virtual void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const = 0;
-    // The series inside `chart.m_plotRect`, over the gridlines and under the
-    // axes; `stacked` and `percent` give the group's grouping.
-    virtual void Plot(CDrawingChartCommon& /*chart*/, bool /*stacked*/, bool /*percent*/) const {}
+    // The series of `group` inside `chart.PlotRect()`, over the gridlines
+    // and under the axes, against the scale of the group's value axis;
+    // `stacked` and `percent` give the group's grouping.
+    virtual void Plot(CDrawingChartCommon& /*chart*/, const CDrawingChartCommon::Group& /*group*/,
+                      bool /*stacked*/, bool /*percent*/) const
+    {
+    }
 
     // What the shared layer asks of the family about `group`, a group of
     // its kind (c:barChart, c:pieChart, ...), where kinds differ.
@@ -41,6 +46,25 @@ public:
     virtual bool Sideways(pugi::xml_node /*group*/) const { return false; }
     // Whether its series stack where the group's grouping says so.
     virtual bool Stacks() const { return false; }
+    // How the series of `group` stack: not at all, on each other, or to a
+    // hundred percent.
+    enum class Stacking
+    {
+        None,
+        Stacked,
+        Percent
+    };
+    Stacking StackingOf(pugi::xml_node group) const
+    {
+        const std::string_view grouping = group.child("c:grouping").attribute("val").value();
+        return !Stacks()                      ? Stacking::None
+               : grouping == "stacked"        ? Stacking::Stacked
+               : grouping == "percentStacked" ? Stacking::Percent
+                                              : Stacking::None;
+    }
+    // Whether `group` may share the plot with a group of another family,
+    // each over a value axis of its own (bars with lines).
+    virtual bool SharesPlot(pugi::xml_node /*group*/) const { return false; }
     // Whether its points stand at x values on a second value axis.
     virtual bool OverX() const { return false; }
     // Whether the categories stand on the ticks rather than between them,

@@ -61,70 +61,72 @@ void CDrawingChartLines::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     chart.DrawAxes(area);
 }
 
-void CDrawingChartLines::Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const
+void CDrawingChartLines::Plot(CDrawingChartCommon& chart, const Chart::Group& group, bool stacked,
+                              bool percent) const
 {
-    if (chart.m_kind == Chart::Kind::Area)
+    const std::string_view name = group.node.name();
+    if (name == "c:areaChart" || name == "c:area3DChart")
     {
-        DrawAreas(chart, stacked, percent);
+        DrawAreas(chart, group, stacked, percent);
         return;
     }
     // Each line stands on the ones before it; a missing value adds nothing
     // to the stack above it.
-    chart.m_stacked.clear();
+    std::vector<std::vector<double>> stacks;
     if (stacked)
     {
-        std::vector<double> base(chart.m_points, 0);
-        for (const Chart::Series& s : chart.m_series)
+        std::vector<double> base(chart.Points(), 0);
+        for (const Chart::Series& s : group.series)
         {
-            for (int p = 0; p < chart.m_points && p < static_cast<int>(s.values.size()); ++p)
+            for (int p = 0; p < chart.Points() && p < static_cast<int>(s.values.size()); ++p)
             {
                 double v = s.values[p].value_or(0);
                 if (percent)
                     v = chart.StackShare(p, v);
                 base[p] += v;
             }
-            chart.m_stacked.push_back(base);
+            stacks.push_back(base);
         }
     }
-    DrawLines(chart);
-    chart.m_stacked.clear();
+    DrawLines(chart, group, stacks);
 }
 
-void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
+void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart, const Chart::Group& group,
+                                   const std::vector<std::vector<double>>& stacks)
 {
-    const bool markers = Chart::Flag(chart.m_group.child("c:marker"), true);
-    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    const bool markers = Chart::Flag(group.node.child("c:marker"), true);
+    for (size_t k = 0; k < group.series.size(); ++k)
     {
-        const Chart::Series& s = chart.m_series[k];
+        const Chart::Series& s = group.series[k];
         const CDrawingRgba colour = chart.LineColour(s);
         // Runs of points between missing values, each drawn as one line.
         std::vector<std::vector<std::pair<double, double>>> runs(1);
-        const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.m_points;
+        const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.Points();
         for (int p = 0; p < count; ++p)
-            if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))
+            if (std::optional<std::pair<double, double>> at = chart.PointAt(group, k, p, stacks))
                 runs.back().push_back(*at);
             else if (!runs.back().empty())
                 runs.emplace_back();
         const bool smooth = Chart::Flag(s.ser.child("c:smooth"), false);
-        const double width = chart.m_style->LineWidth();
+        const double width = chart.Style().LineWidth();
         for (const auto& run : runs)
             if (smooth && run.size() > 2)
                 SmoothRun(chart, run);
             else
             {
-                const std::vector<std::pair<double, double>> shown = Thinned(chart.m_cr, run);
+                const std::vector<std::pair<double, double>> shown = Thinned(chart.Cairo(), run);
                 // A line thinned to its pixel columns crosses itself at
                 // every pixel; stroked a piece at a time it costs in
                 // proportion to its length, and shows the same.
                 const size_t piece = shown.size() < run.size() ? 8 : SIZE_MAX;
                 for (size_t i = 0; i < shown.size(); ++i)
                 {
-                    (i == 0 ? cairo_move_to : cairo_line_to)(chart.m_cr, shown[i].first,
+                    (i == 0 ? cairo_move_to : cairo_line_to)(chart.Cairo(), shown[i].first,
                                                              shown[i].second);
                     if (i > 0 && i % piece == 0)
                     {
                         chart.StrokePath(s.line, colour, width);
-                        cairo_move_to(chart.m_cr, shown[i].first, shown[i].second);
+                        cairo_move_to(chart.Cairo(), shown[i].first, shown[i].second);
                     }
                 }
             }
@@ -140,22 +142,22 @@ void CDrawingChartLines::DrawLines(CDrawingChartCommon& chart)
             // A point may leave its marker out.
             if (Chart::Value(s.Point(p).child("c:marker").child("c:symbol"), "") == "none")
                 continue;
-            if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))
+            if (std::optional<std::pair<double, double>> at = chart.PointAt(group, k, p, stacks))
                 if (!chart.Repeats(at->first, at->second, size, last))
                     marked.push_back(*at);
         }
         chart.Marker(marker, static_cast<int>(k), chart.MarkerColour(s), marked, size);
     }
-    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    for (size_t k = 0; k < group.series.size(); ++k)
     {
-        const Chart::Series& s = chart.m_series[k];
+        const Chart::Series& s = group.series[k];
         pugi::xml_node marker = s.ser.child("c:marker");
         const double size = !markers || Chart::Value(marker.child("c:symbol"), "auto") == "none"
                                 ? 0
                                 : Chart::MarkerSize(marker);
-        const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.m_points;
+        const int count = chart.Xy() ? static_cast<int>(s.values.size()) : chart.Points();
         for (int p = 0; p < count; ++p)
-            if (std::optional<std::pair<double, double>> at = chart.PointAt(k, p))
+            if (std::optional<std::pair<double, double>> at = chart.PointAt(group, k, p, stacks))
                 chart.Label(
                     s, p, 0,
                     [&](const CDrawingChartLabels::Settings& settings, double w, double h, double) {
@@ -189,7 +191,7 @@ void CDrawingChartLines::SmoothRun(CDrawingChartCommon& chart,
         mx[i] = dx[i] - c[i] * mx[i + 1];
         my[i] = dy[i] - c[i] * my[i + 1];
     }
-    cairo_move_to(chart.m_cr, run[0].first, run[0].second);
+    cairo_move_to(chart.Cairo(), run[0].first, run[0].second);
     for (size_t i = 0; i + 1 < n; ++i)
     {
         auto [x0, y0] = run[i];
@@ -199,49 +201,52 @@ void CDrawingChartLines::SmoothRun(CDrawingChartCommon& chart,
         const double sy0 = y1 - y0 - (2 * my[i] + my[i + 1]) / 6;
         const double sx1 = x1 - x0 + (mx[i] + 2 * mx[i + 1]) / 6;
         const double sy1 = y1 - y0 + (my[i] + 2 * my[i + 1]) / 6;
-        cairo_curve_to(chart.m_cr, x0 + sx0 / 3, y0 + sy0 / 3, x1 - sx1 / 3, y1 - sy1 / 3, x1, y1);
+        cairo_curve_to(chart.Cairo(), x0 + sx0 / 3, y0 + sy0 / 3, x1 - sx1 / 3, y1 - sy1 / 3, x1,
+                       y1);
     }
 }
 
 // Each series' area from the axis, or from the stack below it, up to its
 // values. Unstacked, the first series stands in front.
-void CDrawingChartLines::DrawAreas(CDrawingChartCommon& chart, bool stacked, bool percent)
+void CDrawingChartLines::DrawAreas(CDrawingChartCommon& chart, const Chart::Group& group,
+                                   bool stacked, bool percent)
 {
-    std::vector<double> base(chart.m_points, 0);
-    const double axis = std::clamp(0.0, chart.m_low, chart.m_high);
-    for (size_t n = 0; n < chart.m_series.size(); ++n)
+    std::vector<double> base(chart.Points(), 0);
+    const double axis = std::clamp(0.0, group.values.Low(), group.values.High());
+    for (size_t n = 0; n < group.series.size(); ++n)
     {
-        const Chart::Series& s = chart.m_series[stacked ? n : chart.m_series.size() - 1 - n];
-        std::vector<double> top(chart.m_points);
-        for (int p = 0; p < chart.m_points; ++p)
+        const Chart::Series& s = group.series[stacked ? n : group.series.size() - 1 - n];
+        std::vector<double> top(chart.Points());
+        for (int p = 0; p < chart.Points(); ++p)
         {
             double v = p < static_cast<int>(s.values.size()) && s.values[p] ? *s.values[p] : 0;
             if (percent)
                 v = chart.StackShare(p, v);
             top[p] = (stacked ? base[p] : 0) + v;
         }
-        cairo_new_path(chart.m_cr);
-        for (int p = 0; p < chart.m_points; ++p)
-            cairo_line_to(chart.m_cr, chart.SlotMiddle(p), chart.Along(top[p]));
-        for (int p = chart.m_points - 1; p >= 0; --p)
-            cairo_line_to(chart.m_cr, chart.SlotMiddle(p), chart.Along(stacked ? base[p] : axis));
-        cairo_close_path(chart.m_cr);
-        chart.FillPath(s.fill, chart.m_plotRect);
+        cairo_new_path(chart.Cairo());
+        for (int p = 0; p < chart.Points(); ++p)
+            cairo_line_to(chart.Cairo(), group.categories.Middle(p), group.values.At(top[p]));
+        for (int p = chart.Points() - 1; p >= 0; --p)
+            cairo_line_to(chart.Cairo(), group.categories.Middle(p),
+                          group.values.At(stacked ? base[p] : axis));
+        cairo_close_path(chart.Cairo());
+        chart.FillPath(s.fill, chart.PlotRect());
         chart.StrokePath(s.line, {0, 0, 0, 0}, 0.75);
         // A label stands amid its point's band unless the file places it.
-        for (int p = 0; p < chart.m_points; ++p)
+        for (int p = 0; p < chart.Points(); ++p)
             chart.Label(
                 s, p, 0,
                 [&](const CDrawingChartLabels::Settings& settings, double w, double h, double)
                 {
-                    const double end = chart.Along(top[p]);
-                    const double from = chart.Along(stacked ? base[p] : axis);
+                    const double end = group.values.At(top[p]);
+                    const double from = group.values.At(stacked ? base[p] : axis);
                     return settings.position == CDrawingChartLabels::Position::Auto
                                ? CDrawingChartLabels::AtPoint(CDrawingChartLabels::Position::Centre,
-                                                              chart.SlotMiddle(p), (end + from) / 2,
-                                                              0, w, h)
-                               : CDrawingChartLabels::AtPoint(settings.position,
-                                                              chart.SlotMiddle(p), end, 0, w, h);
+                                                              group.categories.Middle(p),
+                                                              (end + from) / 2, 0, w, h)
+                               : CDrawingChartLabels::AtPoint(
+                                     settings.position, group.categories.Middle(p), end, 0, w, h);
                 });
         if (stacked)
             base = top;

@@ -12,16 +12,23 @@ class CDrawingChartLines : public CDrawingChartFamily
 {
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
-    void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+    void Plot(CDrawingChartCommon& chart, const CDrawingChartCommon::Group& group, bool stacked,
+              bool percent) const override;
     bool LinedKeys(pugi::xml_node group) const override;
+    // Lines, not areas.
+    bool SharesPlot(pugi::xml_node group) const override { return LinedKeys(group); }
     bool Stacks() const override { return true; }
     bool CategoriesOnTicks(pugi::xml_node valAx) const override;
     // Each series a line through its points, with markers and labels;
     // XY scatter charts draw their lines with it too.
-    static void DrawLines(CDrawingChartCommon& chart);
+    // `stacks`: each series' points at the top of its stack, where they
+    // stack (shares of the stack's whole when stacked to a hundred percent).
+    static void DrawLines(CDrawingChartCommon& chart, const CDrawingChartCommon::Group& group,
+                          const std::vector<std::vector<double>>& stacks = {});
 
 private:
-    static void DrawAreas(CDrawingChartCommon& chart, bool stacked, bool percent);
+    static void DrawAreas(CDrawingChartCommon& chart, const CDrawingChartCommon::Group& group,
+                          bool stacked, bool percent);
     static void SmoothRun(CDrawingChartCommon& chart,
                           const std::vector<std::pair<double, double>>& run);
 };

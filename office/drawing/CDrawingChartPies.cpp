@@ -23,16 +23,16 @@ constexpr double kPieTrial = 0.42;
 void CDrawingChartPies::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& given) const
 {
     CShapeGeometry::Rect area = given;
-    const CShapeGeometry::Rect& box = chart.m_box;
+    const CShapeGeometry::Rect& box = chart.Box();
     const double marginY = box.Height() / 50;
     // A pie has no axis labels to keep clear of its title, only the
     // frame's fiftieth, and keeps further from a legend of larger text.
     if (area.top > box.top + 20)
         area.top += marginY - 14.5;
-    area.right -= 0.8 * chart.m_legendSize;
+    area.right -= 0.8 * chart.LegendSize();
     bool inner = false;
     const std::optional<CShapeGeometry::Rect> placed =
-        Chart::ManualPlace(chart.m_plot.child("c:layout"), box, inner);
+        Chart::ManualPlace(chart.PlotNode().child("c:layout"), box, inner);
     DrawPie(chart, placed.value_or(area), placed.has_value());
 }
 
@@ -59,13 +59,14 @@ PieLayout ReadPie(const Chart& chart, const Chart::Series& s, const CShapeGeomet
     pie.cx = (area.left + area.right) / 2, pie.cy = (area.top + area.bottom) / 2;
     pie.radius = std::max(0.0, std::min(area.Width(), area.Height()) / 2);
     pie.holeShare =
-        std::string_view(chart.m_group.name()) == "c:doughnutChart"
-            ? Chart::Number(chart.m_group.child("c:holeSize").attribute("val"), 10, 1, 90) / 100
+        std::string_view(chart.GroupNode().name()) == "c:doughnutChart"
+            ? Chart::Number(chart.GroupNode().child("c:holeSize").attribute("val"), 10, 1, 90) / 100
             : 0;
     // Slices run clockwise from twelve o'clock turned by firstSliceAng.
-    pie.first = Chart::Number(chart.m_group.child("c:firstSliceAng").attribute("val"), 0, 0, 360) *
-                    Chart::kPi / 180 -
-                Chart::kPi / 2;
+    pie.first =
+        Chart::Number(chart.GroupNode().child("c:firstSliceAng").attribute("val"), 0, 0, 360) *
+            Chart::kPi / 180 -
+        Chart::kPi / 2;
     // How far each slice is pulled out from the middle: its point's
     // c:explosion, else its series'.
     const double seriesExplosion =
@@ -85,7 +86,7 @@ PieLayout ReadPie(const Chart& chart, const Chart::Series& s, const CShapeGeomet
 // begin in the pending labels.
 size_t KeepLabels(Chart& chart, const Chart::Series& s, const PieLayout& pie, double radius)
 {
-    const size_t from = chart.m_labels.size();
+    const size_t from = chart.LabelCount();
     double angle = pie.first;
     for (size_t p = 0; p < s.values.size(); ++p)
     {
@@ -118,15 +119,15 @@ void FitLabels(Chart& chart, const Chart::Series& s, const CShapeGeometry::Rect&
     const double trial = full * kPieTrial;
     const size_t from = KeepLabels(chart, s, pie, trial);
     double left = 0, top = 0, right = 0, bottom = 0;
-    for (size_t k = from; k < chart.m_labels.size(); ++k)
+    for (size_t k = from; k < chart.LabelCount(); ++k)
     {
-        const CShapeGeometry::Rect& b = chart.m_labels[k].box;
+        const CShapeGeometry::Rect& b = chart.LabelBox(k);
         left = std::max(left, pie.cx - trial - b.left);
         top = std::max(top, pie.cy - trial - b.top);
         right = std::max(right, b.right - pie.cx - trial);
         bottom = std::max(bottom, b.bottom - pie.cy - trial);
     }
-    chart.m_labels.resize(from);
+    chart.DropLabels(from);
     const CShapeGeometry::Rect room{area.left + left, area.top + top, area.right - right,
                                     area.bottom - bottom};
     pie.cx = (room.left + room.right) / 2;
@@ -143,26 +144,26 @@ void PaintSlices(Chart& chart, const Chart::Series& s, const PieLayout& pie)
     {
         if (!s.values[p] || !(*s.values[p] > 0))
             continue;
-        chart.m_context.CheckTime();
+        chart.Context().CheckTime();
         const double sweep = *s.values[p] / pie.total * 2 * Chart::kPi;
         const double out = pie.explosion[p] * radius, middle = angle + sweep / 2;
-        cairo_save(chart.m_cr);
-        cairo_translate(chart.m_cr, out * std::cos(middle), out * std::sin(middle));
-        cairo_new_path(chart.m_cr);
+        cairo_save(chart.Cairo());
+        cairo_translate(chart.Cairo(), out * std::cos(middle), out * std::sin(middle));
+        cairo_new_path(chart.Cairo());
         if (hole > 0)
         {
-            cairo_arc(chart.m_cr, cx, cy, radius, angle, angle + sweep);
-            cairo_arc_negative(chart.m_cr, cx, cy, hole, angle + sweep, angle);
+            cairo_arc(chart.Cairo(), cx, cy, radius, angle, angle + sweep);
+            cairo_arc_negative(chart.Cairo(), cx, cy, hole, angle + sweep, angle);
         }
         else
         {
-            cairo_move_to(chart.m_cr, cx, cy);
-            cairo_arc(chart.m_cr, cx, cy, radius, angle, angle + sweep);
+            cairo_move_to(chart.Cairo(), cx, cy);
+            cairo_arc(chart.Cairo(), cx, cy, radius, angle, angle + sweep);
         }
-        cairo_close_path(chart.m_cr);
+        cairo_close_path(chart.Cairo());
         // A gradient spans the slice's own box, as a shape's does.
         double x0, y0, x1, y1;
-        cairo_path_extents(chart.m_cr, &x0, &y0, &x1, &y1);
+        cairo_path_extents(chart.Cairo(), &x0, &y0, &x1, &y1);
         chart.FillPath(chart.PointFill(s, static_cast<int>(p)), {x0, y0, x1, y1});
         // Slices are parted only by a line the file draws.
         pugi::xml_node ln = s.line;
@@ -170,8 +171,8 @@ void PaintSlices(Chart& chart, const Chart::Series& s, const PieLayout& pie)
             ln = own;
         if (ln)
             chart.StrokePath(ln, {0, 0, 0, 0}, 0.75);
-        cairo_new_path(chart.m_cr);
-        cairo_restore(chart.m_cr);
+        cairo_new_path(chart.Cairo());
+        cairo_restore(chart.Cairo());
         angle += sweep;
     }
 }
@@ -180,9 +181,9 @@ void PaintSlices(Chart& chart, const Chart::Series& s, const PieLayout& pie)
 void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area,
                                 bool placed)
 {
-    if (chart.m_series.empty())
+    if (chart.SeriesList().empty())
         return;
-    const Chart::Series& s = chart.m_series[0];
+    const Chart::Series& s = chart.SeriesList()[0];
     PieLayout pie = ReadPie(chart, s, area);
     if (!(pie.total > 0))
         return;

@@ -34,7 +34,7 @@ struct RadarLayout
     Chart::TextLook valLook, catLook;
     bool valShown = false;
     double cx = 0, cy = 0, radius = 0;
-    double low = 0, high = 1; // the value axis's ends
+    CDrawingChartScale values; // the value axis's
 
     // Where spoke `p` is `r` from the middle.
     std::pair<double, double> Corner(int p, double r) const
@@ -45,6 +45,7 @@ struct RadarLayout
     // How far out value `v` reaches.
     double Reach(double v) const
     {
+        const double low = values.Low(), high = values.High();
         return radius * (std::clamp(v, low, high) - low) / (high - low);
     }
     // The box around the rings and the labels of a radar of radius `r`
@@ -75,20 +76,20 @@ struct RadarLayout
 // Measures the labels and finds the largest radius whose rings and labels
 // fit `area`, as the office suite sizes a radar; the whole stands amid it.
 // False when no radar fits.
-bool Lay(Chart& chart, const CShapeGeometry::Rect& area, RadarLayout& radar)
+bool Lay(Chart& chart, pugi::xml_node valAx, const CShapeGeometry::Rect& area, RadarLayout& radar)
 {
-    pugi::xml_node catAx = chart.m_plot.child("c:catAx");
-    radar.valLook = chart.m_base, radar.catLook = chart.m_base;
-    Chart::ReadTextProperties(chart.m_valAx.child("c:txPr"), radar.valLook, chart.m_context);
-    Chart::ReadTextProperties(catAx.child("c:txPr"), radar.catLook, chart.m_context);
-    radar.valShown = Chart::AxisShown(chart.m_valAx);
-    radar.n = chart.m_points;
+    pugi::xml_node catAx = chart.PlotNode().child("c:catAx");
+    radar.valLook = chart.BaseLook(), radar.catLook = chart.BaseLook();
+    Chart::ReadTextProperties(valAx.child("c:txPr"), radar.valLook, chart.Context());
+    Chart::ReadTextProperties(catAx.child("c:txPr"), radar.catLook, chart.Context());
+    radar.valShown = Chart::AxisShown(valAx);
+    radar.n = chart.Points();
     radar.labelled = Chart::AxisShown(catAx)
-                         ? std::min(chart.m_points, static_cast<int>(chart.m_categories.size()))
+                         ? std::min(chart.Points(), static_cast<int>(chart.CategoryNames().size()))
                          : 0;
     for (int p = 0; p < radar.labelled; ++p)
         radar.widths.push_back(
-            chart.Measure(chart.m_categories[p], radar.catLook, &radar.catHeight));
+            chart.Measure(chart.CategoryNames()[p], radar.catLook, &radar.catHeight));
     double low = 0, high = std::max(area.Width(), area.Height());
     for (int k = 0; k < 40; ++k)
     {
@@ -110,8 +111,9 @@ bool Lay(Chart& chart, const CShapeGeometry::Rect& area, RadarLayout& radar)
 // is drawn, with its ticks.
 int Stride(const Chart& chart, const RadarLayout& radar)
 {
-    const double pixels = radar.radius * chart.m_context.pixelsPerPoint;
-    return pixels > 0 ? std::max(1, static_cast<int>(std::ceil(2 * chart.m_steps / pixels))) : 1;
+    const double pixels = radar.radius * chart.Context().pixelsPerPoint;
+    return pixels > 0 ? std::max(1, static_cast<int>(std::ceil(2 * radar.values.Steps() / pixels)))
+                      : 1;
 }
 
 // The plot's fill, a ring on each step, and the value axis on every spoke
@@ -122,32 +124,33 @@ void DrawWeb(Chart& chart, const RadarLayout& radar)
     const double cx = radar.cx, cy = radar.cy, radius = radar.radius;
     auto ring = [&](double r)
     {
-        cairo_new_path(chart.m_cr);
+        cairo_new_path(chart.Cairo());
         for (int p = 0; p < n; ++p)
-            cairo_line_to(chart.m_cr, radar.Corner(p, r).first, radar.Corner(p, r).second);
-        cairo_close_path(chart.m_cr);
+            cairo_line_to(chart.Cairo(), radar.Corner(p, r).first, radar.Corner(p, r).second);
+        cairo_close_path(chart.Cairo());
     };
     const CDrawingRgba grey{0.55, 0.55, 0.55, 1};
     ring(radius);
-    chart.FillPath(Chart::FillIn(chart.m_plot.child("c:spPr")),
+    chart.FillPath(Chart::FillIn(chart.PlotNode().child("c:spPr")),
                    {cx - radius, cy - radius, cx + radius, cy + radius});
-    cairo_new_path(chart.m_cr);
-    if (pugi::xml_node lines = chart.m_valAx.child("c:majorGridlines"))
-        for (int k = stride; k <= chart.m_steps; k += stride)
+    cairo_new_path(chart.Cairo());
+    const CDrawingChartScale& values = radar.values;
+    if (pugi::xml_node lines = values.Axis().child("c:majorGridlines"))
+        for (int k = stride; k <= values.Steps(); k += stride)
         {
-            chart.m_context.CheckTime();
-            ring(radar.Reach(chart.m_low + k * chart.m_step));
+            chart.Context().CheckTime();
+            ring(radar.Reach(values.Tick(k)));
             chart.StrokePath(lines.child("c:spPr").child("a:ln"), grey, 0.75);
         }
-    const bool ticks = Chart::Value(chart.m_valAx.child("c:majorTickMark"), "cross") != "none";
+    const bool ticks = Chart::Value(values.Axis().child("c:majorTickMark"), "cross") != "none";
     for (int p = 0; p < n; ++p)
     {
-        chart.m_context.CheckTime();
-        cairo_move_to(chart.m_cr, cx, cy);
-        cairo_line_to(chart.m_cr, radar.Corner(p, radius).first, radar.Corner(p, radius).second);
-        for (int k = stride; ticks && n > 2 && k <= chart.m_steps; k += stride)
+        chart.Context().CheckTime();
+        cairo_move_to(chart.Cairo(), cx, cy);
+        cairo_line_to(chart.Cairo(), radar.Corner(p, radius).first, radar.Corner(p, radius).second);
+        for (int k = stride; ticks && n > 2 && k <= values.Steps(); k += stride)
         {
-            const double r = radar.Reach(chart.m_low + k * chart.m_step);
+            const double r = radar.Reach(values.Tick(k));
             const auto [x, y] = radar.Corner(p, r);
             for (int side : {-1, 1})
             {
@@ -155,12 +158,12 @@ void DrawWeb(Chart& chart, const RadarLayout& radar)
                 const double length = std::hypot(nx - x, ny - y);
                 if (length <= 0)
                     continue;
-                cairo_move_to(chart.m_cr, x, y);
-                cairo_line_to(chart.m_cr, x + (nx - x) / length * Chart::kTick,
+                cairo_move_to(chart.Cairo(), x, y);
+                cairo_line_to(chart.Cairo(), x + (nx - x) / length * Chart::kTick,
                               y + (ny - y) / length * Chart::kTick);
             }
         }
-        chart.StrokePath(chart.m_valAx.child("c:spPr").child("a:ln"), grey, 0.75);
+        chart.StrokePath(values.Axis().child("c:spPr").child("a:ln"), grey, 0.75);
     }
 }
 
@@ -170,10 +173,10 @@ void DrawSeries(Chart& chart, const RadarLayout& radar)
 {
     const int n = radar.n;
     const double cx = radar.cx, cy = radar.cy, radius = radar.radius;
-    const bool filled = Chart::Value(chart.m_group.child("c:radarStyle"), "marker") == "filled";
-    for (size_t k = 0; k < chart.m_series.size(); ++k)
+    const bool filled = Chart::Value(chart.GroupNode().child("c:radarStyle"), "marker") == "filled";
+    for (size_t k = 0; k < chart.SeriesList().size(); ++k)
     {
-        const Chart::Series& s = chart.m_series[k];
+        const Chart::Series& s = chart.SeriesList()[k];
         const CDrawingRgba colour = chart.LineColour(s);
         std::vector<std::pair<double, double>> at;
         for (int p = 0; p < n && p < static_cast<int>(s.values.size()); ++p)
@@ -181,10 +184,10 @@ void DrawSeries(Chart& chart, const RadarLayout& radar)
                 at.push_back(radar.Corner(p, radar.Reach(*s.values[p])));
         if (at.empty())
             continue;
-        cairo_new_path(chart.m_cr);
+        cairo_new_path(chart.Cairo());
         for (auto [x, y] : at)
-            cairo_line_to(chart.m_cr, x, y);
-        cairo_close_path(chart.m_cr);
+            cairo_line_to(chart.Cairo(), x, y);
+        cairo_close_path(chart.Cairo());
         pugi::xml_node marker = s.ser.child("c:marker");
         const double size = filled || Chart::Value(marker.child("c:symbol"), "auto") == "none"
                                 ? 0
@@ -195,7 +198,7 @@ void DrawSeries(Chart& chart, const RadarLayout& radar)
             chart.StrokePath(s.line, {0, 0, 0, 0}, 0.75);
         }
         else
-            chart.StrokePath(s.line, colour, chart.m_style->LineWidth());
+            chart.StrokePath(s.line, colour, chart.Style().LineWidth());
         if (size > 0)
             chart.Marker(marker, static_cast<int>(k), colour, at, size);
         // A label stands outwards from its point unless the file places it.
@@ -224,11 +227,12 @@ void DrawLabels(Chart& chart, const RadarLayout& radar)
 {
     if (radar.valShown)
     {
-        const std::string code = chart.m_valAx.child("c:numFmt").attribute("formatCode").value();
+        const CDrawingChartScale& values = radar.values;
+        const std::string code = values.Axis().child("c:numFmt").attribute("formatCode").value();
         const int stride = Stride(chart, radar);
-        for (int k = 0; k <= chart.m_steps; k += stride)
+        for (int k = 0; k <= values.Steps(); k += stride)
         {
-            const double v = chart.m_low + k * chart.m_step;
+            const double v = values.Tick(k);
             chart.Text(CDrawingChartLabels::Format(v, code), radar.valLook,
                        radar.cx + Chart::kTick + Chart::kLabelGap, radar.cy - radar.Reach(v), 0,
                        0.5);
@@ -238,7 +242,7 @@ void DrawLabels(Chart& chart, const RadarLayout& radar)
     {
         const auto [x, y] = radar.Corner(p, radar.radius + kOff * radar.radius);
         const double a = 2 * Chart::kPi * p / radar.n;
-        chart.Text(chart.m_categories[p], radar.catLook, x, y, Align(std::sin(a)),
+        chart.Text(chart.CategoryNames()[p], radar.catLook, x, y, Align(std::sin(a)),
                    Align(-std::cos(a)));
     }
 }
@@ -252,19 +256,18 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
     CShapeGeometry::Rect area = given;
     // A radar's labels stand off its rings, so it keeps no room of its own
     // below its title.
-    if (area.top > chart.m_box.top + 20)
+    if (area.top > chart.Box().top + 20)
         area.top -= 7;
     area.right -= chart.LegendRoom();
-    if (chart.m_points <= 0)
+    if (chart.Points() <= 0)
         return;
-    chart.m_valAx = chart.m_plot.child("c:valAx");
+    const pugi::xml_node valAx = chart.PlotNode().child("c:valAx");
     RadarLayout radar;
-    if (!Lay(chart, area, radar))
+    if (!Lay(chart, valAx, area, radar))
         return;
     // A radar's automatic axis takes about two steps and no room above its
     // data.
-    chart.ReadRange(false, false, 2, false);
-    radar.low = chart.m_low, radar.high = chart.m_high;
+    radar.values = chart.ReadRange(chart.SeriesList(), valAx, false, false, 2, false);
     DrawWeb(chart, radar);
     DrawSeries(chart, radar);
     DrawLabels(chart, radar);

@@ -8,12 +8,13 @@ class CDrawingChartScatter : public CDrawingChartFamily
 {
 public:
     void Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
-    void Plot(CDrawingChartCommon& chart, bool stacked, bool percent) const override;
+    void Plot(CDrawingChartCommon& chart, const CDrawingChartCommon::Group& group, bool stacked,
+              bool percent) const override;
     bool LinedKeys(pugi::xml_node group) const override;
     bool RoundKeys(pugi::xml_node group) const override;
     bool OverX() const override { return true; }
     bool CategoriesOnTicks(pugi::xml_node) const override { return true; }
 
 private:
-    static void DrawBubbles(CDrawingChartCommon& chart);
+    static void DrawBubbles(CDrawingChartCommon& chart, const CDrawingChartCommon::Group& group);
 };
