@@ -26,7 +26,7 @@ void CDrawingText::Draw(cairo_t* cr, pugi::xml_node txBody, const Inherited& inh
             cairo_rotate(cr, -M_PI / 2);
             std::swap(width, height);
         }
-        else if (!body.vertical.empty())
+        else if (body.Turned())
         {
             cairo_translate(cr, right, top);
             cairo_rotate(cr, M_PI / 2);
@@ -70,7 +70,7 @@ double CDrawingText::Height(pugi::xml_node txBody, const Inherited& inherited, d
     {
         CTextBodyLayout::Body body = CTextBodyLayout::Body::Of(txBody, inherited);
         body.shrink = false;
-        if (!body.vertical.empty())
+        if (body.Turned())
         {
             // Turned lines run down the box: it is as high as the longest
             // of them laid out unbroken.

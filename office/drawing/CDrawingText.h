@@ -35,6 +35,10 @@ public:
         // presentation's defaults: a colour they give yields to fontRef's,
         // where the shape's and its placeholders' own list styles do not.
         size_t documentStylesAt = SIZE_MAX;
+        // listStyles from this index on give a placeholder's runs their
+        // typefaces alone (the presentation's default text style, which
+        // styles text outside placeholders); their paragraphs take the rest.
+        size_t facesOnlyAt = SIZE_MAX;
         // A table cell's a:tcTxStyle from the table style in force (its
         // b, i, font and colour apply where the runs say nothing).
         pugi::xml_node tableText;

@@ -3,6 +3,7 @@
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
 #include "office/drawing/CPictureCache.h"
+#include "office/drawing/CSymbolFaces.h"
 #include "office/package/COfficeXml.h"
 #include "office/package/COpcPackage.h"
 
@@ -59,6 +60,8 @@ struct Chain
     // Per node, when filled: it comes from the master's or presentation's
     // text styles.
     std::vector<bool> fromDocument;
+    // Per node, when filled: its runs' defaults give typefaces alone.
+    std::vector<bool> facesOnly;
 
     pugi::xml_attribute Attr(const char* name) const
     {
@@ -169,43 +172,24 @@ std::string InstalledFamily(const std::string& face)
     return matched[face] = family;
 }
 
-// The picture faces whose shapes this machine finds in OpenSymbol alone
-// (the Symbol face has an installed twin of its own).
-bool IsPictureFace(const std::string& face)
-{
-    return face.rfind("Wingdings", 0) == 0 || face == "Webdings";
-}
-
-// The symbol fonts' bullet characters, as the faces installed here show them.
+// A symbol face's bullet character as the faces installed here show it: a
+// picture face's place not known as the small square rather than as the
+// letter it is coded as.
 char32_t SymbolBullet(const std::string& font, char32_t c)
 {
-    static const std::map<char32_t, char32_t> wingdings = {
-        {U'\u00A7', U'\u25AA'}, {U'\u00D8', U'\u27A2'}, {U'\u00FC', U'\u2714'},
-        {U'q', U'\u2751'},      {U'v', U'\u2756'},      {U'l', U'\u25CF'},
-        {U'n', U'\u25A0'},      {U'\u00A8', U'\u25FB'}, {U'o', U'\u25A1'},
-        {U'\u00E0', U'\u2192'}, {U'\u00E8', U'\u2794'}, {U'\u00F0', U'\u21E8'}};
-    if (IsPictureFace(font))
-    {
-        if (c >= 0xF000 && c <= 0xF0FF)
-            c -= 0xF000;
-        // The other picture faces' characters, and any not listed, show as
-        // the small square rather than as the letters they are coded as.
-        auto it = wingdings.find(c);
-        return font != "Wingdings" || it == wingdings.end() ? U'\u25AA' : it->second;
-    }
-    if (font == "Symbol")
-    {
-        if (c >= 0xF000 && c <= 0xF0FF)
-            c -= 0xF000;
-        if (c == 0xB7)
-            return U'\u2022';
-    }
-    return c;
+    if (char32_t u = CSymbolFaces::Unicode(font, c))
+        return u;
+    if (CSymbolFaces::IsPictureFace(font))
+        return U'\u25AA';
+    return font == "Symbol" && c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c;
 }
 
 // Numbering starts at most at the file format's largest start and stays
 // there, as office programs count; it bounds a lettered bullet's length too.
 constexpr long long kLastAutoNumber = 32767;
+
+// Stands for a line of no width: one device pixel.
+constexpr double kHairline = -1;
 
 // Far more characters and lines than a slide can show legibly: drawing lays
 // out no more of one body, whatever its line spacing and size.
@@ -325,6 +309,11 @@ struct RunStyle
     double rise = 0; // fraction of the size, up positive
     double spacing = 0;
     std::string caps;
+    // The symbol face whose places the run's characters stand in: all of
+    // them when it is the run's own face, its private-use copies when it is
+    // the face of the run's symbols (a:sym).
+    std::string symbolFace;
+    bool symbolFaceOwn = false;
     CTextBodyLayout::Decoration decoration;
 };
 
@@ -380,10 +369,14 @@ private:
 Chain Builder::ParagraphChain(pugi::xml_node p, int& level) const
 {
     Chain chain;
+    // `style`: the index in the inherited list styles, SIZE_MAX for the
+    // paragraph's own properties.
     auto add = [&](pugi::xml_node node, size_t style)
     {
+        const bool inherited = style != SIZE_MAX;
         chain.nodes.push_back(node);
-        chain.fromDocument.push_back(style >= m_inherited.documentStylesAt);
+        chain.fromDocument.push_back(inherited && style >= m_inherited.documentStylesAt);
+        chain.facesOnly.push_back(inherited && style >= m_inherited.facesOnlyAt);
     };
     // A writer may put a second a:pPr inside the paragraph; as the office
     // suite reads it, each adds to the one before and wins over it. The last
@@ -392,7 +385,7 @@ Chain Builder::ParagraphChain(pugi::xml_node p, int& level) const
     for (pugi::xml_node pPr = p.last_child(); pPr && chain.nodes.size() < kOwnProperties;
          pPr = pPr.previous_sibling())
         if (Is(pPr, "a:pPr"))
-            add(pPr, 0);
+            add(pPr, SIZE_MAX);
     level = 0;
     for (pugi::xml_node own : chain.nodes)
         if (own.attribute("lvl"))
@@ -448,17 +441,26 @@ void LinkColour(const CDrawingContext& context, CDrawingRgba& colour)
 
 RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
 {
-    Chain chain;
+    // The run's properties and its paragraphs' run defaults; `faces` also
+    // holds the defaults that give typefaces alone.
+    Chain chain, faces;
+    auto add = [](Chain& to, pugi::xml_node node, bool fromDocument)
+    {
+        to.nodes.push_back(node);
+        to.fromDocument.push_back(fromDocument);
+    };
     if (rPr)
     {
-        chain.nodes.push_back(rPr);
-        chain.fromDocument.push_back(false);
+        add(chain, rPr, false);
+        add(faces, rPr, false);
     }
     for (size_t k = 0; k < pChain.nodes.size(); ++k)
         if (pugi::xml_node def = pChain.nodes[k].child("a:defRPr"))
         {
-            chain.nodes.push_back(def);
-            chain.fromDocument.push_back(k < pChain.fromDocument.size() && pChain.fromDocument[k]);
+            const bool fromDocument = k < pChain.fromDocument.size() && pChain.fromDocument[k];
+            if (k >= pChain.facesOnly.size() || !pChain.facesOnly[k])
+                add(chain, def, fromDocument);
+            add(faces, def, fromDocument);
         }
     RunStyle s;
     pugi::xml_node table = m_inherited.tableText;
@@ -488,10 +490,10 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
     std::string latin;
     std::string others;
     pugi::xml_node ownFace;
-    for (size_t k = 0; k < chain.nodes.size(); ++k)
-        if ((ownFace = chain.nodes[k].child("a:latin")))
+    for (size_t k = 0; k < faces.nodes.size(); ++k)
+        if ((ownFace = faces.nodes[k].child("a:latin")))
         {
-            if (chain.fromDocument[k] && !table && m_inherited.fontRef)
+            if (faces.fromDocument[k] && !table && m_inherited.fontRef)
                 ownFace = pugi::xml_node();
             break;
         }
@@ -503,13 +505,26 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
                  table.child("a:fontRef") ? table.child("a:fontRef") : m_inherited.fontRef)
         latin = std::string_view(ref.attribute("idx").value()) == "major" ? "+mj-lt" : "+mn-lt";
     for (const char* script : {"a:ea", "a:cs"})
-        if (pugi::xml_node face = chain.Child({script}))
+        if (pugi::xml_node face = faces.Child({script}))
         {
             std::string name = face.attribute("typeface").value();
             if (!name.empty())
                 others += "," + InstalledFamily(Face(name, m_context));
         }
-    s.family = InstalledFamily(Face(latin, m_context)) + others;
+    const std::string latinFace = Face(latin, m_context);
+    s.family = InstalledFamily(latinFace) + others;
+    s.symbolFaceOwn = CSymbolFaces::Is(latinFace);
+    if (s.symbolFaceOwn)
+    {
+        // Drawn in the face that holds the symbol faces' shapes, as their
+        // bullets are.
+        s.symbolFace = latinFace;
+        s.family = "OpenSymbol" + others;
+    }
+    else if (pugi::xml_node sym = chain.Child({"a:sym"}))
+        if (std::string face = Face(sym.attribute("typeface").value(), m_context);
+            CSymbolFaces::Is(face))
+            s.symbolFace = face;
 
     // The colour: the run's and the shape's own styles', then the style's
     // font reference, then the master's and the presentation's text styles.
@@ -540,6 +555,18 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
     s.decoration.colour = colour;
     if (pugi::xml_node highlight = chain.Child({"a:highlight"}))
         s.decoration.highlight = m_context.ColourIn(highlight, s.decoration.highlightColour);
+    // The glyphs' outline, drawn over their fill; a line of no width is the
+    // thinnest the device draws. One wider than the letters' size hides them
+    // and costs a stroke as wide for each glyph: it is drawn that wide.
+    if (pugi::xml_node ln = chain.Child({"a:ln"}))
+        if (pugi::xml_node lnFill = ln.child("a:solidFill"))
+        {
+            s.decoration.outlineColour = Fill(lnFill, m_context, s.decoration.colour);
+            s.decoration.outline =
+                std::clamp(COfficeXml::ToPoints(ln.attribute("w").as_llong(0)), 0.0, s.size);
+            if (s.decoration.outline == 0)
+                s.decoration.outline = kHairline;
+        }
     return s;
 }
 
@@ -627,7 +654,7 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
                 AppendUtf8(SymbolBullet(face, ch), text);
             // Drawn in a face that has the shapes, at that face's size for
             // them, rather than in whatever stands in for the missing face.
-            if (IsPictureFace(face) && InstalledFamily(face) != face)
+            if (CSymbolFaces::IsPictureFace(face) && InstalledFamily(face) != face)
                 face = "OpenSymbol";
         }
         out.bullet.text = pango_layout_new(CTextBodyLayout::Context());
@@ -725,6 +752,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         for (char32_t c : chars)
         {
             out.byteOf.push_back(static_cast<int>(text.size()));
+            if (!style.symbolFace.empty() && (style.symbolFaceOwn || c >= 0xF020))
+                if (char32_t u = CSymbolFaces::Unicode(style.symbolFace, c))
+                    c = u;
             if (style.caps == "all")
                 c = g_unichar_toupper(static_cast<gunichar>(c));
             else if (c == U'\v' || c == U'\n' || c == U'\r')
@@ -768,6 +798,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     if (m_settings.wrap)
         pango_layout_set_width(layout, static_cast<int>(std::max(1.0, width) * kPango));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    // Stacked letters: no letter fits beside another.
+    if (m_settings.stacked)
+        pango_layout_set_width(layout, 1);
     pango_layout_set_indent(layout, static_cast<int>((firstX - restX) * kPango));
 
     std::string_view algn = chain.Attr("algn").value();
@@ -779,7 +812,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         alignment = PANGO_ALIGN_CENTER;
     else if (algn == "r")
         alignment = PANGO_ALIGN_RIGHT;
-    if (m_settings.wrap)
+    // Stacked letters are aligned in the text area line by line.
+    if (m_settings.wrap && !m_settings.stacked)
     {
         pango_layout_set_alignment(layout, alignment);
         pango_layout_set_justify(layout, algn == "just" || algn == "dist");
@@ -815,7 +849,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
 
     for (auto& [range, style] : runs)
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
-            style.decoration.highlight)
+            style.decoration.highlight || style.decoration.outline != 0)
             out.spans.push_back({range.first, range.second, style.decoration});
     // The text up to character `chars`, with its runs' looks.
     auto setText = [&](size_t chars)
@@ -957,9 +991,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             double lineIndent =
                 firstLine ? std::max(0.0, firstX - restX) : std::max(0.0, restX - firstX);
             box.room = width - lineIndent - box.width;
-            if (!m_settings.wrap)
+            if (!m_settings.wrap || m_settings.stacked)
             {
-                // Unwrapped lines align within the text area, overflowing it
+                // Unwrapped lines (and stacked letters) align within the text area, overflowing it
                 // on both sides when centred.
                 double indentHere = box.x - out.layoutX;
                 if (alignment == PANGO_ALIGN_CENTER)
@@ -1236,10 +1270,12 @@ std::shared_ptr<const CTextBodyLayout> CTextBodyLayout::Of(pugi::xml_node txBody
         key.Node(n);
     key.Node(inherited.fontRef);
     key.Value(inherited.documentStylesAt);
+    key.Value(inherited.facesOnlyAt);
     key.Node(inherited.tableText);
     key.Value(inherited.tableCell);
     key.Value(std::lround(settings.width * 1000));
     key.Value(settings.wrap);
+    key.Value(settings.stacked);
     key.Value(std::lround(settings.fontScale * 100000));
     key.Value(std::lround(settings.spacingReduction * 100000));
     key.Value(settings.cachedFields);
@@ -1307,6 +1343,7 @@ CTextBodyLayout::Fitted(pugi::xml_node txBody, const CDrawingText::Inherited& in
     settings.cachedFields = cachedFields;
     settings.visibleHeight = visibleHeight;
     settings.wrap = body.wrap;
+    settings.stacked = body.Stacked();
     settings.fontScale = body.fontScale;
     settings.columns = body.columns;
     settings.columnSpacing = body.columnSpacing;
@@ -1363,6 +1400,56 @@ void Wave(cairo_t* cr, double x0, double x1, double y, double amplitude, double 
     }
 }
 
+// A baseline at `y` moved up onto the device's pixel grid, as screen text
+// sits (and as the office suite's pictures show it), where the text runs
+// level; else `y` itself.
+double Snapped(cairo_t* cr, double x, double y)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.yy <= 0)
+        return y;
+    double dx = x, dy = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    dy = std::floor(dy + 1e-6);
+    cairo_device_to_user(cr, &dx, &dy);
+    return dy;
+}
+
+// Puts the origin at (x, y) points and the units in reference pixels, where
+// Pango draws what it laid out.
+void EnterReferencePixels(cairo_t* cr, double x, double y)
+{
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+    cairo_move_to(cr, 0, 0);
+}
+
+// The outline of a run's glyphs, stroked over their fill, the run's left
+// end at `x` and its baseline at `baseline` points.
+void Outline(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun* run, double x,
+             double baseline)
+{
+    cairo_save(cr);
+    EnterReferencePixels(cr, x, Snapped(cr, x, baseline));
+    // A raised or lowered run's glyphs stand off its line (Pango's rise).
+    cairo_translate(cr, run->start_x_offset / double(PANGO_SCALE),
+                    -run->y_offset / double(PANGO_SCALE));
+    pango_cairo_glyph_string_path(cr, run->item->analysis.font, run->glyphs);
+    cairo_set_source_rgba(cr, d.outlineColour.r, d.outlineColour.g, d.outlineColour.b,
+                          d.outlineColour.a);
+    double width = d.outline * kPixelsPerPoint, unused = 0;
+    if (d.outline == kHairline)
+    {
+        width = 1;
+        cairo_device_to_user_distance(cr, &width, &unused);
+    }
+    cairo_set_line_width(cr, std::abs(width));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // Underline, strike-through and highlight of one run of glyphs.
 void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun* run, double x0,
               double x1, double top, double height, double baseline, bool behind)
@@ -1389,6 +1476,8 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
         }
         return;
     }
+    if (d.outline != 0)
+        Outline(cr, d, run, x0, baseline);
     PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
     double thickness = pango_font_metrics_get_underline_thickness(metrics) / kPango;
     double under = -pango_font_metrics_get_underline_position(metrics) / kPango + thickness / 2;
@@ -1461,31 +1550,6 @@ void Decorate(cairo_t* cr, const CTextBodyLayout::Decoration& d, PangoLayoutRun*
         }
         cairo_stroke(cr);
     }
-}
-
-// A baseline at `y` moved up onto the device's pixel grid, as screen text
-// sits (and as the office suite's pictures show it), where the text runs
-// level; else `y` itself.
-double Snapped(cairo_t* cr, double x, double y)
-{
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || m.yy <= 0)
-        return y;
-    double dx = x, dy = y;
-    cairo_user_to_device(cr, &dx, &dy);
-    dy = std::floor(dy + 1e-6);
-    cairo_device_to_user(cr, &dx, &dy);
-    return dy;
-}
-
-// Puts the origin at (x, y) points and the units in reference pixels, where
-// Pango draws what it laid out.
-void EnterReferencePixels(cairo_t* cr, double x, double y)
-{
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
-    cairo_move_to(cr, 0, 0);
 }
 
 // A line of reference pixels drawn with its baseline's left at (x, y) points.

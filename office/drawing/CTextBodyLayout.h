@@ -31,6 +31,9 @@ public:
         bool anchorCentre = false;
         bool wrap = true;
         std::string vertical; // "", "vert", "vert270", ...
+        // The text's lines are turned (vertical, but for stacked letters).
+        bool Turned() const { return !vertical.empty() && !Stacked(); }
+        bool Stacked() const { return vertical.rfind("wordArtVert", 0) == 0; }
         int columns = 1;
         double columnSpacing = 0;
         double fontScale = 1;        // a:normAutofit fontScale
@@ -44,6 +47,8 @@ public:
     {
         double width = 0; // of the text area; ignored for the breaks when !wrap
         bool wrap = true;
+        // Letters stacked upright, one a line (a:bodyPr vert="wordArtVert").
+        bool stacked = false;
         double fontScale = 1;
         double spacingReduction = 0;
         // Fields show the text the file keeps (for measuring, whose
@@ -113,6 +118,8 @@ public:
         std::string strike;    // "" or the a:rPr strike value
         bool highlight = false;
         CDrawingRgba highlightColour;
+        double outline = 0; // of the glyphs' outline (a:rPr/a:ln), points; 0 none, -1 hairline
+        CDrawingRgba outlineColour;
     };
     struct Span
     {

@@ -403,7 +403,7 @@ std::shared_ptr<CPlainTextLayout::Cache> LayoutOf(const CPptShape& shape, pugi::
         shift = (innerHeight - layout->Height()) / 2;
     else if (props.anchor == 'b')
         shift = innerHeight - layout->Height();
-    if (props.vertical.empty())
+    if (!props.Turned())
         for (CPlainTextLayout::Line& line : out->lines)
             line.top += shift;
     out->left = shape.GetLeft() + props.left;

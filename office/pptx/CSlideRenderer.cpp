@@ -780,7 +780,11 @@ private:
                                                              : "p:otherStyle"));
         }
         if (m_resolved.defaultTextStyle)
+        {
+            if (CPptShape::PlaceholderOf(node))
+                inherited.facesOnlyAt = inherited.listStyles.size();
             inherited.listStyles.push_back(m_resolved.defaultTextStyle);
+        }
         inherited.fontRef = node.child("p:style").child("a:fontRef");
         SetPlaceholderColour(inherited.fontRef);
         CShapeGeometry::Rect textRect = geometry.textRect;

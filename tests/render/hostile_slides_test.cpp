@@ -180,6 +180,10 @@ TEST_F(HostileSlides, AreDrawnWithWhatCannotBeDrawnLeftOut)
          Shape(72, 72, 216, 144,
                Solid("4F81BD") + "<a:ln w='1000000000000000000'>" + Solid("000000") + "</a:ln>")},
         {"a turn past any number", Shape(72, 72, 216, 144, Solid("4F81BD"), "", " rot='1e400'")},
+        {"text of 4,000 points outlined 1e18 EMU wide",
+         Shape(72, 72, 216, 144, "",
+               "<a:p><a:r><a:rPr sz='400000'><a:ln w='1000000000000000000'>" + Solid("000000") +
+                   "</a:ln></a:rPr><a:t>Outlined</a:t></a:r></a:p>")},
         {"300 slide-size clouds with shadows blurred by 100 points",
          Repeat(Shape(0, 0, 720, 540, Solid("4F81BD") + Shadow("blurRad='1270000' dist='38100'")),
                 300)},
@@ -389,6 +393,12 @@ std::string BigTable(int rows, int columns, const std::string& text)
            "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
 }
 
+// `shape` with its letters stacked one a line.
+std::string Stacked(std::string shape)
+{
+    return shape.replace(shape.find("<a:bodyPr"), 9, "<a:bodyPr vert='wordArtVert'");
+}
+
 // A text shape of one paragraph `paragraph` (its a:pPr and runs).
 std::string TextShape(const std::string& paragraph)
 {
@@ -432,6 +442,12 @@ TEST_F(HostileSlides, WorkGrowsNoFasterThanTheFile)
          TextShape("<a:r><a:rPr><a:latin typeface='" + families +
                    "'/></a:rPr><a:t>text</a:t></a:r>")},
         {"a table of 1,000 x 10 cells of 100 words", BigTable(1000, 10, Repeat("word ", 100))},
+        {"20,000 letters stacked one a line",
+         Stacked(Shape(36, 36, 300, 200, "",
+                       "<a:p><a:r><a:t>" + Repeat("stacked ", 2500) + "</a:t></a:r></a:p>"))},
+        {"20,000 letters a point high, outlined as wide as the slide",
+         TextShape("<a:r><a:rPr sz='100'><a:ln w='9144000'>" + Solid("000000") +
+                   "</a:ln></a:rPr><a:t>" + Repeat("outline ", 2500) + "</a:t></a:r>")},
     };
     for (const auto& c : cases)
     {

@@ -175,6 +175,80 @@ TEST(DrawingText, RunsKeepTheirOwnLook)
     EXPECT_GT(Drawn(Para(field), 888).Ink().Width(), Drawn(Para(field), 8).Ink().Width() * 2);
 }
 
+TEST(DrawingText, ARunsLineOutlinesItsGlyphsOverTheirFill)
+{
+    auto count = [](const Drawn& d, const std::function<bool(int, int, int)>& match)
+    {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (uint32_t p = d.Pixel(x, y); match((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+                    ++n;
+        return n;
+    };
+    // Capitals 60 points high, in the one face.
+    auto big = [](const std::string& children)
+    {
+        return "<a:r><a:rPr lang=\"en-US\" sz=\"6000\">" + children +
+               "<a:latin typeface=\"Liberation Sans\"/></a:rPr><a:t>HHH</a:t></a:r>";
+    };
+    auto green = [](int r, int g, int b) { return g > 120 && r < 80 && b < 120; };
+    auto grey = [](int r, int g, int b) { return std::abs(r - 128) < 30 && r == g && g == b; };
+    const std::string greenLine =
+        "<a:ln w=\"38100\"><a:solidFill><a:srgbClr val=\"00B050\"/></a:solidFill></a:ln>";
+    const std::string halfBlack =
+        "<a:solidFill><a:srgbClr val=\"000000\"><a:alpha val=\"50000\"/></a:srgbClr></a:solidFill>";
+    // A wide green outline round a half black fill: both show, the green
+    // round the letters' edges.
+    Drawn outlined(Para(big(greenLine + halfBlack)));
+    EXPECT_GT(count(outlined, green), 500);
+    EXPECT_GT(count(outlined, grey), 500);
+    EXPECT_LE(outlined.Ink(green).top, outlined.Ink(grey).top - 2);
+    // Unfilled letters with a thin red outline leave their insides white.
+    const std::string redLine =
+        "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>";
+    Drawn hollow(Para(big(redLine + "<a:noFill/>")));
+    Drawn filled(Para(big(kRed)));
+    const int hollowInk = count(hollow, Drawn::Red), filledInk = count(filled, Drawn::Red);
+    EXPECT_GT(hollowInk, 100);
+    EXPECT_LT(hollowInk, filledInk * 3 / 4);
+    // A line of no fill, or of no width, outlines nothing and the thinnest.
+    Drawn none(Para(big("<a:ln w=\"38100\"><a:noFill/></a:ln>")));
+    EXPECT_EQ(count(none, green), 0);
+    Drawn thinnest(Para(
+        big("<a:ln><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln><a:noFill/>")));
+    EXPECT_GT(count(thinnest, Drawn::Red), 50);
+    EXPECT_LT(count(thinnest, Drawn::Red), hollowInk);
+}
+
+// Stacked letters (vert="wordArtVert") stand upright one under another,
+// aligned in the box as their paragraph says; turned text (vert) is one
+// line down the box.
+TEST(DrawingText, StackedLettersStandUprightOneALine)
+{
+    auto drawn = [](const char* vert, const char* algn, const char* text = "WORD")
+    {
+        return std::make_unique<Drawn>(
+            "<a:bodyPr vert=\"" + std::string(vert) + "\"/>" +
+                Para(TextRun(text), "<a:pPr algn=\"" + std::string(algn) + "\"/>"),
+            1, 150, 200);
+    };
+    auto stacked = drawn("wordArtVert", "l");
+    const auto bands = stacked->Bands();
+    ASSERT_EQ(bands.size(), 4u);
+    // The first line is the W as it stands alone, upright.
+    Drawn::Box w = drawn("", "l", "W")->Ink();
+    Drawn::Box first = stacked->Ink(Drawn::Dark, bands[0].first, bands[0].second);
+    EXPECT_NEAR(first.Width(), w.Width(), 1);
+    EXPECT_NEAR(first.Height(), w.Height(), 1);
+    EXPECT_NEAR(first.left, w.left, 1);
+    Drawn::Box centred = drawn("wordArtVert", "ctr")->Ink();
+    EXPECT_NEAR((centred.left + centred.right) / 2.0, 150, 2);
+    // Turned text runs down the box on its side.
+    Drawn::Box turned = drawn("vert", "l")->Ink();
+    EXPECT_GT(turned.Height(), 3 * turned.Width());
+}
+
 TEST(DrawingText, ParagraphsAlignIndentAndBullet)
 {
     auto inkOf = [](const std::string& pPr)
@@ -259,8 +333,9 @@ TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
         {"Wingdings", "&#61607;", 0.33}, // the same kept in the private area
         {"Wingdings", "n", 0.55},        // a square
         {"Symbol", "&#183;", 0.26},      // a round bullet
-        {"Webdings", "=", 0.33},         // not a letter: the small square
-        {"Wingdings 3", "}", 0.33},
+        {"Webdings", "a", 0.33},         // not known: the small square
+        {"Webdings", "=", 0.57},         // a round bullet
+        {"Wingdings 3", "}", 0.47},      // a triangle pointing right
     };
     for (const Case& c : cases)
     {
@@ -276,6 +351,47 @@ TEST(DrawingText, ASymbolFacesBulletTakesItsShapeFromAnInstalledFaceThatHasIt)
         EXPECT_NEAR(only.Width(), 80 * c.em, 5);
         EXPECT_NEAR(only.Height(), 80 * c.em, 5);
     }
+}
+
+// A run in a symbol face, or whose symbols (a:sym) are in one, draws the
+// Unicode character of each place as an installed face has it, as though
+// the file held that character.
+TEST(DrawingText, ASymbolFacesCharactersInRunningTextAreDrawnAsTheirUnicodeTwins)
+{
+    // A run in a symbol face is drawn in the face that holds their shapes;
+    // one whose symbols alone are in it, in its own.
+    const std::string own = "<a:latin typeface=\"OpenSymbol\"/>";
+    struct Case
+    {
+        const char *faces, *coded, *unicode;
+        std::string twinFaces;
+    } cases[] = {
+        {"<a:sym typeface=\"Symbol\"/>", "&#61662;", "&#8658;", ""},   // a double arrow
+        {"<a:latin typeface=\"Symbol\"/>", "a", "&#945;", own},        // alpha
+        {"<a:latin typeface=\"Symbol\"/>", "&#61538;", "&#946;", own}, // beta, in the private area
+        {"<a:latin typeface=\"Wingdings\"/>", "&#61692;", "&#10003;", own},  // a check mark
+        {"<a:latin typeface=\"Wingdings 2\"/>", "P", "&#10003;", own},       // a check mark
+        {"<a:latin typeface=\"Wingdings 3\"/>", "&#61565;", "&#9656;", own}, // a triangle
+        {"<a:latin typeface=\"Webdings\"/>", "&#61492;", "&#9656;", own},    // a triangle
+    };
+    auto ink = [](const std::string& faces, const std::string& text)
+    {
+        return Drawn(Para("<a:r><a:rPr lang=\"en-US\" sz=\"4000\">" + faces + "</a:rPr><a:t>" +
+                          text + "</a:t></a:r>"))
+            .Ink();
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.faces) + " " + c.coded);
+        Drawn::Box coded = ink(c.faces, c.coded);
+        Drawn::Box twin = ink(c.twinFaces, c.unicode);
+        ASSERT_FALSE(coded.Empty());
+        EXPECT_NEAR(coded.left, twin.left, 1);
+        EXPECT_NEAR(coded.Width(), twin.Width(), 1);
+        EXPECT_NEAR(coded.Height(), twin.Height(), 1);
+    }
+    // A letter of a run whose symbols alone are in a symbol face stays a letter.
+    EXPECT_EQ(ink("<a:sym typeface=\"Symbol\"/>", "a").Height(), ink("", "a").Height());
 }
 
 TEST(DrawingText, ABulletOfAnotherFaceTopsItsAscentAtTheTexts)

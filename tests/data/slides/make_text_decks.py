@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""Writes the one-feature decks of how runs of text look as the office suite
+saves them (outlined glyphs, characters of the symbol faces, stacked
+letters): python3 make_text_decks.py OUT_DIR."""
+import sys
+
+import make_style_decks
+from make_style_decks import deck, sp, body, para, run, xfrm
+
+
+def outline_deck(out):
+    # A run's a:ln draws the outline of its glyphs over their fill: a wide
+    # green outline over a half grey fill, a thin red one round unfilled
+    # letters, and a plain run beside them.
+    green = '<a:ln w="29210"><a:solidFill><a:srgbClr val="00B050"/></a:solidFill></a:ln>'
+    half = '<a:solidFill><a:srgbClr val="000000"><a:alpha val="50000"/></a:srgbClr></a:solidFill>'
+    red = '<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln>'
+    face = '<a:latin typeface="Liberation Sans"/>'
+    paragraphs = (para(run('Outlined', f' sz="6000" b="1">{green}{half}{face}'), algn='l')
+                  + para(run('Hollow', f' sz="6000">{red}<a:noFill/>{face}')
+                         + run(' plain', f' sz="6000">{face}'), algn='l')
+                  + para(run('No line', f' sz="4000"><a:ln><a:noFill/></a:ln>{face}'), algn='l'))
+    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(f'{out}/text-outline.pptx', [(shapes, '')])
+
+
+def symbol_deck(out):
+    # The symbol faces' characters, which no face installed here holds in
+    # their places: bullets of Wingdings 3 and Wingdings, and a double arrow
+    # and Greek letters of the Symbol face in running text.
+    face = '<a:latin typeface="Liberation Sans"/>'
+
+    def bulleted(font, char, text):
+        return (f'<a:p><a:pPr marL="457200" indent="-457200"><a:buFont typeface="{font}"/>'
+                f'<a:buChar char="{char}"/></a:pPr>' + run(text, f' sz="3200">{face}') + '</a:p>')
+    paragraphs = (bulleted('Wingdings 3', '&#61565;', 'Triangle')
+                  + bulleted('Wingdings', '&#252;', 'Check mark')
+                  + bulleted('Wingdings 2', '&#61591;', 'Round')
+                  + para(run('If A ', f' sz="3200">{face}')
+                         + run('&#61662;', f' sz="3200"><a:sym typeface="Symbol"/>')
+                         + run(' B', f' sz="3200">{face}'), algn='l')
+                  + para(run('abg', ' sz="3200"><a:latin typeface="Symbol"/>'), algn='l'))
+    shapes = [sp(1, 36, 36, 648, 450, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(f'{out}/text-symbol-faces.pptx', [(shapes, '')])
+
+
+def stacked_deck(out):
+    # Letters stacked upright from top to bottom (vert="wordArtVert"): a
+    # word in a tall box, two words, and a word centred in a wide box.
+    face = '<a:latin typeface="Liberation Sans"/>'
+
+    def stacked(n, x, w, text, algn='l', anchor='t'):
+        return sp(n, x, 36, w, 450, geom='rect', sppr_extra='<a:ln><a:solidFill><a:srgbClr val="808080"/></a:solidFill></a:ln>',
+                  text=body(para(run(text, f' sz="2800">{face}'), algn=algn),
+                            body_pr=f'<a:bodyPr vert="wordArtVert" wrap="square" anchor="{anchor}"/>'))
+    shapes = [stacked(1, 36, 72, 'WORD'), stacked(2, 144, 72, 'Two words'),
+              stacked(3, 252, 216, 'MID', algn='ctr', anchor='ctr')]
+    deck(f'{out}/text-stacked-letters.pptx', [(shapes, '')])
+
+
+def default_style_deck(out):
+    # The presentation's default text style is bold, italic, underlined, red
+    # and serif; the master's styles give sizes alone. Text outside
+    # placeholders takes it all; placeholders' text takes only its face.
+    saved = make_style_decks.DEFAULT_TEXT, make_style_decks.TX_STYLES
+    make_style_decks.DEFAULT_TEXT = (
+        '<p:defaultTextStyle><a:lvl1pPr marL="0" algn="l"><a:defRPr sz="1800" b="1" i="1" u="sng">'
+        '<a:solidFill><a:srgbClr val="C00000"/></a:solidFill><a:latin typeface="Liberation Serif"/>'
+        '</a:defRPr></a:lvl1pPr></p:defaultTextStyle>')
+    make_style_decks.TX_STYLES = (
+        '<p:txStyles><p:titleStyle><a:lvl1pPr><a:defRPr sz="4000"/></a:lvl1pPr></p:titleStyle>'
+        '<p:bodyStyle><a:lvl1pPr marL="0"><a:defRPr sz="2400"/></a:lvl1pPr></p:bodyStyle>'
+        '<p:otherStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></p:otherStyle></p:txStyles>')
+
+    def shape(n, ph, y, text):
+        return (f'<p:sp><p:nvSpPr><p:cNvPr id="{n + 2}" name="s{n}"/><p:cNvSpPr/><p:nvPr>{ph}</p:nvPr></p:nvSpPr>'
+                f'<p:spPr>{xfrm(36, y, 648, 80)}</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>'
+                f'<a:rPr lang="en-US"/><a:t>{text}</a:t></a:r></a:p></p:txBody></p:sp>')
+    shapes = [shape(1, '<p:ph type="title"/>', 20, 'Title placeholder text'),
+              shape(2, '<p:ph type="body" idx="1"/>', 108, 'Body placeholder text'),
+              shape(3, '', 250, 'Plain text box')]
+    deck(f'{out}/text-default-style-placeholders.pptx', [(shapes, '')])
+    make_style_decks.DEFAULT_TEXT, make_style_decks.TX_STYLES = saved
+
+
+def main(out):
+    outline_deck(out)
+    symbol_deck(out)
+    stacked_deck(out)
+    default_style_deck(out)
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
