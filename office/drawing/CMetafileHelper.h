@@ -10,7 +10,8 @@
 // its own, bunto-metafile (beside the program's executable), held to a
 // processor time, a wall-clock time and a memory size; it hands back the
 // drawn pixels through a socket. A drawing stopped by a limit, or a helper
-// that dies, costs only that picture.
+// that dies, costs only that picture. The helper is kept for the pictures
+// that follow while it draws them well.
 class CMetafileHelper
 {
 public:
@@ -37,7 +38,8 @@ public:
     static std::string Draw(std::string_view bytes, double wantedWidth, double wantedHeight,
                             cairo_surface_t*& out, int& halvings, double& widthPt,
                             double& heightPt);
-    // The helper's side: reads one request from `in`, draws it under the
-    // limits and writes the answer to `out`. The status to exit with.
+    // The helper's side: reads requests from `in`, draws each under the
+    // limits and writes its answer to `out`, until the program closes the
+    // socket. The status to exit with.
     static int Serve(int in, int out);
 };

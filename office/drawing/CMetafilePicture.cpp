@@ -6,17 +6,25 @@
 #include <emf2svg.h>
 #include <librsvg/rsvg.h>
 #include <libwmf/api.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 #include <stb/stb_image.h>
 #include <uemf.h>
 #include <uemf_safe.h>
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace
 {
@@ -193,6 +201,28 @@ std::string WalkWmf(std::string_view bytes, size_t& length)
 }
 
 // The SVG of an EMF or EMF+ picture, empty when the library makes none.
+// libemf2svg takes a rectangle cut out of the clipping region as the whole
+// of it, so that all drawn after it (a chart's gridlines and walls after
+// its legend is cut out) is clipped to the rectangle. Each such record is
+// made a comment: what was to stay outside the rectangle is drawn in full.
+// The records are those the walk has let through.
+void LeaveOutClipExclusions(std::string& emf)
+{
+    auto* p = reinterpret_cast<unsigned char*>(emf.data());
+    for (size_t at = 0; at + 8 <= emf.size();)
+    {
+        const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
+        if (type == U_EMR_EXCLUDECLIPRECT && size == 24)
+            for (const auto& [offset, value] :
+                 {std::pair<size_t, uint32_t>{0, U_EMR_COMMENT}, {8, 12}}) // 12 bytes of comment
+                for (int i = 0; i < 4; ++i)
+                    p[at + offset + i] = static_cast<unsigned char>(value >> (8 * i));
+        if (type == U_EMR_EOF || size < 8)
+            break;
+        at += size;
+    }
+}
+
 std::string EmfSvg(std::string_view bytes)
 {
     generatorOptions options{};
@@ -201,12 +231,347 @@ std::string EmfSvg(std::string_view bytes)
     options.emfplus = true;
     options.svgDelimiter = true;
     std::string copy(bytes); // the library takes the bytes as writable
+    LeaveOutClipExclusions(copy);
     char* out = nullptr;
     size_t length = 0;
     const int done = emf2svg(copy.data(), copy.size(), &out, &length, &options);
     std::string svg = done && out ? std::string(out, length) : std::string();
     std::free(out);
     return svg;
+}
+
+// libwmf's SVG device names each colour by the nearest colour SVG has a
+// name for, fills half transparent where the background mode is
+// transparent, places a bitmap at its frame and then scales and moves it
+// there once more, writes a font it does not know as Times, and a text's
+// bytes as the file holds them. So each drawing call of the device is
+// wrapped, and what the device wrote for it is mended from the device
+// context it drew with.
+struct WmfOutput
+{
+    std::string svg;
+    bool tooLarge = false;
+    wmfFunctionReference device{}; // the device's own calls
+};
+
+int PutWmfSvg(char* text, void* context)
+{
+    auto* out = static_cast<WmfOutput*>(context);
+    const size_t n = std::strlen(text);
+    if (out->tooLarge || n > CMetafilePicture::kMaxBytes - out->svg.size())
+    {
+        out->tooLarge = true;
+        return EOF;
+    }
+    out->svg.append(text, n);
+    return 0;
+}
+
+int ResetWmfSvg(void* context)
+{
+    static_cast<WmfOutput*>(context)->svg.clear();
+    return 0;
+}
+
+std::string Hex(const wmfRGB& rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+    return text;
+}
+
+// Sets what follows each `key` in svg[from, to) (a colour, or a font) to
+// `value`, where it is not "none"; the new end.
+size_t SetEach(std::string& svg, size_t from, size_t to, std::string_view key,
+               const std::string& value)
+{
+    for (size_t at = svg.find(key, from); at < to; at = svg.find(key, at))
+    {
+        at += key.size();
+        const size_t end = svg.find_first_of(";\"", at);
+        if (end == std::string::npos || end > to)
+            break;
+        if (svg.compare(at, end - at, "none") != 0)
+        {
+            svg.replace(at, end - at, value);
+            to = to + value.size() - (end - at);
+        }
+        at += value.size();
+    }
+    return to;
+}
+
+// The encoding of a font's character set.
+const char* Encoding(unsigned charSet)
+{
+    static const std::pair<unsigned, const char*> kSets[] = {
+        {128, "CP932"},  {129, "CP949"},  {130, "JOHAB"},  {134, "GBK"},    {136, "BIG5"},
+        {161, "CP1253"}, {162, "CP1254"}, {163, "CP1258"}, {177, "CP1255"}, {178, "CP1256"},
+        {186, "CP1257"}, {204, "CP1251"}, {222, "CP874"},  {238, "CP1250"}};
+    for (const auto& [set, name] : kSets)
+        if (set == charSet)
+            return name;
+    return "CP1252";
+}
+
+// A text's bytes in its font's character set, as SVG text.
+std::string XmlText(std::string_view bytes, unsigned charSet)
+{
+    std::string utf8;
+    if (iconv_t to = iconv_open("UTF-8", Encoding(charSet)); to != iconv_t(-1))
+    {
+        std::string in(bytes);
+        utf8.resize(in.size() * 4 + 4);
+        char* inAt = in.data();
+        char* outAt = utf8.data();
+        size_t inLeft = in.size(), outLeft = utf8.size();
+        while (inLeft > 0 && iconv(to, &inAt, &inLeft, &outAt, &outLeft) == size_t(-1))
+        {
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            ++inAt; // a byte of no character is left out
+            --inLeft;
+        }
+        utf8.resize(utf8.size() - outLeft);
+        iconv_close(to);
+    }
+    std::string xml;
+    for (const char c : utf8)
+        if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else if (c == '&')
+            xml += "&amp;";
+        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+            xml += c;
+    return xml;
+}
+
+// A face name as a CSS family: only the characters names are made of.
+std::string Family(const char* name)
+{
+    std::string family;
+    for (const char* c = name; c && *c && family.size() < 64; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == ' ' || *c == '-')
+            family += *c;
+    return family.empty() ? std::string("sans-serif") : "'" + family + "'";
+}
+
+void Mend(std::string& svg, size_t from, const wmfDrawText_t& text)
+{
+    // The style is in the element's start; the text follows it.
+    const size_t start = svg.find("\n\t>", from);
+    if (start == std::string::npos)
+        return;
+    const wmfDC& dc = *text.dc;
+    size_t to = SetEach(svg, from, start, "fill:", Hex(dc.textcolor));
+    if (dc.font)
+        to = SetEach(svg, from, to, "font-family:", Family(dc.font->lfFaceName));
+    const size_t end = svg.rfind("</text>");
+    if (end != std::string::npos && end >= to + 3)
+        svg.replace(to + 3, end - to - 3,
+                    XmlText(text.str ? text.str : "", dc.font ? dc.font->lfCharSet : 0));
+}
+
+void Mend(std::string& svg, size_t from, const wmfDrawPixel_t& pixel)
+{
+    SetEach(svg, from, svg.size(), "fill:", Hex(pixel.color));
+}
+
+// The raster operations of an icon's two bitmaps: its mask, and its
+// colours drawn over the mask's black.
+constexpr U32 kSourceAnd = 0x008800C6, kSourceInvert = 0x00660046, kSourcePaint = 0x00EE0086;
+
+void Mend(std::string& svg, size_t from, const wmfBMP_Draw_t&)
+{
+    // The bitmap fills the frame the device states; its transform would
+    // scale and move it again.
+    const size_t image = svg.find("<image ", from);
+    if (image == std::string::npos)
+        return;
+    const size_t transform = svg.find("\n\ttransform=\"", image);
+    const size_t end = transform == std::string::npos ? transform : svg.find(")\"", transform);
+    if (end != std::string::npos)
+        svg.erase(transform, end + 2 - transform);
+    svg.insert(image + 7, "preserveAspectRatio=\"none\" ");
+}
+
+// A shape: filled with its brush's colour, opaque (the background mode
+// is for hatches and text only), outlined with its pen's.
+template <typename Draw> void Mend(std::string& svg, size_t from, const Draw& draw)
+{
+    const wmfDC& dc = *draw.dc;
+    size_t to = svg.size();
+    if (dc.brush)
+        to = SetEach(svg, from, to, "fill:", Hex(dc.brush->lbColor));
+    if (dc.pen)
+        to = SetEach(svg, from, to, "stroke:", Hex(dc.pen->lopnColor));
+    SetEach(svg, from, to, "fill-opacity:", "1.0");
+}
+
+cairo_status_t AppendPng(void* png, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(png)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// An icon's mask and colours, drawn by raster operations that leave the
+// mask's white and the colours' black as they were: each written here as
+// an image whose left pixels are transparent (the device's images have no
+// transparency, and draw the two as one black box).
+void DrawRasterBitmap(wmfAPI* api, std::string& svg, const wmfBMP_Draw_t& bitmap,
+                      const wmf_svg_t& device)
+{
+    const int width = bitmap.crop.w, height = bitmap.crop.h;
+    const double boxWidth = device.bbox.BR.x - device.bbox.TL.x,
+                 boxHeight = device.bbox.BR.y - device.bbox.TL.y;
+    if (!bitmap.bmp.data || width < 1 || height < 1 || !(boxWidth > 0) || !(boxHeight > 0))
+        return;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(image);
+        return;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const bool mask = bitmap.type == kSourceAnd;
+    wmfBMP pixels = bitmap.bmp;
+    for (int j = 0; j < height; ++j)
+    {
+        // The bitmap's rows run up from its foot.
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(height - 1 - j) * size_t(stride));
+        for (int i = 0; i < width; ++i)
+        {
+            wmfRGB rgb{};
+            wmf_ipa_bmp_color(api, &pixels, &rgb, bitmap.crop.x + i, bitmap.crop.y + j);
+            const bool left = mask ? (rgb.r & rgb.g & rgb.b) == 255 : (rgb.r | rgb.g | rgb.b) == 0;
+            row[i] =
+                left ? 0 : 0xFF000000u | (uint32_t(rgb.r) << 16) | (uint32_t(rgb.g) << 8) | rgb.b;
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    std::string png;
+    cairo_surface_write_to_png_stream(image, AppendPng, &png);
+    cairo_surface_destroy(image);
+    gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+    const double kx = device.width / boxWidth, ky = device.height / boxHeight;
+    char place[256];
+    std::snprintf(place, sizeof place,
+                  "<image x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\" "
+                  "preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,",
+                  (bitmap.pt.x - device.bbox.TL.x) * kx, (bitmap.pt.y - device.bbox.TL.y) * ky,
+                  std::fabs(bitmap.pixel_width * width * kx),
+                  std::fabs(bitmap.pixel_height * height * ky));
+    svg += place;
+    svg += base64;
+    svg += "\"/>\n";
+    g_free(base64);
+}
+
+enum class ArcEnd
+{
+    Open,
+    Pie,
+    Chord
+};
+
+// libwmf's device places an arc's ends about the picture's corner instead
+// of the ellipse's centre, always takes the shorter way round, and draws
+// a whole ellipse where the ends share a row or a column. The arc is drawn
+// again here from the player's figures, with the device's style: from its
+// start counterclockwise (as the screen shows it) to its end.
+void RedrawArc(std::string& svg, size_t from, const wmfDrawArc_t& arc, const wmf_svg_t& device,
+               ArcEnd end)
+{
+    const size_t style = svg.find("style=\"", from);
+    const size_t styleEnd = style == std::string::npos ? style : svg.find('"', style + 7);
+    if (styleEnd == std::string::npos)
+        return;
+    std::string look = svg.substr(style + 7, styleEnd - style - 7);
+    if (end == ArcEnd::Open)
+    {
+        const size_t stroke = look.find("stroke");
+        look = "fill:none; " + (stroke == std::string::npos ? "stroke:none" : look.substr(stroke));
+    }
+    svg.resize(from);
+    const double boxWidth = device.bbox.BR.x - device.bbox.TL.x,
+                 boxHeight = device.bbox.BR.y - device.bbox.TL.y;
+    if (!(boxWidth > 0) || !(boxHeight > 0))
+        return;
+    const double kx = device.width / boxWidth, ky = device.height / boxHeight;
+    const double cx = (double(arc.TL.x) + arc.BR.x) / 2, cy = (double(arc.TL.y) + arc.BR.y) / 2;
+    const double rx = std::fabs(double(arc.BR.x) - arc.TL.x) / 2,
+                 ry = std::fabs(double(arc.BR.y) - arc.TL.y) / 2;
+    if (!(rx > 0) || !(ry > 0))
+        return;
+    // The player holds the record's end as its start, and its start as
+    // its end.
+    const double a0 = std::atan2(arc.end.y / ry, arc.end.x / rx),
+                 a1 = std::atan2(arc.start.y / ry, arc.start.x / rx);
+    // Counterclockwise on the screen, whose y runs down: the angle falls.
+    double sweep = std::fmod(a0 - a1 + 4 * M_PI, 2 * M_PI);
+    if (sweep < 1e-9)
+        sweep = 2 * M_PI;
+    auto at = [&](char command, double x, double y)
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "%c%f,%f ", command, (x - device.bbox.TL.x) * kx,
+                      (y - device.bbox.TL.y) * ky);
+        return std::string(text);
+    };
+    auto on = [&](char command, double a)
+    { return at(command, cx + rx * std::cos(a), cy + ry * std::sin(a)); };
+    // Each part no more than half a turn, so always the small arc.
+    auto turn = [&](double to)
+    {
+        char text[128];
+        std::snprintf(text, sizeof text, "A%f,%f 0 0,0 ", rx * kx, ry * ky);
+        return text + on(' ', to).substr(1);
+    };
+    std::string path = "<path d=\"" + on('M', a0);
+    // More than half a turn is drawn in two halves (a whole turn cannot be
+    // one arc, which would end where it began).
+    if (sweep > M_PI)
+        path += turn(a0 - sweep / 2);
+    path += turn(a0 - sweep);
+    if (end == ArcEnd::Pie)
+        path += at('L', cx, cy);
+    if (end != ArcEnd::Open)
+        path += "Z";
+    svg += path + "\"\n\tstyle=\"" + look + "\" />\n";
+}
+
+template <typename Draw, void (*wmfFunctionReference::*Call)(wmfAPI*, Draw*)>
+void Mended(wmfAPI* api, Draw* draw)
+{
+    auto* out = static_cast<WmfOutput*>(api->user_data);
+    if (!(out->device.*Call) || out->tooLarge)
+        return;
+    if constexpr (std::is_same_v<Draw, wmfBMP_Draw_t>)
+        if (draw->type == kSourceAnd || draw->type == kSourceInvert || draw->type == kSourcePaint)
+        {
+            DrawRasterBitmap(api, out->svg, *draw, *WMF_SVG_GetData(api));
+            out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
+            return;
+        }
+    const size_t from = out->svg.size();
+    (out->device.*Call)(api, draw);
+    if (out->tooLarge || !draw->dc)
+        return;
+    if constexpr (std::is_same_v<Draw, wmfDrawArc_t>)
+    {
+        constexpr bool pie = Call == &wmfFunctionReference::draw_pie,
+                       chord = Call == &wmfFunctionReference::draw_chord;
+        if (pie || chord || Call == &wmfFunctionReference::draw_arc)
+            RedrawArc(out->svg, from, *draw, *WMF_SVG_GetData(api),
+                      pie     ? ArcEnd::Pie
+                      : chord ? ArcEnd::Chord
+                              : ArcEnd::Open);
+    }
+    Mend(out->svg, from, *draw);
 }
 
 // The SVG of a WMF picture at 72 pixels to the inch (its pixels are
@@ -224,40 +589,55 @@ std::string WmfSvg(std::string_view bytes)
             wmf_api_destroy(api);
         return {};
     }
+    WmfOutput out;
+    auto& device = *static_cast<wmfFunctionReference*>(api->function_reference);
+    out.device = device;
+    api->user_data = &out;
+    using F = wmfFunctionReference;
+    device.draw_pixel = Mended<wmfDrawPixel_t, &F::draw_pixel>;
+    device.draw_pie = Mended<wmfDrawArc_t, &F::draw_pie>;
+    device.draw_chord = Mended<wmfDrawArc_t, &F::draw_chord>;
+    device.draw_arc = Mended<wmfDrawArc_t, &F::draw_arc>;
+    device.draw_ellipse = Mended<wmfDrawArc_t, &F::draw_ellipse>;
+    device.draw_line = Mended<wmfDrawLine_t, &F::draw_line>;
+    device.poly_line = Mended<wmfPolyLine_t, &F::poly_line>;
+    device.draw_polygon = Mended<wmfPolyLine_t, &F::draw_polygon>;
+    device.draw_polypolygon = Mended<wmfPolyPoly_t, &F::draw_polypolygon>;
+    device.draw_rectangle = Mended<wmfDrawRectangle_t, &F::draw_rectangle>;
+    device.region_paint = Mended<wmfPolyRectangle_t, &F::region_paint>;
+    device.region_frame = Mended<wmfPolyRectangle_t, &F::region_frame>;
+    device.bmp_draw = Mended<wmfBMP_Draw_t, &F::bmp_draw>;
+    device.draw_text = Mended<wmfDrawText_t, &F::draw_text>;
+    wmfStream stream{&out, PutWmfSvg, ResetWmfSvg};
     std::string copy(bytes);
-    std::string svg;
     wmfD_Rect bbox{};
+    bool played = false;
     if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(copy.data()),
                      static_cast<long>(copy.size())) == wmf_E_None &&
         wmf_scan(api, 0, &bbox) == wmf_E_None)
     {
-        wmf_svg_t* device = WMF_SVG_GetData(api);
-        device->bbox = bbox;
-        device->flags |= WMF_SVG_INLINE_IMAGES;
+        wmf_svg_t* svg = WMF_SVG_GetData(api);
+        svg->bbox = bbox;
+        svg->flags |= WMF_SVG_INLINE_IMAGES;
         unsigned int width = 0, height = 0;
         // At any other resolution the device scales pictures within it twice.
         wmf_display_size(api, &width, &height, 72, 72);
-        device->width = width;
-        device->height = height;
-        device->out = wmf_stream_create(api, nullptr);
-        const wmf_error_t played = wmf_play(api, 0, &bbox);
-        char* text = nullptr;
-        unsigned long length = 0;
-        wmf_stream_destroy(api, device->out, &text, &length);
-        if (text)
-        {
-            if (played == wmf_E_None)
-                svg.assign(text, length);
-            wmf_free(api, text);
-        }
-        // The device names no namespaces, which an SVG reader needs.
-        const size_t root = svg.find("<svg ");
-        if (root != std::string::npos)
-            svg.insert(root + 5, "xmlns=\"http://www.w3.org/2000/svg\" "
-                                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ");
+        svg->width = width;
+        svg->height = height;
+        svg->out = &stream;
+        played = wmf_play(api, 0, &bbox) == wmf_E_None;
+        svg->out = nullptr;
     }
     wmf_api_destroy(api);
-    return svg;
+    if (!played || out.tooLarge)
+        return {};
+    // The device names no namespaces, which an SVG reader needs.
+    const size_t root = out.svg.find("<svg ");
+    if (root == std::string::npos)
+        return {};
+    out.svg.insert(root + 5, "xmlns=\"http://www.w3.org/2000/svg\" "
+                             "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ");
+    return std::move(out.svg);
 }
 
 // The size an EMF's header states in points (its frame, in hundredths of

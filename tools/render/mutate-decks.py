@@ -102,13 +102,13 @@ def mutate_binary(data, r):
         at = a + r.randrange(4 if width == 4 else 6, b - a - width + 1) if b - a > 8 else a + 4
         value = r.choice(EXTREMES) & ((1 << (8 * width)) - 1)
         return kind, data[:at] + value.to_bytes(width, 'little') + data[at + width:]
-    if kind == 'dup':
-        n = r.choice([100, 1000, 10000, 40000])
+    if kind == 'dup':  # at most 64 MB of copies: the mutator's memory is not under test
+        n = min(r.choice([100, 1000, 10000, 40000]), max(1, (64 << 20) // (b - a)))
         return kind + str(n), data[:b] + data[a:b] * n + data[b:]
     if kind == 'dupall':  # the whole body again and again, before the end record
         if len(recs) > 2:
             body = data[recs[0][1]:recs[-1][0]]
-            n = r.choice([2, 10, 100])
+            n = min(r.choice([2, 10, 100]), max(1, (64 << 20) // max(1, len(body))))
             return kind + str(n), data[:recs[-1][0]] + body * n + data[recs[-1][0]:]
     if kind == 'retype' and b - a >= 8:
         if data[:4] == b'\x01\x00\x00\x00':

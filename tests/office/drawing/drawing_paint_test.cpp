@@ -21,6 +21,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -1039,8 +1040,9 @@ std::string Emf(std::string records = "")
            Words16({2, 0}) + Words32({0, 0, 0, 1024, 768, 320, 240}) + records;
 }
 
-// A WMF with the header that states its size, 100 units at 96 to the inch.
-std::string Wmf(std::string records = "")
+// A WMF with the header that states its size, 100 units (or `width` x
+// `height`) at 96 to the inch.
+std::string Wmf(std::string records = "", unsigned width = 100, unsigned height = 100)
 {
     if (records.empty())
         records = Words16({5, 0, 0x020B, 0, 0}) +                    // window origin
@@ -1049,14 +1051,15 @@ std::string Wmf(std::string records = "")
                   Words16({0}) + Words16({4, 0, 0x012D, 0}) +        // selected
                   Words16({7, 0, 0x041B, 100, 100, 0, 0});           // a rectangle
     records += Words16({3, 0, 0});
-    std::string placeable = Words32({0x9AC6CDD7}) + Words16({0, 0, 0, 100, 100, 96, 0, 0});
+    std::string placeable = Words32({0x9AC6CDD7}) + Words16({0, 0, 0, width, height, 96, 0, 0});
     unsigned sum = 0;
     for (size_t i = 0; i < placeable.size(); i += 2)
         sum ^= uint8_t(placeable[i]) | (uint8_t(placeable[i + 1]) << 8);
     placeable += Words16({sum});
     const uint32_t words = uint32_t((18 + records.size()) / 2);
-    return placeable + Words16({1, 9, 0x0300}) + Words32({words}) + Words16({1}) + Words32({7}) +
-           Words16({0}) + records;
+    // Room for four objects; no record longer than the file.
+    return placeable + Words16({1, 9, 0x0300}) + Words32({words}) + Words16({4}) +
+           Words32({words}) + Words16({0}) + records;
 }
 
 TEST(PictureCache, MetafilesAreDrawnAtTheSizeTheyAreShown)
@@ -1117,6 +1120,111 @@ TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
             << name << Pixel(surface, width * 3 / 4, height / 4);
         EXPECT_TRUE(Near(Pixel(surface, width / 100, height / 2), {0x20, 0x30, 0x80}, 24))
             << name << Pixel(surface, width / 100, height / 2);
+    }
+}
+
+// Metafiles as LibreOffice draws them (the pixels looked for are
+// LibreOffice's drawing of the same files): WMF colours as the file states
+// them, also those relative to a palette (0x02BBGGRR) and with a
+// transparent background mode; a bitmap stretched to fill its frame under
+// an anisotropic mapping; an icon's mask and colours; text in a font's own
+// character set; arcs; an EMF that cuts a rectangle out of its clipping
+// region before it draws.
+TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
+{
+    const std::string colours =
+        Words16({4, 0, 0x0102, 1}) +                                        // transparent
+        Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 100}) + //
+        Words16({7, 0, 0x02FC, 0}) + Words32({0x02FFDF00}) + Words16({0}) + // brush 0,223,255
+        Words16({4, 0, 0x012D, 0}) +                                        //
+        Words16({8, 0, 0x02FA, 0, 10, 0}) + Words32({0x02206040}) +         // pen 64,96,32
+        Words16({4, 0, 0x012D, 1}) + Words16({7, 0, 0x041B, 90, 90, 10, 10});
+    // A bitmap of 2 x 2 pixels (red, green; blue, white), stretched over a
+    // window of 700 x 300.
+    const std::string stretched = Words16({4, 0, 0x0103, 8}) + Words16({5, 0, 0x020B, 0, 0}) +
+                                  Words16({5, 0, 0x020C, 300, 700}) + Words32({42}) +
+                                  Words16({0x0F43}) + Words32({0xCC0020}) +
+                                  Words16({0, 2, 2, 0, 0, 300, 700, 0, 0}) +
+                                  Words32({40, 2, 2, 1 | (24 << 16), 0, 16, 0, 0, 0, 0}) +
+                                  Words16({0xFF, 0xFF00, 0xFFFF, 0, 0, 0xFF, 0xFF, 0});
+    // "中文 <&>" in GB 2312, in a font of that character set.
+    const std::string gbk = "\xD6\xD0\xCE\xC4 <&>";
+    const std::string text =
+        Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 100}) +
+        Words16({28, 0, 0x02FB, 0xFFD8, 0, 0, 0, 400}) + std::string("\0\0\0\x86\0\0\0\0", 8) +
+        "SimSun" + std::string(26, '\0') + Words16({4, 0, 0x012D, 0}) +
+        Words16({unsigned(3 + 1 + gbk.size() / 2 + 2), 0, 0x0521, unsigned(gbk.size())}) + gbk +
+        Words16({50, 10});
+    // Arcs on a grey frame, in a red pen: from the top counterclockwise to
+    // the right (three quarters), and from the right to the left (the top
+    // half, its ends in one row).
+    const std::string frame =
+        Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 100}) +
+        Words16({7, 0, 0x02FC, 0}) + Words32({0xE0E0E0}) + Words16({0}) +
+        Words16({4, 0, 0x012D, 0}) + Words16({8, 0, 0x02FA, 5, 0, 0}) + Words32({0}) +
+        Words16({4, 0, 0x012D, 1}) + Words16({7, 0, 0x041B, 100, 100, 0, 0}) +
+        Words16({8, 0, 0x02FA, 0, 4, 0}) + Words32({0x0000FF}) + Words16({4, 0, 0x012D, 2});
+    const Rgb grey{224, 224, 224}, red{255, 0, 0};
+    // An icon over the grey frame: its mask (black on the left, white on the
+    // right) and its colours (red on the left, black on the right), each
+    // stretched over the frame.
+    auto iconPart = [](uint32_t rop, std::initializer_list<unsigned> bits)
+    {
+        return Words32({37}) + Words16({0x0B41}) + Words32({rop}) +
+               Words16({1, 2, 0, 0, 100, 100, 0, 0}) +
+               Words32({40, 2, 1, 1 | (24 << 16), 0, 8, 0, 0, 0, 0}) + Words16(bits);
+    };
+    const std::string icon = frame + iconPart(0x008800C6, {0, 0xFF00, 0xFFFF, 0}) +
+                             iconPart(0x00660046, {0, 0xFF, 0, 0});
+    struct Look
+    {
+        double x, y; // where, as a share of the picture
+        Rgb colour;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<Look> looks;
+    } cases[] = {
+        {"colours", Wmf(colours), {{0.5, 0.5, {0, 223, 255}}, {0.1, 0.5, {64, 96, 32}}}},
+        {"a stretched bitmap",
+         Wmf(stretched, 700, 300),
+         {{0.15, 0.15, {255, 0, 0}},
+          {0.85, 0.15, {0, 255, 0}},
+          {0.15, 0.85, {0, 0, 255}},
+          {0.85, 0.85, {255, 255, 255}}}},
+        {"text in GB 2312", Wmf(text), {}},
+        {"an icon's mask and colours", Wmf(icon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
+        {"three quarters of an arc",
+         Wmf(frame + Words16({11, 0, 0x0817, 50, 90, 10, 50, 90, 90, 10, 10})),
+         {{0.78, 0.22, grey}, {0.22, 0.22, red}, {0.22, 0.78, red}, {0.78, 0.78, red}}},
+        {"half an arc",
+         Wmf(frame + Words16({11, 0, 0x0817, 50, 10, 50, 90, 90, 90, 10, 10})),
+         {{0.78, 0.22, red}, {0.22, 0.22, red}, {0.22, 0.78, grey}, {0.78, 0.78, grey}}},
+        {"a clipping region with a rectangle cut out",
+         Emf(Words32({29, 24, 0, 0, 20, 20}) + Words32({39, 24, 1, 0, 0x0000FF, 0}) +
+             Words32({37, 12, 1}) + Words32({43, 24, 0, 0, 100, 100})),
+         {{0.5, 0.5, {255, 0, 0}}, {0.9, 0.9, {255, 0, 0}}}},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        COpcPackage package = Deck(c.bytes);
+        CPictureCache cache;
+        pugi::xml_document doc;
+        cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml",
+                                              Parse(doc, "<a:blip r:embed=\"rId1\"/>"), 700, 300);
+        ASSERT_NE(surface, nullptr) << c.what << testing::PrintToString(log.Lines());
+        const int width = cairo_image_surface_get_width(surface),
+                  height = cairo_image_surface_get_height(surface);
+        for (const Look& look : c.looks)
+        {
+            const Rgb seen = Pixel(surface, int(look.x * width), int(look.y * height));
+            EXPECT_TRUE(Near(seen, look.colour, 2))
+                << c.what << " at " << look.x << ", " << look.y << ": " << seen;
+        }
+        EXPECT_TRUE(log.Lines().empty()) << c.what;
     }
 }
 

@@ -4,6 +4,7 @@
 // decks (tests/render/hostile_pictures_test.cpp).
 #include "office/drawing/CMetafileHelper.h"
 #include "office/drawing/CMetafilePicture.h"
+#include "office/package/COpcPackage.h"
 #include "tests/support/HostileWork.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -117,4 +118,29 @@ TEST(MetafileHelper, TheHelperDrawsWhatTheLibrariesDraw)
     EXPECT_EQ(differing, 0);
     cairo_surface_destroy(there);
     cairo_surface_destroy(here);
+}
+
+// The helper kept between pictures gives each its own processor time: a
+// picture that runs away after good ones is stopped, and those after it
+// are drawn by a new helper.
+TEST(MetafileHelper, EachPictureHasItsOwnLimitsInTheKeptHelper)
+{
+    const std::string good = LibreOfficeEmf();
+    const std::string runaway = COpcPackage::Load(testing_support::TestData() / "hostile" /
+                                                  "pptx-emf-50k-fullframe-ellipses-over-time.pptx")
+                                    .GetBytes("ppt/media/image1.emf");
+    for (const std::string* bytes : {&good, &good, &runaway, &good})
+    {
+        cairo_surface_t* out = nullptr;
+        int halvings = 0;
+        double w = 0, h = 0;
+        const std::string why = CMetafilePicture::Draw(*bytes, 300, 150, out, halvings, w, h);
+        if (bytes == &runaway)
+            EXPECT_NE(why.find("processor time"), std::string::npos) << why;
+        else
+            EXPECT_EQ(why, "");
+        EXPECT_EQ(out != nullptr, bytes == &good);
+        if (out)
+            cairo_surface_destroy(out);
+    }
 }
