@@ -70,7 +70,9 @@ TEST(AppStartup, SecondStartHandsOverToTheFirst)
 
     pid_t second = StartBuiltProgram();
     ASSERT_GT(second, 0);
-    EXPECT_EQ(WaitForExit(second, 10), 0) << "the second start ends silently";
+    // A sanitizer build on two busy cores takes more than ten seconds to
+    // start and hand over; one that runs on never ends.
+    EXPECT_EQ(WaitForExit(second, 30), 0) << "the second start ends silently";
 
     const std::string ppa = (BinDir() / "bunto-ppa").string();
     // Code 7 is no command: it is answered at once, whatever window is open.
