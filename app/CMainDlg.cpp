@@ -47,7 +47,6 @@
 namespace
 {
 
-constexpr unsigned IDS_PPT_CANNOT_START = 45;
 constexpr unsigned IDS_EXIT_QUESTION = 59;
 constexpr unsigned IDS_ABOUT_ITEM = 81;
 constexpr unsigned IDS_TO_MT310 = 171;

@@ -19,6 +19,7 @@
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptShape.h"
 #include "office/pptx/CPptSlide.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CSystemSetupRules.h"
 #include "ui/CUiService.h"
@@ -34,10 +35,6 @@
 
 namespace
 {
-
-constexpr unsigned IDS_PPT_CANNOT_START = 45;
-constexpr unsigned IDS_XML_INVALID = 113;
-constexpr unsigned IDS_IMPORT_FINISHED = 157;
 
 constexpr char kQuestionTemplate[] = "Morva_model2.potx";
 constexpr char kOpenFilter[] = "open files(*.ppt;*.pptx;*.xml)|*.ppt;*.pptx;*.xml|"

@@ -15,7 +15,7 @@ namespace
 {
 
 const int kHandle = 8;         // pixels of the resize handle
-const int kMargin = 12;        // pixels of grey around the slide
+const int kGreyMargin = 12;    // pixels of grey around the slide
 const double kSmallest = 10.0; // points a resized shape keeps at least
 
 // Text as the engine holds it ("\r" between paragraphs, "\v" line breaks)
@@ -57,9 +57,9 @@ CSlideRenderer::Placement CSlideCanvas::Placement() const
 {
     wxSize size = GetClientSize();
     CSlideRenderer::Placement at =
-        CSlideRenderer::Fit(m_slide->GetParent(), wxSize(std::max(1, size.x - 2 * kMargin),
-                                                         std::max(1, size.y - 2 * kMargin)));
-    at.origin += wxPoint(kMargin, kMargin);
+        CSlideRenderer::Fit(m_slide->GetParent(), wxSize(std::max(1, size.x - 2 * kGreyMargin),
+                                                         std::max(1, size.y - 2 * kGreyMargin)));
+    at.origin += wxPoint(kGreyMargin, kGreyMargin);
     return at;
 }
 
@@ -131,10 +131,10 @@ void CSlideCanvas::OnPaint(wxPaintEvent&)
         // the area inside the margin, where Placement() puts it too.
         wxSize area = GetClientSize();
         wxPoint before = dc.GetDeviceOrigin();
-        dc.SetDeviceOrigin(before.x + kMargin, before.y + kMargin);
+        dc.SetDeviceOrigin(before.x + kGreyMargin, before.y + kGreyMargin);
         m_renderer.Draw(
             dc, m_slide,
-            wxSize(std::max(1, area.x - 2 * kMargin), std::max(1, area.y - 2 * kMargin)));
+            wxSize(std::max(1, area.x - 2 * kGreyMargin), std::max(1, area.y - 2 * kGreyMargin)));
         dc.SetDeviceOrigin(before.x, before.y);
         // Text boxes are outlined faintly, so an empty one can be found.
         CPptShapes shapes = m_slide->GetShapes();

@@ -10,7 +10,7 @@ namespace
 {
 
 const int kThumbHeight = 96;
-const int kMargin = 6;
+const int kThumbMargin = 6;
 
 } // namespace
 
@@ -38,7 +38,7 @@ void CSlideThumbnails::SlidesChanged()
 
 wxCoord CSlideThumbnails::OnMeasureItem(size_t) const
 {
-    return kThumbHeight + 2 * kMargin;
+    return kThumbHeight + 2 * kThumbMargin;
 }
 
 void CSlideThumbnails::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
@@ -51,8 +51,10 @@ void CSlideThumbnails::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
             m_presentation->GetSlides().Item(static_cast<int>(n) + 1);
         dc.SetFont(GetFont());
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(wxString::Format("%d", static_cast<int>(n) + 1), rect.x + 4, rect.y + kMargin);
-        wxRect page(rect.x + 24, rect.y + kMargin, rect.width - 24 - kMargin, kThumbHeight);
+        dc.DrawText(wxString::Format("%d", static_cast<int>(n) + 1), rect.x + 4,
+                    rect.y + kThumbMargin);
+        wxRect page(rect.x + 24, rect.y + kThumbMargin, rect.width - 24 - kThumbMargin,
+                    kThumbHeight);
         // The renderer draws at the origin: move the device origin to the row.
         wxPoint before = dc.GetDeviceOrigin();
         dc.SetDeviceOrigin(before.x + page.x, before.y + page.y);

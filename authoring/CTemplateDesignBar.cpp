@@ -20,6 +20,7 @@
 #include "office/pptx/CPptError.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptSlide.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CSystemSetupRules.h"
 #include "ui/CUiService.h"
@@ -37,12 +38,11 @@
 namespace
 {
 
-constexpr unsigned IDS_ENTER_MODEL_NAME = 9;
 constexpr unsigned IDS_NO_CONNECTION_POINT = 10;
 constexpr unsigned IDS_CHOOSE_TEXTFRAME = 12;
 
-constexpr char kOpenFilter[] = "open files(*.potx)|*.potx";
-constexpr char kSaveFilter[] = "save files(*.potx)|*.potx";
+constexpr char kTemplateOpenFilter[] = "open files(*.potx)|*.potx";
+constexpr char kTemplateSaveFilter[] = "save files(*.potx)|*.potx";
 
 using BusyMark = CSystemSetupRules::BusyScope;
 
@@ -277,7 +277,8 @@ void CTemplateDesignBar::OnClickModify()
 
 void CTemplateDesignBar::OnClickOpen()
 {
-    const std::string path = CPresentationCommands::ChooseOpenFile(m_moduleDir, kOpenFilter, this);
+    const std::string path =
+        CPresentationCommands::ChooseOpenFile(m_moduleDir, kTemplateOpenFilter, this);
     if (!path.empty())
         CPresentationCommands::OpenForEditing(path, this);
 }
@@ -292,7 +293,7 @@ bool CTemplateDesignBar::SaveActive(const std::shared_ptr<CPptPresentation>& pre
     CUiService::FileRequest request;
     request.defaultDir = m_moduleDir;
     request.defaultFile = std::filesystem::path(presentation->GetName()).stem().string() + ".potx";
-    request.wildcard = kSaveFilter;
+    request.wildcard = kTemplateSaveFilter;
     return COpenDeck::Save(presentation, request, false, this);
 }
 

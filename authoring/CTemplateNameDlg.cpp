@@ -2,17 +2,13 @@
 
 #include "authoring/CTemplateNaming.h"
 #include "office/pptx/CPptSlide.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-namespace
-{
-constexpr unsigned IDS_ENTER_MODEL_NAME = 9;
-}
 
 CTemplateNameDlg::CTemplateNameDlg(wxWindow* parent, std::shared_ptr<CPptSlide> slide)
     : CIconDialog(IDD, parent, "Template Name Modification"), m_slide(std::move(slide))

@@ -12,4 +12,10 @@ function(bunto_library name folder)
   target_link_libraries(${name} PUBLIC bunto_wx SQLite::SQLite3 pugixml::pugixml
                         PkgConfig::LIBZIP ZLIB::ZLIB PkgConfig::STB PkgConfig::SODIUM Threads::Threads
                         PkgConfig::PANGOCAIRO)
+  # The sanitizer build (CI) compiles a folder's sources in batches of 16,
+  # which spares re-reading the same headers in every file; the other builds
+  # keep one file each, so an error points at its own file.
+  if(BUNTO_SANITIZE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
 endfunction()

@@ -3,6 +3,7 @@
 #include "host/CChannelSetting.h"
 #include "host/CHostPort.h"
 #include "host/RemoteIdPageParts.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 #include "ui/RangeMessage.h"
@@ -18,8 +19,6 @@
 namespace
 {
 
-constexpr unsigned IDS_NO_HOST = 1;
-constexpr unsigned IDS_CHANNEL_OK = 129;
 constexpr unsigned IDS_CHANNEL_RANGE = 176;
 constexpr unsigned IDS_BAND_OK = 177;
 constexpr unsigned IDS_BAND_RANGE = 178;

@@ -4,6 +4,7 @@
 #include "app/CResponseApp.h"
 #include "host/CClosedHostPort.h"
 #include "host/CRemoteInputEmulator.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -19,8 +20,6 @@
 namespace
 {
 
-constexpr unsigned IDS_NO_HOST = 1;
-constexpr unsigned IDS_CHANNEL_OK = 129;
 constexpr const char* kChannelRange = "The channel number should be an integer between 0 and 49";
 
 } // namespace

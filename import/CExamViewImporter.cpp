@@ -22,7 +22,7 @@
 namespace
 {
 
-const char kCaption[] = "Velm Bunto";
+const char kImportCaption[] = "Velm Bunto";
 const char kPictData[] = "PictData";
 
 // Whitespace-only text is dropped, as the bank format expects; comments and
@@ -200,7 +200,7 @@ bool CExamViewImporter::Refuse(const std::string& why)
     m_root = pugi::xml_node();
     m_rootChildren.clear();
     m_questionIndexes.clear();
-    CUiService::MessageCaption(why, kCaption, wxOK | wxICON_INFORMATION);
+    CUiService::MessageCaption(why, kImportCaption, wxOK | wxICON_INFORMATION);
     return false;
 }
 
@@ -355,8 +355,8 @@ std::string CExamViewImporter::GetChoiceText(int c, int n)
     ClearChoicePicture(c, n);
     if (c < 1 || c > kMaxChoices)
     {
-        CUiService::MessageCaption("The number of choices can not be greater than 10.", kCaption,
-                                   wxOK | wxICON_INFORMATION);
+        CUiService::MessageCaption("The number of choices can not be greater than 10.",
+                                   kImportCaption, wxOK | wxICON_INFORMATION);
         return {};
     }
     std::string path = std::string("choice-") + static_cast<char>('a' + c - 1);
@@ -739,7 +739,7 @@ bool CExamViewImporter::ProcessTables(int n)
     }
     catch (const CError&)
     {
-        CUiService::MessageCaption("Error processing table data.", kCaption,
+        CUiService::MessageCaption("Error processing table data.", kImportCaption,
                                    wxOK | wxICON_INFORMATION);
         return false;
     }

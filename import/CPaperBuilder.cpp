@@ -29,7 +29,6 @@ namespace
 const char kCaption[] = "Velm Bunto";
 const char kTemplateSlideFailed[] = "Unable to add a template slide.";
 constexpr int kTeachingPlanSlide = 32;
-constexpr unsigned IDS_TOO_MANY_QUESTIONS = 57411;
 const char kTextCut[] = "A text of the bank was too long for a slide; only its beginning was kept.";
 
 void Tell(const std::string& text)

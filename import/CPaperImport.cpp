@@ -5,17 +5,10 @@
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptError.h"
 #include "office/pptx/CPptPresentation.h"
+#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <wx/defs.h>
-
-namespace
-{
-
-constexpr unsigned IDS_XML_INVALID = 113;
-constexpr unsigned IDS_IMPORT_FINISHED = 157;
-
-} // namespace
 
 std::string CPaperImport::TemplatePath()
 {

@@ -33,14 +33,14 @@ bool OneOf(const std::string& text, std::initializer_list<const char*> names)
 
 // The value of a C-style integer conversion: blanks skipped, digits up to
 // the first other character, 0 when there are none.
-long LeadingInt(const std::string& text)
+long LeadingLong(const std::string& text)
 {
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
 bool InRange(const std::string& text, long low, long high)
 {
-    const long value = LeadingInt(text);
+    const long value = LeadingLong(text);
     return value >= low && value <= high;
 }
 

@@ -12,6 +12,7 @@
 #include "reports/CReportQueries.h"
 #include "reports/CWorkbookTemplates.h"
 #include "reports/DbRows.h"
+#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <cstdio>
@@ -22,7 +23,6 @@
 
 namespace
 {
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_NO_MARKS = 87;
 constexpr unsigned IDS_SELECT_CLASSES = 119;
 constexpr int kMaxMergeMode = 7;

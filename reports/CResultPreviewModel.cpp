@@ -8,6 +8,7 @@
 #include "reports/CReportOutput.h"
 #include "reports/CWorkbookTemplates.h"
 #include "reports/DbRows.h"
+#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <cstdlib>
@@ -15,7 +16,6 @@
 
 namespace
 {
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 
 void CannotOpen()
 {

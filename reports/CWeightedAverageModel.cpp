@@ -11,6 +11,7 @@
 #include "reports/CReportQueries.h"
 #include "reports/CWorkbookTemplates.h"
 #include "reports/DbRows.h"
+#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <cmath>
@@ -20,7 +21,6 @@
 
 namespace
 {
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_WEIGHT_SUM = 64;
 // Decimal weights such as 33.3 are not exact in binary: without the
 // allowance 33.3 x 30 / 100 would give 9, not 10, and 33.3 + 66.7 not 100.

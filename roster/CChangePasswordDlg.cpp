@@ -4,6 +4,7 @@
 #include "app/CommonUtils.h"
 #include "roster/CLoginModel.h"
 #include "roster/RosterDialogEnd.h"
+#include "roster/RosterUi.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -11,15 +12,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+using namespace RosterUi;
+
 namespace
 {
 
 constexpr unsigned IDS_SETUP_SUCCESSFUL = 125;
-
-std::string Text(const wxTextCtrl* edit)
-{
-    return std::string(edit->GetValue().utf8_str());
-}
 
 } // namespace
 

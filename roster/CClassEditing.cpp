@@ -1,6 +1,7 @@
 #include "roster/CClassEditing.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "res/StringTable.h"
 #include "roster/CRosterDb.h"
 
 namespace
@@ -11,7 +12,6 @@ constexpr unsigned IDS_CLASS_EXISTS = 4;
 constexpr unsigned IDS_CLASS_NOT_EMPTY = 8;
 constexpr unsigned IDS_ENTER_NEW_CLASS_NAME = 66;
 constexpr unsigned IDS_NEW_CLASS_EXISTS = 67;
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 
 } // namespace
 

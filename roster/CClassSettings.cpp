@@ -6,12 +6,11 @@
 #include "app/db/CAdoDatabase.h"
 #include "host/CHostProtocol.h"
 #include "host/HostConstants.h"
+#include "res/StringTable.h"
 
 namespace
 {
 
-constexpr unsigned IDS_DEVICE_NO_ABOVE_100 = 7;
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_TOO_MANY_PARTICIPANTS = 179;
 
 struct ListQuery

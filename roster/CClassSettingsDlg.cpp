@@ -4,6 +4,7 @@
 #include "app/CResponseApp.h"
 #include "app/CommonUtils.h"
 #include "app/db/CAdoDatabase.h"
+#include "res/StringTable.h"
 #include "roster/CClassSettings.h"
 #include "roster/CLoginDlg.h"
 #include "roster/CRosterSelection.h"
@@ -31,9 +32,7 @@
 namespace
 {
 
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_CANNOT_OPEN_DATABASE = 110;
-constexpr unsigned IDS_DEVICE_NO_ABOVE_100 = 7;
 constexpr int kSmallPadlockSize = 16;
 
 std::map<CClassSettingsDlg::RosterTool, CClassSettingsDlg::ToolOpener>& Openers()

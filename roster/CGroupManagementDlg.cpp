@@ -1,6 +1,7 @@
 #include "roster/CGroupManagementDlg.h"
 
 #include "app/CommonUtils.h"
+#include "res/StringTable.h"
 #include "roster/CGroupEditDlg.h"
 #include "roster/CGroupManagement.h"
 #include "roster/CRosterSelection.h"
@@ -16,11 +17,6 @@
 #include <wx/textctrl.h>
 
 using namespace RosterUi;
-
-namespace
-{
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
-} // namespace
 
 CGroupManagementDlg::CGroupManagementDlg(wxWindow* parent)
     : CIconDialog(IDD, parent, "Group Management")

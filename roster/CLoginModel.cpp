@@ -3,6 +3,7 @@
 #include "app/CResponseApp.h"
 #include "app/db/CAdoDatabase.h"
 #include "app/db/CPasswordStore.h"
+#include "res/StringTable.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace
 {
 
 constexpr unsigned IDS_INVALID_LOGIN = 96;
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_EMPTY_NEW_LOGIN = 130;
 constexpr unsigned IDS_PASSWORDS_MISMATCH = 151;
 

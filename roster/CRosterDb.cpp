@@ -1,6 +1,7 @@
 #include "roster/CRosterDb.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "res/StringTable.h"
 
 #include <cstdlib>
 
@@ -76,7 +77,6 @@ unsigned CRosterDb::CheckNewName(CAdoDatabase& db, const char* table, const char
                                  const std::string& name, unsigned emptyMessage,
                                  unsigned takenMessage)
 {
-    constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
     if (name.empty())
         return emptyMessage;
     const auto found =
@@ -89,7 +89,6 @@ unsigned CRosterDb::CheckNewName(CAdoDatabase& db, const char* table, const char
 unsigned CRosterDb::GuardedDelete(CAdoDatabase& db, const char* guardSql, unsigned guardMessage,
                                   const char* deleteSql, int number)
 {
-    constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
     const auto used = Count(db, guardSql, {number});
     if (!used)
         return IDS_CANNOT_OPEN_RECORDSET;

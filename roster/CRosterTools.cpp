@@ -2,6 +2,7 @@
 
 #include "app/CResponseApp.h"
 #include "reports/CWorkbookTemplates.h"
+#include "res/StringTable.h"
 #include "roster/CAddStudentsDlg.h"
 #include "roster/CClassSettingsDlg.h"
 #include "roster/CEditClassDlg.h"
@@ -27,7 +28,6 @@ using namespace RosterUi;
 namespace
 {
 
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_CHOOSE_CLASS_TO_IMPORT = 138;
 constexpr unsigned IDS_CHOOSE_CLASS_TO_EXPORT = 139;
 constexpr unsigned IDS_NO_TEACHERS = 140;

@@ -20,7 +20,6 @@ constexpr unsigned IDS_ENTER_NAME = 40;
 constexpr unsigned IDS_ID_EXISTS = 41;
 constexpr unsigned IDS_ENTER_ID = 42;
 constexpr unsigned IDS_UPDATE = 68;
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 constexpr unsigned IDS_CLASS_FULL = 106;
 constexpr const char* kAddExisting =
     "The student ID %s already exists, do you want to add existing student to the class?";

@@ -1,6 +1,7 @@
 #include "roster/CSubjectManagement.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "res/StringTable.h"
 #include "roster/CRosterDb.h"
 
 namespace
@@ -9,7 +10,6 @@ namespace
 constexpr unsigned IDS_SUBJECT_USED = 25;
 constexpr unsigned IDS_ENTER_SUBJECT_NAME = 83;
 constexpr unsigned IDS_SUBJECT_EXISTS = 95;
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 
 unsigned CheckNewName(CAdoDatabase& db, const std::string& name)
 {

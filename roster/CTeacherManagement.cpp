@@ -1,6 +1,7 @@
 #include "roster/CTeacherManagement.h"
 
 #include "app/db/CAdoDatabase.h"
+#include "res/StringTable.h"
 #include "roster/CRosterDb.h"
 
 #include <cstdlib>
@@ -11,7 +12,6 @@ namespace
 constexpr unsigned IDS_TEACHER_HAS_RECORDS = 24;
 constexpr unsigned IDS_TEACHER_EXISTS = 61;
 constexpr unsigned IDS_ENTER_TEACHER_NAME = 62;
-constexpr unsigned IDS_CANNOT_OPEN_RECORDSET = 105;
 
 const std::vector<std::string> kFields = {"TEACHER_NO", "TEACHER_NAME", "TITLE",
                                           "ADDRESS",    "TELEPHONE",    "SEX",

@@ -33,6 +33,8 @@ constexpr unsigned BlueOf(COLORREF color)
 inline constexpr COLORREF kDialogBackColor = 0xFFC0C0;
 inline constexpr COLORREF kStateOnColor = 0x00FF00;
 inline constexpr COLORREF kBlackColor = 0x000000;
+// The shaded cells of the result grids.
+inline constexpr COLORREF kShadedCellColor = 0xE4A390;
 
 // Each part multiplied by `factor`, truncated and capped at 255.
 COLORREF ScaleColorRef(COLORREF color, double factor);

@@ -58,14 +58,9 @@ namespace
 {
 
 constexpr unsigned IDS_NO_SUBJECT = 2;
-constexpr unsigned IDS_PPT_CANNOT_START = 45;
-constexpr unsigned IDS_NO_RECORDSET = 105;
-constexpr unsigned IDS_BAD_XML = 113;
 constexpr unsigned IDS_NO_STUDENTS = 152;
 constexpr unsigned IDS_NO_TEACHER = 153;
-constexpr unsigned IDS_IMPORT_FINISHED = 157;
 constexpr unsigned IDS_QUIZ_EMPTY = 57359;
-constexpr unsigned IDS_TOO_MANY_QUESTIONS = 57411;
 constexpr unsigned IDS_NO_ACTIVITY_MODE = 57414;
 
 constexpr const char* kSpecialPresentations[] = {"Rollcall.pptx", "Grouping.pptx", "lib quiz.pptx"};
@@ -666,7 +661,7 @@ bool CActivityPanelDlg::LoadQuestionBank(const std::string& xmlPath)
     const int built = BuildQuestionBank(xmlPath, templatePath, target);
     if (built < 0)
         return false;
-    Info(built == 0 ? IDS_IMPORT_FINISHED : IDS_BAD_XML, this);
+    Info(built == 0 ? IDS_IMPORT_FINISHED : IDS_XML_INVALID, this);
     if (built != 0)
         return false;
     GetButton(IDC_TITLE)->Enable(true);
@@ -814,7 +809,7 @@ bool CActivityPanelDlg::EnsureClassSelected(bool forActivityStart)
     if (!db || !db->OpenSql("select * from QRY470_STUDENTANDCLASS WHERE CLASS_NO=?",
                             {g_quizSession.m_classNo}))
     {
-        Info(IDS_NO_RECORDSET, this);
+        Info(IDS_CANNOT_OPEN_RECORDSET, this);
         if (!forActivityStart)
             return false;
     }

@@ -7,13 +7,8 @@
 
 #include <wx/sizer.h>
 
-namespace
-{
-constexpr unsigned IDS_APP_TITLE = 58;
-}
-
 CLoadPromptDlg::CLoadPromptDlg(wxWindow* parent)
-    : CIconDialog(IDD, parent, wxString::FromUTF8(CStringTable::Load(IDS_APP_TITLE)))
+    : CIconDialog(IDD, parent, wxString::FromUTF8(CStringTable::Load(IDS_APP_TITLE_CAPTION)))
 {
     m_promptButton = new CFormsButton(this, IDC_PROMPT,
                                       wxString::FromUTF8(PromptFor(g_quizSession.m_activityMode)),

@@ -27,7 +27,7 @@ struct PropertyBox
     const char* tag;  // older copy of the value, or null
 };
 
-const PropertyBox kBoxes[] = {
+const PropertyBox kPropertyBoxes[] = {
     {"time", 36, 100, 100, 36, "30", "TIME_LIMIT"},
     {"answer", 138, 222, 366, 36, "nocorrect", "RIGHT_ANSWER"},
     {"mark", 36, 100, 100, 36, "10", "QUESTION_SCORE"},
@@ -48,7 +48,7 @@ void CSlidePreparation::PrepareQuizSlides(CPptPresentation& presentation)
         auto slide = slides.Item(i);
         CPptShapes shapes = slide->GetShapes();
         CPptTags tags = slide->GetTags();
-        for (const PropertyBox& box : kBoxes)
+        for (const PropertyBox& box : kPropertyBoxes)
         {
             auto shape = shapes.Find(box.name);
             if (!shape)

@@ -11,6 +11,7 @@
 #include "office/pptx/CPptApplication.h"
 #include "office/pptx/CPptPresentation.h"
 #include "office/pptx/CPptPresentations.h"
+#include "res/StringTable.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
 
@@ -24,7 +25,6 @@ namespace
 {
 
 constexpr unsigned IDS_TITLE_TOO_LONG = 44;
-constexpr unsigned IDS_NO_RECORDSET = 105;
 constexpr unsigned IDS_SETUP_FAILED = 132;
 constexpr size_t kMemoLimit = 50;
 
@@ -36,7 +36,7 @@ std::string NameOf(const char* table, const char* key, const char* field, int no
         return "";
     if (!db->OpenSql(std::string("select * from [") + table + "] WHERE " + key + "=?", {no}))
     {
-        CUiService::MessageId(IDS_NO_RECORDSET, wxOK | wxICON_INFORMATION);
+        CUiService::MessageId(IDS_CANNOT_OPEN_RECORDSET, wxOK | wxICON_INFORMATION);
         return "";
     }
     const std::string name = db->GetRecordCount() ? db->GetString(field) : "";

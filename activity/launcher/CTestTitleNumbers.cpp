@@ -12,6 +12,7 @@
 #include "office/pptx/CPptSlides.h"
 #include "office/pptx/CPptTextFrame.h"
 #include "office/pptx/CPptTextRange.h"
+#include "res/StringTable.h"
 #include "ui/CUiService.h"
 
 #include <filesystem>
@@ -20,8 +21,6 @@
 
 namespace
 {
-
-constexpr unsigned IDS_NO_RECORDSET = 105;
 
 void AddBox(CPptShapes& shapes, const char* name, double top, const std::string& text)
 {
@@ -59,7 +58,7 @@ bool CTestTitleNumbers::AddTitleBoxes(CPptSlide& slide, CAdoDatabase& db)
     const int id = NextTitleId(db);
     if (id <= 0)
     {
-        CUiService::MessageId(IDS_NO_RECORDSET, wxOK | wxICON_INFORMATION);
+        CUiService::MessageId(IDS_CANNOT_OPEN_RECORDSET, wxOK | wxICON_INFORMATION);
         return false;
     }
     CPptShapes shapes = slide.GetShapes();

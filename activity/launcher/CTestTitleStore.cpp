@@ -21,7 +21,7 @@ struct Box
     double top;
     const char* text;
 };
-const Box kBoxes[] = {{"ID", 10, ""}, {"Title", 30, "Null"}, {"Memo", 50, "Null"}};
+const Box kTitleBoxes[] = {{"ID", 10, ""}, {"Title", 30, "Null"}, {"Memo", 50, "Null"}};
 
 std::shared_ptr<CPptShape> EnsureBox(CPptShapes& shapes, const Box& box)
 {
@@ -52,9 +52,9 @@ CTestTitleStore::Values CTestTitleStore::ReadSlideBoxes(CPptPresentation& presen
         return values;
     // "ID" missing: the three boxes; "ID" present: only "Memo" if missing.
     if (!shapes.Find("ID"))
-        for (const Box& box : kBoxes)
+        for (const Box& box : kTitleBoxes)
             EnsureBox(shapes, box);
-    values.memo = CQuestionReader::ShapeText(*EnsureBox(shapes, kBoxes[2]));
+    values.memo = CQuestionReader::ShapeText(*EnsureBox(shapes, kTitleBoxes[2]));
     values.testId = CQuestionReader::ShapeText(*shapes.Find("ID"));
     return values;
 }
@@ -64,7 +64,7 @@ void CTestTitleStore::WriteSlideBoxes(CPptPresentation& presentation, const Valu
     CPptShapes shapes = presentation.GetSlides().Item(1)->GetShapes();
     const std::string* texts[3] = {&values.testId, &values.title, &values.memo};
     for (int i = 0; i < 3; ++i)
-        EnsureBox(shapes, kBoxes[i])->GetTextFrame().GetTextRange().SetText(*texts[i]);
+        EnsureBox(shapes, kTitleBoxes[i])->GetTextFrame().GetTextRange().SetText(*texts[i]);
     presentation.Save();
 }
 

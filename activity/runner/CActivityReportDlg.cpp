@@ -7,6 +7,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/CFormsButton.h"
 #include "ui/CUiService.h"
+#include "ui/ColorRef.h"
 #include "ui/Twips.h"
 
 #include <wx/grid.h>
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr COLORREF kGridBack = 0xFFC0C0;
-constexpr COLORREF kShadedCell = 0xE4A390;
 } // namespace
 
 CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput& input,
@@ -33,7 +32,7 @@ CActivityReportDlg::CActivityReportDlg(wxWindow* parent, const CRunResultsInput&
     m_grid->SetRowLabelSize(0);
     m_grid->SetColLabelSize(0); // row 0 of the table is its heading, as the original grid had
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-    m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kGridBack));
+    m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
     m_grid->SetSelectionMode(wxGrid::wxGridSelectRows);
     m_averageText = NewResultValue(this, IDC_AVERAGE, Dlu(50, 10), "0,00");
     m_histogramButton = new CFormsButton(this, IDC_HISTOGRAM, "\"F1\" Histogram");
@@ -112,7 +111,7 @@ void CActivityReportDlg::Fill(const CActivityReportModel::Grid& grid)
                 wxString::FromUTF8(
                     grid.rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]));
     // The heading, the first column and every even row are shaded.
-    const wxColour shade = ColorFromRef(kShadedCell);
+    const wxColour shade = ColorFromRef(kShadedCellColor);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (r == 0 || c == 0 || r % 2 == 0)

@@ -14,7 +14,6 @@ namespace
 {
 
 constexpr int kTeachingPlan = 4;
-constexpr unsigned kIdsCannotOpen = 105;
 
 bool IsTestMode(const std::string& mode)
 {
@@ -105,7 +104,7 @@ bool CActivityReportModel::BuildLoginGroups(std::vector<int>& groups, std::strin
             group = m_db.IsEOF() ? 0 : m_db.GetInt("GROUP_NO");
         else
         {
-            error = LoadResString(kIdsCannotOpen);
+            error = LoadResString(IDS_CANNOT_OPEN_RECORDSET);
             ok = false;
         }
         groups.push_back(group);
@@ -121,7 +120,7 @@ bool CActivityReportModel::ReadClass(std::vector<Member>& members, std::string& 
                       "QRY470_STUDENTANDCLASS WHERE CLASS_NO = ? ORDER BY DEVICE_NO",
                       {m_session.m_classNo}))
     {
-        error = LoadResString(kIdsCannotOpen);
+        error = LoadResString(IDS_CANNOT_OPEN_RECORDSET);
         return false;
     }
     for (int i = 1; i <= m_session.m_studentCount && !m_db.IsEOF(); ++i, m_db.MoveNext())

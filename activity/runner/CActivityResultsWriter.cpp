@@ -20,7 +20,6 @@ constexpr int kOnlineSlide = -1;
 const char* const kOnlineTitle = "It's an online question.";
 constexpr int kOnlineMark = 5;
 constexpr int kOnlineType = 2;
-constexpr unsigned kIdsCannotOpen = 105;
 
 int MachineType(int hostType)
 {
@@ -495,7 +494,7 @@ bool CActivityResultsWriter::SaveResults(const std::string& name)
     int testNo = 0;
     if (!NextNumber("SELECT MAX(TEST_NO) AS N FROM TEST", testNo))
     {
-        m_error = LoadResString(kIdsCannotOpen) + " " + m_error;
+        m_error = LoadResString(IDS_CANNOT_OPEN_RECORDSET) + " " + m_error;
         return RollBack();
     }
     RowInserter test(m_db, "TEST",
@@ -678,7 +677,7 @@ bool CActivityResultsWriter::SaveGrouping()
              "ORDER BY DEVICE_NO",
              {m_session.m_classNo}))
     {
-        m_error = LoadResString(kIdsCannotOpen) + " " + m_error;
+        m_error = LoadResString(IDS_CANNOT_OPEN_RECORDSET) + " " + m_error;
         return RollBack();
     }
     std::vector<int> students;

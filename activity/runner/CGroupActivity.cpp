@@ -18,7 +18,6 @@
 namespace
 {
 using Strip = CDeviceStripModel;
-constexpr unsigned STR_NO_RECORD_SET = 105;
 
 std::string SortedUpper(const std::string& text, bool sort)
 {
@@ -269,7 +268,7 @@ bool CGroupActivity::SumGroupTotals()
     std::vector<Member> members;
     if (!db || !ReadMembers(*db, s.m_classNo, s.m_studentCount, true, members))
     {
-        c.m_ui.ShowMessage(LoadResString(STR_NO_RECORD_SET));
+        c.m_ui.ShowMessage(LoadResString(IDS_CANNOT_OPEN_RECORDSET));
         return false;
     }
     auto groups = static_cast<size_t>(HighestGroup(members)) + 1;

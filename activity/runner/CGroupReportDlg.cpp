@@ -13,9 +13,7 @@
 
 namespace
 {
-constexpr COLORREF kGridBack = 0xFFC0C0;
 constexpr COLORREF kHeaderBack = 0xE4A390;
-constexpr unsigned STR_NO_RECORD_SET = 105;
 
 // Typed appended points take what a decimal number may hold.
 class CDecimalValidator : public wxValidator
@@ -46,7 +44,7 @@ CGroupReportDlg::CGroupReportDlg(wxWindow* parent, CActivityRunCore& core, CAdoD
     m_grid->SetRowLabelSize(0);
     m_grid->SetColLabelSize(0); // row 0 is the heading
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-    m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kGridBack));
+    m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
     m_grid->SetDefaultCellFont(wxFont(wxFontInfo(10).FaceName("Arial")));
     m_grid->SetDefaultRowSize(26);
     const int widths[] = {1350, 1850, 1950, 1800, 1800}; // twips
@@ -96,7 +94,8 @@ void CGroupReportDlg::OnInitDialog()
 {
     CentreOnScreen();
     if (!m_model.Fill())
-        CUiService::Message(LoadResString(STR_NO_RECORD_SET), wxOK | wxICON_INFORMATION, this);
+        CUiService::Message(LoadResString(IDS_CANNOT_OPEN_RECORDSET), wxOK | wxICON_INFORMATION,
+                            this);
     const auto& rows = m_model.Rows();
     if (m_grid->GetNumberRows() > 1)
         m_grid->DeleteRows(1, m_grid->GetNumberRows() - 1);

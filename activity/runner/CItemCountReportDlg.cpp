@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr COLORREF kGridBack = 0xFFC0C0;
 } // namespace
 
 CItemCountReportDlg::CItemCountReportDlg(wxWindow* parent, int hostFamily, CQuizSession* session)
@@ -57,7 +56,7 @@ void CItemCountReportDlg::OnInitDialog()
     const int item = width / (cols + 1);
     for (int c = 0; c < cols; ++c)
         m_grid->SetColSize(c, c == 0 ? width - item * (cols - 1) - 4 : item);
-    const wxColour back = ColorFromRef(kGridBack);
+    const wxColour back = ColorFromRef(kDialogBackColor);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < cols; ++c)
         {

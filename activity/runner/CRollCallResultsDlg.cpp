@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr COLORREF kGridBack = 0xFFC0C0;
-constexpr COLORREF kShadedCell = 0xE4A390;
 } // namespace
 
 CRollCallResultsDlg::CRollCallResultsDlg(wxWindow* parent, const CRollCall::Attendance& attendance)
@@ -57,7 +55,7 @@ CRollCallResultsDlg::CRollCallResultsDlg(wxWindow* parent, const CRollCall::Atte
     m_grid->SetRowLabelSize(0);
     m_grid->SetColLabelSize(0); // row 0 is the heading, as in the other result grids
     m_grid->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-    m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kGridBack));
+    m_grid->SetDefaultCellBackgroundColour(ColorFromRef(kDialogBackColor));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(browse, 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP | wxLEFT | wxRIGHT, gap);
@@ -93,7 +91,7 @@ void CRollCallResultsDlg::OnInitDialog()
     if (m_grid->GetNumberRows() > 0)
         m_grid->DeleteRows(0, m_grid->GetNumberRows());
     m_grid->AppendRows(static_cast<int>(a.absentees.size()) + 1);
-    const wxColour shaded = ColorFromRef(kShadedCell);
+    const wxColour shaded = ColorFromRef(kShadedCellColor);
     m_grid->SetCellValue(0, 0, "ID");
     m_grid->SetCellValue(0, 1, "Student Name");
     for (int c = 0; c < 2; ++c)

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr COLORREF kShadedCell = 0xE4A390;
 } // namespace
 
 CStudentAnswerDetailDlg::CStudentAnswerDetailDlg(wxWindow* parent, const CRunResultsInput& input,
@@ -70,7 +69,7 @@ void CStudentAnswerDetailDlg::OnInitDialog()
     m_grid->AppendRows(static_cast<int>(rows.size()) + 1);
     const int widths[] = {1550, 1440, 1290};
     const char* headings[] = {"Question No:", "Answer", "Points"};
-    const wxColour shade = ColorFromRef(kShadedCell);
+    const wxColour shade = ColorFromRef(kShadedCellColor);
     for (int c = 0; c < 3; ++c)
     {
         m_grid->SetColSize(c, TwipsToPixels(widths[c]));

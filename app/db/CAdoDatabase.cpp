@@ -20,7 +20,6 @@ namespace
 {
 
 const char* const kNotOpen = "The database is not open.";
-const char* const kTypeMismatch = "The value does not fit the field's type.";
 const char* const kNoWorkbookReader = "Workbooks cannot be read here.";
 const char* const kPropertiesMarker = ";extended properties=";
 

@@ -25,6 +25,8 @@ public:
     // Provider prefixes: which kind of data source the path names.
     static constexpr const char* kDatabaseProvider = "Provider=SQLite;Data Source=";
     static constexpr const char* kWorkbookProvider = "Provider=Workbook.12.0;Data Source=";
+    // What a read or write of a value that does not fit its field says.
+    static constexpr const char* kTypeMismatch = "The value does not fit the field's type.";
 
     CAdoDatabase();
     virtual ~CAdoDatabase();

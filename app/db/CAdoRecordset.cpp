@@ -20,7 +20,6 @@ const char* const kClosed = "The record set is closed.";
 const char* const kAlreadyOpen = "The record set is already open.";
 const char* const kReadOnly = "The record set cannot be updated.";
 const char* const kFieldReadOnly = "The field cannot be updated.";
-const char* const kTypeMismatch = "The value does not fit the field's type.";
 const char* const kRowGone =
     "The row cannot be found: it was changed or deleted since it was read.";
 const char* const kRowAmbiguous =
@@ -581,8 +580,8 @@ bool CAdoRecordset::SetField(const std::string& name, const CDbValue& value, std
     if (!ConvertForColumn(value, c.declared, converted))
     {
         // Reported by Update, so the caller's write fails visibly.
-        m_pendingError = kTypeMismatch;
-        error = kTypeMismatch;
+        m_pendingError = CAdoDatabase::kTypeMismatch;
+        error = CAdoDatabase::kTypeMismatch;
         return false;
     }
     row.values[static_cast<size_t>(col)] = converted;

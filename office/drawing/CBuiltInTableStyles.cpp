@@ -6,7 +6,7 @@
 namespace
 {
 // A border line of `w` EMU in scheme colour `colour`, or none.
-std::string Line(const char* w, const std::string& colour)
+std::string BorderLine(const char* w, const std::string& colour)
 {
     std::string fill = colour.empty()
                            ? "<a:noFill/>"
@@ -45,7 +45,7 @@ std::string Part(const char* name, const std::string& text, const std::string& b
 // bold white text; a heavier white rule under the header and over the total.
 std::string MediumStyle2(const char* id, const char* name, const std::string& c)
 {
-    const std::string rule = Line("12700", "lt1");
+    const std::string rule = BorderLine("12700", "lt1");
     std::string all;
     for (const char* edge : {"left", "right", "top", "bottom", "insideH", "insideV"})
         all += Border(edge, rule);
@@ -56,8 +56,8 @@ std::string MediumStyle2(const char* id, const char* name, const std::string& c)
            Part("band2H", "", "", "") + Part("band1V", "", "", SolidFill(c, "40000")) +
            Part("band2V", "", "", "") + Part("lastCol", side, "", SolidFill(c, "")) +
            Part("firstCol", side, "", SolidFill(c, "")) +
-           Part("lastRow", side, Border("top", Line("38100", "lt1")), SolidFill(c, "")) +
-           Part("firstRow", side, Border("bottom", Line("38100", "lt1")), SolidFill(c, "")) +
+           Part("lastRow", side, Border("top", BorderLine("38100", "lt1")), SolidFill(c, "")) +
+           Part("firstRow", side, Border("bottom", BorderLine("38100", "lt1")), SolidFill(c, "")) +
            "</a:tblStyle>";
 }
 
@@ -65,7 +65,7 @@ std::string MediumStyle2(const char* id, const char* name, const std::string& c)
 // edge ("Table Grid") or none.
 std::string NoStyle(const char* id, const char* name, bool grid)
 {
-    const std::string rule = Line("12700", grid ? "tx1" : "");
+    const std::string rule = BorderLine("12700", grid ? "tx1" : "");
     std::string all;
     for (const char* edge : {"left", "right", "top", "bottom", "insideH", "insideV"})
         all += Border(edge, rule);

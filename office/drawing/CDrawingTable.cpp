@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr double kEmuPerPoint = 12700;
 // A grid larger than any slide shows is cut, so a hostile file's table is
 // drawn in bounded time and memory.
 constexpr int kMaxColumns = 1000;
@@ -32,7 +31,7 @@ double Emu(pugi::xml_node node, const char* name, double fallback)
     pugi::xml_attribute a = node.attribute(name);
     if (!a)
         return fallback;
-    double v = a.as_double() / kEmuPerPoint;
+    double v = a.as_double() / COfficeXml::kEmuPerPoint;
     return v > 0 ? std::min(v, kMaxLength) : 0; // NaN too
 }
 
@@ -42,7 +41,7 @@ bool On(pugi::xml_node node, const char* name)
     return v == "1" || v == "true" || v == "on";
 }
 
-bool IsFill(std::string_view name)
+bool IsCellFill(std::string_view name)
 {
     return name == "a:noFill" || name == "a:solidFill" || name == "a:gradFill" ||
            name == "a:blipFill" || name == "a:pattFill" || name == "a:grpFill";
@@ -51,7 +50,7 @@ bool IsFill(std::string_view name)
 pugi::xml_node FillIn(pugi::xml_node parent)
 {
     for (pugi::xml_node c : parent.children())
-        if (IsFill(c.name()))
+        if (IsCellFill(c.name()))
             return c;
     return {};
 }
@@ -437,7 +436,8 @@ CDrawingText::Inherited TableDrawer::InheritedOf(const Cell& cell)
     for (int k = 0; k < 4; ++k)
     {
         long long v = props.attribute(insets[k].first).as_llong(defaults[k]);
-        v = std::clamp<long long>(v, 0, static_cast<long long>(kMaxLength * kEmuPerPoint));
+        v = std::clamp<long long>(v, 0,
+                                  static_cast<long long>(kMaxLength * COfficeXml::kEmuPerPoint));
         body.append_attribute(insets[k].second) = v;
     }
     body.append_attribute("anchor") =

@@ -625,7 +625,7 @@ std::vector<std::string> Split(const std::string& text, char by)
     return parts;
 }
 
-std::vector<std::string> Words(const std::string& text)
+std::vector<std::string> SpacedWords(const std::string& text)
 {
     std::vector<std::string> words;
     for (const std::string& w : Split(text, ' '))
@@ -637,7 +637,7 @@ std::vector<std::string> Words(const std::string& text)
 CGeometryProgram::Source Read(const Entry& e)
 {
     CGeometryProgram::Source s;
-    for (const std::string& a : Words(e.adjust))
+    for (const std::string& a : SpacedWords(e.adjust))
         if (size_t eq = a.find('='); eq != std::string::npos)
             s.adjust.emplace_back(a.substr(0, eq), "val " + a.substr(eq + 1));
     for (const std::string& g : Split(e.guides, ';'))
@@ -649,7 +649,7 @@ CGeometryProgram::Source Read(const Entry& e)
     for (const std::string& text : Split(e.paths, '|'))
     {
         auto& p = s.paths.emplace_back();
-        const std::vector<std::string> words = Words(text);
+        const std::vector<std::string> words = SpacedWords(text);
         for (size_t i = 0; i < words.size();)
         {
             const std::string& w = words[i++];
@@ -678,7 +678,7 @@ CGeometryProgram::Source Read(const Entry& e)
             }
         }
     }
-    const std::vector<std::string> rect = Words(e.rect);
+    const std::vector<std::string> rect = SpacedWords(e.rect);
     if (rect.size() == 4)
         for (int i = 0; i < 4; ++i)
             s.rect[i] = rect[i];

@@ -22,7 +22,7 @@
 namespace
 {
 
-const char kContentTypes[] = "[Content_Types].xml";
+const char kContentTypesEntry[] = "[Content_Types].xml";
 const int kCompressionLevel = 3;
 // Parts are deflated in pieces, each on whichever thread is free: a report's
 // sheet of a million cells is some 30 MB of markup, and one thread deflating
@@ -514,7 +514,8 @@ void CZipPackage::Write(const std::filesystem::path& path,
     std::sort(order.begin(), order.end(),
               [](const Entry& a, const Entry& b)
               {
-                  const bool aFirst = *a.name == kContentTypes, bFirst = *b.name == kContentTypes;
+                  const bool aFirst = *a.name == kContentTypesEntry,
+                             bFirst = *b.name == kContentTypesEntry;
                   return aFirst != bFirst ? aFirst : *a.name < *b.name;
               });
     DeflateAll(deflated);

@@ -17,7 +17,7 @@
 namespace
 {
 
-const char kNs[] =
+const char kFragmentNs[] =
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
     "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
@@ -122,7 +122,8 @@ std::shared_ptr<CPptShape> CPptShapes::Item(const std::string& name) const
 std::shared_ptr<CPptShape> CPptShapes::Append(const std::string& xml) const
 {
     pugi::xml_document fragment;
-    if (!COfficeXml::Parse(fragment, "<p:root " + std::string(kNs) + ">" + xml + "</p:root>"))
+    if (!COfficeXml::Parse(fragment,
+                           "<p:root " + std::string(kFragmentNs) + ">" + xml + "</p:root>"))
         throw CPptError("Internal error: shape markup");
     pugi::xml_node tree = m_slide->ShapeTree();
     pugi::xml_node before = tree.child("p:extLst");

@@ -30,7 +30,7 @@ const char kDefaultStyles[] =
     "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
     "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
 
-const std::initializer_list<const char*> kSheetOrder = {
+const std::initializer_list<const char*> kStylesOrder = {
     "numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
     "cellStyles", "dxfs",  "tableStyles", "colors",  "extLst"};
 
@@ -104,7 +104,7 @@ bool Flag(const pugi::xml_node& font, const char* name)
 // Writes a pool back as the children of its list element.
 void SavePool(pugi::xml_node sheet, const char* list, const std::vector<std::string>& items)
 {
-    pugi::xml_node node = CXlsxXml::Child(sheet, list, kSheetOrder);
+    pugi::xml_node node = CXlsxXml::Child(sheet, list, kStylesOrder);
     node.remove_children();
     for (const std::string& xml : items)
     {
@@ -263,7 +263,7 @@ std::string CXlsxStyles::Save()
     if (!sheet.attribute("xmlns"))
         sheet.append_attribute("xmlns") = kMainNs;
 
-    pugi::xml_node numFmts = CXlsxXml::Child(sheet, "numFmts", kSheetOrder);
+    pugi::xml_node numFmts = CXlsxXml::Child(sheet, "numFmts", kStylesOrder);
     numFmts.remove_children();
     for (const auto& [id, code] : m_numFmts)
     {
@@ -280,7 +280,7 @@ std::string CXlsxStyles::Save()
     SavePool(sheet, "fills", m_fills.items);
     SavePool(sheet, "borders", m_borders.items);
 
-    pugi::xml_node xfs = CXlsxXml::Child(sheet, "cellXfs", kSheetOrder);
+    pugi::xml_node xfs = CXlsxXml::Child(sheet, "cellXfs", kStylesOrder);
     xfs.remove_children();
     xfs.remove_attribute("count");
     xfs.append_attribute("count") = m_xfs.size();
@@ -367,7 +367,7 @@ std::string CXlsxStyles::DxfText(int id) const
 
 int CXlsxStyles::AddDxf(const std::string& xml)
 {
-    pugi::xml_node dxfs = CXlsxXml::Child(m_doc.child("styleSheet"), "dxfs", kSheetOrder);
+    pugi::xml_node dxfs = CXlsxXml::Child(m_doc.child("styleSheet"), "dxfs", kStylesOrder);
     int i = 0;
     for (pugi::xml_node dxf = dxfs.child("dxf"); dxf; dxf = dxf.next_sibling("dxf"), ++i)
         if (CXlsxXml::NodeText(dxf) == xml)

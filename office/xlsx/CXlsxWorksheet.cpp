@@ -18,45 +18,45 @@
 namespace
 {
 
-const std::initializer_list<const char*> kSheetOrder = {"sheetPr",
-                                                        "dimension",
-                                                        "sheetViews",
-                                                        "sheetFormatPr",
-                                                        "cols",
-                                                        "sheetData",
-                                                        "sheetCalcPr",
-                                                        "sheetProtection",
-                                                        "protectedRanges",
-                                                        "scenarios",
-                                                        "autoFilter",
-                                                        "sortState",
-                                                        "dataConsolidate",
-                                                        "customSheetViews",
-                                                        "mergeCells",
-                                                        "phoneticPr",
-                                                        "conditionalFormatting",
-                                                        "dataValidations",
-                                                        "hyperlinks",
-                                                        "printOptions",
-                                                        "pageMargins",
-                                                        "pageSetup",
-                                                        "headerFooter",
-                                                        "rowBreaks",
-                                                        "colBreaks",
-                                                        "customProperties",
-                                                        "cellWatches",
-                                                        "ignoredErrors",
-                                                        "smartTags",
-                                                        "drawing",
-                                                        "legacyDrawing",
-                                                        "legacyDrawingHF",
-                                                        "drawingHF",
-                                                        "picture",
-                                                        "oleObjects",
-                                                        "controls",
-                                                        "webPublishItems",
-                                                        "tableParts",
-                                                        "extLst"};
+const std::initializer_list<const char*> kWorksheetOrder = {"sheetPr",
+                                                            "dimension",
+                                                            "sheetViews",
+                                                            "sheetFormatPr",
+                                                            "cols",
+                                                            "sheetData",
+                                                            "sheetCalcPr",
+                                                            "sheetProtection",
+                                                            "protectedRanges",
+                                                            "scenarios",
+                                                            "autoFilter",
+                                                            "sortState",
+                                                            "dataConsolidate",
+                                                            "customSheetViews",
+                                                            "mergeCells",
+                                                            "phoneticPr",
+                                                            "conditionalFormatting",
+                                                            "dataValidations",
+                                                            "hyperlinks",
+                                                            "printOptions",
+                                                            "pageMargins",
+                                                            "pageSetup",
+                                                            "headerFooter",
+                                                            "rowBreaks",
+                                                            "colBreaks",
+                                                            "customProperties",
+                                                            "cellWatches",
+                                                            "ignoredErrors",
+                                                            "smartTags",
+                                                            "drawing",
+                                                            "legacyDrawing",
+                                                            "legacyDrawingHF",
+                                                            "drawingHF",
+                                                            "picture",
+                                                            "oleObjects",
+                                                            "controls",
+                                                            "webPublishItems",
+                                                            "tableParts",
+                                                            "extLst"};
 
 const char kNewSheet[] =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -66,7 +66,7 @@ const char kNewSheet[] =
     "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
     "footer=\"0.3\"/></worksheet>";
 
-const char kRelsNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char kRelationshipsNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char kDrawingType[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 
@@ -426,7 +426,7 @@ CXlsxWorksheet::CXlsxWorksheet(CXlsxWorkbook& workbook, const std::string& name)
     : m_workbook(&workbook), m_name(name)
 {
     m_doc.load_string(kNewSheet);
-    m_rels.append_child("Relationships").append_attribute("xmlns") = kRelsNs;
+    m_rels.append_child("Relationships").append_attribute("xmlns") = kRelationshipsNs;
 }
 
 CXlsxWorksheet::~CXlsxWorksheet() = default;
@@ -779,7 +779,7 @@ void CXlsxWorksheet::CopyConditionalFormats(const CXlsxRect& from, CXlsxWorkshee
                     {cut.row1 + rows, cut.col1 + columns, cut.row2 + rows, cut.col2 + columns});
             }
         pugi::xml_node copy =
-            CXlsxXml::InsertInOrder(targetSheet, "conditionalFormatting", kSheetOrder);
+            CXlsxXml::InsertInOrder(targetSheet, "conditionalFormatting", kWorksheetOrder);
         for (pugi::xml_attribute a = cf.first_attribute(); a; a = a.next_attribute())
             copy.append_attribute(a.name()) = a.value();
         copy.attribute("sqref").set_value(SqrefText(moved).c_str());
@@ -808,7 +808,7 @@ CXlsxPageSetup CXlsxWorksheet::PageSetup()
 
 pugi::xml_node CXlsxWorksheet::XmlChild(const char* name)
 {
-    return CXlsxXml::Child(m_doc.child("worksheet"), name, kSheetOrder);
+    return CXlsxXml::Child(m_doc.child("worksheet"), name, kWorksheetOrder);
 }
 
 void CXlsxWorksheet::Activate()
@@ -1119,10 +1119,10 @@ void CXlsxWorksheet::Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& st
         sheet.append_attribute("xmlns:r") =
             "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-    CXlsxXml::Child(sheet, "dimension", kSheetOrder).remove_attributes();
+    CXlsxXml::Child(sheet, "dimension", kWorksheetOrder).remove_attributes();
     sheet.child("dimension").append_attribute("ref") = CXlsxAddress::RectName(UsedRect()).c_str();
 
-    pugi::xml_node view = CXlsxXml::Child(sheet, "sheetViews", kSheetOrder).child("sheetView");
+    pugi::xml_node view = CXlsxXml::Child(sheet, "sheetViews", kWorksheetOrder).child("sheetView");
     if (!view)
         (view = sheet.child("sheetViews").append_child("sheetView"))
             .append_attribute("workbookViewId") = 0;
@@ -1133,7 +1133,7 @@ void CXlsxWorksheet::Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& st
     sheet.remove_child("cols");
     if (!m_columns.empty())
     {
-        pugi::xml_node cols = CXlsxXml::InsertInOrder(sheet, "cols", kSheetOrder);
+        pugi::xml_node cols = CXlsxXml::InsertInOrder(sheet, "cols", kWorksheetOrder);
         for (const ColumnRange& range : m_columns)
         {
             pugi::xml_node col = cols.append_child("col");
@@ -1152,14 +1152,14 @@ void CXlsxWorksheet::Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& st
 
     // The rows go in where this marker stands once the rest is written.
     static const char kRowsMarker[] = "@@rows@@";
-    pugi::xml_node sheetData = CXlsxXml::Child(sheet, "sheetData", kSheetOrder);
+    pugi::xml_node sheetData = CXlsxXml::Child(sheet, "sheetData", kWorksheetOrder);
     sheetData.remove_children();
     sheetData.text().set(kRowsMarker);
 
     sheet.remove_child("mergeCells");
     if (!m_merges.empty())
     {
-        pugi::xml_node merges = CXlsxXml::InsertInOrder(sheet, "mergeCells", kSheetOrder);
+        pugi::xml_node merges = CXlsxXml::InsertInOrder(sheet, "mergeCells", kWorksheetOrder);
         merges.append_attribute("count") = m_merges.size();
         for (const CXlsxRect& rect : m_merges)
             merges.append_child("mergeCell").append_attribute("ref") =
@@ -1177,7 +1177,7 @@ void CXlsxWorksheet::Save(CZipPackage::StreamedPart& out, CXlsxSharedStrings& st
         rel = next;
     }
     if (!drawingRelId.empty())
-        CXlsxXml::InsertInOrder(sheet, "drawing", kSheetOrder).append_attribute("r:id") =
+        CXlsxXml::InsertInOrder(sheet, "drawing", kWorksheetOrder).append_attribute("r:id") =
             drawingRelId.c_str();
     std::string xml = CXlsxXml::Write(m_doc);
     sheetData.remove_children();
