@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -596,7 +597,9 @@ private:
         if (x1 <= x0 || y1 <= y0)
             return;
         CShadowMask mask(x0, y0, x1, y1, sigma);
-        cairo_t* own = std::exchange(m_cr, mask.Context(ctm));
+        cairo_matrix_t cast = ShadowShape(FrameFor(Chain(node), map), shadow);
+        cairo_matrix_multiply(&cast, &cast, &ctm);
+        cairo_t* own = std::exchange(m_cr, mask.Context(cast));
         try
         {
             Draw(node, map, groupFill);
@@ -611,6 +614,40 @@ private:
         cairo_identity_matrix(m_cr);
         mask.Paint(m_cr, dx, dy, colour);
         cairo_restore(m_cr);
+    }
+
+    // How the shadow's shape stands to the shape's (user space to user
+    // space): scaled by sx, sy and skewed by kx, ky about the point of the
+    // shape's box that algn names (the bottom centre by default), so a
+    // shadow a hair larger than its text rims it and one flattened lies on
+    // the floor below.
+    static cairo_matrix_t ShadowShape(const Frame& f, pugi::xml_node shadow)
+    {
+        const double sx = shadow.attribute("sx").as_double(100000) / 100000;
+        const double sy = shadow.attribute("sy").as_double(100000) / 100000;
+        const double kx = std::clamp(shadow.attribute("kx").as_double() / 60000, -89.0, 89.0);
+        const double ky = std::clamp(shadow.attribute("ky").as_double() / 60000, -89.0, 89.0);
+        std::string align = shadow.attribute("algn").as_string("b");
+        if (align == "ctr")
+            align.clear();
+        double ax = f.x + f.w * (align.find('l') != std::string::npos   ? 0
+                                 : align.find('r') != std::string::npos ? 1
+                                                                        : 0.5);
+        double ay = f.y + f.h * (align.find('t') != std::string::npos   ? 0
+                                 : align.find('b') != std::string::npos ? 1
+                                                                        : 0.5);
+        // The point turns with the shape about its centre.
+        const double turn = f.rotation * M_PI / 180, cx = f.x + f.w / 2, cy = f.y + f.h / 2;
+        std::tie(ax, ay) = std::pair(cx + (ax - cx) * std::cos(turn) - (ay - cy) * std::sin(turn),
+                                     cy + (ax - cx) * std::sin(turn) + (ay - cy) * std::cos(turn));
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, ax, ay);
+        cairo_matrix_t skew;
+        cairo_matrix_init(&skew, 1, std::tan(ky * M_PI / 180), std::tan(kx * M_PI / 180), 1, 0, 0);
+        cairo_matrix_multiply(&m, &skew, &m);
+        cairo_matrix_scale(&m, sx, sy);
+        cairo_matrix_translate(&m, -ax, -ay);
+        return m;
     }
 
     // The shape's own node, then the layout's and master's placeholders it
