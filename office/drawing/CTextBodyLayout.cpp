@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <hb-ot.h>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -684,14 +685,24 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         pango_layout_get_extents(out.bullet.text, nullptr, &logical);
         bulletWidth = logical.width / kPango;
         // A bullet's face stands with its ascent's top at the text's, as
-        // LibreOffice sets it: a face of a shorter ascent rides higher.
+        // LibreOffice sets it: a face of a shorter ascent rides higher. The
+        // text's ascent is its face's Windows ascent where it keeps one (a
+        // face like Carlito's typographic ascent is far shorter, which sank
+        // the bullets).
         PangoFontDescription* textFont = Font(firstRun);
         if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), textFont))
         {
             PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-            out.bullet.rise = pango_font_metrics_get_ascent(metrics) / kPango -
-                              pango_layout_get_baseline(out.bullet.text) / kPango;
+            double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
             pango_font_metrics_unref(metrics);
+            hb_position_t win = 0;
+            if (hb_font_t* hb = pango_font_get_hb_font(font);
+                hb &&
+                hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_ASCENT,
+                                           &win) &&
+                win > 0)
+                ascent = win / kPango;
+            out.bullet.rise = ascent - pango_layout_get_baseline(out.bullet.text) / kPango;
             g_object_unref(font);
         }
         pango_font_description_free(textFont);
