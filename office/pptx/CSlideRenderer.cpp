@@ -6,6 +6,7 @@
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CShadowMask.h"
 #include "office/drawing/CShapeGeometry.h"
+#include "office/drawing/CVmlInk.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/COfficeXml.h"
 #include "office/pptx/CDiagramDrawing.h"
@@ -540,6 +541,26 @@ public:
         m_budget.EndShape();
         // No picture is held between shapes: those past the budget go.
         m_context.pictures->Trim();
+    }
+
+    // The pen strokes that only the part's legacy (VML) drawings keep, over
+    // its shapes.
+    void Ink()
+    {
+        COpcPackage& package = *m_part.context.package;
+        for (const auto& [id, vml] : package.RelsOfType(m_part.name, kRelVmlDrawing))
+        {
+            if (m_budget.LeaveOut() || !package.HasPart(vml))
+                continue;
+            try
+            {
+                CVmlInk::Draw(m_cr, package.GetBytes(vml));
+            }
+            catch (const std::exception&)
+            {
+                // A drawing that cannot be read leaves its ink out.
+            }
+        }
     }
 
 private:
@@ -1298,7 +1319,9 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
         for (pugi::xml_node node : r.layout.Tree().children())
             drawer.Node(node, {}, {}, true);
     }
-    TreeDrawer(cr, r, r.slide, budget, clip).Children(r.slide.Tree(), {}, {});
+    TreeDrawer slideDrawer(cr, r, r.slide, budget, clip);
+    slideDrawer.Children(r.slide.Tree(), {}, {});
+    slideDrawer.Ink();
 }
 
 CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,
