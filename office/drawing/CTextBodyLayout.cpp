@@ -583,6 +583,27 @@ PangoFontDescription* Builder::Font(const RunStyle& s) const
     return font;
 }
 
+// The ascent the face of `font` keeps for Windows, in layout units, else
+// Pango's ascent of it.
+double FaceAscent(const PangoFontDescription* font)
+{
+    double ascent = 0;
+    if (PangoFont* loaded = pango_context_load_font(CTextBodyLayout::Context(), font))
+    {
+        PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+        ascent = pango_font_metrics_get_ascent(metrics) / kPango;
+        pango_font_metrics_unref(metrics);
+        hb_position_t win = 0;
+        if (hb_font_t* hb = pango_font_get_hb_font(loaded);
+            hb &&
+            hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_ASCENT, &win) &&
+            win > 0)
+            ascent = win / kPango;
+        g_object_unref(loaded);
+    }
+    return ascent;
+}
+
 void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& firstRun, int level,
                        CTextBodyLayout::Paragraph& out, double& firstX, double marL, double indent)
 {
@@ -686,25 +707,18 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         bulletWidth = logical.width / kPango;
         // A bullet's face stands with its ascent's top at the text's, as
         // LibreOffice sets it: a face of a shorter ascent rides higher. The
-        // text's ascent is its face's Windows ascent where it keeps one (a
-        // face like Carlito's typographic ascent is far shorter, which sank
-        // the bullets).
+        // text's ascent is its face's Windows ascent where it keeps one
+        // (Carlito's typographic ascent is far shorter, which sank other
+        // faces' bullets); a bullet in the text's own face stands on its line.
         PangoFontDescription* textFont = Font(firstRun);
-        if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), textFont))
-        {
-            PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-            double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
-            pango_font_metrics_unref(metrics);
-            hb_position_t win = 0;
-            if (hb_font_t* hb = pango_font_get_hb_font(font);
-                hb &&
-                hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_HORIZONTAL_CLIPPING_ASCENT,
-                                           &win) &&
-                win > 0)
-                ascent = win / kPango;
-            out.bullet.rise = ascent - pango_layout_get_baseline(out.bullet.text) / kPango;
-            g_object_unref(font);
-        }
+        const PangoFontDescription* bulletFont = pango_layout_get_font_description(out.bullet.text);
+        const char* textFamily = pango_font_description_get_family(textFont);
+        const char* bulletFamily =
+            bulletFont ? pango_font_description_get_family(bulletFont) : nullptr;
+        const double textAscent = FaceAscent(textFont);
+        out.bullet.rise = textFamily && bulletFamily && std::strcmp(textFamily, bulletFamily) == 0
+                              ? 0
+                              : textAscent - pango_layout_get_baseline(out.bullet.text) / kPango;
         pango_font_description_free(textFont);
     }
     out.bullet.x = marL + indent;
