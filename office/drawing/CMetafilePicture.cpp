@@ -984,6 +984,41 @@ void DrawRop(wmfAPI* api, wmfROP_Draw_t* rop)
     out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
 }
 
+// A WMF without the header that states its size is as large as the
+// window its first records set, as LibreOffice shows it; the library takes
+// the box of what it draws (a line of text drawn as shapes is then
+// stretched to the frame's height). The library's device units are the
+// window's less its origin, unless a viewport scales them.
+void WindowBox(std::string_view bytes, wmfD_Rect& box)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (Le32(p) == kPlaceableKey)
+        return;
+    double width = 0, height = 0;
+    size_t at = 18;
+    // The window is set before anything is drawn.
+    for (int records = 0; records < 8 && at + 10 <= bytes.size(); ++records)
+    {
+        const uint64_t size = uint64_t(Le32(p + at)) * 2;
+        const unsigned function = Le16(p + at + 4);
+        if (size < 10 || size > bytes.size() - at)
+            break;
+        if (function == 0x020D || function == 0x020E) // a viewport
+            return;
+        if (function == 0x020C)
+        {
+            height = SignedLe16(p + at + 6);
+            width = SignedLe16(p + at + 8);
+        }
+        at += size;
+    }
+    if (!(width > 0) || !(height > 0))
+        return;
+    box.TL.x = box.TL.y = 0;
+    box.BR.x = float(width);
+    box.BR.y = float(height);
+}
+
 // The SVG of a WMF picture at 72 pixels to the inch (its pixels are
 // points), empty when the library makes none.
 std::string WmfSvg(std::string_view bytes)
@@ -1029,12 +1064,28 @@ std::string WmfSvg(std::string_view bytes)
                      static_cast<long>(copy.size())) == wmf_E_None &&
         wmf_scan(api, 0, &bbox) == wmf_E_None)
     {
-        wmf_svg_t* svg = WMF_SVG_GetData(api);
-        svg->bbox = bbox;
-        svg->flags |= WMF_SVG_INLINE_IMAGES;
         unsigned int width = 0, height = 0;
         // At any other resolution the device scales pictures within it twice.
         wmf_display_size(api, &width, &height, 72, 72);
+        // That is the size of what is drawn; the window's is in proportion
+        // (when it is of a size a picture has).
+        wmfD_Rect window = bbox;
+        WindowBox(bytes, window);
+        const double drawnWidth = bbox.BR.x - bbox.TL.x, drawnHeight = bbox.BR.y - bbox.TL.y;
+        if (drawnWidth > 0 && drawnHeight > 0)
+        {
+            const double w = width * (window.BR.x - window.TL.x) / drawnWidth,
+                         h = height * (window.BR.y - window.TL.y) / drawnHeight;
+            if (w >= 1 && h >= 1 && w <= 1e5 && h <= 1e5)
+            {
+                bbox = window;
+                width = unsigned(std::lround(w));
+                height = unsigned(std::lround(h));
+            }
+        }
+        wmf_svg_t* svg = WMF_SVG_GetData(api);
+        svg->bbox = bbox;
+        svg->flags |= WMF_SVG_INLINE_IMAGES;
         svg->width = width;
         svg->height = height;
         svg->out = &stream;

@@ -1127,11 +1127,12 @@ TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
 // LibreOffice's drawing of the same files): WMF colours as the file states
 // them, also those relative to a palette (0x02BBGGRR) and with a
 // transparent background mode; a bitmap stretched to fill its frame under
-// an anisotropic mapping; the colours of an 8-bit bitmap; a rectangle
-// painted by a raster operation; a pattern brush; an icon's mask and
-// colours; text in a font's own character set; arcs; an EMF pie of more
-// than half its ellipse, clipped; an EMF that cuts a rectangle out of its
-// clipping region before it draws.
+// an anisotropic mapping; the colours of an 8-bit bitmap; a WMF without
+// its size as large as its window; a rectangle painted by a raster
+// operation; a pattern brush; an icon's mask and colours; text in a font's
+// own character set; arcs; an EMF pie of more than half its ellipse,
+// clipped; an EMF that cuts a rectangle out of its clipping region before
+// it draws.
 TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
 {
     const std::string colours =
@@ -1230,6 +1231,14 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
           {0.75, 0.25, {255, 255, 255}},
           {0.25, 0.75, {0, 255, 0}},
           {0.75, 0.75, {0, 0, 255}}}},
+        // Without the header that states its size: a window of 400 x 100,
+        // a red square in its middle.
+        {"a WMF as large as its window",
+         Wmf(Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 400}) +
+             Words16({7, 0, 0x02FC, 0}) + Words32({0x0000FF}) + Words16({0}) +
+             Words16({4, 0, 0x012D, 0}) + Words16({7, 0, 0x041B, 75, 250, 25, 150}))
+             .substr(22),
+         {{0.5, 0.5, {255, 0, 0}}, {0.1, 0.5, {0, 0, 0}}, {0.9, 0.5, {0, 0, 0}}}},
         {"text in GB 2312", Wmf(text), {}},
         {"an icon's mask and colours", Wmf(icon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
         {"a rectangle a raster operation paints",
