@@ -760,13 +760,16 @@ std::string CropBase64(wmfAPI* api, const WmfOutput& out, const wmfBMP_Draw_t& b
         // The bitmap's rows run up from its foot.
         auto* row = reinterpret_cast<uint32_t*>(data + size_t(height - 1 - j) * size_t(stride));
         const int y = bitmap.crop.y + j;
+        // The part's top is counted from the bitmap's top (an icon's mask
+        // above its image in one bitmap of twice its height).
+        const long long ownY = own ? (long long)own->height - bitmap.crop.y - height + j : 0;
         for (int i = 0; i < width; ++i)
         {
             const int x = bitmap.crop.x + i;
             uint32_t rgb = 0;
             if (own)
-                rgb = x < own->width && y < own->height
-                          ? own->rgb[size_t(y) * size_t(own->width) + size_t(x)]
+                rgb = x < own->width && ownY >= 0 && ownY < own->height
+                          ? own->rgb[size_t(ownY) * size_t(own->width) + size_t(x)]
                           : 0;
             else
             {

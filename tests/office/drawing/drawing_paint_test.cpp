@@ -1179,6 +1179,13 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
     };
     const std::string icon = frame + iconPart(0x008800C6, {0, 0xFF00, 0xFFFF, 0}) +
                              iconPart(0x00660046, {0, 0xFF, 0, 0});
+    // The same mask as the top half of a bitmap of one bit a pixel and
+    // twice the height, whose lower half is black.
+    const std::string stackedIcon = frame + Words32({41}) + Words16({0x0B41}) +
+                                    Words32({0x008800C6}) + Words16({1, 2, 0, 0, 100, 100, 0, 0}) +
+                                    Words32({40, 2, 2, 1 | (1 << 16), 0, 8, 0, 0, 2, 0}) +
+                                    Words32({0x000000, 0xFFFFFF}) + Words32({0x00, 0x40}) +
+                                    iconPart(0x00660046, {0, 0xFF, 0, 0});
     // A bitmap of 8 bits a pixel and a palette of 256 colours, 2 x 2 (red,
     // white; green, blue), copied to a window of its size.
     const std::string eightBits = [&]
@@ -1241,6 +1248,7 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
          {{0.5, 0.5, {255, 0, 0}}, {0.1, 0.5, {0, 0, 0}}, {0.9, 0.5, {0, 0, 0}}}},
         {"text in GB 2312", Wmf(text), {}},
         {"an icon's mask and colours", Wmf(icon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
+        {"an icon's mask above its image", Wmf(stackedIcon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
         {"a rectangle a raster operation paints",
          Wmf(patternCopy),
          {{0.25, 0.5, grey}, {0.75, 0.5, {0, 255, 255}}}},
