@@ -494,6 +494,7 @@ struct Scene
     // beside the floor's side edge.
     AxisLabels names;
     double sideGap = 0, labelGap = 0, bottomGap = 0;
+    double leftInset = 0; // given up to the first turned category name
     Rect plot;
     int points = 0, count = 0, rowCount = 1;
     double alongLength = 1, valueLength = 1, slot = 0, gap = 0, barWidth = 0, rowDepth = 0;
@@ -601,11 +602,12 @@ bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
     sc.bottomGap = Common::kTick + Common::kLabelGap + (sc.sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    sc.plot = {
-        area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sc.sideGap : 0),
-        area.top + 3,
-        area.right - rightShare * area.Width() - (sc.names.shown ? sc.names.width + sc.sideGap : 0),
-        area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
+    sc.plot = {area.left + 0.026 * area.Width() + 2 +
+                   (beside.shown ? beside.width + sc.sideGap : 0) + sc.leftInset,
+               area.top + 3,
+               area.right - rightShare * area.Width() -
+                   (sc.names.shown ? sc.names.width + sc.sideGap : 0),
+               area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
     return !(sc.plot.Width() < 4 || sc.plot.Height() < 4);
 }
 
@@ -684,6 +686,28 @@ bool TurnCategories(Scene& sc)
         return false;
     sc.turned = true;
     below.height = (below.width + below.height) * kHalfRoot2;
+    return true;
+}
+
+// The first turned category name, rising to the left from under its
+// category, would run off the area's left edge: the scene gives up the
+// room it overhangs, as LibreOffice shrinks it; true when it moved, the
+// scene to be laid out again.
+bool KeepFirstLabelIn(Common& chart, const Rect& area, Scene& sc)
+{
+    const AxisLabels& below = sc.categories;
+    if (!sc.turned || below.texts.empty() || below.at.empty())
+        return false;
+    double height = 0;
+    const double width = chart.Measure(below.texts[0], below.look, &height);
+    const double foot = sc.project({below.at[0], sc.floorY, sc.belowZ}).x;
+    const double need = area.left - (foot - (width + height / 2) * kHalfRoot2);
+    if (!(need > 0.5) || !(sc.plot.Width() > 0))
+        return false;
+    // The plot's left edge moves the first category by the share of the
+    // plot's width that stands right of it.
+    const double share = std::clamp((foot - sc.plot.left) / sc.plot.Width(), 0.0, 0.9);
+    sc.leftInset += need / (1 - share);
     return true;
 }
 
@@ -931,7 +955,8 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
         return true;
     };
     // Laid out again for each change the first layout calls for.
-    if (!lay() || (FitValueSteps(chart, sc) && !lay()) || (TurnCategories(sc) && !lay()))
+    if (!lay() || (FitValueSteps(chart, sc) && !lay()) || (TurnCategories(sc) && !lay()) ||
+        (KeepFirstLabelIn(chart, area, sc) && !lay()))
         return;
     PaintWalls(chart, sc);
     std::vector<Face> faces = SeriesFaces(chart, sc);

@@ -2504,4 +2504,5 @@ TEST_F(TableChartDrawing, WideCategoryNamesOfColumnsInDepthAreTurned)
                 last = y, first = first < 0 ? y : first, leftmost = std::min(leftmost, x);
     ASSERT_GE(first, 0);
     EXPECT_GT(last - first, 40);
+    EXPECT_GE(leftmost, 3);
 }
