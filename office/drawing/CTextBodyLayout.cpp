@@ -684,13 +684,20 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         pango_layout_get_extents(out.bullet.text, nullptr, &logical);
         bulletWidth = logical.width / kPango;
         // A bullet's face stands with its ascent's top at the text's, as
-        // LibreOffice sets it: a face of a shorter ascent rides higher.
+        // LibreOffice sets it: a face of a shorter ascent rides higher. A
+        // character bullet sized apart from its text is centred on the
+        // text's height besides: one larger rises by half the difference.
         PangoFontDescription* textFont = Font(firstRun);
         if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), textFont))
         {
             PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-            out.bullet.rise = pango_font_metrics_get_ascent(metrics) / kPango -
-                              pango_layout_get_baseline(out.bullet.text) / kPango;
+            double textAscent = pango_font_metrics_get_ascent(metrics) / kPango;
+            out.bullet.rise = textAscent - pango_layout_get_baseline(out.bullet.text) / kPango;
+            if (Is(kind, "a:buChar") && firstRun.size > 0)
+            {
+                double textHeight = textAscent + pango_font_metrics_get_descent(metrics) / kPango;
+                out.bullet.rise += (size / firstRun.size - 1) * textHeight / 2;
+            }
             pango_font_metrics_unref(metrics);
             g_object_unref(font);
         }
