@@ -678,9 +678,11 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
             if (pugi::xml_node font = chain.Child({"a:buFont", "a:buFontTx"});
                 font && Is(font, "a:buFont"))
                 face = Face(font.attribute("typeface").value(), m_context);
+            // A bullet is one character: SmartArt drawings store "••" and
+            // show one.
             std::u32string c = COfficeXml::Decode(kind.attribute("char").value());
-            for (char32_t ch : c)
-                AppendUtf8(SymbolBullet(face, ch), text);
+            if (!c.empty())
+                AppendUtf8(SymbolBullet(face, c.front()), text);
             // Drawn in a face that has the shapes, at that face's size for
             // them, rather than in whatever stands in for the missing face.
             if (CSymbolFaces::IsPictureFace(face) && InstalledFamily(face) != face)
