@@ -715,7 +715,9 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         pango_layout_get_extents(out.bullet.text, nullptr, &logical);
         bulletWidth = logical.width / kPango;
         // A bullet's face stands with its ascent's top at the text's, as
-        // LibreOffice sets it: a face of a shorter ascent rides higher.
+        // LibreOffice sets it: a face of a shorter ascent rides higher. A
+        // character bullet sized apart from its text is centred on the
+        // text's height besides: one larger rises by half the difference.
         PangoFontDescription* textFont = Font(firstRun);
         PangoFont* text = pango_context_load_font(CTextBodyLayout::Context(), textFont);
         PangoFont* bullet = pango_context_load_font(
@@ -730,6 +732,15 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
             // ascent by the bullet face's office ascent over Pango's.
             double scale = pangoAscent > 0 ? OfficeAscent(bullet) / pangoAscent : 1;
             out.bullet.rise = OfficeAscent(text) - own * scale;
+            if (Is(kind, "a:buChar") && firstRun.size > 0)
+            {
+                PangoFontMetrics* textMetrics = pango_font_get_metrics(text, nullptr);
+                double textHeight = (pango_font_metrics_get_ascent(textMetrics) +
+                                     pango_font_metrics_get_descent(textMetrics)) /
+                                    kPango;
+                pango_font_metrics_unref(textMetrics);
+                out.bullet.rise += (size / firstRun.size - 1) * textHeight / 2;
+            }
         }
         if (text)
             g_object_unref(text);

@@ -791,6 +791,17 @@ private:
             }
             if (Is(fill, "a:grpFill"))
                 fill = groupFill;
+            // A gradient that lists no stops takes its style's stops and
+            // keeps its own direction, as LibreOffice fills it.
+            pugi::xml_document withStops;
+            if (Is(fill, "a:gradFill") && !fill.child("a:gsLst") && fillRef)
+                if (pugi::xml_node styled =
+                        m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
+                    Is(styled, "a:gradFill") && styled.child("a:gsLst"))
+                {
+                    fill = withStops.append_copy(fill);
+                    fill.prepend_copy(styled.child("a:gsLst"));
+                }
             // Each path is filled and outlined before the next is drawn
             // over it (a callout's bubbles lie on the cloud and each other).
             const bool filled = fill && !Is(fill, "a:noFill");
