@@ -44,6 +44,8 @@ struct View
     bool rightAngles = true;
 };
 
+constexpr double kHalfRoot2 = 0.70710678118654752;
+
 double Radians(double degrees)
 {
     return degrees * kPi / 180;
@@ -492,6 +494,7 @@ struct Scene
     // beside the floor's side edge.
     AxisLabels names;
     double sideGap = 0, labelGap = 0, bottomGap = 0;
+    double leftInset = 0; // given up to the first turned category name
     Rect plot;
     int points = 0, count = 0, rowCount = 1;
     double alongLength = 1, valueLength = 1, slot = 0, gap = 0, barWidth = 0, rowDepth = 0;
@@ -515,6 +518,18 @@ struct Scene
     }
     double XAt(int p) const { return edges ? p * slot : (p + 0.5) * slot; }
 };
+
+// The widest and tallest of `labels` where they are shown.
+void MeasureLabels(Common& chart, AxisLabels& labels)
+{
+    labels.width = labels.height = 0;
+    for (size_t k = 0; labels.shown && k < labels.texts.size(); ++k)
+    {
+        double h = 0;
+        labels.width = std::max(labels.width, chart.Measure(labels.texts[k], labels.look, &h));
+        labels.height = std::max(labels.height, h);
+    }
+}
 
 // The labels' texts and sizes, set further off than beside a flat plot.
 void LayAxisLabels(Common& chart, pugi::xml_node catAx, Scene& sc)
@@ -541,13 +556,30 @@ void LayAxisLabels(Common& chart, pugi::xml_node catAx, Scene& sc)
         names.texts.push_back(s.name.empty() ? "Series" + std::to_string(s.index + 1) : s.name);
     }
     for (AxisLabels* labels : {&values, &categories, &names})
-        for (size_t k = 0; labels->shown && k < labels->texts.size(); ++k)
-        {
-            double h = 0;
-            labels->width =
-                std::max(labels->width, chart.Measure(labels->texts[k], labels->look, &h));
-            labels->height = std::max(labels->height, h);
-        }
+        MeasureLabels(chart, *labels);
+}
+
+// An automatic value axis takes as many steps as its labels fit end to end
+// along it as the view draws it, as LibreOffice steps it; true when its
+// steps changed, the scene to be laid out again.
+bool FitValueSteps(Common& chart, Scene& sc)
+{
+    if (!sc.values.shown)
+        return false;
+    // Along the front edge that carries the labels.
+    const double along = sc.sideways ? 0 : sc.sideX;
+    const Point low = sc.project(sc.Place(along, 0, sc.frontZ));
+    const Point high = sc.project(sc.Place(along, sc.valueLength, sc.frontZ));
+    const double length = sc.sideways ? std::fabs(high.x - low.x) : std::fabs(high.y - low.y);
+    const CDrawingChartScale fitted = sc.scale.Refit(
+        CDrawingChartScale::Fitting(length, sc.sideways ? sc.values.width : sc.values.height));
+    if (fitted.Steps() == sc.scale.Steps() && fitted.High() == sc.scale.High() &&
+        fitted.Low() == sc.scale.Low())
+        return false;
+    sc.scale = fitted;
+    sc.values.texts = sc.scale.Labels(Common::ValueFormat(sc.scale.Axis(), sc.percent));
+    MeasureLabels(chart, sc.values);
+    return true;
 }
 
 // The plot the scene fills within `area`, clear of its labels; false when
@@ -570,11 +602,12 @@ bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
     sc.bottomGap = Common::kTick + Common::kLabelGap + (sc.sideways ? 0.35 : 0.7) * below.look.size;
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
-    sc.plot = {
-        area.left + 0.026 * area.Width() + 2 + (beside.shown ? beside.width + sc.sideGap : 0),
-        area.top + 3,
-        area.right - rightShare * area.Width() - (sc.names.shown ? sc.names.width + sc.sideGap : 0),
-        area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
+    sc.plot = {area.left + 0.026 * area.Width() + 2 +
+                   (beside.shown ? beside.width + sc.sideGap : 0) + sc.leftInset,
+               area.top + 3,
+               area.right - rightShare * area.Width() -
+                   (sc.names.shown ? sc.names.width + sc.sideGap : 0),
+               area.bottom - (below.shown ? below.height + sc.bottomGap : 0)};
     return !(sc.plot.Width() < 4 || sc.plot.Height() < 4);
 }
 
@@ -652,8 +685,29 @@ bool TurnCategories(Scene& sc)
     if (below.width + Common::kLabelGap <= slot)
         return false;
     sc.turned = true;
-    constexpr double kHalfRoot2 = 0.70710678118654752;
     below.height = (below.width + below.height) * kHalfRoot2;
+    return true;
+}
+
+// The first turned category name, rising to the left from under its
+// category, would run off the area's left edge: the scene gives up the
+// room it overhangs, as LibreOffice shrinks it; true when it moved, the
+// scene to be laid out again.
+bool KeepFirstLabelIn(Common& chart, const Rect& area, Scene& sc)
+{
+    const AxisLabels& below = sc.categories;
+    if (!sc.turned || below.texts.empty() || below.at.empty())
+        return false;
+    double height = 0;
+    const double width = chart.Measure(below.texts[0], below.look, &height);
+    const double foot = sc.project({below.at[0], sc.floorY, sc.belowZ}).x;
+    const double need = area.left - (foot - (width + height / 2) * kHalfRoot2);
+    if (!(need > 0.5) || !(sc.plot.Width() > 0))
+        return false;
+    // The plot's left edge moves the first category by the share of the
+    // plot's width that stands right of it.
+    const double share = std::clamp((foot - sc.plot.left) / sc.plot.Width(), 0.0, 0.9);
+    sc.leftInset += need / (1 - share);
     return true;
 }
 
@@ -885,24 +939,25 @@ void CDrawingChart3D::Draw(CDrawingChartCommon& chart, const CShapeGeometry::Rec
     sc.percent = grouping == "percentStacked";
     sc.rows = grouping == "standard";
     pugi::xml_node catAx = chart.CategoryAxis();
-    // The office suite's axis in depth ends at the data's own top.
+    // In depth no step is added above data that come close to the top.
     sc.scale = chart.ReadRange(chart.SeriesList(), chart.PlotNode().child("c:valAx"), sc.stacked,
-                               sc.percent, 10, false);
+                               sc.percent, 10, {true, false});
     // Columns stand up from the floor; bars lie along it, their categories
     // rising up the side wall.
     sc.sideways = Common::Family(chart.ChartKind())->Sideways(chart.GroupNode());
     LayAxisLabels(chart, catAx, sc);
-    if (!LayPlot(chart, area, sc))
-        return;
-    LayBox(chart, grouping, sc);
-    LayView(area, sc);
-    if (TurnCategories(sc))
+    auto lay = [&]
     {
         if (!LayPlot(chart, area, sc))
-            return;
+            return false;
         LayBox(chart, grouping, sc);
         LayView(area, sc);
-    }
+        return true;
+    };
+    // Laid out again for each change the first layout calls for.
+    if (!lay() || (FitValueSteps(chart, sc) && !lay()) || (TurnCategories(sc) && !lay()) ||
+        (KeepFirstLabelIn(chart, area, sc) && !lay()))
+        return;
     PaintWalls(chart, sc);
     std::vector<Face> faces = SeriesFaces(chart, sc);
     PaintFaces(chart, sc.project, faces);

@@ -992,37 +992,28 @@ void CDrawingChartCommon::Sums(const std::vector<Series>& series, std::vector<do
 // stack's sums (shares of the stack when stacked to a hundred percent).
 CDrawingChartScale CDrawingChartCommon::ReadRange(const std::vector<Series>& series,
                                                   pugi::xml_node axis, bool stacked, bool percent,
-                                                  int most, bool headroom,
+                                                  int most, CDrawingChartScale::Reach reach,
                                                   const std::vector<Series>* over) const
 {
-    double low = 0, high = 0;
-    double least = std::numeric_limits<double>::infinity();
-    for (const Series& s : series)
-        for (const std::optional<double>& v : s.values)
-            if (v)
-            {
-                low = std::min(low, *v);
-                high = std::max(high, *v);
-                least = std::min(least, *v);
-            }
-    // A group drawn over these on their axis widens its range.
-    double overLow = 0, overHigh = 0;
-    for (size_t k = 0; over && k < over->size(); ++k)
-        for (const std::optional<double>& v : (*over)[k].values)
-            if (v)
-            {
-                overLow = std::min(overLow, *v);
-                overHigh = std::max(overHigh, *v);
-                least = std::min(least, *v);
-            }
-    low = std::min(low, overLow);
-    high = std::max(high, overHigh);
-    // Values all within the top sixth of their range from zero leave zero
-    // out of the axis.
-    if (!stacked && least > 0 && least >= high * 5 / 6)
-        low = least;
-    if (stacked)
+    // The data's own least and greatest values, of this group and of one
+    // drawn over it on its axis; the scale decides how near zero it comes.
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    auto widen = [&](const std::vector<Series>& list)
     {
+        for (const Series& s : list)
+            for (const std::optional<double>& v : s.values)
+                if (v)
+                {
+                    low = std::min(low, *v);
+                    high = std::max(high, *v);
+                }
+    };
+    if (!stacked)
+        widen(series);
+    else
+    {
+        // Stacks stand on zero: their sums either side of it (shares of
+        // the stack when stacked to a hundred percent).
         std::vector<double> positive, negative;
         Sums(series, positive, negative);
         low = high = 0;
@@ -1033,13 +1024,12 @@ CDrawingChartScale CDrawingChartCommon::ReadRange(const std::vector<Series>& ser
             high = std::max(high, positive[p] * scale);
             low = std::min(low, negative[p] * scale);
         }
-        if (!percent)
-        {
-            high = std::max(high, overHigh);
-            low = std::min(low, overLow);
-        }
     }
-    return CDrawingChartScale::Over(axis, low, high, percent, most, headroom);
+    if (over && !percent)
+        widen(*over);
+    if (!(low <= high))
+        low = high = 0;
+    return CDrawingChartScale::Over(axis, low, high, percent, most, reach);
 }
 
 // A line across the plot at `at` along the value axis (`acrossValues`) or
@@ -1281,7 +1271,7 @@ void CDrawingChartCommon::LayAxes(AxesLayout& ax)
     if (ax.second)
     {
         const CDrawingChartScale& second = m_second.values =
-            ReadRange(m_second.series, m_second.valAx, false, false);
+            ReadRange(m_second.series, m_second.valAx, false, false, 10, {});
         ReadTextProperties(m_second.valAx.child("c:txPr"), ax.secLook, m_context);
         if (AxisShown(m_second.valAx))
             for (const std::string& label : second.Labels(ValueFormat(m_second.valAx, false)))
@@ -1290,7 +1280,7 @@ void CDrawingChartCommon::LayAxes(AxesLayout& ax)
                 ax.secWidth = std::max(ax.secWidth, Measure(label, ax.secLook));
             }
     }
-    m_values = ReadRange(m_series, valAx, ax.stacked, ax.percent, 10, true,
+    m_values = ReadRange(m_series, valAx, ax.stacked, ax.percent, 10, {},
                          m_second.shared ? &m_second.series : nullptr);
 
     ax.valLook = m_base, ax.catLook = m_base;
@@ -1504,35 +1494,57 @@ void CDrawingChartCommon::WrapCategoryLabels(AxesLayout& ax)
     ax.catHeight = tallest;
 }
 
-// Value labels that would run into each other take a longer step, as the
-// office suite steps a crowded axis, unless the file fixes the step.
-void CDrawingChartCommon::StepCrowdedValues(AxesLayout& ax)
+// An automatic axis takes as many steps as its labels fit end to end
+// along it, as LibreOffice steps it: one above another each needs its
+// height, side by side the widest's width, measured on the first labels.
+// The length is the plot's before it gave up room to the labels about it
+// (`outer`, or where the file places it), as LibreOffice measures it.
+void CDrawingChartCommon::FitValueSteps(AxesLayout& ax, const CShapeGeometry::Rect& outer)
 {
-    if (!ax.valShown || m_values.Axis().child("c:majorUnit"))
-        return;
-    const double length = m_horizontal ? m_plotRect.Width() : m_plotRect.Height();
-    // Side by side, neighbours must not overlap; one above another, each
-    // needs its line.
-    auto crowded = [&]
+    const CShapeGeometry::Rect& before = ax.manual ? *ax.manual : outer;
+    const double length = m_horizontal ? before.Width() : before.Height();
+    auto widest = [this](const std::vector<std::string>& labels, const TextLook& look)
     {
-        double need = ax.valHeight, before = 0;
-        for (size_t k = 0; m_horizontal && k < ax.valLabels.size(); ++k)
-        {
-            const double width = Measure(ax.valLabels[k], ax.valLook);
-            if (k > 0)
-                need = std::max(need, (before + width) / 2);
-            before = width;
-        }
-        return length / m_values.Steps() < need;
+        double most = 0;
+        for (const std::string& label : labels)
+            most = std::max(most, Measure(label, look));
+        return most;
     };
-    // The ends the file does not fix move out to each longer step, never
-    // in past the data.
-    const double low = m_values.Low(), high = m_values.High();
-    for (int round = 0; round < 30 && m_values.Steps() > 1 && crowded(); ++round)
+    if (ax.valShown)
     {
-        if (!m_values.Lengthen(low, high))
-            break;
+        const double need = m_horizontal ? widest(ax.valLabels, ax.valLook) : ax.valHeight;
+        m_values = m_values.Refit(CDrawingChartScale::Fitting(length, need));
         ax.valLabels = m_values.Labels(ax.code);
+        // Labels that still run into their neighbours on the plot as
+        // placed are shown every so many.
+        const double apart =
+            (m_horizontal ? m_plotRect.Width() : m_plotRect.Height()) / m_values.Steps();
+        std::vector<double> sizes;
+        for (const std::string& label : ax.valLabels)
+            sizes.push_back(m_horizontal ? Measure(label, ax.valLook) : ax.valHeight);
+        auto overlap = [&](int every)
+        {
+            for (size_t k = every; k < sizes.size(); k += every)
+                if ((sizes[k - every] + sizes[k]) / 2 > apart * every)
+                    return true;
+            return false;
+        };
+        while (ax.valEvery < m_values.Steps() && overlap(ax.valEvery))
+            ++ax.valEvery;
+    }
+    if (ax.second && !ax.secLabels.empty())
+    {
+        double height = 0;
+        Measure("1", ax.secLook, &height);
+        m_second.values = m_second.values.Refit(CDrawingChartScale::Fitting(length, height));
+        ax.secLabels = m_second.values.Labels(ValueFormat(m_second.valAx, false));
+    }
+    if (Xy() && ax.catShown)
+    {
+        const double need = widest(m_categories, ax.catLook);
+        FitXScale(m_xScale.Refit(CDrawingChartScale::Fitting(before.Width(), need)));
+        m_categoryScale = CDrawingChartCategoryScale(m_points, m_categoryScale.OnTicks());
+        ax.labelled = std::min(m_points, static_cast<int>(m_categories.size()));
     }
 }
 
@@ -1592,7 +1604,7 @@ void CDrawingChartCommon::PaintValueAxes(const AxesLayout& ax)
         Rule(m_horizontal ? m_plotRect.bottom : m_plotRect.left, false);
         Ticks(m_values.Axis(), &m_values, m_horizontal ? m_plotRect.bottom : m_plotRect.left);
         StrokePath(m_values.Axis().child("c:spPr").child("a:ln"), grey, 0.75);
-        for (int k = 0; k <= m_values.Steps(); ++k)
+        for (int k = 0; k <= m_values.Steps(); k += ax.valEvery)
         {
             double at = m_values.At(m_values.Tick(k));
             if (m_horizontal)
@@ -1661,7 +1673,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
     LayAxes(ax);
     if (!PlacePlot(ax, outer) || !FitCategoryLabels(ax, outer))
         return;
-    StepCrowdedValues(ax);
+    FitValueSteps(ax, outer);
     // Every axis runs along the plot's whole length.
     PlaceCategories();
     const double from = m_horizontal ? m_plotRect.left : m_plotRect.bottom;
@@ -1688,8 +1700,7 @@ void CDrawingChartCommon::DrawAxes(const CShapeGeometry::Rect& outer)
 // stand in for categories, on the plot's edges and gridlines.
 void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
 {
-    double low = 0, high = 0;
-    double least = std::numeric_limits<double>::infinity();
+    double low = std::numeric_limits<double>::infinity(), high = -low;
     m_xs.clear();
     for (const Series& s : m_series)
     {
@@ -1706,17 +1717,20 @@ void CDrawingChartCommon::ReadXScale(pugi::xml_node xAx)
             {
                 low = std::min(low, *x);
                 high = std::max(high, *x);
-                least = std::min(least, *x);
             }
         m_xs.push_back(std::move(xs));
     }
-    // As on the value axis, x values all within the top sixth of their
-    // range from zero leave zero out; the axis then keeps a twentieth of
-    // the range below them too, and no more.
-    const bool far = least > 0 && least >= high * 5 / 6;
-    if (far)
-        low = least - (high - least) / 20;
-    m_xScale = CDrawingChartScale::Over(xAx, low, high, false, 10, true, !far);
+    if (!(low <= high))
+        low = high = 0;
+    // Unlike a value axis, x does not reach to zero: only to the next
+    // step, and a step further where the points come close to its ends.
+    FitXScale(CDrawingChartScale::Over(xAx, low, high, false, 10, {false, true}));
+}
+
+void CDrawingChartCommon::FitXScale(const CDrawingChartScale& scale)
+{
+    m_xScale = scale;
+    const pugi::xml_node xAx = scale.Axis();
     m_categories = m_xScale.Labels(xAx.child("c:numFmt").attribute("formatCode").value());
     m_points = m_xScale.Steps() + 1;
 }

@@ -163,12 +163,13 @@ public:
     };
     // The scale of value axis `axis` over `series`: their values, or their
     // stacks' sums (shares of the stack when stacked to a hundred percent).
-    // `most`: the most steps the axis may take.
-    // `headroom`: a twentieth of the range is kept above and below the data.
+    // `most`: the most steps the axis may take; `reach`: how far past the
+    // data it reaches.
     // `over`: a group drawn over `series` on the same axis, whose values
     // widen its range.
     CDrawingChartScale ReadRange(const std::vector<Series>& series, pugi::xml_node axis,
-                                 bool stacked, bool percent, int most = 10, bool headroom = true,
+                                 bool stacked, bool percent, int most,
+                                 CDrawingChartScale::Reach reach,
                                  const std::vector<Series>* over = nullptr) const;
     // A value axis's number format: its own, else percents where the
     // values are shares of a hundred percent.
@@ -352,6 +353,7 @@ private:
         double turn = 0;     // radians, clockwise: the file's, else rising at 45 degrees
         double wrap = 0;     // the width category labels break onto lines at; none when 0
         int every = 1;       // only every so many category labels are shown
+        int valEvery = 1;    // and value labels, from the first
     };
     void LayAxes(AxesLayout& ax);
     void LaySideTitleLevel(AxesLayout& ax, pugi::xml_node axis);
@@ -359,7 +361,7 @@ private:
     bool FitCategoryLabels(AxesLayout& ax, const CShapeGeometry::Rect& outer);
     void KeepFirstLabelIn(AxesLayout& ax, const CShapeGeometry::Rect& outer);
     void WrapCategoryLabels(AxesLayout& ax);
-    void StepCrowdedValues(AxesLayout& ax);
+    void FitValueSteps(AxesLayout& ax, const CShapeGeometry::Rect& outer);
     void PlaceCategories();
     void PaintGrid(const AxesLayout& ax);
     void PaintCategoryAxis(const AxesLayout& ax);
@@ -375,6 +377,8 @@ private:
     void MarkPath(const std::string& symbol, const std::vector<std::pair<double, double>>* corners,
                   double x, double y, double size);
     void ReadXScale(pugi::xml_node xAx);
+    // Takes `scale` for the x axis, its steps standing in for categories.
+    void FitXScale(const CDrawingChartScale& scale);
     CDrawingContext Styled(const Fill& fill) const;
 
     // A second group of bars or lines over the first on a value axis of

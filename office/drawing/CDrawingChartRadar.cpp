@@ -267,7 +267,7 @@ void CDrawingChartRadar::Draw(CDrawingChartCommon& chart, const CShapeGeometry::
         return;
     // A radar's automatic axis takes about two steps and no room above its
     // data.
-    radar.values = chart.ReadRange(chart.SeriesList(), valAx, false, false, 2, false);
+    radar.values = chart.ReadRange(chart.SeriesList(), valAx, false, false, 2, {true, false});
     DrawWeb(chart, radar);
     DrawSeries(chart, radar);
     DrawLabels(chart, radar);

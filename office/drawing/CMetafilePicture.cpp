@@ -2,6 +2,7 @@
 
 #include "office/drawing/CMetafileHelper.h"
 #include "office/drawing/CPictureCache.h"
+#include "office/drawing/CSymbolFaces.h"
 
 #include <emf2svg.h>
 #include <librsvg/rsvg.h>
@@ -22,9 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -137,6 +140,61 @@ long long WmfBitmapPixels(std::string_view record, unsigned function)
     return 0;
 }
 
+// The points of an EMF record's lines and shapes (their counts the record
+// check has held to the record's size), where their count stands.
+long long EmfVertices(const unsigned char* record, uint32_t type)
+{
+    switch (type)
+    {
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYGON:
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYLINETO:
+    case U_EMR_POLYDRAW:
+    case U_EMR_POLYBEZIER16:
+    case U_EMR_POLYGON16:
+    case U_EMR_POLYLINE16:
+    case U_EMR_POLYBEZIERTO16:
+    case U_EMR_POLYLINETO16:
+    case U_EMR_POLYDRAW16:
+        return Le32(record + 24);
+    case U_EMR_POLYPOLYLINE:
+    case U_EMR_POLYPOLYGON:
+    case U_EMR_POLYPOLYLINE16:
+    case U_EMR_POLYPOLYGON16:
+        return Le32(record + 28);
+    default:
+        return 0;
+    }
+}
+
+constexpr uint32_t kEmfPlusKey = 0x2B464D45; // "EMF+"
+
+// Why the EMF+ records within a comment record of `size` bytes cannot be
+// trusted, or empty: each within the comment and its data within it, and
+// an object continued over several records no larger than what of the
+// file is left to hold it (the library reserves what it claims).
+std::string WalkEmfPlus(const unsigned char* comment, size_t size, size_t leftInFile)
+{
+    if (size < 16 || Le32(comment + 12) != kEmfPlusKey)
+        return {};
+    const size_t end = std::min<size_t>(size, 12 + size_t(Le32(comment + 8)));
+    for (size_t at = 16; at + 12 <= end;)
+    {
+        const unsigned type = Le16(comment + at), flags = Le16(comment + at + 2);
+        const uint32_t length = Le32(comment + at + 4), data = Le32(comment + at + 8);
+        if (length < 12 || length % 4 || length > end - at || data > length - 12)
+            return "has an EMF+ record that lies about its size";
+        constexpr unsigned kObject = 0x4008, kContinued = 0x8000;
+        if (type == kObject && flags & kContinued &&
+            (data < 4 || Le32(comment + at + 12) > leftInFile))
+            return "has an EMF+ object larger than the file";
+        at += length;
+    }
+    return {};
+}
+
 // Why the records of an EMF cannot be trusted, or empty; `length` is where
 // its end record ends.
 std::string WalkEmf(std::string_view bytes, size_t& length)
@@ -144,7 +202,7 @@ std::string WalkEmf(std::string_view bytes, size_t& length)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t at = 0, records = 0;
-    long long pixels = 0;
+    long long pixels = 0, points = 0;
     while (at + 8 <= n)
     {
         const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
@@ -157,6 +215,13 @@ std::string WalkEmf(std::string_view bytes, size_t& length)
             return "has a record that does not hold what it claims";
         if (++records > CMetafilePicture::kMaxRecords)
             return "has more records than a picture needs";
+        if (type == U_EMR_COMMENT)
+            if (const std::string why = WalkEmfPlus(p + at, size, n - at); !why.empty())
+                return why;
+        // Each point costs the library a few words of SVG, and more to draw.
+        points += EmfVertices(p + at, type);
+        if (points > CMetafilePicture::kMaxPoints)
+            return "has more points than a picture needs";
         // The bitmaps of all records together.
         pixels = std::min(kUntrusted, pixels + EmfBitmapPixels(bytes.substr(at, size), type));
         if (pixels > CMetafilePicture::kMaxBitmapPixels)
@@ -178,7 +243,7 @@ std::string WalkWmf(std::string_view bytes, size_t& length)
     size_t at = Le32(p) == kPlaceableKey ? 22 : 0;
     at += 18;
     size_t records = 0;
-    long long pixels = 0;
+    long long pixels = 0, points = 0;
     while (at + 6 <= n)
     {
         const uint64_t size = uint64_t(Le32(p + at)) * 2;
@@ -187,6 +252,11 @@ std::string WalkWmf(std::string_view bytes, size_t& length)
             return "has a record that lies about its size";
         if (++records > CMetafilePicture::kMaxRecords)
             return "has more records than a picture needs";
+        // A polygon's, a line's or a set of polygons' points fill their record.
+        if (function == 0x0324 || function == 0x0325 || function == 0x0538)
+            points += static_cast<long long>((size - 6) / 4);
+        if (points > CMetafilePicture::kMaxPoints)
+            return "has more points than a picture needs";
         pixels = std::min(kUntrusted, pixels + WmfBitmapPixels(bytes.substr(at, size), function));
         if (pixels > CMetafilePicture::kMaxBitmapPixels)
             return "holds bitmaps larger than a picture needs";
@@ -223,6 +293,68 @@ void LeaveOutClipExclusions(std::string& emf)
     }
 }
 
+// libemf2svg writes a pie's clipping path twice in one element, which no
+// SVG reader takes: the second is dropped.
+void DropRepeatedClipPaths(std::string& svg)
+{
+    constexpr std::string_view kClip = " clip-path=\"";
+    std::string out;
+    out.reserve(svg.size());
+    size_t copied = 0; // svg's bytes before this are in `out`
+    for (size_t tag = svg.find('<'); tag != std::string::npos;)
+    {
+        const size_t tagEnd = svg.find('>', tag);
+        if (tagEnd == std::string::npos)
+            break;
+        const std::string_view inside = std::string_view(svg).substr(tag, tagEnd - tag);
+        const size_t first = inside.find(kClip);
+        const size_t again =
+            first == std::string::npos ? first : inside.find(kClip, first + kClip.size());
+        const size_t againEnd =
+            again == std::string::npos ? again : inside.find('"', again + kClip.size());
+        if (againEnd != std::string::npos)
+        {
+            out.append(svg, copied, tag + again - copied);
+            copied = tag + againEnd + 1;
+        }
+        tag = svg.find('<', tagEnd);
+    }
+    out.append(svg, copied, std::string::npos);
+    svg = std::move(out);
+}
+
+// libemf2svg writes a pie's arc as the shorter way round whatever its
+// angle: a slice of more than half the pie comes out as its rest. The
+// flag is set again from the slice's ends and centre, going the way EMF
+// arcs go (counterclockwise as the screen shows them).
+void MendPieArcs(std::string& svg)
+{
+    constexpr std::string_view kArc = " A ";
+    for (size_t arc = svg.find(kArc); arc != std::string::npos; arc = svg.find(kArc, arc + 1))
+    {
+        // The move to the arc's start stands just before it.
+        const size_t from = arc > 48 ? arc - 48 : 0;
+        const size_t back = std::string_view(svg).substr(from, arc - from).rfind("M ");
+        if (back == std::string::npos)
+            continue;
+        const size_t move = from + back;
+        // A bounded copy: sscanf would measure the whole SVG each time.
+        char text[256] = {};
+        svg.copy(text, sizeof text - 1, move);
+        double x0, y0, rx, ry, rotation, x1, y1, cx, cy;
+        int large = 0, sweep = 0, flagAt = 0, read = 0;
+        if (std::sscanf(text, "M %lf,%lf A %lf,%lf %lf %n%d %d %lf,%lf L %lf,%lf%n", &x0, &y0, &rx,
+                        &ry, &rotation, &flagAt, &large, &sweep, &x1, &y1, &cx, &cy, &read) != 11 ||
+            read == 0 || !(rx > 0) || !(ry > 0) || sweep != 0 || (large != 0 && large != 1))
+            continue;
+        const double a0 = std::atan2((y0 - cy) / ry, (x0 - cx) / rx),
+                     a1 = std::atan2((y1 - cy) / ry, (x1 - cx) / rx);
+        // Counterclockwise on the screen, whose y runs down: the angle falls.
+        const double turn = std::fmod(a0 - a1 + 4 * M_PI, 2 * M_PI);
+        svg[move + size_t(flagAt)] = turn > M_PI ? '1' : '0';
+    }
+}
+
 std::string EmfSvg(std::string_view bytes)
 {
     generatorOptions options{};
@@ -237,6 +369,8 @@ std::string EmfSvg(std::string_view bytes)
     const int done = emf2svg(copy.data(), copy.size(), &out, &length, &options);
     std::string svg = done && out ? std::string(out, length) : std::string();
     std::free(out);
+    DropRepeatedClipPaths(svg);
+    MendPieArcs(svg);
     return svg;
 }
 
@@ -247,12 +381,141 @@ std::string EmfSvg(std::string_view bytes)
 // bytes as the file holds them. So each drawing call of the device is
 // wrapped, and what the device wrote for it is mended from the device
 // context it drew with.
+// A bitmap's pixels (0xRRGGBB) as its file holds them, its rows from its
+// foot up as the library counts them.
+struct DibPixels
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+};
+
 struct WmfOutput
 {
     std::string svg;
     bool tooLarge = false;
     wmfFunctionReference device{}; // the device's own calls
+    // The bitmaps read here, by the library's own decoding of each: it
+    // takes the colours of an 8-bit bitmap from the wrong place in its
+    // palette, and draws it black.
+    std::map<const void*, DibPixels> bitmaps;
 };
+
+// A colour mask: where its lowest bit stands and how many bits it holds.
+struct ColourMask
+{
+    uint32_t mask = 0;
+    int shift = 0, bits = 0;
+
+    explicit ColourMask(uint32_t m) : mask(m)
+    {
+        for (; m && !(m & 1u); m >>= 1)
+            ++shift;
+        for (; m & 1u; m >>= 1)
+            ++bits;
+    }
+
+    // The channel of `value` as 8 bits.
+    uint32_t operator()(uint32_t value) const
+    {
+        if (!bits)
+            return 0;
+        const uint32_t v = (value & mask) >> shift, top = uint32_t((1ULL << bits) - 1);
+        return bits >= 8 ? v >> (bits - 8) : (v * 255 + top / 2) / top;
+    }
+};
+
+// The pixels of a device-independent bitmap of `n` bytes: uncompressed, of
+// 1, 4, 8, 16, 24 or 32 bits, its colours in a palette or in masks. False
+// for what this does not read (compressed bitmaps, a file within), which
+// is left to the library.
+bool ReadDib(const unsigned char* p, size_t n, DibPixels& out)
+{
+    if (n < 12)
+        return false;
+    const uint32_t headerSize = Le32(p);
+    long long width = 0, height = 0;
+    unsigned bits = 0, compression = 0, used = 0, entry = 4;
+    if (headerSize == 12)
+    {
+        width = Le16(p + 4);
+        height = Le16(p + 6);
+        bits = Le16(p + 10);
+        entry = 3;
+    }
+    else if (headerSize >= 40 && headerSize <= n)
+    {
+        width = SignedLe32(p + 4);
+        height = SignedLe32(p + 8);
+        bits = Le16(p + 14);
+        compression = Le32(p + 16);
+        used = Le32(p + 32);
+    }
+    else
+        return false;
+    const bool topDown = height < 0;
+    height = std::llabs(height);
+    if (width < 1 || height < 1 || width > CPictureCache::kMaxSide ||
+        height > CPictureCache::kMaxSide || width * height > CMetafilePicture::kMaxBitmapPixels)
+        return false;
+    size_t at = headerSize;
+    uint32_t masks[3] = {0xFF0000, 0xFF00, 0xFF};
+    if (bits == 16)
+        masks[0] = 0x7C00, masks[1] = 0x3E0, masks[2] = 0x1F;
+    if (compression == 3 && (bits == 16 || bits == 32)) // colours in masks
+    {
+        const size_t from = headerSize >= 52 ? 40 : headerSize;
+        if (from + 12 > n)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            masks[i] = Le32(p + from + 4 * i);
+        if (headerSize < 52)
+            at += 12;
+    }
+    else if (compression != 0 ||
+             !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32))
+        return false;
+    std::vector<uint32_t> palette;
+    if (bits <= 8)
+    {
+        const size_t colours = used && used < (1u << bits) ? used : (size_t(1) << bits);
+        if (at > n || colours * entry > n - at)
+            return false;
+        for (size_t i = 0; i < colours; ++i, at += entry)
+            palette.push_back((uint32_t(p[at + 2]) << 16) | (uint32_t(p[at + 1]) << 8) | p[at]);
+    }
+    const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
+    if (at > n || stride * size_t(height) > n - at)
+        return false;
+    const ColourMask red(masks[0]), green(masks[1]), blue(masks[2]);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.rgb.assign(size_t(width) * size_t(height), 0);
+    for (long long row = 0; row < height; ++row)
+    {
+        const unsigned char* line = p + at + stride * size_t(topDown ? height - 1 - row : row);
+        uint32_t* to = out.rgb.data() + size_t(row) * size_t(width);
+        for (long long x = 0; x < width; ++x)
+        {
+            if (bits <= 8)
+            {
+                const size_t bit = size_t(x) * bits;
+                const unsigned index = (line[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                to[x] = index < palette.size() ? palette[index] : 0;
+            }
+            else if (bits == 24 && compression == 0)
+            {
+                const unsigned char* px = line + 3 * x;
+                to[x] = (uint32_t(px[2]) << 16) | (uint32_t(px[1]) << 8) | px[0];
+            }
+            else
+            {
+                const uint32_t v = bits == 16 ? Le16(line + 2 * x) : Le32(line + 4 * x);
+                to[x] = (red(v) << 16) | (green(v) << 8) | blue(v);
+            }
+        }
+    }
+    return true;
+}
 
 int PutWmfSvg(char* text, void* context)
 {
@@ -314,11 +577,41 @@ const char* Encoding(unsigned charSet)
     return "CP1252";
 }
 
-// A text's bytes in its font's character set, as SVG text.
-std::string XmlText(std::string_view bytes, unsigned charSet)
+// UTF-8 text as SVG text.
+std::string Escaped(const std::string& utf8)
+{
+    std::string xml;
+    for (const char c : utf8)
+        if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else if (c == '&')
+            xml += "&amp;";
+        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+            xml += c;
+    return xml;
+}
+
+// A text's bytes in its font's character set, as SVG text. A symbol face
+// (none is installed) keeps pictures in the places of letters: each is
+// written as the character the installed faces draw.
+std::string XmlText(std::string_view bytes, const wmfFont* font)
 {
     std::string utf8;
-    if (iconv_t to = iconv_open("UTF-8", Encoding(charSet)); to != iconv_t(-1))
+    const std::string face = font && font->lfFaceName ? font->lfFaceName : "";
+    if (CSymbolFaces::Is(face))
+    {
+        for (const char byte : bytes)
+        {
+            const auto c = static_cast<unsigned char>(byte);
+            const char32_t u = CSymbolFaces::Unicode(face, c);
+            char text[8];
+            utf8.append(text, size_t(g_unichar_to_utf8(static_cast<gunichar>(u ? u : c), text)));
+        }
+        return Escaped(utf8);
+    }
+    if (iconv_t to = iconv_open("UTF-8", Encoding(font ? font->lfCharSet : 0)); to != iconv_t(-1))
     {
         std::string in(bytes);
         utf8.resize(in.size() * 4 + 4);
@@ -335,17 +628,7 @@ std::string XmlText(std::string_view bytes, unsigned charSet)
         utf8.resize(utf8.size() - outLeft);
         iconv_close(to);
     }
-    std::string xml;
-    for (const char c : utf8)
-        if (c == '<')
-            xml += "&lt;";
-        else if (c == '>')
-            xml += "&gt;";
-        else if (c == '&')
-            xml += "&amp;";
-        else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-            xml += c;
-    return xml;
+    return Escaped(utf8);
 }
 
 // A face name as a CSS family: only the characters names are made of.
@@ -358,7 +641,7 @@ std::string Family(const char* name)
     return family.empty() ? std::string("sans-serif") : "'" + family + "'";
 }
 
-void Mend(std::string& svg, size_t from, const wmfDrawText_t& text)
+void Mend(std::string& svg, size_t from, const wmfDrawText_t& text, const WmfOutput&)
 {
     // The style is in the element's start; the text follows it.
     const size_t start = svg.find("\n\t>", from);
@@ -370,11 +653,10 @@ void Mend(std::string& svg, size_t from, const wmfDrawText_t& text)
         to = SetEach(svg, from, to, "font-family:", Family(dc.font->lfFaceName));
     const size_t end = svg.rfind("</text>");
     if (end != std::string::npos && end >= to + 3)
-        svg.replace(to + 3, end - to - 3,
-                    XmlText(text.str ? text.str : "", dc.font ? dc.font->lfCharSet : 0));
+        svg.replace(to + 3, end - to - 3, XmlText(text.str ? text.str : "", dc.font));
 }
 
-void Mend(std::string& svg, size_t from, const wmfDrawPixel_t& pixel)
+void Mend(std::string& svg, size_t from, const wmfDrawPixel_t& pixel, const WmfOutput&)
 {
     SetEach(svg, from, svg.size(), "fill:", Hex(pixel.color));
 }
@@ -383,7 +665,7 @@ void Mend(std::string& svg, size_t from, const wmfDrawPixel_t& pixel)
 // colours drawn over the mask's black.
 constexpr U32 kSourceAnd = 0x008800C6, kSourceInvert = 0x00660046, kSourcePaint = 0x00EE0086;
 
-void Mend(std::string& svg, size_t from, const wmfBMP_Draw_t&)
+void Mend(std::string& svg, size_t from, const wmfBMP_Draw_t&, const WmfOutput&)
 {
     // The bitmap fills the frame the device states; its transform would
     // scale and move it again.
@@ -399,12 +681,33 @@ void Mend(std::string& svg, size_t from, const wmfBMP_Draw_t&)
 
 // A shape: filled with its brush's colour, opaque (the background mode
 // is for hatches and text only), outlined with its pen's.
-template <typename Draw> void Mend(std::string& svg, size_t from, const Draw& draw)
+// The colour a brush fills with: a pattern's (a bitmap the device cannot
+// draw) is the mean of its pixels, which is how it looks from afar.
+wmfRGB BrushColour(const WmfOutput& out, const wmfBrush& brush)
+{
+    if (brush.lbStyle != U_BS_PATTERN && brush.lbStyle != U_BS_DIBPATTERN &&
+        brush.lbStyle != U_BS_DIBPATTERNPT)
+        return brush.lbColor;
+    const auto read = out.bitmaps.find(brush.bmp.data);
+    if (read == out.bitmaps.end() || read->second.rgb.empty())
+        return brush.lbColor;
+    unsigned long long sum[3] = {0, 0, 0};
+    for (const uint32_t rgb : read->second.rgb)
+        for (int i = 0; i < 3; ++i)
+            sum[i] += (rgb >> (16 - 8 * i)) & 0xFF;
+    const size_t n = read->second.rgb.size();
+    return wmfRGB{static_cast<unsigned char>((sum[0] + n / 2) / n),
+                  static_cast<unsigned char>((sum[1] + n / 2) / n),
+                  static_cast<unsigned char>((sum[2] + n / 2) / n)};
+}
+
+template <typename Draw>
+void Mend(std::string& svg, size_t from, const Draw& draw, const WmfOutput& out)
 {
     const wmfDC& dc = *draw.dc;
     size_t to = svg.size();
     if (dc.brush)
-        to = SetEach(svg, from, to, "fill:", Hex(dc.brush->lbColor));
+        to = SetEach(svg, from, to, "fill:", Hex(BrushColour(out, *dc.brush)));
     if (dc.pen)
         to = SetEach(svg, from, to, "stroke:", Hex(dc.pen->lopnColor));
     SetEach(svg, from, to, "fill-opacity:", "1.0");
@@ -416,24 +719,37 @@ cairo_status_t AppendPng(void* png, const unsigned char* data, unsigned int leng
     return CAIRO_STATUS_SUCCESS;
 }
 
-// An icon's mask and colours, drawn by raster operations that leave the
-// mask's white and the colours' black as they were: each written here as
-// an image whose left pixels are transparent (the device's images have no
-// transparency, and draw the two as one black box).
-void DrawRasterBitmap(wmfAPI* api, std::string& svg, const wmfBMP_Draw_t& bitmap,
-                      const wmf_svg_t& device)
+// The device's units to the SVG's in x and y; false when the picture's
+// box is empty.
+bool DeviceScale(const wmf_svg_t& device, double& kx, double& ky)
 {
-    const int width = bitmap.crop.w, height = bitmap.crop.h;
     const double boxWidth = device.bbox.BR.x - device.bbox.TL.x,
                  boxHeight = device.bbox.BR.y - device.bbox.TL.y;
-    if (!bitmap.bmp.data || width < 1 || height < 1 || !(boxWidth > 0) || !(boxHeight > 0))
-        return;
+    if (!(boxWidth > 0) || !(boxHeight > 0))
+        return false;
+    kx = device.width / boxWidth;
+    ky = device.height / boxHeight;
+    return true;
+}
+
+// The part of a bitmap a drawing call shows, as base64 PNG, from the
+// pixels read here where there are any. With `rop` an icon's mask or
+// colours, the pixels the raster operation leaves as they were (the mask's
+// white, the colours' black) are transparent: the device's images have no
+// transparency, and draw the two as one black box.
+std::string CropBase64(wmfAPI* api, const WmfOutput& out, const wmfBMP_Draw_t& bitmap, bool rop)
+{
+    const int width = bitmap.crop.w, height = bitmap.crop.h;
+    if (!bitmap.bmp.data || width < 1 || height < 1)
+        return {};
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(image);
-        return;
+        return {};
     }
+    const auto read = out.bitmaps.find(bitmap.bmp.data);
+    const DibPixels* own = read == out.bitmaps.end() ? nullptr : &read->second;
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
@@ -443,13 +759,26 @@ void DrawRasterBitmap(wmfAPI* api, std::string& svg, const wmfBMP_Draw_t& bitmap
     {
         // The bitmap's rows run up from its foot.
         auto* row = reinterpret_cast<uint32_t*>(data + size_t(height - 1 - j) * size_t(stride));
+        const int y = bitmap.crop.y + j;
+        // The part's top is counted from the bitmap's top (an icon's mask
+        // above its image in one bitmap of twice its height).
+        const long long ownY = own ? (long long)own->height - bitmap.crop.y - height + j : 0;
         for (int i = 0; i < width; ++i)
         {
-            wmfRGB rgb{};
-            wmf_ipa_bmp_color(api, &pixels, &rgb, bitmap.crop.x + i, bitmap.crop.y + j);
-            const bool left = mask ? (rgb.r & rgb.g & rgb.b) == 255 : (rgb.r | rgb.g | rgb.b) == 0;
-            row[i] =
-                left ? 0 : 0xFF000000u | (uint32_t(rgb.r) << 16) | (uint32_t(rgb.g) << 8) | rgb.b;
+            const int x = bitmap.crop.x + i;
+            uint32_t rgb = 0;
+            if (own)
+                rgb = x < own->width && ownY >= 0 && ownY < own->height
+                          ? own->rgb[size_t(ownY) * size_t(own->width) + size_t(x)]
+                          : 0;
+            else
+            {
+                wmfRGB colour{};
+                wmf_ipa_bmp_color(api, &pixels, &colour, x, y);
+                rgb = (uint32_t(colour.r) << 16) | (uint32_t(colour.g) << 8) | colour.b;
+            }
+            const bool left = rop && (mask ? rgb == 0xFFFFFF : rgb == 0);
+            row[i] = left ? 0 : 0xFF000000u | rgb;
         }
     }
     cairo_surface_mark_dirty(image);
@@ -457,18 +786,67 @@ void DrawRasterBitmap(wmfAPI* api, std::string& svg, const wmfBMP_Draw_t& bitmap
     cairo_surface_write_to_png_stream(image, AppendPng, &png);
     cairo_surface_destroy(image);
     gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
-    const double kx = device.width / boxWidth, ky = device.height / boxHeight;
+    std::string text = base64;
+    g_free(base64);
+    return text;
+}
+
+// An icon's mask and colours, each written as an image of its own.
+void DrawRasterBitmap(wmfAPI* api, WmfOutput& out, const wmfBMP_Draw_t& bitmap,
+                      const wmf_svg_t& device)
+{
+    double kx = 0, ky = 0;
+    if (!DeviceScale(device, kx, ky))
+        return;
+    const std::string base64 = CropBase64(api, out, bitmap, true);
+    if (base64.empty())
+        return;
     char place[256];
     std::snprintf(place, sizeof place,
                   "<image x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\" "
                   "preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,",
                   (bitmap.pt.x - device.bbox.TL.x) * kx, (bitmap.pt.y - device.bbox.TL.y) * ky,
-                  std::fabs(bitmap.pixel_width * width * kx),
-                  std::fabs(bitmap.pixel_height * height * ky));
-    svg += place;
-    svg += base64;
-    svg += "\"/>\n";
-    g_free(base64);
+                  std::fabs(bitmap.pixel_width * bitmap.crop.w * kx),
+                  std::fabs(bitmap.pixel_height * bitmap.crop.h * ky));
+    out.svg += place;
+    out.svg += base64;
+    out.svg += "\"/>\n";
+}
+
+// A bitmap the device drew: its pixels those read here.
+void RepaintBitmap(wmfAPI* api, WmfOutput& out, size_t from, const wmfBMP_Draw_t& bitmap)
+{
+    if (out.bitmaps.find(bitmap.bmp.data) == out.bitmaps.end())
+        return;
+    const std::string_view key = "base64,";
+    const size_t at = out.svg.find(key, from);
+    const size_t end = at == std::string::npos ? at : out.svg.find('"', at);
+    if (end == std::string::npos)
+        return;
+    const std::string base64 = CropBase64(api, out, bitmap, false);
+    if (!base64.empty())
+        out.svg.replace(at + key.size(), end - at - key.size(), base64);
+}
+
+// The library's reading of a bitmap, and this file's own beside it.
+void ReadBitmap(wmfAPI* api, wmfBMP_Read_t* read)
+{
+    auto* out = static_cast<WmfOutput*>(api->user_data);
+    if (!out->device.bmp_read)
+        return;
+    out->device.bmp_read(api, read);
+    DibPixels own;
+    if (read->bmp.data && read->buffer && read->length > 0 &&
+        ReadDib(read->buffer, size_t(read->length), own))
+        out->bitmaps[read->bmp.data] = std::move(own);
+}
+
+void FreeBitmap(wmfAPI* api, wmfBMP* bitmap)
+{
+    auto* out = static_cast<WmfOutput*>(api->user_data);
+    out->bitmaps.erase(bitmap->data);
+    if (out->device.bmp_free)
+        out->device.bmp_free(api, bitmap);
 }
 
 enum class ArcEnd
@@ -497,11 +875,9 @@ void RedrawArc(std::string& svg, size_t from, const wmfDrawArc_t& arc, const wmf
         look = "fill:none; " + (stroke == std::string::npos ? "stroke:none" : look.substr(stroke));
     }
     svg.resize(from);
-    const double boxWidth = device.bbox.BR.x - device.bbox.TL.x,
-                 boxHeight = device.bbox.BR.y - device.bbox.TL.y;
-    if (!(boxWidth > 0) || !(boxHeight > 0))
+    double kx = 0, ky = 0;
+    if (!DeviceScale(device, kx, ky))
         return;
-    const double kx = device.width / boxWidth, ky = device.height / boxHeight;
     const double cx = (double(arc.TL.x) + arc.BR.x) / 2, cy = (double(arc.TL.y) + arc.BR.y) / 2;
     const double rx = std::fabs(double(arc.BR.x) - arc.TL.x) / 2,
                  ry = std::fabs(double(arc.BR.y) - arc.TL.y) / 2;
@@ -553,7 +929,7 @@ void Mended(wmfAPI* api, Draw* draw)
     if constexpr (std::is_same_v<Draw, wmfBMP_Draw_t>)
         if (draw->type == kSourceAnd || draw->type == kSourceInvert || draw->type == kSourcePaint)
         {
-            DrawRasterBitmap(api, out->svg, *draw, *WMF_SVG_GetData(api));
+            DrawRasterBitmap(api, *out, *draw, *WMF_SVG_GetData(api));
             out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
             return;
         }
@@ -561,6 +937,11 @@ void Mended(wmfAPI* api, Draw* draw)
     (out->device.*Call)(api, draw);
     if (out->tooLarge || !draw->dc)
         return;
+    if constexpr (std::is_same_v<Draw, wmfBMP_Draw_t>)
+    {
+        RepaintBitmap(api, *out, from, *draw);
+        out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
+    }
     if constexpr (std::is_same_v<Draw, wmfDrawArc_t>)
     {
         constexpr bool pie = Call == &wmfFunctionReference::draw_pie,
@@ -571,7 +952,74 @@ void Mended(wmfAPI* api, Draw* draw)
                       : chord ? ArcEnd::Chord
                               : ArcEnd::Open);
     }
-    Mend(out->svg, from, *draw);
+    Mend(out->svg, from, *draw, *out);
+}
+
+// A rectangle a raster operation without a bitmap paints (PATBLT), which
+// the device leaves out: the brush's colour, black or white. Those that
+// invert what lies below are left out.
+void DrawRop(wmfAPI* api, wmfROP_Draw_t* rop)
+{
+    auto* out = static_cast<WmfOutput*>(api->user_data);
+    if (out->tooLarge || !rop->dc)
+        return;
+    constexpr U32 kPatternCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
+    wmfRGB colour{};
+    if (rop->ROP == kPatternCopy && rop->dc->brush && rop->dc->brush->lbStyle != U_BS_NULL)
+        colour = BrushColour(*out, *rop->dc->brush);
+    else if (rop->ROP == kWhiteness)
+        colour = wmfRGB{255, 255, 255};
+    else if (rop->ROP != kBlackness)
+        return;
+    const wmf_svg_t& device = *WMF_SVG_GetData(api);
+    double kx = 0, ky = 0;
+    if (!DeviceScale(device, kx, ky))
+        return;
+    char rect[256];
+    std::snprintf(rect, sizeof rect,
+                  "<rect x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\" "
+                  "style=\"fill:%s; stroke:none\" />\n",
+                  (std::min(rop->TL.x, rop->BR.x) - device.bbox.TL.x) * kx,
+                  (std::min(rop->TL.y, rop->BR.y) - device.bbox.TL.y) * ky,
+                  std::fabs(double(rop->BR.x) - rop->TL.x) * kx,
+                  std::fabs(double(rop->BR.y) - rop->TL.y) * ky, Hex(colour).c_str());
+    out->svg += rect;
+    out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
+}
+
+// A WMF without the header that states its size is as large as the
+// window its first records set, as LibreOffice shows it; the library takes
+// the box of what it draws (a line of text drawn as shapes is then
+// stretched to the frame's height). The library's device units are the
+// window's less its origin, unless a viewport scales them.
+void WindowBox(std::string_view bytes, wmfD_Rect& box)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (Le32(p) == kPlaceableKey)
+        return;
+    double width = 0, height = 0;
+    size_t at = 18;
+    // The window is set before anything is drawn.
+    for (int records = 0; records < 8 && at + 10 <= bytes.size(); ++records)
+    {
+        const uint64_t size = uint64_t(Le32(p + at)) * 2;
+        const unsigned function = Le16(p + at + 4);
+        if (size < 10 || size > bytes.size() - at)
+            break;
+        if (function == 0x020D || function == 0x020E) // a viewport
+            return;
+        if (function == 0x020C)
+        {
+            height = SignedLe16(p + at + 6);
+            width = SignedLe16(p + at + 8);
+        }
+        at += size;
+    }
+    if (!(width > 0) || !(height > 0))
+        return;
+    box.TL.x = box.TL.y = 0;
+    box.BR.x = float(width);
+    box.BR.y = float(height);
 }
 
 // The SVG of a WMF picture at 72 pixels to the inch (its pixels are
@@ -608,6 +1056,9 @@ std::string WmfSvg(std::string_view bytes)
     device.region_frame = Mended<wmfPolyRectangle_t, &F::region_frame>;
     device.bmp_draw = Mended<wmfBMP_Draw_t, &F::bmp_draw>;
     device.draw_text = Mended<wmfDrawText_t, &F::draw_text>;
+    device.rop_draw = DrawRop;
+    device.bmp_read = ReadBitmap;
+    device.bmp_free = FreeBitmap;
     wmfStream stream{&out, PutWmfSvg, ResetWmfSvg};
     std::string copy(bytes);
     wmfD_Rect bbox{};
@@ -616,12 +1067,28 @@ std::string WmfSvg(std::string_view bytes)
                      static_cast<long>(copy.size())) == wmf_E_None &&
         wmf_scan(api, 0, &bbox) == wmf_E_None)
     {
-        wmf_svg_t* svg = WMF_SVG_GetData(api);
-        svg->bbox = bbox;
-        svg->flags |= WMF_SVG_INLINE_IMAGES;
         unsigned int width = 0, height = 0;
         // At any other resolution the device scales pictures within it twice.
         wmf_display_size(api, &width, &height, 72, 72);
+        // That is the size of what is drawn; the window's is in proportion
+        // (when it is of a size a picture has).
+        wmfD_Rect window = bbox;
+        WindowBox(bytes, window);
+        const double drawnWidth = bbox.BR.x - bbox.TL.x, drawnHeight = bbox.BR.y - bbox.TL.y;
+        if (drawnWidth > 0 && drawnHeight > 0)
+        {
+            const double w = width * (window.BR.x - window.TL.x) / drawnWidth,
+                         h = height * (window.BR.y - window.TL.y) / drawnHeight;
+            if (w >= 1 && h >= 1 && w <= 1e5 && h <= 1e5)
+            {
+                bbox = window;
+                width = unsigned(std::lround(w));
+                height = unsigned(std::lround(h));
+            }
+        }
+        wmf_svg_t* svg = WMF_SVG_GetData(api);
+        svg->bbox = bbox;
+        svg->flags |= WMF_SVG_INLINE_IMAGES;
         svg->width = width;
         svg->height = height;
         svg->out = &stream;

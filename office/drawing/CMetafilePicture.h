@@ -25,6 +25,10 @@ public:
     // The SVG made of a metafile is held to the same size.
     static constexpr size_t kMaxBytes = size_t(32) << 20;
     static constexpr size_t kMaxRecords = 50000;
+    // The points of lines and shapes, all together: each takes the SVG a
+    // dozen bytes or more, so more than these make an SVG past kMaxBytes,
+    // and would be refused only after the library had built it.
+    static constexpr long long kMaxPoints = 2'000'000;
     // The pixels of the bitmaps within, all together (a 24-megapixel
     // photo): the libraries unpack each whole and pass it on as PNG, in
     // several copies at once.

@@ -184,6 +184,35 @@ char32_t SymbolBullet(const std::string& font, char32_t c)
     return font == "Symbol" && c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c;
 }
 
+// A face's ascent as LibreOffice takes it, in the units of Pango's: the
+// OS/2 table's Windows ascent, or its typographic one where the face asks for
+// that, where Pango takes the horizontal header's. The two differ for faces
+// such as Carlito, whose bullets would otherwise stand a fifth of an em low.
+double OfficeAscent(PangoFont* font)
+{
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+    double ascent = pango_font_metrics_get_ascent(metrics) / kPango;
+    pango_font_metrics_unref(metrics);
+    hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
+    auto u16 = [](const char* at)
+    { return (static_cast<uint8_t>(at[0]) << 8) | static_cast<uint8_t>(at[1]); };
+    hb_blob_t* os2 = hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'));
+    hb_blob_t* hhea = hb_face_reference_table(face, HB_TAG('h', 'h', 'e', 'a'));
+    unsigned os2Length = 0, hheaLength = 0;
+    const char* os2Data = hb_blob_get_data(os2, &os2Length);
+    const char* hheaData = hb_blob_get_data(hhea, &hheaLength);
+    if (os2Length >= 78 && hheaLength >= 6 && !(u16(os2Data + 62) & 0x80))
+    {
+        int header = static_cast<int16_t>(u16(hheaData + 4));
+        int windows = u16(os2Data + 74);
+        if (header > 0 && windows > 0)
+            ascent *= static_cast<double>(windows) / header;
+    }
+    hb_blob_destroy(os2);
+    hb_blob_destroy(hhea);
+    return ascent;
+}
+
 // Numbering starts at most at the file format's largest start and stays
 // there, as office programs count; it bounds a lettered bullet's length too.
 constexpr long long kLastAutoNumber = 32767;
@@ -649,9 +678,11 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
             if (pugi::xml_node font = chain.Child({"a:buFont", "a:buFontTx"});
                 font && Is(font, "a:buFont"))
                 face = Face(font.attribute("typeface").value(), m_context);
+            // A bullet is one character: SmartArt drawings store "••" and
+            // show one.
             std::u32string c = COfficeXml::Decode(kind.attribute("char").value());
-            for (char32_t ch : c)
-                AppendUtf8(SymbolBullet(face, ch), text);
+            if (!c.empty())
+                AppendUtf8(SymbolBullet(face, c.front()), text);
             // Drawn in a face that has the shapes, at that face's size for
             // them, rather than in whatever stands in for the missing face.
             if (CSymbolFaces::IsPictureFace(face) && InstalledFamily(face) != face)
@@ -684,16 +715,37 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         pango_layout_get_extents(out.bullet.text, nullptr, &logical);
         bulletWidth = logical.width / kPango;
         // A bullet's face stands with its ascent's top at the text's, as
-        // LibreOffice sets it: a face of a shorter ascent rides higher.
+        // LibreOffice sets it: a face of a shorter ascent rides higher. A
+        // character bullet sized apart from its text is centred on the
+        // text's height besides: one larger rises by half the difference.
         PangoFontDescription* textFont = Font(firstRun);
-        if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), textFont))
+        PangoFont* text = pango_context_load_font(CTextBodyLayout::Context(), textFont);
+        PangoFont* bullet = pango_context_load_font(
+            CTextBodyLayout::Context(), pango_layout_get_font_description(out.bullet.text));
+        if (text && bullet)
         {
-            PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-            out.bullet.rise = pango_font_metrics_get_ascent(metrics) / kPango -
-                              pango_layout_get_baseline(out.bullet.text) / kPango;
+            double own = pango_layout_get_baseline(out.bullet.text) / kPango;
+            PangoFontMetrics* metrics = pango_font_get_metrics(bullet, nullptr);
+            double pangoAscent = pango_font_metrics_get_ascent(metrics) / kPango;
             pango_font_metrics_unref(metrics);
-            g_object_unref(font);
+            // The bullet's layout may hold a fallback face: scale its own
+            // ascent by the bullet face's office ascent over Pango's.
+            double scale = pangoAscent > 0 ? OfficeAscent(bullet) / pangoAscent : 1;
+            out.bullet.rise = OfficeAscent(text) - own * scale;
+            if (Is(kind, "a:buChar") && firstRun.size > 0)
+            {
+                PangoFontMetrics* textMetrics = pango_font_get_metrics(text, nullptr);
+                double textHeight = (pango_font_metrics_get_ascent(textMetrics) +
+                                     pango_font_metrics_get_descent(textMetrics)) /
+                                    kPango;
+                pango_font_metrics_unref(textMetrics);
+                out.bullet.rise += (size / firstRun.size - 1) * textHeight / 2;
+            }
         }
+        if (text)
+            g_object_unref(text);
+        if (bullet)
+            g_object_unref(bullet);
         pango_font_description_free(textFont);
     }
     out.bullet.x = marL + indent;

@@ -6,6 +6,7 @@
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CShadowMask.h"
 #include "office/drawing/CShapeGeometry.h"
+#include "office/drawing/CVmlInk.h"
 #include "office/package/COfficeLog.h"
 #include "office/package/COfficeXml.h"
 #include "office/pptx/CDiagramDrawing.h"
@@ -28,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -541,6 +543,26 @@ public:
         m_context.pictures->Trim();
     }
 
+    // The pen strokes that only the part's legacy (VML) drawings keep, over
+    // its shapes.
+    void Ink()
+    {
+        COpcPackage& package = *m_part.context.package;
+        for (const auto& [id, vml] : package.RelsOfType(m_part.name, kRelVmlDrawing))
+        {
+            if (m_budget.LeaveOut() || !package.HasPart(vml))
+                continue;
+            try
+            {
+                CVmlInk::Draw(m_cr, package.GetBytes(vml));
+            }
+            catch (const std::exception&)
+            {
+                // A drawing that cannot be read leaves its ink out.
+            }
+        }
+    }
+
 private:
     void Draw(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
     {
@@ -596,7 +618,9 @@ private:
         if (x1 <= x0 || y1 <= y0)
             return;
         CShadowMask mask(x0, y0, x1, y1, sigma);
-        cairo_t* own = std::exchange(m_cr, mask.Context(ctm));
+        cairo_matrix_t cast = ShadowShape(FrameFor(Chain(node), map), shadow);
+        cairo_matrix_multiply(&cast, &cast, &ctm);
+        cairo_t* own = std::exchange(m_cr, mask.Context(cast));
         try
         {
             Draw(node, map, groupFill);
@@ -611,6 +635,40 @@ private:
         cairo_identity_matrix(m_cr);
         mask.Paint(m_cr, dx, dy, colour);
         cairo_restore(m_cr);
+    }
+
+    // How the shadow's shape stands to the shape's (user space to user
+    // space): scaled by sx, sy and skewed by kx, ky about the point of the
+    // shape's box that algn names (the bottom centre by default), so a
+    // shadow a hair larger than its text rims it and one flattened lies on
+    // the floor below.
+    static cairo_matrix_t ShadowShape(const Frame& f, pugi::xml_node shadow)
+    {
+        const double sx = shadow.attribute("sx").as_double(100000) / 100000;
+        const double sy = shadow.attribute("sy").as_double(100000) / 100000;
+        const double kx = std::clamp(shadow.attribute("kx").as_double() / 60000, -89.0, 89.0);
+        const double ky = std::clamp(shadow.attribute("ky").as_double() / 60000, -89.0, 89.0);
+        std::string align = shadow.attribute("algn").as_string("b");
+        if (align == "ctr")
+            align.clear();
+        double ax = f.x + f.w * (align.find('l') != std::string::npos   ? 0
+                                 : align.find('r') != std::string::npos ? 1
+                                                                        : 0.5);
+        double ay = f.y + f.h * (align.find('t') != std::string::npos   ? 0
+                                 : align.find('b') != std::string::npos ? 1
+                                                                        : 0.5);
+        // The point turns with the shape about its centre.
+        const double turn = f.rotation * M_PI / 180, cx = f.x + f.w / 2, cy = f.y + f.h / 2;
+        std::tie(ax, ay) = std::pair(cx + (ax - cx) * std::cos(turn) - (ay - cy) * std::sin(turn),
+                                     cy + (ax - cx) * std::sin(turn) + (ay - cy) * std::cos(turn));
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, ax, ay);
+        cairo_matrix_t skew;
+        cairo_matrix_init(&skew, 1, std::tan(ky * M_PI / 180), std::tan(kx * M_PI / 180), 1, 0, 0);
+        cairo_matrix_multiply(&m, &skew, &m);
+        cairo_matrix_scale(&m, sx, sy);
+        cairo_matrix_translate(&m, -ax, -ay);
+        return m;
     }
 
     // The shape's own node, then the layout's and master's placeholders it
@@ -733,6 +791,17 @@ private:
             }
             if (Is(fill, "a:grpFill"))
                 fill = groupFill;
+            // A gradient that lists no stops takes its style's stops and
+            // keeps its own direction, as LibreOffice fills it.
+            pugi::xml_document withStops;
+            if (Is(fill, "a:gradFill") && !fill.child("a:gsLst") && fillRef)
+                if (pugi::xml_node styled =
+                        m_resolved.theme.FillStyle(fillRef.attribute("idx").as_uint());
+                    Is(styled, "a:gradFill") && styled.child("a:gsLst"))
+                {
+                    fill = withStops.append_copy(fill);
+                    fill.prepend_copy(styled.child("a:gsLst"));
+                }
             // Each path is filled and outlined before the next is drawn
             // over it (a callout's bubbles lie on the cloud and each other).
             const bool filled = fill && !Is(fill, "a:noFill");
@@ -1261,7 +1330,9 @@ void CSlideRenderer::DrawSlide(cairo_t* cr, const std::shared_ptr<CPptSlide>& sl
         for (pugi::xml_node node : r.layout.Tree().children())
             drawer.Node(node, {}, {}, true);
     }
-    TreeDrawer(cr, r, r.slide, budget, clip).Children(r.slide.Tree(), {}, {});
+    TreeDrawer slideDrawer(cr, r, r.slide, budget, clip);
+    slideDrawer.Children(r.slide.Tree(), {}, {});
+    slideDrawer.Ink();
 }
 
 CSlideRenderer::Placement CSlideRenderer::Draw(cairo_t* cr, const std::shared_ptr<CPptSlide>& slide,

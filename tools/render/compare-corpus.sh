@@ -36,10 +36,31 @@ draw_libreoffice() {
 }
 export -f draw_libreoffice
 
+# The 1-based positions of the slides a deck shows (show="0" hides one).
+shown_slides() {
+    python3 - "$1" <<'PY'
+import re, sys, zipfile, posixpath
+z = zipfile.ZipFile(sys.argv[1])
+rels = z.read("ppt/_rels/presentation.xml.rels").decode("utf-8", "replace")
+target = {m.group(1): m.group(2) for m in re.finditer(r'<Relationship\b[^>]*?Id="([^"]+)"[^>]*?Target="([^"]+)"', rels)}
+target.update({m.group(2): m.group(1) for m in re.finditer(r'<Relationship\b[^>]*?Target="([^"]+)"[^>]*?Id="([^"]+)"', rels)})
+pres = z.read("ppt/presentation.xml").decode("utf-8", "replace")
+for k, m in enumerate(re.finditer(r'<p:sldId\b[^>]*?r:id="([^"]+)"', pres), 1):
+    part = posixpath.normpath(posixpath.join("ppt", target.get(m.group(1), "")))
+    try:
+        head = z.read(part)[:2000].decode("utf-8", "replace")
+    except KeyError:
+        head = ""
+    if not re.search(r'<p:sld\b[^>]*\bshow="(0|false)"', head):
+        print(k)
+PY
+}
+export -f shown_slides
+
 # The program's pages of one deck and the comparison of each slide; writes
 # WORKDIR/NAME/result.txt.
 compare_deck() {
-    local deck=$1 cache=$2 work=$3 render=$4 compare=$5 hash name out pages count k
+    local deck=$1 cache=$2 work=$3 render=$4 compare=$5 hash name out pages shown count i k
     hash=$(sha256sum "$deck" | cut -c1-32)
     name=$(basename "${deck%.*}")
     out="$work/$name"
@@ -50,15 +71,19 @@ compare_deck() {
         return 0
     fi
     mapfile -t pages < <(ls "$cache/$hash" | grep '\.png$' | sort -V)
+    # LibreOffice leaves hidden slides out of its PDF: pair its pages with
+    # the shown slides only.
+    mapfile -t shown < <(shown_slides "$deck")
     count=$(ls "$out/ours" | wc -l)
     {
-        if [ "${#pages[@]}" -ne "$count" ]; then
-            echo "$name: LibreOffice drew ${#pages[@]} slides, the program $count" >&2
+        if [ "${#pages[@]}" -ne "${#shown[@]}" ]; then
+            echo "$name: LibreOffice drew ${#pages[@]} slides, the program ${#shown[@]} shown of $count" >&2
         fi
-        for ((k = 1; k <= count && k <= ${#pages[@]}; ++k)); do
-            bash "$compare" --pair "$cache/$hash/${pages[k - 1]}" "$out/ours/$k.png" \
+        for ((i = 0; i < ${#shown[@]} && i < ${#pages[@]}; ++i)); do
+            k=${shown[i]}
+            bash "$compare" --pair "$cache/$hash/${pages[i]}" "$out/ours/$k.png" \
                 "$name slide $k" "$out/cmp" || true
-            cp "$cache/$hash/${pages[k - 1]}" "$out/lo-$k.png"
+            cp "$cache/$hash/${pages[i]}" "$out/lo-$k.png"
         done
     } >"$out/result.txt" 2>&1
 }

@@ -291,7 +291,28 @@ def table_rows_deck(out):
     deck(f'{out}/table-row-growth.pptx', [(shapes, '')])
 
 
+def stopless_gradient_deck(out):
+    # A shape's own a:gradFill that lists no stops: it takes the stops of
+    # its style's fill (the theme's third, a two-stop gradient) and keeps
+    # its own direction; beside it the style's gradient itself.
+    global THEME
+    saved = THEME
+    gradient = ('<a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"><a:tint val="40000"/></a:schemeClr></a:gs>'
+                '<a:gs pos="100000"><a:schemeClr val="phClr"><a:shade val="60000"/></a:schemeClr></a:gs></a:gsLst>'
+                '<a:lin ang="5400000" scaled="0"/></a:gradFill>')
+    third = '<a:solidFill><a:schemeClr val="phClr"/></a:solidFill></a:fillStyleLst>'
+    THEME = THEME.replace(third, gradient + '</a:fillStyleLst>', 1)
+    styled = style().replace('<a:fillRef idx="1">', '<a:fillRef idx="3">')
+    no_line = '<a:ln><a:noFill/></a:ln>'
+    shapes = [sp(1, 36, 72, 288, 216, geom='ellipse', styled=styled,
+                 sppr_extra='<a:gradFill flip="none" rotWithShape="1"><a:lin ang="0" scaled="1"/><a:tileRect/></a:gradFill>' + no_line),
+              sp(2, 396, 72, 288, 216, geom='rect', styled=styled, sppr_extra=no_line)]
+    deck(f'{out}/style-stopless-gradient.pptx', [(shapes, '')])
+    THEME = saved
+
+
 def main(out):
+    stopless_gradient_deck(out)
     font_colour_deck(out)
     theme_effects_deck(out)
     arcs_deck(out)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
-letters): python3 make_text_decks.py OUT_DIR."""
+letters, bullets' sizes): python3 make_text_decks.py OUT_DIR."""
 import sys
 
 import make_style_decks
@@ -83,7 +83,25 @@ def default_style_deck(out):
     make_style_decks.DEFAULT_TEXT, make_style_decks.TX_STYLES = saved
 
 
+def bullet_size_deck(out):
+    # Character bullets larger and smaller than their text (buSzPct) stand
+    # centred on the text's height, not on its top or its baseline.
+    face = '<a:latin typeface="Liberation Sans"/>'
+
+    def bulleted(font, char, pct, text):
+        return (f'<a:p><a:pPr marL="457200" indent="-457200"><a:buSzPct val="{pct}"/>'
+                f'<a:buFont typeface="{font}"/><a:buChar char="{char}"/></a:pPr>'
+                + run(text, f' sz="2800">{face}') + '</a:p>')
+    paragraphs = (bulleted('Liberation Sans', '&#8226;', 200000, 'Twice the size')
+                  + bulleted('Liberation Sans', '&#8226;', 130000, 'A bit larger')
+                  + bulleted('Liberation Sans', '&#8226;', 60000, 'Smaller')
+                  + bulleted('Wingdings', '&#167;', 150000, 'A square bullet'))
+    shapes = [sp(1, 36, 36, 648, 450, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(f'{out}/text-bullet-sizes.pptx', [(shapes, '')])
+
+
 def main(out):
+    bullet_size_deck(out)
     outline_deck(out)
     symbol_deck(out)
     stacked_deck(out)

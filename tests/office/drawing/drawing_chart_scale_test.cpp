@@ -31,6 +31,7 @@ struct Axis
 TEST(ChartScale, AutomaticAndFixedEndsAndSteps)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const CDrawingChartScale::Reach flat, deep{true, false}, x{false, true};
     struct Case
     {
         const char* what;
@@ -38,38 +39,51 @@ TEST(ChartScale, AutomaticAndFixedEndsAndSteps)
         double low, high;
         bool percent;
         int most;
-        bool headroom;
+        CDrawingChartScale::Reach reach;
         double wantLow, wantHigh, wantStep;
         int wantSteps;
     } cases[] = {
-        // A twentieth above the data takes 90 to 94.5, which rounds up to 100.
-        {"headroom above the data", "", 0, 90, false, 10, true, 0, 100, 10, 10},
-        {"no headroom ends at the data", "", 0, 90, false, 10, false, 0, 90, 10, 9},
-        {"headroom either side of zero", "", -20, 50, false, 10, true, -30, 60, 10, 9},
-        // Shares of a whole keep no headroom.
-        {"percent", "", 0, 1, true, 10, true, 0, 1, 0.1, 10},
-        // Data far above zero: the most steps stand below the top.
-        {"far above zero", "", 95, 100, false, 10, true, 91, 101, 1, 10},
-        {"fewest steps", "", 0, 7, false, 2, false, 0, 10, 5, 2},
+        // Data within a twenty-first of the top take a step more.
+        {"a step above data at the top", "", 0, 90, false, 10, flat, 0, 100, 10, 10},
+        {"not when the data fall short of it", "", 0, 94, false, 10, flat, 0, 100, 10, 10},
+        {"nor in depth", "", 0, 90, false, 10, deep, 0, 90, 10, 9},
+        // A short axis takes a longer step, which may pass the data.
+        {"a short axis in depth", "", 0, 90, false, 5, deep, 0, 100, 20, 5},
+        // Where the step above would make too many, a longer step.
+        {"one too many", "", 0, 90, false, 9, flat, 0, 100, 20, 5},
+        {"either side of zero", "", -20, 50, false, 10, flat, -30, 60, 10, 9},
+        {"wide data reach zero", "", 30, 90, false, 10, flat, 0, 100, 10, 10},
+        {"as below it", "", -90, -30, false, 10, flat, -100, 0, 10, 10},
+        // Within the outer sixth of their span from zero: half the span on.
+        {"narrow data", "", 95, 100, false, 10, flat, 92, 101, 1, 9},
+        // An x axis keeps away from zero, a step past close points.
+        {"an x axis", "", 140, 168, false, 7, x, 135, 170, 5, 7},
+        // Shares of a whole keep their ends.
+        {"percent", "", 0, 1, true, 10, flat, 0, 1, 0.1, 10},
+        {"fewest steps", "", 0, 7, false, 2, deep, 0, 10, 5, 2},
         {"fixed ends and unit",
          "<c:scaling><c:min val=\"10\"/><c:max val=\"40\"/></c:scaling><c:majorUnit val=\"5\"/>", 0,
-         90, false, 10, true, 10, 40, 5, 6},
-        {"fixed top only", "<c:scaling><c:max val=\"35\"/></c:scaling>", 0, 90, false, 10, true, 0,
+         90, false, 10, flat, 10, 40, 5, 6},
+        // Steps counted down from a fixed top.
+        {"fixed top only", "<c:scaling><c:max val=\"35\"/></c:scaling>", 0, 90, false, 10, flat, 0,
          35, 5, 7},
-        // A unit giving more than a thousand steps is the file's mistake.
-        {"unit too small", "<c:majorUnit val=\"0.000001\"/>", 0, 90, false, 10, true, 0, 100, 10,
+        // A unit giving more than five hundred steps is the file's mistake.
+        {"unit too small", "<c:majorUnit val=\"0.000001\"/>", 0, 90, false, 10, flat, 0, 100, 10,
          10},
+        // Both ends fixed the wrong way round: the top gives way to twice the
+        // bottom.
         {"fixed ends reversed", "<c:scaling><c:min val=\"50\"/><c:max val=\"10\"/></c:scaling>", 0,
-         90, false, 10, true, 50, 51, 0.1, 10},
-        {"no data range", "", 0, 0, false, 10, false, 0, 1, 0.1, 10},
-        {"not a number", "", nan, 5, false, 10, false, 0, 1, 0.1, 10},
+         90, false, 10, flat, 50, 100, 5, 10},
+        {"no data range", "", 0, 0, false, 10, flat, 0, 1, 0.1, 10},
+        {"not a number", "", nan, 5, false, 10, deep, 0, 1, 0.1, 10},
+        {"no room", "", 0, 90, false, 0, deep, 0, 100, 100, 1},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         const Axis axis(c.axis);
         const CDrawingChartScale scale =
-            CDrawingChartScale::Over(axis.node, c.low, c.high, c.percent, c.most, c.headroom);
+            CDrawingChartScale::Over(axis.node, c.low, c.high, c.percent, c.most, c.reach);
         EXPECT_NEAR(scale.Low(), c.wantLow, 1e-9);
         EXPECT_NEAR(scale.High(), c.wantHigh, 1e-9);
         EXPECT_NEAR(scale.Step(), c.wantStep, 1e-12);
@@ -110,29 +124,29 @@ TEST(ChartScale, LabelsFollowTheTicksInTheirFormat)
         (std::vector<std::string>{"-30", "-20", "-10", "0", "10", "20", "30", "40", "50", "60"}));
 }
 
-TEST(ChartScale, ACrowdedAxisTakesLongerStepsOutToTheDataUnlessAnEndIsFixed)
+TEST(ChartScale, AnAxisTakesAsManyStepsAsItsLabelsFitEndToEnd)
 {
-    const Axis automatic;
-    CDrawingChartScale scale = CDrawingChartScale::Over(automatic.node, 0, 9.5, false, 10, false);
-    ASSERT_EQ(scale.Steps(), 10);
-    const double steps[] = {2, 5, 10};
-    for (double step : steps)
-    {
-        ASSERT_TRUE(scale.Lengthen(0, 10));
-        EXPECT_DOUBLE_EQ(scale.Step(), step);
-        EXPECT_DOUBLE_EQ(scale.High(), 10);
-        EXPECT_EQ(scale.Steps(), static_cast<int>(10 / step));
-    }
-    // Ends moved out past the data, never in.
-    CDrawingChartScale odd = CDrawingChartScale::Over(automatic.node, 0, 9.5, false, 10, false);
-    ASSERT_TRUE(odd.Lengthen(-1, 10.5));
-    EXPECT_DOUBLE_EQ(odd.Low(), -2);
-    EXPECT_DOUBLE_EQ(odd.High(), 12);
-    EXPECT_EQ(odd.Steps(), 7);
+    // From two to ten.
+    EXPECT_EQ(CDrawingChartScale::Fitting(100, 16), 6);
+    EXPECT_EQ(CDrawingChartScale::Fitting(300, 16), 10);
+    EXPECT_EQ(CDrawingChartScale::Fitting(10, 16), 2);
+    // Without labels to measure, ten.
+    EXPECT_EQ(CDrawingChartScale::Fitting(300, 0), 10);
+    EXPECT_EQ(CDrawingChartScale::Fitting(-1, 16), 10);
 
+    // The same data over fewer steps, their ends moved out, never in.
+    const Axis automatic;
+    const CDrawingChartScale scale = CDrawingChartScale::Over(automatic.node, 0, 90, false);
+    ASSERT_EQ(scale.Steps(), 10);
+    const CDrawingChartScale fewer = scale.Refit(4);
+    EXPECT_DOUBLE_EQ(fewer.Step(), 50);
+    EXPECT_DOUBLE_EQ(fewer.High(), 100);
+    EXPECT_EQ(fewer.Steps(), 2);
+    EXPECT_EQ(fewer.Axis(), automatic.node);
+
+    // Ends the axis fixes stay.
     const Axis fixed("<c:scaling><c:min val=\"1\"/><c:max val=\"9\"/></c:scaling>");
-    CDrawingChartScale kept = CDrawingChartScale::Over(fixed.node, 0, 100, false);
-    ASSERT_TRUE(kept.Lengthen(kept.Low(), kept.High()));
+    const CDrawingChartScale kept = CDrawingChartScale::Over(fixed.node, 0, 100, false).Refit(4);
     EXPECT_DOUBLE_EQ(kept.Low(), 1);
     EXPECT_DOUBLE_EQ(kept.High(), 9);
     EXPECT_EQ(kept.Steps(), 4); // 8 by 2

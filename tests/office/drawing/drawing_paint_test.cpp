@@ -1127,9 +1127,12 @@ TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
 // LibreOffice's drawing of the same files): WMF colours as the file states
 // them, also those relative to a palette (0x02BBGGRR) and with a
 // transparent background mode; a bitmap stretched to fill its frame under
-// an anisotropic mapping; an icon's mask and colours; text in a font's own
-// character set; arcs; an EMF that cuts a rectangle out of its clipping
-// region before it draws.
+// an anisotropic mapping; the colours of an 8-bit bitmap; a WMF without
+// its size as large as its window; a rectangle painted by a raster
+// operation; a pattern brush; an icon's mask and colours; text in a font's
+// own character set; arcs; an EMF pie of more than half its ellipse,
+// clipped; an EMF that cuts a rectangle out of its clipping region before
+// it draws.
 TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
 {
     const std::string colours =
@@ -1176,6 +1179,41 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
     };
     const std::string icon = frame + iconPart(0x008800C6, {0, 0xFF00, 0xFFFF, 0}) +
                              iconPart(0x00660046, {0, 0xFF, 0, 0});
+    // The same mask as the top half of a bitmap of one bit a pixel and
+    // twice the height, whose lower half is black.
+    const std::string stackedIcon = frame + Words32({41}) + Words16({0x0B41}) +
+                                    Words32({0x008800C6}) + Words16({1, 2, 0, 0, 100, 100, 0, 0}) +
+                                    Words32({40, 2, 2, 1 | (1 << 16), 0, 8, 0, 0, 2, 0}) +
+                                    Words32({0x000000, 0xFFFFFF}) + Words32({0x00, 0x40}) +
+                                    iconPart(0x00660046, {0, 0xFF, 0, 0});
+    // A bitmap of 8 bits a pixel and a palette of 256 colours, 2 x 2 (red,
+    // white; green, blue), copied to a window of its size.
+    const std::string eightBits = [&]
+    {
+        std::string palette;
+        for (unsigned i = 0; i < 256; ++i)
+            palette += Words32({i == 1     ? 0xFF0000u
+                                : i == 15  ? 0xFFFFFFu
+                                : i == 200 ? 0x00FF00u
+                                : i == 255 ? 0x0000FFu
+                                           : 0x808080u});
+        return Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 2, 2}) +
+               Words32({3 + 8 + (40 + 1024 + 8) / 2}) + Words16({0x0940}) + Words32({0xCC0020}) +
+               Words16({0, 0, 2, 2, 0, 0}) + Words32({40, 2, 2, 1 | (8 << 16), 0, 8, 0, 0, 0, 0}) +
+               palette + std::string("\xC8\xFF\0\0\x01\x0F\0\0", 8);
+    }();
+    // Over the grey frame: the right half painted in a cyan brush by a
+    // raster operation without a bitmap; the left half filled with a
+    // pattern brush of black and white squares, which looks grey.
+    const std::string patternCopy = frame + Words16({7, 0, 0x02FC, 0}) + Words32({0x00FFFF00}) +
+                                    Words16({0}) + Words16({4, 0, 0x012D, 3}) +
+                                    Words16({9, 0, 0x061D}) + Words32({0xF00021}) +
+                                    Words16({100, 50, 0, 50});
+    const std::string pattern = frame + Words16({45, 0, 0x0142, 5, 0}) +
+                                Words32({40, 8, 8, 1 | (1 << 16), 0, 32, 0, 0, 2, 0}) +
+                                Words32({0xFFFFFF, 0}) +
+                                Words32({0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}) +
+                                Words16({4, 0, 0x012D, 3}) + Words16({7, 0, 0x041B, 100, 50, 0, 0});
     struct Look
     {
         double x, y; // where, as a share of the picture
@@ -1194,14 +1232,41 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
           {0.85, 0.15, {0, 255, 0}},
           {0.15, 0.85, {0, 0, 255}},
           {0.85, 0.85, {255, 255, 255}}}},
+        {"a bitmap of 8 bits a pixel",
+         Wmf(eightBits),
+         {{0.25, 0.25, {255, 0, 0}},
+          {0.75, 0.25, {255, 255, 255}},
+          {0.25, 0.75, {0, 255, 0}},
+          {0.75, 0.75, {0, 0, 255}}}},
+        // Without the header that states its size: a window of 400 x 100,
+        // a red square in its middle.
+        {"a WMF as large as its window",
+         Wmf(Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 400}) +
+             Words16({7, 0, 0x02FC, 0}) + Words32({0x0000FF}) + Words16({0}) +
+             Words16({4, 0, 0x012D, 0}) + Words16({7, 0, 0x041B, 75, 250, 25, 150}))
+             .substr(22),
+         {{0.5, 0.5, {255, 0, 0}}, {0.1, 0.5, {0, 0, 0}}, {0.9, 0.5, {0, 0, 0}}}},
         {"text in GB 2312", Wmf(text), {}},
         {"an icon's mask and colours", Wmf(icon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
+        {"an icon's mask above its image", Wmf(stackedIcon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
+        {"a rectangle a raster operation paints",
+         Wmf(patternCopy),
+         {{0.25, 0.5, grey}, {0.75, 0.5, {0, 255, 255}}}},
+        {"a pattern brush", Wmf(pattern), {{0.25, 0.5, {128, 128, 128}}, {0.75, 0.5, grey}}},
         {"three quarters of an arc",
          Wmf(frame + Words16({11, 0, 0x0817, 50, 90, 10, 50, 90, 90, 10, 10})),
          {{0.78, 0.22, grey}, {0.22, 0.22, red}, {0.22, 0.78, red}, {0.78, 0.78, red}}},
         {"half an arc",
          Wmf(frame + Words16({11, 0, 0x0817, 50, 10, 50, 90, 90, 90, 10, 10})),
          {{0.78, 0.22, red}, {0.22, 0.22, red}, {0.22, 0.78, grey}, {0.78, 0.78, grey}}},
+        // From the top counterclockwise to the right, inside a clipping
+        // rectangle.
+        {"a pie of three quarters",
+         Emf(Words32({30, 24, 0, 0, 100, 100}) + Words32({39, 24, 1, 0, 0xE0E0E0, 0}) +
+             Words32({37, 12, 1}) + Words32({43, 24, 0, 0, 100, 100}) + Words32({40, 12, 1}) +
+             Words32({39, 24, 1, 0, 0x0000FF, 0}) + Words32({37, 12, 1}) +
+             Words32({47, 40, 0, 0, 100, 100, 50, 0, 100, 50})),
+         {{0.25, 0.25, red}, {0.25, 0.75, red}, {0.75, 0.75, red}, {0.75, 0.25, grey}}},
         {"a clipping region with a rectangle cut out",
          Emf(Words32({29, 24, 0, 0, 20, 20}) + Words32({39, 24, 1, 0, 0x0000FF, 0}) +
              Words32({37, 12, 1}) + Words32({43, 24, 0, 0, 100, 100})),
@@ -1253,12 +1318,32 @@ TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
                Words32({40, side, side, 1 | (8 << 16), 1, 2, 0, 0, 2, 0, 0, 0xFF0000}) +
                Words16({0x0100});
     };
+    // A line of more points than a picture needs, in one EMF record and in
+    // WMF records of 32,000 points.
+    const uint32_t points = uint32_t(CMetafilePicture::kMaxPoints) + 1;
+    const std::string emfLine = Words32({87, 28 + 4 * points, 0, 0, 100, 100, points}) +
+                                std::string(size_t(points) * 4, '\0');
+    std::string wmfLines;
+    for (long long n = 0; n <= CMetafilePicture::kMaxPoints; n += 32000)
+        wmfLines += Words32({4 + 64000}) + Words16({0x0325, 32000}) + std::string(128000, '\0');
+    // An EMF+ comment holding a continued object of `dataSize` bytes of
+    // data (it holds 4) whose whole is `total` bytes.
+    auto emfPlus = [](uint32_t dataSize, uint32_t total)
+    {
+        return Words32({70, 36, 24, 0x2B464D45}) + Words16({0x4008, 0x8101}) +
+               Words32({20, dataSize, total, 0});
+    };
     struct Case
     {
         const char* what;
         std::string bytes;
         const char* logged;
     } cases[] = {
+        {"an EMF of more points than a picture needs", Emf(emfLine), "more points"},
+        {"a WMF of more points than a picture needs", Wmf(wmfLines), "more points"},
+        {"an EMF+ record that lies about its size", Emf(emfPlus(30 << 20, 8)),
+         "EMF+ record that lies"},
+        {"an EMF+ object larger than the file", Emf(emfPlus(8, 0xFFFFFFFF)), "EMF+ object larger"},
         {"an EMF record longer than the file", Emf(Words32({43, 0x7FFFFFF0, 0, 0, 100, 100})),
          "lies about its size"},
         {"an EMF record of no size", Emf(Words32({43, 0, 0, 0, 100, 100})), "lies about its size"},

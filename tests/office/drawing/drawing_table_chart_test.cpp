@@ -615,7 +615,9 @@ TEST_F(TableChartDrawing, SecondGroupStandsOnItsOwnValueAxis)
 TEST_F(TableChartDrawing, ValueAxisLeavesOutZeroOnlyForDataFarFromIt)
 {
     // Bars of 112 and 124 stand on an axis from 106 to 126, as the office
-    // suite ranges them: heights as 6 to 18. Bars of 60 and 124 (and any
+    // suite ranges them: heights as 6 to 18; bars of 95 and 100 on one
+    // from 92 (half their span below them, on a step) to 101 (a step above
+    // the top bar), as LibreOffice ranges them. Bars of 60 and 124 (and any
     // axis whose c:min says 0) start at zero.
     struct Case
     {
@@ -624,6 +626,7 @@ TEST_F(TableChartDrawing, ValueAxisLeavesOutZeroOnlyForDataFarFromIt)
         double ratio;
     };
     const Case cases[] = {{112, 124, "", 18.0 / 6},
+                          {95, 100, "", 8.0 / 3},
                           {60, 124, "", 124.0 / 60},
                           {112, 124, "<c:scaling><c:min val=\"0\"/></c:scaling>", 124.0 / 112}};
     for (const Case& c : cases)
@@ -1049,17 +1052,17 @@ TEST_F(TableChartDrawing, XyMarksOfASeriesWithNoLineAndNoFillArePaleBlueDiamonds
     }
 }
 
-TEST_F(TableChartDrawing, ScatterXAxisLeavesOutZeroForDataFarFromIt)
+TEST_F(TableChartDrawing, ScatterXAxisLeavesOutZero)
 {
-    // Heights of 140 to 168 lie within the top sixth of their range from
-    // zero: the x axis runs from 135 to 170, the first point near the
-    // plot's left (from 0 it would stand at 140/180 of the plot). From 100
-    // the axis keeps zero and the first point stands past the middle.
+    // Unlike a value axis, x does not reach to zero, as LibreOffice draws
+    // it: from 140 to 168 it runs from 135 to 170, from 100 to 168 from 90
+    // to 180, the first point near the plot's left either way (from 0 it
+    // would stand past the middle).
     const struct
     {
         double first;
         bool left; // the first point stands in the plot's left third
-    } cases[] = {{140, true}, {100, false}};
+    } cases[] = {{140, true}, {100, true}};
     for (const auto& c : cases)
     {
         Clear();
@@ -2477,8 +2480,10 @@ TEST_F(TableChartDrawing, APlacedLegendTooNarrowForOneRowStacksItsEntries)
 TEST_F(TableChartDrawing, WideCategoryNamesOfColumnsInDepthAreTurned)
 {
     std::string names = "<c:cat><c:strRef><c:f>S!A1</c:f><c:strCache>";
+    // The first much longer than the others.
     for (int k = 0; k < 8; ++k)
-        names += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>Category number " +
+        names += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" +
+                 (k == 0 ? "The very first category, named at length" : "Category number ") +
                  std::to_string(k + 1) + "</c:v></c:pt>";
     names += "</c:strCache></c:strRef></c:cat>";
     DrawChart(DepthChart("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
@@ -2490,12 +2495,14 @@ TEST_F(TableChartDrawing, WideCategoryNamesOfColumnsInDepthAreTurned)
     RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
     ASSERT_LT(top, bottom);
     // The names' dark ink below the columns' feet: several lines deep, as
-    // a turned name of 17 characters reaches.
-    int first = -1, last = -1;
+    // a turned name of 17 characters reaches, and the first's leftmost
+    // pixel clear of the frame's edge: the scene gives up the room.
+    int first = -1, last = -1, leftmost = 480;
     for (int y = bottom + 1; y < 360; ++y)
         for (int x = 0; x < 480; ++x)
             if (At(x, y).r < 100 && At(x, y).g < 100 && At(x, y).b < 100)
-                last = y, first = first < 0 ? y : first;
+                last = y, first = first < 0 ? y : first, leftmost = std::min(leftmost, x);
     ASSERT_GE(first, 0);
     EXPECT_GT(last - first, 40);
+    EXPECT_GE(leftmost, 3);
 }

@@ -273,6 +273,20 @@ TEST(DrawingText, ParagraphsAlignIndentAndBullet)
     EXPECT_NEAR(
         inkOf("<a:pPr marL=\"68580\" indent=\"-342900\"><a:buChar char=\"&#8226;\"/></a:pPr>").left,
         2 * 7.2, 6);
+    // A bullet is its character's first: "••" draws one, as "•" does.
+    auto bulletOf = [](const std::string& chars)
+    {
+        return Drawn(Para(TextRun("Short"), "<a:pPr marL=\"508000\" indent=\"-254000\"><a:buChar "
+                                            "char=\"" +
+                                                chars + "\"/></a:pPr>"),
+                     1, 300, 40);
+    };
+    Drawn one = bulletOf("&#8226;"), two = bulletOf("&#8226;&#8226;");
+    int apart = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 600; ++x)
+            apart += one.Pixel(x, y) != two.Pixel(x, y);
+    EXPECT_EQ(apart, 0);
     // Numbers count the paragraphs of one level.
     std::string numbered =
         "<a:pPr marL=\"508000\" indent=\"-254000\"><a:buAutoNum type=\"arabicPeriod\" "
