@@ -6,6 +6,10 @@
 # LibreOffice's drawings are kept in CACHE (by default WORKDIR/lo-cache),
 # one folder per deck named by the deck's hash, so a re-run only draws the
 # program's side. Prints a line per slide, then "N of M within".
+# corpus-verdicts.tsv beside it holds, for the office suite's corpus, each
+# slide's verdict as last looked at: within, ours (with its cause), lo
+# (LibreOffice departs from the file), readme (what the README says is not
+# drawn), pixel (a pixel or two apart) or undecided.
 # LIBREOFFICE_JOBS (3) conversions and COMPARE_JOBS (4) comparisons run side
 # by side.
 set -euo pipefail
