@@ -36,6 +36,9 @@ constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
+// An automatic title's frame stands this far below the top of the chart's
+// area, in points.
+constexpr double kTitleDrop = 4;
 
 bool IsFill(std::string_view name)
 {
@@ -178,6 +181,19 @@ CDrawingChartCommon::ManualPlace(pugi::xml_node layout, const CShapeGeometry::Re
     inner = Value(manual.child("c:layoutTarget"), "outer") == "inner";
     return CShapeGeometry::Rect{box.left + x * box.Width(), box.top + y * box.Height(),
                                 box.left + (x + w) * box.Width(), box.top + (y + h) * box.Height()};
+}
+
+std::optional<std::pair<double, double>>
+CDrawingChartCommon::TitleCorner(pugi::xml_node title, const CShapeGeometry::Rect& box)
+{
+    pugi::xml_node manual = title.child("c:layout").child("c:manualLayout");
+    if (Value(manual.child("c:xMode"), "factor") != "edge" ||
+        Value(manual.child("c:yMode"), "factor") != "edge" || !manual.child("c:x") ||
+        !manual.child("c:y"))
+        return std::nullopt;
+    return std::make_pair(
+        box.left + Number(manual.child("c:x").attribute("val"), 0, 0, 1) * box.Width(),
+        box.top + Number(manual.child("c:y").attribute("val"), 0, 0, 1) * box.Height());
 }
 
 CDrawingChartCommon::CDrawingChartCommon(cairo_t* cr, const CDrawingContext& context)
@@ -657,10 +673,13 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     if (title)
         text = TitleText(title, look);
     // A chart of one series is titled with its name unless the file
-    // deleted the automatic title.
-    if (text.empty() && (title || !deleted) && m_series.size() + m_second.series.size() == 1)
+    // deleted the automatic title; a title whose text the file gives is
+    // that text, none where it is empty.
+    const bool given = title.child("c:tx");
+    if (text.empty() && !given && (title || !deleted) &&
+        m_series.size() + m_second.series.size() == 1)
         text = m_series[0].name;
-    if (text.empty() && title)
+    if (text.empty() && !given && title)
         text = "Chart Title";
     if (text.empty())
         return;
@@ -688,11 +707,18 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     text.swap(breakable);
     double h = 0;
     Measure(text, look, &h, wrap);
-    const double top = area.top + 10;
-    Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
+    // The title's frame pads its text by a share of the text's size; the
+    // plot keeps below it a fiftieth of the chart's height, wherever the
+    // file places the title itself.
+    const auto [padX, padY] = TitlePadding(look.size);
+    const double top = area.top + padY + kTitleDrop;
+    if (const auto corner = TitleCorner(title, m_box))
+        Text(text, look, corner->first + padX, corner->second + padY, 0, 0, wrap);
+    else
+        Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
-        area.top = top + h + 20;
+        area.top = top + h + padY + m_box.Height() / 50;
         m_titled = true;
     }
 }
@@ -1309,6 +1335,7 @@ void CDrawingChartCommon::LayAxes(AxesLayout& ax)
     if (ax.second)
         ax.secTitle = AxisTitle(m_second.valAx, ax.secTitleLook, ax.secTitleHeight);
     LaySideTitleLevel(ax, m_horizontal ? ax.catAx : valAx);
+    ax.footAt = TitleCorner((m_horizontal ? valAx : ax.catAx).child("c:title"), m_box);
     m_categoryScale =
         CDrawingChartCategoryScale(m_points, Family(m_kind)->CategoriesOnTicks(valAx));
 }
@@ -1331,14 +1358,7 @@ void CDrawingChartCommon::LaySideTitleLevel(AxesLayout& ax, pugi::xml_node axis)
     ax.sideWrap = m_box.Width() / 5;
     room = Measure(text, m_horizontal ? ax.catTitleLook : ax.valTitleLook, &ax.sideLevelHeight,
                    ax.sideWrap);
-    // Where the file places it, its top left corner.
-    pugi::xml_node manual = title.child("c:layout").child("c:manualLayout");
-    if (Value(manual.child("c:xMode"), "factor") == "edge" &&
-        Value(manual.child("c:yMode"), "factor") == "edge" && manual.child("c:x") &&
-        manual.child("c:y"))
-        ax.sideAt = std::make_pair(
-            m_box.left + Number(manual.child("c:x").attribute("val"), 0, 0, 1) * m_box.Width(),
-            m_box.top + Number(manual.child("c:y").attribute("val"), 0, 0, 1) * m_box.Height());
+    ax.sideAt = TitleCorner(title, m_box);
 }
 
 // The plot: what the labels and titles leave of `outer`, or where the file
@@ -1355,7 +1375,7 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
     m_plotRect.bottom -= m_horizontal ? (ax.valShown ? ax.valHeight + ax.valOff : 0)
                                       : (ax.catShown ? ax.catHeight + ax.catOff : 0);
     // Beside a legend the plot keeps a little further off; the top value
-    // label reaches half its height above the plot, where no title is.
+    // label reaches half its height above the plot.
     m_plotRect.right -= LegendRoom();
     if (!ax.secLabels.empty())
         m_plotRect.right -= ax.secWidth + ax.secOff;
@@ -1368,7 +1388,7 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         if (ax.secTitleHeight > 0)
             m_plotRect.right -= ax.secTitleHeight + titleGap + kFarTitle;
     }
-    if (!manual && !m_titled && !m_horizontal && ax.valShown)
+    if (!manual && !m_horizontal && ax.valShown)
         m_plotRect.top += ax.valHeight / 2;
     // With no category labels below it, the lowest value label still
     // reaches half its height below the plot.
@@ -1379,16 +1399,13 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
         // label's whole width, the legend's padding on both its sides being
-        // part of that room. No value label reaches above it, so under a
-        // title the plot rises by two fifths of a label's height.
+        // part of that room.
         const double last = Measure(ax.valLabels.back(), ax.valLook);
         m_plotRect.right -=
             m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
             std::max(m_plotRect.left, outer.left + Measure(ax.valLabels.front(), ax.valLook) / 2);
-        if (m_titled)
-            m_plotRect.top -= ax.valHeight * 0.4;
     }
     if (m_categoryScale.OnTicks() && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
@@ -1644,15 +1661,27 @@ void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeom
     if (!sideTitle.empty() && ax.sideLevel)
     {
         // Its lines centred on one another, in the room the plot keeps.
-        const auto [x, y] = ax.sideAt.value_or(std::make_pair(
-            outer.left, (m_plotRect.top + m_plotRect.bottom - ax.sideLevelHeight) / 2));
-        Text(sideTitle, sideLook, x + sideHeight / 2, y, 0.5, 0, ax.sideWrap);
+        if (ax.sideAt)
+        {
+            const auto [padX, padY] = TitlePadding(sideLook.size);
+            Text(sideTitle, sideLook, ax.sideAt->first + padX + sideHeight / 2,
+                 ax.sideAt->second + padY, 0.5, 0, ax.sideWrap);
+        }
+        else
+            Text(sideTitle, sideLook, outer.left + sideHeight / 2,
+                 (m_plotRect.top + m_plotRect.bottom - ax.sideLevelHeight) / 2, 0.5, 0,
+                 ax.sideWrap);
     }
     else if (!sideTitle.empty())
         upright(sideTitle, sideLook, outer.left + sideHeight / 2);
     if (!ax.secTitle.empty())
         upright(ax.secTitle, ax.secTitleLook, outer.right - ax.secTitleHeight / 2 - kFarTitle / 2);
-    if (!footTitle.empty())
+    if (!footTitle.empty() && ax.footAt)
+    {
+        const auto [padX, padY] = TitlePadding(footLook.size);
+        Text(footTitle, footLook, ax.footAt->first + padX, ax.footAt->second + padY, 0, 0);
+    }
+    else if (!footTitle.empty())
         Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
 }
 

@@ -112,6 +112,12 @@ public:
     // leaves out the axes' labels.
     static std::optional<CShapeGeometry::Rect>
     ManualPlace(pugi::xml_node layout, const CShapeGeometry::Rect& box, bool& inner);
+    // Where the file places a title's frame (c:title), its top left corner.
+    static std::optional<std::pair<double, double>> TitleCorner(pugi::xml_node title,
+                                                                const CShapeGeometry::Rect& box);
+    // How far a title's frame pads its text of `size` points: across and
+    // down.
+    static std::pair<double, double> TitlePadding(double size) { return {size * 0.18, size * 0.3}; }
     static std::vector<std::optional<double>> Numbers(pugi::xml_node ref);
     static std::vector<std::string> Strings(pugi::xml_node ref);
     // The plot's category axis, which may be a date axis.
@@ -347,7 +353,8 @@ private:
         bool sideLevel = false;
         double sideWrap = 0, sideLevelHeight = 0;
         std::optional<std::pair<double, double>> sideAt;
-        std::optional<CShapeGeometry::Rect> manual; // where the file puts the plot
+        std::optional<std::pair<double, double>> footAt; // the title below the plot
+        std::optional<CShapeGeometry::Rect> manual;      // where the file puts the plot
         double slot = 0;
         bool turned = false; // category labels are turned by `turn`
         double turn = 0;     // radians, clockwise: the file's, else rising at 45 degrees

@@ -2199,10 +2199,10 @@ TEST_F(TableChartDrawing, TheAutomaticTitleCountsTheSeriesOfEveryGroup)
         "<c:valAx><c:axId val=\"2\"/><c:delete val=\"1\"/><c:crossAx val=\"1\"/></c:valAx>"
         "<c:valAx><c:axId val=\"4\"/><c:delete val=\"1\"/><c:crossAx val=\"3\"/></c:valAx>"
         "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:crossAx val=\"4\"/></c:catAx>";
-    auto titled = [&](const std::string& line)
+    auto titled = [&](const std::string& line, const std::string& title = "")
     {
         Clear();
-        DrawChart("<c:chartSpace " + kC + "><c:chart><c:plotArea><c:barChart>" +
+        DrawChart("<c:chartSpace " + kC + "><c:chart>" + title + "<c:plotArea><c:barChart>" +
                   Series(0, {1, 2}, "FF0000", "<c:tx><c:v>Sales</c:v></c:tx>") +
                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + line + axes +
                   "</c:plotArea></c:chart></c:chartSpace>");
@@ -2211,6 +2211,11 @@ TEST_F(TableChartDrawing, TheAutomaticTitleCountsTheSeriesOfEveryGroup)
     EXPECT_TRUE(titled(""));
     EXPECT_FALSE(titled("<c:lineChart>" + Series(1, {100, 200}, "0000FF") +
                         "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>"));
+    // A title whose text the file gives empty shows nothing, not the
+    // series' name; one that gives no text takes the name.
+    EXPECT_FALSE(titled("", "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:endParaRPr/></a:p>"
+                            "</c:rich></c:tx></c:title>"));
+    EXPECT_TRUE(titled("", "<c:title/>"));
 }
 
 // Columns in depth with each series in a row of its own name the rows
@@ -2505,4 +2510,58 @@ TEST_F(TableChartDrawing, WideCategoryNamesOfColumnsInDepthAreTurned)
     ASSERT_GE(first, 0);
     EXPECT_GT(last - first, 40);
     EXPECT_GE(leftmost, 3);
+}
+
+// Titles the file places stand there, their frames padding the text; the
+// plot keeps the room an automatic title of that size would take, which
+// grows with the title's size beyond its text: its padding.
+TEST_F(TableChartDrawing, TitlesStandWhereTheFilePlacesThemAndThePlotKeepsTheirRoom)
+{
+    auto title = [](const std::string& text, int size, const std::string& layout)
+    {
+        return "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"" +
+               std::to_string(size * 100) + "\"/><a:t>" + text + "</a:t></a:r></a:p></c:rich>" +
+               "</c:tx>" + layout + "</c:title>";
+    };
+    auto at = [](double x, double y)
+    {
+        return "<c:layout><c:manualLayout><c:xMode val=\"edge\"/><c:yMode val=\"edge\"/><c:x "
+               "val=\"" +
+               std::to_string(x) + "\"/><c:y val=\"" + std::to_string(y) +
+               "\"/></c:manualLayout></c:layout>";
+    };
+    // One red column as tall as its axis, under a title of `size` points,
+    // with a category title at `footLayout`.
+    auto draw = [&](int size, const std::string& layout, const std::string& footLayout)
+    {
+        Clear();
+        DrawChart("<c:chartSpace " + kC + "><c:chart>" + title("Marks", size, layout) +
+                  "<c:plotArea><c:barChart><c:barDir val=\"col\"/>" + Series(0, {1}, "FF0000") +
+                  "</c:barChart><c:catAx>" + title("Hours", 10, footLayout) +
+                  "<c:tickLblPos "
+                  "val=\"none\"/><c:spPr><a:ln><a:noFill/></a:ln></c:spPr></"
+                  "c:catAx><c:valAx><c:scaling><c:max val=\"1\"/></c:scaling>"
+                  "<c:delete val=\"1\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>");
+    };
+    // A placed title's ink starts just inside its frame's padding.
+    draw(18, at(0.05, 0.5), at(0.7, 0.85));
+    const Blob main = InkOf({0, 0, 0}, 0, 200);
+    EXPECT_GE(main.left, 24 + 3);
+    EXPECT_LE(main.left, 24 + 8);
+    EXPECT_GE(main.top, 180 + 5);
+    EXPECT_LE(main.top, 180 + 12);
+    const Blob foot = InkOf({0, 0, 0}, 300, 480);
+    EXPECT_GE(foot.left, 336 + 1);
+    EXPECT_LE(foot.left, 336 + 5);
+    EXPECT_GE(foot.top, 306 + 3);
+    // The plot stands where it would under an automatic title.
+    const int placedTop = InkOf({255, 0, 0}).top;
+    draw(18, "", "");
+    EXPECT_EQ(InkOf({255, 0, 0}).top, placedTop);
+    // From a 10-point title to a 32-point one, the plot gives up the
+    // larger text and its larger padding.
+    draw(10, "", "");
+    const int small = InkOf({255, 0, 0}).top;
+    draw(32, "", "");
+    EXPECT_GE(InkOf({255, 0, 0}).top - small, 22 * 1.5);
 }
