@@ -496,6 +496,7 @@ struct Scene
     double sideGap = 0, labelGap = 0, bottomGap = 0;
     double leftInset = 0; // given up to the first turned category name
     Rect plot;
+    bool placed = false; // the file places the plot, leaving out its labels
     int points = 0, count = 0, rowCount = 1;
     double alongLength = 1, valueLength = 1, slot = 0, gap = 0, barWidth = 0, rowDepth = 0;
     Vec size;
@@ -600,6 +601,16 @@ bool LayPlot(const Common& chart, const Rect& area, Scene& sc)
     sc.labelGap = sc.sideGap + (sc.slabs ? 2 : 0);
     // Columns' categories hang a further third of their size lower.
     sc.bottomGap = Common::kTick + Common::kLabelGap + (sc.sideways ? 0.35 : 0.7) * below.look.size;
+    // Where the file places the scene itself, without its labels, the
+    // scene fills that place.
+    bool inner = false;
+    const auto given = Common::ManualPlace(chart.PlotNode().child("c:layout"), chart.Box(), inner);
+    sc.placed = given && inner;
+    if (sc.placed)
+    {
+        sc.plot = *given;
+        return !(sc.plot.Width() < 4 || sc.plot.Height() < 4);
+    }
     // The scene keeps clear of the area's sides by a few hundredths more
     // than a flat plot, further on the right.
     sc.plot = {area.left + 0.026 * area.Width() + 2 +
@@ -661,7 +672,7 @@ void LayView(const Rect& area, Scene& sc)
     // the area's foot.
     sc.belowZ = sc.sideways || sc.rows ? sc.frontZ : size.z / 2;
     const AxisLabels& below = sc.Below();
-    if (below.shown)
+    if (below.shown && !sc.placed)
     {
         double lowest = sc.plot.bottom;
         for (double x : below.at)
@@ -696,7 +707,7 @@ bool TurnCategories(Scene& sc)
 bool KeepFirstLabelIn(Common& chart, const Rect& area, Scene& sc)
 {
     const AxisLabels& below = sc.categories;
-    if (!sc.turned || below.texts.empty() || below.at.empty())
+    if (!sc.turned || sc.placed || below.texts.empty() || below.at.empty())
         return false;
     double height = 0;
     const double width = chart.Measure(below.texts[0], below.look, &height);

@@ -2565,3 +2565,26 @@ TEST_F(TableChartDrawing, TitlesStandWhereTheFilePlacesThemAndThePlotKeepsTheirR
     draw(32, "", "");
     EXPECT_GE(InkOf({255, 0, 0}).top - small, 22 * 1.5);
 }
+
+// Columns in depth whose plot the file places without its labels fill that
+// place, however much room the chart's frame leaves around it.
+TEST_F(TableChartDrawing, ColumnsInDepthFillThePlaceTheFileGivesTheirScene)
+{
+    DrawChart(DepthChart("<c:layout><c:manualLayout><c:layoutTarget val=\"inner\"/>"
+                         "<c:xMode val=\"edge\"/><c:yMode val=\"edge\"/><c:x val=\"0.5\"/>"
+                         "<c:y val=\"0.25\"/><c:w val=\"0.4\"/><c:h val=\"0.5\"/>"
+                         "</c:manualLayout></c:layout><c:bar3DChart><c:barDir val=\"col\"/>" +
+                             Series(0, {3, 2}, "C00000") +
+                             "</c:bar3DChart><c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx>"
+                             "<c:axId val=\"2\"/><c:scaling><c:min val=\"0\"/><c:max val=\"3\"/>"
+                             "</c:scaling><c:delete val=\"1\"/></c:valAx>",
+                         View("15", "20", "<c:rAngAx val=\"1\"/>")));
+    int left, right, top, bottom;
+    RedShades([&](int x, int y) { return At(x, y); }, left, right, top, bottom);
+    EXPECT_GE(left, 240);
+    EXPECT_LE(right, 432 + 1);
+    EXPECT_GE(top, 90 - 1);
+    EXPECT_LE(bottom, 270 + 1);
+    // The taller column reaches most of the place's height.
+    EXPECT_GT(bottom - top, 180 * 0.6);
+}
