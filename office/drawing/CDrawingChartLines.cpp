@@ -273,7 +273,7 @@ bool CDrawingChartLines::CategoriesOnTicks(pugi::xml_node valAx) const
 // between them, the first flush with the floor's front and the last with
 // the back wall.
 void CDrawingChartLines::AddSolids(CDrawingChartCommon& chart, CDrawingChartScene& scene,
-                                   int series, int row, double z0, const std::vector<double>& ys,
+                                   int series, int row, double z0, const std::vector<double>& tops,
                                    const std::vector<double>& under) const
 {
     using Vec = CDrawingChartScene::Vec;
@@ -290,7 +290,7 @@ void CDrawingChartLines::AddSolids(CDrawingChartCommon& chart, CDrawingChartScen
     const bool ribbon = LinedKeys(chart.GroupNode());
     for (int p = 0; p + 1 < points; ++p)
     {
-        const Vec a{scene.XAt(p), ys[p], z}, b{scene.XAt(p + 1), ys[p + 1], z};
+        const Vec a{scene.XAt(p), tops[p], z}, b{scene.XAt(p + 1), tops[p + 1], z};
         const double dx = b.x - a.x, dy = b.y - a.y;
         scene.AddFace({a, b, {b.x, b.y, z + depth}, {a.x, a.y, z + depth}}, {-dy, dx, 0}, fill,
                       rowMiddle, ribbon);
@@ -300,8 +300,8 @@ void CDrawingChartLines::AddSolids(CDrawingChartCommon& chart, CDrawingChartScen
     std::vector<Vec> front, back;
     for (int p = 0; p < points; ++p)
     {
-        front.push_back({scene.XAt(p), ys[p], z});
-        back.push_back({scene.XAt(p), ys[p], z + depth});
+        front.push_back({scene.XAt(p), tops[p], z});
+        back.push_back({scene.XAt(p), tops[p], z + depth});
     }
     for (int p = points - 1; p >= 0; --p)
     {
@@ -310,13 +310,13 @@ void CDrawingChartLines::AddSolids(CDrawingChartCommon& chart, CDrawingChartScen
     }
     const double last = scene.XAt(points - 1), first = scene.XAt(0);
     scene.AddFace({{last, under[points - 1], z},
-                   {last, ys[points - 1], z},
-                   {last, ys[points - 1], z + depth},
+                   {last, tops[points - 1], z},
+                   {last, tops[points - 1], z + depth},
                    {last, under[points - 1], z + depth}},
                   {1, 0, 0}, fill, rowMiddle);
     scene.AddFace({{first, under[0], z},
-                   {first, ys[0], z},
-                   {first, ys[0], z + depth},
+                   {first, tops[0], z},
+                   {first, tops[0], z + depth},
                    {first, under[0], z + depth}},
                   {-1, 0, 0}, fill, rowMiddle);
     // The front and back faces come after the row's other faces.

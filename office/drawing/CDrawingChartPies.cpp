@@ -316,7 +316,7 @@ void CDrawingChartPies::DrawInDepth(CDrawingChartCommon& chart,
             std::clamp(static_cast<int>((slice.to - slice.from) / (2 * Chart::kPi / 180)), 2, 180);
         for (int k = 0; k <= steps; ++k)
             polygon.push_back(project(rim(slice.from + (slice.to - slice.from) * k / steps, y)));
-        CDrawingChartScene::Paint(chart, polygon, chart.PointFill(s, slice.point), shade);
+        CDrawingChartScene::FillPolygon(chart, polygon, chart.PointFill(s, slice.point), shade);
         // The slice's label sits on its face, a little out from the middle.
         const double mid = (slice.from + slice.to) / 2;
         const Point where = project({1 + 0.6 * std::sin(mid), y, 1 + 0.6 * std::cos(mid)});

@@ -116,8 +116,8 @@ double CDrawingChartScene::Shade(Vec normal, bool disc)
 }
 
 // Fills a polygon of the page with `fill`, brightened or darkened by `shade`.
-void CDrawingChartScene::Paint(CDrawingChartCommon& chart, const std::vector<Point>& polygon,
-                               const Fill& fill, double shade)
+void CDrawingChartScene::FillPolygon(CDrawingChartCommon& chart, const std::vector<Point>& polygon,
+                                     const Fill& fill, double shade)
 {
     if (polygon.size() < 3 || !fill || std::strcmp(fill.node.name(), "a:noFill") == 0)
         return;
@@ -170,7 +170,7 @@ void CDrawingChartScene::PaintFaces(CDrawingChartCommon& chart,
         polygon.clear();
         for (const Vec& v : f.corners)
             polygon.push_back(project(v));
-        Paint(chart, polygon, f.fill, f.shade);
+        FillPolygon(chart, polygon, f.fill, f.shade);
     }
 }
 
@@ -399,7 +399,7 @@ void CDrawingChartScene::PaintWalls()
         std::vector<Point> polygon;
         for (const Vec& v : corners)
             polygon.push_back(m_project(v));
-        Paint(m_chart, polygon, Common::FillIn(spPr), 1);
+        FillPolygon(m_chart, polygon, Common::FillIn(spPr), 1);
         for (size_t k = 0; k < corners.size(); ++k)
             WallLine(corners[k], corners[(k + 1) % corners.size()], spPr.child("a:ln"));
     };

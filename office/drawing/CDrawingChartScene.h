@@ -46,8 +46,8 @@ public:
     // `normal`; a `disc` is lit a little less.
     static double Shade(Vec normal, bool disc);
     // Fills a polygon of the page with `fill`, brightened or darkened by `shade`.
-    static void Paint(CDrawingChartCommon& chart, const std::vector<Point>& polygon,
-                      const Fill& fill, double shade);
+    static void FillPolygon(CDrawingChartCommon& chart, const std::vector<Point>& polygon,
+                            const Fill& fill, double shade);
     // Paints `faces`, the farthest first.
     static void PaintFaces(CDrawingChartCommon& chart, const CDrawingChartProjector& project,
                            std::vector<Face>& faces);
