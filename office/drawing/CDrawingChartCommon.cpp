@@ -36,9 +36,10 @@ constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
-// An automatic title's frame stands this far below the top of the chart's
-// area, in points.
-constexpr double kTitleDrop = 4;
+// The room above and below a title of the size the file names when it
+// names none (kTitleSize), in points.
+constexpr double kTitleSize = 18;
+constexpr double kTitleAbove = 10, kTitleBelow = 20;
 
 bool IsFill(std::string_view name)
 {
@@ -707,18 +708,20 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     text.swap(breakable);
     double h = 0;
     Measure(text, look, &h, wrap);
-    // The title's frame pads its text by a share of the text's size; the
-    // plot keeps below it a fiftieth of the chart's height, wherever the
-    // file places the title itself.
+    // The title's frame pads its text by a share of the text's size, which
+    // the room above and below it holds beyond that of a title of the
+    // size the file names when it names none; the plot keeps that room
+    // wherever the file places the title itself.
     const auto [padX, padY] = TitlePadding(look.size);
-    const double top = area.top + padY + kTitleDrop;
+    const double grown = padY - TitlePadding(kTitleSize).second;
+    const double top = area.top + kTitleAbove + grown;
     if (const auto corner = TitleCorner(title, m_box))
         Text(text, look, corner->first + padX, corner->second + padY, 0, 0, wrap);
     else
         Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
-        area.top = top + h + padY + m_box.Height() / 50;
+        area.top = top + h + kTitleBelow + grown;
         m_titled = true;
     }
 }
@@ -1375,7 +1378,7 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
     m_plotRect.bottom -= m_horizontal ? (ax.valShown ? ax.valHeight + ax.valOff : 0)
                                       : (ax.catShown ? ax.catHeight + ax.catOff : 0);
     // Beside a legend the plot keeps a little further off; the top value
-    // label reaches half its height above the plot.
+    // label reaches half its height above the plot, where no title is.
     m_plotRect.right -= LegendRoom();
     if (!ax.secLabels.empty())
         m_plotRect.right -= ax.secWidth + ax.secOff;
@@ -1388,7 +1391,7 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         if (ax.secTitleHeight > 0)
             m_plotRect.right -= ax.secTitleHeight + titleGap + kFarTitle;
     }
-    if (!manual && !m_horizontal && ax.valShown)
+    if (!manual && !m_titled && !m_horizontal && ax.valShown)
         m_plotRect.top += ax.valHeight / 2;
     // With no category labels below it, the lowest value label still
     // reaches half its height below the plot.
@@ -1399,13 +1402,16 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
         // label's whole width, the legend's padding on both its sides being
-        // part of that room.
+        // part of that room. No value label reaches above it, so under a
+        // title the plot rises by two fifths of a label's height.
         const double last = Measure(ax.valLabels.back(), ax.valLook);
         m_plotRect.right -=
             m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
             std::max(m_plotRect.left, outer.left + Measure(ax.valLabels.front(), ax.valLook) / 2);
+        if (m_titled)
+            m_plotRect.top -= ax.valHeight * 0.4;
     }
     if (m_categoryScale.OnTicks() && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
