@@ -253,6 +253,57 @@ TEST(DrawingPaint, NothingFillsPaintNothing)
     }
 }
 
+// A fill that many shapes share is copied once without the stops that
+// repeat the one before them at their place (a theme's gradient of
+// hundreds of thousands of one stop was read again for every pie slice),
+// and the copy paints as the fill does.
+TEST(DrawingPaint, ACopiedFillLeavesOutRepeatedStopsAndPaintsTheSame)
+{
+    const std::string red = "<a:srgbClr val=\"FF0000\"/></a:gs>",
+                      blue = "<a:srgbClr val=\"0000FF\"/></a:gs>";
+    auto at = [](const char* pos) { return std::string("<a:gs pos=\"") + pos + "\">"; };
+    const struct
+    {
+        const char* what;
+        std::string stops;
+        size_t kept;
+    } cases[] = {
+        {"one stop three times at one place",
+         at("50000") + red + at("50000") + red + at("50000") + red, 1},
+        {"a stop without a place and the same at 0",
+         "<a:gs>" + red + at("0") + red + at("100000") + blue, 2},
+        {"one colour at two places", at("0") + red + at("100000") + red, 2},
+        {"a stop between two the same at one place",
+         at("50000") + red + at("50000") + blue + at("50000") + red + at("100000") + blue, 4},
+        {"repeated after another place: sorted, it follows its twin",
+         at("0") + red + at("100000") + blue + at("0") + red, 2},
+        {"the same colour shaded apart",
+         at("0") + red + at("0") +
+             "<a:srgbClr val=\"FF0000\"><a:shade val=\"50000\"/></a:srgbClr></a:gs>" +
+             at("100000") + blue,
+         3},
+    };
+    CDrawingContext context;
+    for (const auto& c : cases)
+    {
+        pugi::xml_document doc, copies;
+        pugi::xml_node fill = Parse(doc, "<a:gradFill rotWithShape=\"1\"><a:gsLst>" + c.stops +
+                                             "</a:gsLst><a:lin ang=\"0\"/></a:gradFill>");
+        pugi::xml_node copy = CDrawingPaint::AppendFill(copies.append_child("c"), fill);
+        const auto stops = copy.child("a:gsLst").children("a:gs");
+        EXPECT_EQ(size_t(std::distance(stops.begin(), stops.end())), c.kept) << c.what;
+        EXPECT_STREQ(copy.attribute("rotWithShape").value(), "1") << c.what;
+        Canvas before, after;
+        for (auto [canvas, painted] : {std::pair(&before, fill), std::pair(&after, copy)})
+        {
+            Rectangle(canvas->Cr(), {0, 0, 100, 100});
+            CDrawingPaint::Fill(canvas->Cr(), painted, context, {0, 0, 100, 100});
+        }
+        for (int x = 0; x < 100; ++x)
+            ASSERT_TRUE(Near(before.At(x, 50), after.At(x, 50), 0)) << c.what << " at " << x;
+    }
+}
+
 TEST(DrawingPaint, AGradientThatStaysUprightIgnoresTheShapesTurn)
 {
     CDrawingContext context;
