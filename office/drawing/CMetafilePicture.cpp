@@ -942,6 +942,11 @@ void Mended(wmfAPI* api, Draw* draw)
         RepaintBitmap(api, *out, from, *draw);
         out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
     }
+    // The device writes no fill for an open line, which SVG reads as black.
+    if constexpr (std::is_same_v<Draw, wmfPolyLine_t>)
+        if (Call == &wmfFunctionReference::poly_line)
+            if (const size_t style = out->svg.find("style=\"", from); style != std::string::npos)
+                out->svg.insert(style + 7, "fill:none;");
     if constexpr (std::is_same_v<Draw, wmfDrawArc_t>)
     {
         constexpr bool pie = Call == &wmfFunctionReference::draw_pie,

@@ -1307,6 +1307,10 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
         {"three quarters of an arc",
          Wmf(frame + Words16({11, 0, 0x0817, 50, 90, 10, 50, 90, 90, 10, 10})),
          {{0.78, 0.22, grey}, {0.22, 0.22, red}, {0.22, 0.78, red}, {0.78, 0.78, red}}},
+        {"an open line over a black brush fills nothing",
+         Wmf(frame + Words16({7, 0, 0x02FC, 0}) + Words32({0}) + Words16({0}) +
+             Words16({4, 0, 0x012D, 3}) + Words16({10, 0, 0x0325, 3, 10, 10, 90, 10, 90, 90})),
+         {{0.5, 0.1, red}, {0.9, 0.5, red}, {0.75, 0.25, grey}}},
         {"half an arc",
          Wmf(frame + Words16({11, 0, 0x0817, 50, 10, 50, 90, 90, 90, 10, 10})),
          {{0.78, 0.22, red}, {0.22, 0.22, red}, {0.22, 0.78, grey}, {0.78, 0.78, grey}}},
