@@ -1079,7 +1079,7 @@ std::string Words16(std::initializer_list<unsigned> values)
 
 // An EMF of 100 x 100 device pixels (75 points) holding `records`, then its
 // end record; by default a red square filling it.
-std::string Emf(std::string records = "")
+std::string Emf(std::string records = "", uint32_t frameWidth = 2646, uint32_t frameHeight = 2646)
 {
     if (records.empty())
         records = Words32({39, 24, 1, 0, 0x0000FF, 0}) + // a solid red brush
@@ -1087,7 +1087,8 @@ std::string Emf(std::string records = "")
                   Words32({43, 24, 0, 0, 100, 100});     // a rectangle
     records += Words32({14, 20, 0, 16, 20});
     const uint32_t total = uint32_t(88 + records.size());
-    return Words32({1, 88, 0, 0, 99, 99, 0, 0, 2646, 2646, 0x464D4520, 0x10000, total, 5}) +
+    return Words32({1, 88, 0, 0, 99, 99, 0, 0, frameWidth, frameHeight, 0x464D4520, 0x10000, total,
+                    5}) +
            Words16({2, 0}) + Words32({0, 0, 0, 1024, 768, 320, 240}) + records;
 }
 
@@ -1322,6 +1323,11 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
              Words32({39, 24, 1, 0, 0x0000FF, 0}) + Words32({37, 12, 1}) +
              Words32({47, 40, 0, 0, 100, 100, 50, 0, 100, 50})),
          {{0.25, 0.25, red}, {0.25, 0.75, red}, {0.75, 0.75, red}, {0.75, 0.25, grey}}},
+        // Drawn on 100 x 100 device pixels of a frame of 200 x 100 (at 32
+        // pixels to the centimetre): the right half is margin.
+        {"an EMF whose frame holds a margin beside its drawing",
+         Emf("", 6250, 3125),
+         {{0.25, 0.5, {255, 0, 0}}, {0.75, 0.5, {0, 0, 0}}}},
         {"a clipping region with a rectangle cut out",
          Emf(Words32({29, 24, 0, 0, 20, 20}) + Words32({39, 24, 1, 0, 0x0000FF, 0}) +
              Words32({37, 12, 1}) + Words32({43, 24, 0, 0, 100, 100})),
