@@ -2,6 +2,7 @@
 
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CPictureCache.h"
+#include "office/package/COfficeXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@
 namespace
 {
 
-constexpr double kEmuPerPoint = 12700;
 // The widest line the format allows, in EMU.
 constexpr double kWidestLine = 20116800;
 // One pixel of an 8 x 8 pattern cell, in points (a pixel at 96 per inch).
@@ -799,8 +799,8 @@ bool PaintBlip(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& cont
             y0 += (box.Height() - th) / 2;
         else if (algn == "bl" || algn == "b" || algn == "br")
             y0 += box.Height() - th;
-        x0 += Number(tile, "tx", 0) / kEmuPerPoint;
-        y0 += Number(tile, "ty", 0) / kEmuPerPoint;
+        x0 += Number(tile, "tx", 0) / COfficeXml::kEmuPerPoint;
+        y0 += Number(tile, "ty", 0) / COfficeXml::kEmuPerPoint;
         // The shown part, reduced for a small tile, as one surface to repeat.
         const double scale = std::fabs(tw) * deviceScale / (sx1 - sx0);
         cairo_surface_t* source = context.pictures->Reduced(picture, scale);
@@ -1217,7 +1217,7 @@ bool CDrawingPaint::Stroke(cairo_t* cr, const std::vector<pugi::xml_node>& lines
     const double emu = std::clamp(line.width ? line.width.as_double(0) : 0, 0.0, kWidestLine);
     // A line finer than a pixel is drawn a pixel wide, as the office suite
     // draws hairlines, rather than fading away.
-    const double width = std::max(emu > 0 ? emu / kEmuPerPoint : 0, hairline);
+    const double width = std::max(emu > 0 ? emu / COfficeXml::kEmuPerPoint : 0, hairline);
 
     // The path's own bounds, which a gradient or pattern of the line spans.
     cairo_new_path(cr);
