@@ -903,6 +903,12 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
             style.decoration.highlight || style.decoration.outline != 0)
             out.spans.push_back({range.first, range.second, style.decoration});
+    // Whether run k is an a:br alone.
+    auto isBreak = [&](size_t k)
+    {
+        const auto [from, to] = runs[k].first;
+        return to - from == 3 && text.compare(static_cast<size_t>(from), 3, "\u2028") == 0;
+    };
     // The text up to character `chars`, with its runs' looks.
     auto setText = [&](size_t chars)
     {
@@ -919,11 +925,6 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         // Pango walks the list from its start for every line, so a paragraph
         // of many breaks would cost lines times breaks. (Other runs keep
         // theirs: Pango shapes each apart.)
-        auto isBreak = [&](size_t k)
-        {
-            const auto [from, to] = runs[k].first;
-            return to - from == 3 && text.compare(static_cast<size_t>(from), 3, "\u2028") == 0;
-        };
         for (size_t k = 0; k < runs.size() && runs[k].first.first < end;)
         {
             const RunStyle& style = runs[k].second;
@@ -1013,8 +1014,17 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             const int lineEnd = line->start_index + line->length;
             while (run < runs.size() && runs[run].first.second <= line->start_index)
                 ++run;
+            // A break's own size counts only on a line it stands on alone: the
+            // office suite sizes a line of text by its text (its autofit
+            // heights say so).
+            double breakSize = 0;
             for (size_t k = run; k < runs.size() && runs[k].first.first < lineEnd; ++k)
-                size = std::max(size, runs[k].second.size);
+            {
+                double& into = isBreak(k) ? breakSize : size;
+                into = std::max(into, runs[k].second.size);
+            }
+            if (size == 0)
+                size = breakSize;
             if (size == 0) // the empty line after a closing break: its end mark's
                 size = line->start_index >= static_cast<int>(text.size()) ? endStyle.size
                                                                           : firstRun.size;
