@@ -880,6 +880,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     if (pugi::xml_node tabs = chain.Child({"a:tabLst"}))
         for (pugi::xml_node tab : tabs.children("a:tab"))
             stops.push_back(COfficeXml::ToPoints(tab.attribute("pos").as_llong()) - out.layoutX);
+    // A hanging first line tabs to where the other lines start ("Q:<tab>text").
+    if (restX > firstX)
+        stops.push_back(restX - out.layoutX);
     std::sort(stops.begin(), stops.end());
     stops.erase(std::remove_if(stops.begin(), stops.end(), [](double s) { return s <= 0; }),
                 stops.end());
