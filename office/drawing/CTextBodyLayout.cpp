@@ -118,8 +118,9 @@ CDrawingRgba TextColour(const CDrawingContext& context)
 }
 
 // A typeface name as fontconfig should match it: theme fonts put in, and a
-// theme font that cannot be resolved taken as the office default's.
-std::string Face(const std::string& name, const CDrawingContext& context)
+// theme font that cannot be resolved taken as the office default's (and
+// `defaulted` set).
+std::string Face(const std::string& name, const CDrawingContext& context, bool* defaulted = nullptr)
 {
     std::string face = name.empty() ? std::string("+mn-lt") : name;
     if (face[0] == '+')
@@ -132,7 +133,11 @@ std::string Face(const std::string& name, const CDrawingContext& context)
                                            script == "lt" ? "latin" : script);
         }
         if (resolved.empty() || resolved[0] == '+')
+        {
             resolved = face.compare(0, 3, "+mj") == 0 ? "Calibri Light" : "Calibri";
+            if (defaulted)
+                *defaulted = true;
+        }
         face = resolved;
     }
     return CDrawingContext::OneFamily(face);
@@ -343,16 +348,69 @@ struct RunStyle
     // the face of the run's symbols (a:sym).
     std::string symbolFace;
     bool symbolFaceOwn = false;
+    // The installed family of the run's complex-script face (a:cs), empty
+    // without one.
+    std::string complexFamily;
     CTextBodyLayout::Decoration decoration;
 };
+
+// Whether a character belongs to a right-to-left script, which the office
+// suite sets in a run's complex-script face.
+bool RightToLeftScript(GUnicodeScript script)
+{
+    return script == G_UNICODE_SCRIPT_ARABIC || script == G_UNICODE_SCRIPT_HEBREW ||
+           script == G_UNICODE_SCRIPT_SYRIAC || script == G_UNICODE_SCRIPT_THAANA ||
+           script == G_UNICODE_SCRIPT_NKO;
+}
+
+// The byte ranges of a paragraph's digits, spaces and punctuation that stand
+// in right-to-left text: each takes the script of the letter before it (the
+// one after at the start), and is set in the complex-script face, as the
+// letters around it are.
+std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text)
+{
+    std::vector<std::pair<int, int>> spans;
+    size_t undecided = 0;        // the spans from here on wait for a letter
+    int pending = -1;            // the first weak byte of a span begun
+    std::optional<bool> context; // whether the last letter was right to left
+    auto decide = [&](bool rightToLeft)
+    {
+        if (!rightToLeft)
+            spans.resize(undecided);
+        undecided = spans.size();
+    };
+    for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c))
+    {
+        const gunichar u = g_utf8_get_char(c);
+        const GUnicodeScript script = g_unichar_get_script(u);
+        const int at = static_cast<int>(c - text.c_str());
+        if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
+            script == G_UNICODE_SCRIPT_UNKNOWN)
+        {
+            if (pending < 0)
+                pending = at;
+            continue;
+        }
+        const bool rtl = RightToLeftScript(script);
+        if (pending >= 0)
+            spans.push_back({pending, at});
+        pending = -1;
+        decide(context.value_or(rtl));
+        context = rtl;
+    }
+    if (pending >= 0)
+        spans.push_back({pending, static_cast<int>(text.size())});
+    decide(context.value_or(false));
+    return spans;
+}
 
 // Two runs that Pango would be given the same attributes for.
 bool LooksAlike(const RunStyle& a, const RunStyle& b)
 {
     const CDrawingRgba &p = a.decoration.colour, &q = b.decoration.colour;
-    return a.family == b.family && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
-           a.rise == b.rise && a.spacing == b.spacing && a.caps == b.caps && p.r == q.r &&
-           p.g == q.g && p.b == q.b && p.a == q.a;
+    return a.family == b.family && a.complexFamily == b.complexFamily && a.bold == b.bold &&
+           a.italic == b.italic && a.size == b.size && a.rise == b.rise && a.spacing == b.spacing &&
+           a.caps == b.caps && p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
 }
 
 class Builder
@@ -537,8 +595,15 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
         if (pugi::xml_node face = faces.Child({script}))
         {
             std::string name = face.attribute("typeface").value();
-            if (!name.empty())
-                others += "," + InstalledFamily(Face(name, m_context));
+            if (name.empty())
+                continue;
+            bool defaulted = false;
+            std::string family = InstalledFamily(Face(name, m_context, &defaulted));
+            others += "," + family;
+            // A theme that names no complex-script face leaves the choice to
+            // the letters' fallback.
+            if (std::string_view(script) == "a:cs" && !defaulted)
+                s.complexFamily = family;
         }
     const std::string latinFace = Face(latin, m_context);
     s.family = InstalledFamily(latinFace) + others;
@@ -906,6 +971,10 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
             style.decoration.highlight || style.decoration.outline != 0)
             out.spans.push_back({range.first, range.second, style.decoration});
+    std::vector<std::pair<int, int>> weakInRightToLeft;
+    if (std::any_of(runs.begin(), runs.end(),
+                    [](const auto& run) { return !run.second.complexFamily.empty(); }))
+        weakInRightToLeft = WeakInRightToLeft(text);
     // Whether run k is an a:br alone.
     auto isBreak = [&](size_t k)
     {
@@ -956,6 +1025,31 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 add(pango_attr_rise_new(static_cast<int>(style.rise * style.size * kPango)));
             if (style.caps == "small")
                 add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
+        }
+        // Digits and punctuation amid right-to-left letters in the runs'
+        // complex-script face (runs and ranges both in order).
+        size_t w = 0;
+        for (const auto& [range, style] : runs)
+        {
+            if (range.first >= end)
+                break;
+            while (w < weakInRightToLeft.size() && weakInRightToLeft[w].second <= range.first)
+                ++w;
+            if (style.complexFamily.empty())
+                continue;
+            const std::string family = style.complexFamily + "," + style.family;
+            for (size_t v = w;
+                 v < weakInRightToLeft.size() && weakInRightToLeft[v].first < range.second; ++v)
+            {
+                const int from = std::max(weakInRightToLeft[v].first, range.first);
+                const int to = std::min({weakInRightToLeft[v].second, range.second, end});
+                if (from >= to)
+                    break;
+                PangoAttribute* a = pango_attr_family_new(family.c_str());
+                a->start_index = static_cast<guint>(from);
+                a->end_index = static_cast<guint>(to);
+                pango_attr_list_insert(attrs, a);
+            }
         }
         // Pango sums an item's width in whole units, which a run some hundred
         // thousand points long at the reference's resolution overflows: such

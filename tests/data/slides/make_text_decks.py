@@ -100,12 +100,31 @@ def bullet_size_deck(out):
     deck(f'{out}/text-bullet-sizes.pptx', [(shapes, '')])
 
 
+def rtl_digits_deck(out):
+    # Digits and punctuation amid right-to-left letters are set in the run's
+    # complex-script face, as the letters are; beside Latin letters they keep
+    # the Latin face, and spaces keep it everywhere.
+    faces = '<a:latin typeface="Liberation Serif"/><a:cs typeface="DejaVu Sans"/>'
+    arabic = '&#1605;&#1604;&#1601; &#1575;&#1604;&#1605;&#1606;&#1581;&#1577;'
+
+    def line(text, rtl):
+        direction = ' rtl="1"' if rtl else ''
+        return (f'<a:p><a:pPr algn="{"r" if rtl else "l"}"{direction}/>'
+                + run(text, f' sz="4000" b="1">{faces}') + '</a:p>')
+    paragraphs = (line(f'1 &#8211; {arabic} 2018', True)
+                  + line(f'{arabic}: 4050 (3600)', True)
+                  + line('Page 12 of 30, 2018', False))
+    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(f'{out}/text-rtl-digits.pptx', [(shapes, '')])
+
+
 def main(out):
     bullet_size_deck(out)
     outline_deck(out)
     symbol_deck(out)
     stacked_deck(out)
     default_style_deck(out)
+    rtl_digits_deck(out)
 
 
 if __name__ == '__main__':
