@@ -386,7 +386,7 @@ TEST(DrawingText, ASymbolFacesCharactersInRunningTextAreDrawnAsTheirUnicodeTwins
         {"<a:latin typeface=\"Wingdings\"/>", "&#61692;", "&#10003;", own},  // a check mark
         {"<a:latin typeface=\"Wingdings 2\"/>", "P", "&#10003;", own},       // a check mark
         {"<a:latin typeface=\"Wingdings 3\"/>", "&#61565;", "&#9656;", own}, // a triangle
-        {"<a:latin typeface=\"Webdings\"/>", "&#61492;", "&#9656;", own},    // a triangle
+        {"<a:latin typeface=\"Webdings\"/>", "&#61492;", "&#58131;", own},   // a tall triangle
     };
     auto ink = [](const std::string& faces, const std::string& text)
     {
