@@ -2,6 +2,7 @@
 
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CFieldText.h"
 #include "office/drawing/CPictureCache.h"
 #include "office/drawing/CSymbolFaces.h"
 #include "office/package/COfficeXml.h"
@@ -791,6 +792,11 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         else if (isField && !m_settings.cachedFields &&
                  std::string_view(child.attribute("type").value()) == "slidenum")
             chars = COfficeXml::Decode(std::to_string(m_context.slideNumber));
+        else if (std::optional<std::string> now =
+                     isField && !m_settings.cachedFields
+                         ? CFieldText::DateTimeNow(child.attribute("type").value())
+                         : std::nullopt)
+            chars = COfficeXml::Decode(*now);
         else
             COfficeXml::DecodeTo(child.child("a:t").child_value(), chars,
                                  cap == SIZE_MAX ? cap : cap - out.byteOf.size() + 1);

@@ -52,7 +52,8 @@ public:
         double fontScale = 1;
         double spacingReduction = 0;
         // Fields show the text the file keeps (for measuring, whose
-        // character count follows the file); else the slide number is put in.
+        // character count follows the file); else the slide number and the
+        // date and time are put in.
         bool cachedFields = false;
         // Lines flow into `columns` columns `columnHeight` high.
         int columns = 1;
