@@ -671,6 +671,18 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         if (!out.bullet.picture)
             return;
         out.bullet.size = size;
+        // LibreOffice fits a picture bullet in a square of 73 % of the
+        // bullet's size and centres it 40 % of the text's size above the
+        // baseline.
+        const double w = cairo_image_surface_get_width(out.bullet.picture),
+                     h = cairo_image_surface_get_height(out.bullet.picture);
+        if (w > 0 && h > 0)
+        {
+            const double scale = 0.73 * size / std::max(w, h);
+            out.bullet.pictureWidth = w * scale;
+            out.bullet.pictureHeight = h * scale;
+        }
+        out.bullet.pictureMiddle = 0.4 * firstRun.size;
     }
     else
     {
@@ -1669,9 +1681,15 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             double h = cairo_image_surface_get_height(p.bullet.picture);
             if (w > 0 && h > 0)
             {
-                double scale = p.bullet.size / std::max(w, h);
+                double scale = p.bullet.pictureWidth / w;
+                // The text keeps the bullet's whole size after it; the
+                // picture stands at the line's start side of that.
+                double x = p.bullet.rightToLeft
+                               ? p.bullet.x + p.bullet.width - p.bullet.pictureWidth
+                               : p.bullet.x;
                 cairo_save(cr);
-                cairo_translate(cr, p.bullet.x, first.baseline - p.bullet.size * 0.8);
+                cairo_translate(
+                    cr, x, first.baseline - p.bullet.pictureMiddle - p.bullet.pictureHeight / 2);
                 cairo_scale(cr, scale, scale);
                 cairo_set_source_surface(cr, p.bullet.picture, 0, 0);
                 cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
