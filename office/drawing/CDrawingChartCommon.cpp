@@ -1,6 +1,5 @@
 #include "office/drawing/CDrawingChartCommon.h"
 
-#include "office/drawing/CDrawingChart3D.h"
 #include "office/drawing/CDrawingChartBars.h"
 #include "office/drawing/CDrawingChartFamily.h"
 #include "office/drawing/CDrawingChartLabels.h"
@@ -8,6 +7,7 @@
 #include "office/drawing/CDrawingChartPies.h"
 #include "office/drawing/CDrawingChartRadar.h"
 #include "office/drawing/CDrawingChartScatter.h"
+#include "office/drawing/CDrawingChartScene.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingPaint.h"
 
@@ -1832,7 +1832,7 @@ void CDrawingChartCommon::ReadSecondGroup()
         const CDrawingChartFamily* family = Family(kind);
         const pugi::xml_node axis = ValueAxisOf(group);
         // Flat groups only: a plot in depth has one value axis.
-        if (!family || !family->SharesPlot(group) || CDrawingChart3D::InDepth(group) || !axis)
+        if (!family || !family->SharesPlot(group) || CDrawingChartScene::InDepth(group) || !axis)
             continue;
         // A group on the first's own axis is drawn over it, on its scale,
         // where no group has an axis of its own.
@@ -1912,8 +1912,9 @@ void CDrawingChartCommon::Draw(pugi::xml_node chartSpace, const CShapeGeometry::
     if (!family)
         return;
     DrawLegend(chart.child("c:legend"), area);
-    // Charts in depth are one family whatever their kind.
-    static const CDrawingChart3D inDepth;
-    (CDrawingChart3D::InDepth(m_group) ? &inDepth : family)->Draw(*this, area);
+    if (CDrawingChartScene::InDepth(m_group))
+        CDrawingChartScene::DrawChart(*this, *family, area);
+    else
+        family->Draw(*this, area);
     DrawLabels();
 }

@@ -6,12 +6,17 @@
 #include <pugixml.hpp>
 
 #include <string_view>
+#include <vector>
+
+class CDrawingChartScene;
 
 // One family of charts: how its series become bars, lines, slices, points
 // or spokes. The shared layer (CDrawingChartCommon) reads the series and
 // draws the chart area, the title and the legend, then hands the family
 // what is left of the frame; the data labels the family keeps with
-// CDrawingChartCommon::Label are drawn over everything afterwards.
+// CDrawingChartCommon::Label are drawn over everything afterwards. A chart
+// in depth is drawn by DrawInDepth: by default a scene (CDrawingChartScene)
+// of the solids the family adds to it.
 //
 // A family over a value and a category axis draws with
 // `chart.DrawAxes(area)`, which lays out the axes and calls Plot inside the
@@ -78,4 +83,30 @@ public:
     // points beside it, and the fiftieth of the frame above it, less a
     // little, where no title stands.
     virtual bool NarrowMargins() const { return false; }
+
+    // Charts in depth (c:bar3DChart, ...).
+    // Draws the chart in depth in `area`: its series' solids in a scene
+    // between walls, over a floor.
+    virtual void DrawInDepth(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const;
+    // Whether, in depth, each of `group`'s series stands in a row of its own
+    // (grouping standard, which lines and areas take where the file names none).
+    virtual bool InRows(pugi::xml_node group) const;
+    // Whether its series stand in depth as columns on their categories,
+    // their value labels nearer and their rows named by the series axis,
+    // rather than as slabs or ribbons along them.
+    virtual bool Columns() const { return false; }
+    // How deep in `scene` a row of series is: slabs' and ribbons' rows keep
+    // seven tenths of a category's slot whatever the file's depth asks, as
+    // the office suite draws them.
+    virtual double RowDepth(const CDrawingChartCommon& chart,
+                            const CDrawingChartScene& scene) const;
+    // Adds to `scene` the faces of the chart's series `series`, in row `row`
+    // starting `z0` deep: each point reaching from the height `under` gives
+    // to the height `tops` gives, heights of the scene.
+    virtual void AddSolids(CDrawingChartCommon& /*chart*/, CDrawingChartScene& /*scene*/,
+                           int /*series*/, int /*row*/, double /*z0*/,
+                           const std::vector<double>& /*tops*/,
+                           const std::vector<double>& /*under*/) const
+    {
+    }
 };

@@ -1,6 +1,7 @@
 #include "office/drawing/CDrawingChartLines.h"
 
 #include "office/drawing/CDrawingChartCommon.h"
+#include "office/drawing/CDrawingChartScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,4 +266,60 @@ bool CDrawingChartLines::LinedKeys(pugi::xml_node group) const
 bool CDrawingChartLines::CategoriesOnTicks(pugi::xml_node valAx) const
 {
     return Chart::Value(valAx.child("c:crossBetween"), "") == "midCat";
+}
+
+// Series `series` as a slab (areas) or a ribbon (lines) in row `row`
+// starting `z0` deep, nine tenths of its row deep; the rows' gaps lie
+// between them, the first flush with the floor's front and the last with
+// the back wall.
+void CDrawingChartLines::AddSolids(CDrawingChartCommon& chart, CDrawingChartScene& scene,
+                                   int series, int row, double z0, const std::vector<double>& tops,
+                                   const std::vector<double>& under) const
+{
+    using Vec = CDrawingChartScene::Vec;
+    const int points = scene.Points(), rowCount = scene.Rows();
+    const double rowDepth = scene.RowDepth();
+    const double depth = rowDepth * 0.9;
+    const double z =
+        rowCount > 1
+            ? z0 + rowDepth * 0.1 * (scene.BackFar() ? row : rowCount - 1 - row) / (rowCount - 1)
+            : z0 + rowDepth * 0.05;
+    const Chart::Fill fill = chart.SeriesList()[series].fill;
+    const double rowMiddle = scene.Projector().Depth({0.5, scene.Size().y / 2, z + depth / 2});
+    // A ribbon shows either side.
+    const bool ribbon = LinedKeys(chart.GroupNode());
+    for (int p = 0; p + 1 < points; ++p)
+    {
+        const Vec a{scene.XAt(p), tops[p], z}, b{scene.XAt(p + 1), tops[p + 1], z};
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        scene.AddFace({a, b, {b.x, b.y, z + depth}, {a.x, a.y, z + depth}}, {-dy, dx, 0}, fill,
+                      rowMiddle, ribbon);
+    }
+    if (ribbon)
+        return;
+    std::vector<Vec> front, back;
+    for (int p = 0; p < points; ++p)
+    {
+        front.push_back({scene.XAt(p), tops[p], z});
+        back.push_back({scene.XAt(p), tops[p], z + depth});
+    }
+    for (int p = points - 1; p >= 0; --p)
+    {
+        front.push_back({scene.XAt(p), under[p], z});
+        back.push_back({scene.XAt(p), under[p], z + depth});
+    }
+    const double last = scene.XAt(points - 1), first = scene.XAt(0);
+    scene.AddFace({{last, under[points - 1], z},
+                   {last, tops[points - 1], z},
+                   {last, tops[points - 1], z + depth},
+                   {last, under[points - 1], z + depth}},
+                  {1, 0, 0}, fill, rowMiddle);
+    scene.AddFace({{first, under[0], z},
+                   {first, tops[0], z},
+                   {first, tops[0], z + depth},
+                   {first, under[0], z + depth}},
+                  {-1, 0, 0}, fill, rowMiddle);
+    // The front and back faces come after the row's other faces.
+    scene.AddFace(back, {0, 0, 1}, fill, rowMiddle - 1e-9);
+    scene.AddFace(front, {0, 0, -1}, fill, rowMiddle - 2e-9);
 }

@@ -19,6 +19,10 @@ public:
     bool SharesPlot(pugi::xml_node group) const override { return LinedKeys(group); }
     bool Stacks() const override { return true; }
     bool CategoriesOnTicks(pugi::xml_node valAx) const override;
+    // In depth: lines as ribbons, areas as slabs.
+    void AddSolids(CDrawingChartCommon& chart, CDrawingChartScene& scene, int series, int row,
+                   double z0, const std::vector<double>& tops,
+                   const std::vector<double>& under) const override;
     // Each series a line through its points, with markers and labels;
     // XY scatter charts draw their lines with it too.
     // `stacks`: each series' points at the top of its stack, where they

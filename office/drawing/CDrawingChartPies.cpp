@@ -1,6 +1,7 @@
 #include "office/drawing/CDrawingChartPies.h"
 
 #include "office/drawing/CDrawingChartCommon.h"
+#include "office/drawing/CDrawingChartScene.h"
 #include "office/drawing/CDrawingContext.h"
 
 #include <algorithm>
@@ -199,4 +200,133 @@ void CDrawingChartPies::DrawPie(CDrawingChartCommon& chart, const CShapeGeometry
 bool CDrawingChartPies::VariesColours(pugi::xml_node group) const
 {
     return Chart::Flag(group.child("c:varyColors"), true);
+}
+
+namespace
+{
+// A slice of a disc: from and to which angle (radians, clockwise from
+// the front), and its point.
+struct DiscSlice
+{
+    double from, to;
+    int point;
+};
+
+std::vector<DiscSlice> DiscSlices(const Chart& chart, const Chart::Series& s, double total,
+                                  double start)
+{
+    std::vector<DiscSlice> slices;
+    double angle = start;
+    for (int p = 0; p < chart.Points() && p < static_cast<int>(s.values.size()); ++p)
+    {
+        if (!s.values[p] || !(*s.values[p] > 0))
+            continue;
+        const double sweep = 2 * Chart::kPi * *s.values[p] / total;
+        slices.push_back({angle, angle + sweep, p});
+        angle += sweep;
+    }
+    return slices;
+}
+
+// The disc's rim round `middle` of radius one, `thick` deep, in strips a
+// few degrees wide, those facing away left out.
+std::vector<CDrawingChartScene::Face> RimFaces(const Chart& chart, const Chart::Series& s,
+                                               const CDrawingChartProjector& project,
+                                               const std::vector<DiscSlice>& slices, double thick)
+{
+    using Vec = CDrawingChartScene::Vec;
+    auto rim = [&](double angle, double y) {
+        return Vec{1 + std::sin(angle), y, 1 + std::cos(angle)};
+    };
+    std::vector<CDrawingChartScene::Face> faces;
+    for (const DiscSlice& slice : slices)
+    {
+        const Chart::Fill fill = chart.PointFill(s, slice.point);
+        const int steps =
+            std::clamp(static_cast<int>((slice.to - slice.from) / (3 * Chart::kPi / 180)), 1, 120);
+        for (int k = 0; k < steps; ++k)
+        {
+            const double a = slice.from + (slice.to - slice.from) * k / steps;
+            const double b = slice.from + (slice.to - slice.from) * (k + 1) / steps;
+            const double mid = (a + b) / 2;
+            const Vec normal{std::sin(mid), 0, std::cos(mid)};
+            const Vec middle = rim(mid, thick / 2);
+            if (!project.Faces(middle, normal))
+                continue;
+            faces.push_back({{rim(a, 0), rim(b, 0), rim(b, thick), rim(a, thick)},
+                             fill,
+                             project.Depth(middle),
+                             CDrawingChartScene::Shade(project.TurnNormal(normal), true)});
+        }
+    }
+    return faces;
+}
+} // namespace
+
+// The disc is a tenth of its width deep; its face seen, top or bottom, is
+// painted over its rim, with the slices' labels.
+void CDrawingChartPies::DrawInDepth(CDrawingChartCommon& chart,
+                                    const CShapeGeometry::Rect& area) const
+{
+    using Vec = CDrawingChartScene::Vec;
+    using Point = CDrawingChartScene::Point;
+    const Chart::Series& s = chart.SeriesList()[0];
+    double total = 0;
+    for (int p = 0; p < chart.Points() && p < static_cast<int>(s.values.size()); ++p)
+        if (s.values[p] && *s.values[p] > 0)
+            total += *s.values[p];
+    if (!(total > 0) || !std::isfinite(total))
+        return;
+    CDrawingChartProjector::View view =
+        CDrawingChartProjector::ReadView(chart.ChartNode(), chart.GroupNode(), true);
+    // The disc turns about its own axis by the first slice's angle instead.
+    const double start =
+        (Chart::Number(chart.GroupNode().child("c:firstSliceAng").attribute("val"), 0, 0, 360) +
+         view.rotY) *
+        Chart::kPi / 180;
+    view.rotY = 0;
+    view.rightAngles = false;
+    const double thick = 0.2 * view.depth / 100;
+    CDrawingChartProjector project(view, {2, thick, 2});
+    auto rim = [&](double angle, double y) {
+        return Vec{1 + std::sin(angle), y, 1 + std::cos(angle)};
+    };
+    std::vector<Vec> outline;
+    for (int k = 0; k < 72; ++k)
+        for (double y : {0.0, thick})
+            outline.push_back(rim(k * Chart::kPi / 36, y));
+    // The office suite keeps an eighth of the room's width clear beside a
+    // disc, more of it on the right.
+    project.Fit({area.left + 0.055 * area.Width(), area.top, area.right - 0.075 * area.Width(),
+                 area.bottom},
+                1, std::move(outline));
+    const std::vector<DiscSlice> slices = DiscSlices(chart, s, total, start);
+    std::vector<CDrawingChartScene::Face> faces = RimFaces(chart, s, project, slices, thick);
+    CDrawingChartScene::PaintFaces(chart, project, faces);
+    const bool top = project.Faces({1, thick, 1}, {0, 1, 0});
+    const double y = top ? thick : 0;
+    const double shade =
+        CDrawingChartScene::Shade(project.TurnNormal({0, top ? 1.0 : -1.0, 0}), true);
+    std::vector<Point> polygon;
+    for (const DiscSlice& slice : slices)
+    {
+        chart.Context().CheckTime();
+        polygon.assign(1, project({1, y, 1}));
+        const int steps =
+            std::clamp(static_cast<int>((slice.to - slice.from) / (2 * Chart::kPi / 180)), 2, 180);
+        for (int k = 0; k <= steps; ++k)
+            polygon.push_back(project(rim(slice.from + (slice.to - slice.from) * k / steps, y)));
+        CDrawingChartScene::FillPolygon(chart, polygon, chart.PointFill(s, slice.point), shade);
+        // The slice's label sits on its face, a little out from the middle.
+        const double mid = (slice.from + slice.to) / 2;
+        const Point where = project({1 + 0.6 * std::sin(mid), y, 1 + 0.6 * std::cos(mid)});
+        const double share = *s.values[slice.point] / total;
+        chart.Label(s, slice.point, share,
+                    [&](const CDrawingChartLabels::Settings&, double w, double h, double)
+                    {
+                        return CShapeGeometry::Rect{where.x - w / 2, where.y - h / 2,
+                                                    where.x + w / 2, where.y + h / 2};
+                    });
+    }
+    cairo_new_path(chart.Cairo());
 }

@@ -13,6 +13,8 @@ public:
     const char* LabelSeparator() const override { return "\n"; }
     bool LabelsWrap() const override { return false; }
     bool NarrowMargins() const override { return true; }
+    // In depth: a disc cut into slices, its rim shaded round it.
+    void DrawInDepth(CDrawingChartCommon& chart, const CShapeGeometry::Rect& area) const override;
 
 private:
     // `placed`: the file places the plot, which keeps no room for labels.
