@@ -1,5 +1,6 @@
 #include "office/drawing/CDrawingChartStyle.h"
 
+#include "office/drawing/CDrawingPaint.h"
 #include "office/drawing/CDrawingTheme.h"
 
 #include <algorithm>
@@ -71,7 +72,9 @@ std::string CDrawingChartStyle::Colour(int index, int count) const
 
 CDrawingChartStyle::StyledFill CDrawingChartStyle::Fill(int index, int count)
 {
-    const auto key = std::make_pair(index, Column(m_style) == 1 ? 0 : count);
+    // Points of one colour share their fill: the accents come round every
+    // 36 points however many a pie has.
+    std::string key = Colour(index, count);
     if (auto made = m_made.find(key); made != m_made.end())
         return made->second;
     if (!m_fills.first_child())
@@ -79,8 +82,7 @@ CDrawingChartStyle::StyledFill CDrawingChartStyle::Fill(int index, int count)
     pugi::xml_node fills = m_fills.first_child();
 
     pugi::xml_document colour;
-    const std::string xml =
-        "<c xmlns:a=\"" + std::string(kDrawingNs) + "\">" + Colour(index, count) + "</c>";
+    const std::string xml = "<c xmlns:a=\"" + std::string(kDrawingNs) + "\">" + key + "</c>";
     colour.load_buffer(xml.data(), xml.size());
     pugi::xml_node element = colour.first_child().first_child();
 
@@ -90,7 +92,7 @@ CDrawingChartStyle::StyledFill CDrawingChartStyle::Fill(int index, int count)
     const int row = Row(m_style);
     if (!m_themed && (row == 2 || row == 3 || row == 5) && m_theme)
         if (pugi::xml_node themed = m_theme->FillStyle(3))
-            m_themed = fills.append_copy(themed);
+            m_themed = CDrawingPaint::AppendFill(fills, themed);
     if (m_themed)
     {
         fill.node = m_themed;
@@ -98,7 +100,7 @@ CDrawingChartStyle::StyledFill CDrawingChartStyle::Fill(int index, int count)
     }
     else
         fill.node = fills.append_child("a:solidFill").append_copy(element).parent();
-    m_made.emplace(key, fill);
+    m_made.emplace(std::move(key), fill);
     return fill;
 }
 

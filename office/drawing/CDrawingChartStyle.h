@@ -50,6 +50,6 @@ private:
     int m_style = 2;
     const CDrawingTheme* m_theme;
     pugi::xml_document m_fills;
-    pugi::xml_node m_themed; // the theme's fill, copied once
-    std::map<std::pair<int, int>, StyledFill> m_made;
+    pugi::xml_node m_themed;                  // the theme's fill, copied once
+    std::map<std::string, StyledFill> m_made; // by the colour's XML
 };

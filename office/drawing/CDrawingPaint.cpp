@@ -2,18 +2,19 @@
 
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CPictureCache.h"
+#include "office/package/COfficeXml.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 
 namespace
 {
 
-constexpr double kEmuPerPoint = 12700;
 // The widest line the format allows, in EMU.
 constexpr double kWidestLine = 20116800;
 // One pixel of an 8 x 8 pattern cell, in points (a pixel at 96 per inch).
@@ -167,6 +168,54 @@ std::vector<Stop> Stops(pugi::xml_node gradFill, const CDrawingContext& context,
     if (stops.size() > kMaxStops)
         Thin(stops);
     return stops;
+}
+
+// Whether two elements are the same, their children and attributes, but
+// for the attribute `except`.
+bool SameTree(pugi::xml_node a, pugi::xml_node b, const char* except = "")
+{
+    if (std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0)
+        return false;
+    auto kept = [except](pugi::xml_attribute at)
+    {
+        while (at && std::strcmp(at.name(), except) == 0)
+            at = at.next_attribute();
+        return at;
+    };
+    pugi::xml_attribute p = kept(a.first_attribute()), q = kept(b.first_attribute());
+    for (; p && q; p = kept(p.next_attribute()), q = kept(q.next_attribute()))
+        if (std::strcmp(p.name(), q.name()) != 0 || std::strcmp(p.value(), q.value()) != 0)
+            return false;
+    if (p || q)
+        return false;
+    pugi::xml_node x = a.first_child(), y = b.first_child();
+    for (; x && y; x = x.next_sibling(), y = y.next_sibling())
+        if (!SameTree(x, y))
+            return false;
+    return !x && !y;
+}
+
+// Copies the stops of `list` into `to` but those that paint nothing more:
+// stops are sorted by place before they are painted, those at one place
+// keeping their order, so a stop the same as the last kept at its place
+// would follow it there.
+void CopyStops(pugi::xml_node to, pugi::xml_node list)
+{
+    for (pugi::xml_attribute a : list.attributes())
+        to.append_copy(a);
+    std::map<double, pugi::xml_node> lastAt;
+    for (pugi::xml_node gs : list.children())
+    {
+        const double pos = std::clamp(Fraction(gs, "pos"), 0.0, 1.0);
+        if (!Is(gs, "a:gs") || !std::isfinite(pos))
+        {
+            to.append_copy(gs);
+            continue;
+        }
+        pugi::xml_node& last = lastAt[pos];
+        if (!last || !SameTree(last, gs, "pos"))
+            last = to.append_copy(gs);
+    }
 }
 
 void AddStops(cairo_pattern_t* pattern, const std::vector<Stop>& stops)
@@ -750,8 +799,8 @@ bool PaintBlip(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& cont
             y0 += (box.Height() - th) / 2;
         else if (algn == "bl" || algn == "b" || algn == "br")
             y0 += box.Height() - th;
-        x0 += Number(tile, "tx", 0) / kEmuPerPoint;
-        y0 += Number(tile, "ty", 0) / kEmuPerPoint;
+        x0 += Number(tile, "tx", 0) / COfficeXml::kEmuPerPoint;
+        y0 += Number(tile, "ty", 0) / COfficeXml::kEmuPerPoint;
         // The shown part, reduced for a small tile, as one surface to repeat.
         const double scale = std::fabs(tw) * deviceScale / (sx1 - sx0);
         cairo_surface_t* source = context.pictures->Reduced(picture, scale);
@@ -1168,7 +1217,7 @@ bool CDrawingPaint::Stroke(cairo_t* cr, const std::vector<pugi::xml_node>& lines
     const double emu = std::clamp(line.width ? line.width.as_double(0) : 0, 0.0, kWidestLine);
     // A line finer than a pixel is drawn a pixel wide, as the office suite
     // draws hairlines, rather than fading away.
-    const double width = std::max(emu > 0 ? emu / kEmuPerPoint : 0, hairline);
+    const double width = std::max(emu > 0 ? emu / COfficeXml::kEmuPerPoint : 0, hairline);
 
     // The path's own bounds, which a gradient or pattern of the line spans.
     cairo_new_path(cr);
@@ -1292,6 +1341,22 @@ void CDrawingPaint::Dash(cairo_t* cr, pugi::xml_node ln, double width)
     if (!dash)
         dash = ln.child("a:custDash");
     SetDash(cr, dash, width, false);
+}
+
+pugi::xml_node CDrawingPaint::AppendFill(pugi::xml_node parent, pugi::xml_node fill)
+{
+    pugi::xml_node list = fill.child("a:gsLst");
+    if (!Is(fill, "a:gradFill") || !list)
+        return parent.append_copy(fill);
+    pugi::xml_node copy = parent.append_child(fill.name());
+    for (pugi::xml_attribute a : fill.attributes())
+        copy.append_copy(a);
+    for (pugi::xml_node child : fill.children())
+        if (child != list)
+            copy.append_copy(child);
+        else
+            CopyStops(copy.append_child(list.name()), list);
+    return copy;
 }
 
 bool CDrawingPaint::Picture(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& context,

@@ -36,4 +36,8 @@ public:
     // stretch or tile, alpha) into `box`; used by pictures and backgrounds.
     static bool Picture(cairo_t* cr, pugi::xml_node blipFill, const CDrawingContext& context,
                         const CShapeGeometry::Rect& box);
+    // Appends to `parent` a copy of `fill` that paints the same, without the
+    // gradient stops that repeat the one before them at the same place: a
+    // fill many shapes share is then read once, not at every painting.
+    static pugi::xml_node AppendFill(pugi::xml_node parent, pugi::xml_node fill);
 };

@@ -1,5 +1,7 @@
 #include "office/drawing/CGeometryProgram.h"
 
+#include "office/package/COfficeXml.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -9,7 +11,6 @@ namespace
 {
 // Geometry works in the file's own unit (EMU), so that the literal lengths
 // a file's formulas may hold mean what they say; the paths come out in points.
-constexpr double kEmuPerPoint = 12700;
 // Angles are in 60000ths of a degree.
 constexpr double kAngleToRadians = M_PI / (180.0 * 60000.0);
 // Values past this are taken for a hostile or broken geometry.
@@ -415,7 +416,7 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
     out.paths.clear();
     if (m_slots == 0)
         return false;
-    const double w = width * kEmuPerPoint, h = height * kEmuPerPoint;
+    const double w = width * COfficeXml::kEmuPerPoint, h = height * COfficeXml::kEmuPerPoint;
     if (!std::isfinite(w) || !std::isfinite(h))
         return false;
     // Most shapes need a few dozen slots: keep them off the heap.
@@ -450,7 +451,7 @@ bool CGeometryProgram::Run(double width, double height, const std::map<std::stri
         v[s.dst] = r;
     }
 
-    const double toPoints = 1 / kEmuPerPoint;
+    const double toPoints = 1 / COfficeXml::kEmuPerPoint;
     bool sane = true;
     auto point = [&](double x)
     {
@@ -582,7 +583,7 @@ bool CGeometryProgram::Evaluate(const std::string& formula, double width, double
     if (!CompileFormula(formula, slots, 0, op, args))
         return false;
     std::vector<double> v(kBuiltinCount + constants.size());
-    FillBuiltins(v.data(), width * kEmuPerPoint, height * kEmuPerPoint);
+    FillBuiltins(v.data(), width * COfficeXml::kEmuPerPoint, height * COfficeXml::kEmuPerPoint);
     std::copy(constants.begin(), constants.end(), v.begin() + kBuiltinCount);
     value = Clean(Apply(op, v[args[0]], v[args[1]], v[args[2]]));
     return !std::isnan(value);

@@ -355,6 +355,56 @@ void MendPieArcs(std::string& svg)
     }
 }
 
+// Sets what the attribute `name` of the element starting at `element`
+// holds; false when it has none.
+bool SetAttribute(std::string& svg, size_t element, std::string_view name, const std::string& value)
+{
+    const size_t end = svg.find('>', element);
+    const size_t at = svg.find(" " + std::string(name) + "=\"", element);
+    if (end == std::string::npos || at == std::string::npos || at > end)
+        return false;
+    const size_t from = at + name.size() + 3, to = svg.find('"', from);
+    if (to == std::string::npos || to > end)
+        return false;
+    svg.replace(from, to - from, value);
+    return true;
+}
+
+// libemf2svg sizes its drawing to the header's bounds, the part of the
+// picture drawn on; the picture is the header's frame, which may hold
+// margins (a page's preview whose text fills half its width). The drawing
+// is set to the frame, in the device units the records are drawn in,
+// where the frame holds the bounds.
+void SetToFrame(std::string& svg, std::string_view emf)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(emf.data());
+    const double bounds[4] = {double(SignedLe32(p + 8)), double(SignedLe32(p + 12)),
+                              double(SignedLe32(p + 16)), double(SignedLe32(p + 20))};
+    const double device[2] = {double(SignedLe32(p + 72)), double(SignedLe32(p + 76))};
+    const double mm[2] = {double(SignedLe32(p + 80)), double(SignedLe32(p + 84))};
+    if (!(device[0] > 0 && device[1] > 0 && mm[0] > 0 && mm[1] > 0))
+        return;
+    // The frame is in hundredths of a millimetre.
+    const double kx = device[0] / (mm[0] * 100), ky = device[1] / (mm[1] * 100);
+    const double frame[4] = {SignedLe32(p + 24) * kx, SignedLe32(p + 28) * ky,
+                             SignedLe32(p + 32) * kx, SignedLe32(p + 36) * ky};
+    // A pixel's slack: both are rounded, and the bounds count their last pixel.
+    constexpr double kSlack = 2;
+    if (!(frame[2] - frame[0] >= 1 && frame[3] - frame[1] >= 1) || frame[0] > bounds[0] + kSlack ||
+        frame[1] > bounds[1] + kSlack || frame[2] < bounds[2] - kSlack ||
+        frame[3] < bounds[3] - kSlack)
+        return;
+    const size_t root = svg.find("<svg ");
+    const size_t group = svg.find("<g transform=\"translate(", root);
+    if (root == std::string::npos || group == std::string::npos)
+        return;
+    auto number = [](double v) { return std::to_string(v); };
+    SetAttribute(svg, group, "transform",
+                 "translate(" + number(-frame[0]) + ", " + number(-frame[1]) + ")") &&
+        SetAttribute(svg, root, "width", number(frame[2] - frame[0])) &&
+        SetAttribute(svg, root, "height", number(frame[3] - frame[1]));
+}
+
 std::string EmfSvg(std::string_view bytes)
 {
     generatorOptions options{};
@@ -371,6 +421,7 @@ std::string EmfSvg(std::string_view bytes)
     std::free(out);
     DropRepeatedClipPaths(svg);
     MendPieArcs(svg);
+    SetToFrame(svg, bytes);
     return svg;
 }
 
@@ -942,6 +993,11 @@ void Mended(wmfAPI* api, Draw* draw)
         RepaintBitmap(api, *out, from, *draw);
         out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
     }
+    // The device writes no fill for an open line, which SVG reads as black.
+    if constexpr (std::is_same_v<Draw, wmfPolyLine_t>)
+        if (Call == &wmfFunctionReference::poly_line)
+            if (const size_t style = out->svg.find("style=\"", from); style != std::string::npos)
+                out->svg.insert(style + 7, "fill:none;");
     if constexpr (std::is_same_v<Draw, wmfDrawArc_t>)
     {
         constexpr bool pie = Call == &wmfFunctionReference::draw_pie,

@@ -253,6 +253,57 @@ TEST(DrawingPaint, NothingFillsPaintNothing)
     }
 }
 
+// A fill that many shapes share is copied once without the stops that
+// repeat the one before them at their place (a theme's gradient of
+// hundreds of thousands of one stop was read again for every pie slice),
+// and the copy paints as the fill does.
+TEST(DrawingPaint, ACopiedFillLeavesOutRepeatedStopsAndPaintsTheSame)
+{
+    const std::string red = "<a:srgbClr val=\"FF0000\"/></a:gs>",
+                      blue = "<a:srgbClr val=\"0000FF\"/></a:gs>";
+    auto at = [](const char* pos) { return std::string("<a:gs pos=\"") + pos + "\">"; };
+    const struct
+    {
+        const char* what;
+        std::string stops;
+        size_t kept;
+    } cases[] = {
+        {"one stop three times at one place",
+         at("50000") + red + at("50000") + red + at("50000") + red, 1},
+        {"a stop without a place and the same at 0",
+         "<a:gs>" + red + at("0") + red + at("100000") + blue, 2},
+        {"one colour at two places", at("0") + red + at("100000") + red, 2},
+        {"a stop between two the same at one place",
+         at("50000") + red + at("50000") + blue + at("50000") + red + at("100000") + blue, 4},
+        {"repeated after another place: sorted, it follows its twin",
+         at("0") + red + at("100000") + blue + at("0") + red, 2},
+        {"the same colour shaded apart",
+         at("0") + red + at("0") +
+             "<a:srgbClr val=\"FF0000\"><a:shade val=\"50000\"/></a:srgbClr></a:gs>" +
+             at("100000") + blue,
+         3},
+    };
+    CDrawingContext context;
+    for (const auto& c : cases)
+    {
+        pugi::xml_document doc, copies;
+        pugi::xml_node fill = Parse(doc, "<a:gradFill rotWithShape=\"1\"><a:gsLst>" + c.stops +
+                                             "</a:gsLst><a:lin ang=\"0\"/></a:gradFill>");
+        pugi::xml_node copy = CDrawingPaint::AppendFill(copies.append_child("c"), fill);
+        const auto stops = copy.child("a:gsLst").children("a:gs");
+        EXPECT_EQ(size_t(std::distance(stops.begin(), stops.end())), c.kept) << c.what;
+        EXPECT_STREQ(copy.attribute("rotWithShape").value(), "1") << c.what;
+        Canvas before, after;
+        for (auto [canvas, painted] : {std::pair(&before, fill), std::pair(&after, copy)})
+        {
+            Rectangle(canvas->Cr(), {0, 0, 100, 100});
+            CDrawingPaint::Fill(canvas->Cr(), painted, context, {0, 0, 100, 100});
+        }
+        for (int x = 0; x < 100; ++x)
+            ASSERT_TRUE(Near(before.At(x, 50), after.At(x, 50), 0)) << c.what << " at " << x;
+    }
+}
+
 TEST(DrawingPaint, AGradientThatStaysUprightIgnoresTheShapesTurn)
 {
     CDrawingContext context;
@@ -1028,7 +1079,7 @@ std::string Words16(std::initializer_list<unsigned> values)
 
 // An EMF of 100 x 100 device pixels (75 points) holding `records`, then its
 // end record; by default a red square filling it.
-std::string Emf(std::string records = "")
+std::string Emf(std::string records = "", uint32_t frameWidth = 2646, uint32_t frameHeight = 2646)
 {
     if (records.empty())
         records = Words32({39, 24, 1, 0, 0x0000FF, 0}) + // a solid red brush
@@ -1036,7 +1087,8 @@ std::string Emf(std::string records = "")
                   Words32({43, 24, 0, 0, 100, 100});     // a rectangle
     records += Words32({14, 20, 0, 16, 20});
     const uint32_t total = uint32_t(88 + records.size());
-    return Words32({1, 88, 0, 0, 99, 99, 0, 0, 2646, 2646, 0x464D4520, 0x10000, total, 5}) +
+    return Words32({1, 88, 0, 0, 99, 99, 0, 0, frameWidth, frameHeight, 0x464D4520, 0x10000, total,
+                    5}) +
            Words16({2, 0}) + Words32({0, 0, 0, 1024, 768, 320, 240}) + records;
 }
 
@@ -1256,6 +1308,10 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
         {"three quarters of an arc",
          Wmf(frame + Words16({11, 0, 0x0817, 50, 90, 10, 50, 90, 90, 10, 10})),
          {{0.78, 0.22, grey}, {0.22, 0.22, red}, {0.22, 0.78, red}, {0.78, 0.78, red}}},
+        {"an open line over a black brush fills nothing",
+         Wmf(frame + Words16({7, 0, 0x02FC, 0}) + Words32({0}) + Words16({0}) +
+             Words16({4, 0, 0x012D, 3}) + Words16({10, 0, 0x0325, 3, 10, 10, 90, 10, 90, 90})),
+         {{0.5, 0.1, red}, {0.9, 0.5, red}, {0.75, 0.25, grey}}},
         {"half an arc",
          Wmf(frame + Words16({11, 0, 0x0817, 50, 10, 50, 90, 90, 90, 10, 10})),
          {{0.78, 0.22, red}, {0.22, 0.22, red}, {0.22, 0.78, grey}, {0.78, 0.78, grey}}},
@@ -1267,6 +1323,11 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
              Words32({39, 24, 1, 0, 0x0000FF, 0}) + Words32({37, 12, 1}) +
              Words32({47, 40, 0, 0, 100, 100, 50, 0, 100, 50})),
          {{0.25, 0.25, red}, {0.25, 0.75, red}, {0.75, 0.75, red}, {0.75, 0.25, grey}}},
+        // Drawn on 100 x 100 device pixels of a frame of 200 x 100 (at 32
+        // pixels to the centimetre): the right half is margin.
+        {"an EMF whose frame holds a margin beside its drawing",
+         Emf("", 6250, 3125),
+         {{0.25, 0.5, {255, 0, 0}}, {0.75, 0.5, {0, 0, 0}}}},
         {"a clipping region with a rectangle cut out",
          Emf(Words32({29, 24, 0, 0, 20, 20}) + Words32({39, 24, 1, 0, 0x0000FF, 0}) +
              Words32({37, 12, 1}) + Words32({43, 24, 0, 0, 100, 100})),

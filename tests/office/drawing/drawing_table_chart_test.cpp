@@ -4,6 +4,7 @@
 // parts drawn without harm.
 #include "office/drawing/CBuiltInTableStyles.h"
 #include "office/drawing/CDrawingChart.h"
+#include "office/drawing/CDrawingChartStyle.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingPaint.h"
 #include "office/drawing/CDrawingTable.h"
@@ -2085,6 +2086,13 @@ TEST_F(TableChartDrawing, AStylesThemeFillIsKeptOnceHoweverManySlicesTakeIt)
         Styled("<c:style val=\"43\"/>", "<c:pieChart><c:varyColors val=\"1\"/>" +
                                             Unformatted(0, std::vector<double>(4000, 1)) +
                                             "</c:pieChart>");
+    // The fill is read once with the stops that paint: the two ends and the
+    // one stop repeated between them.
+    pugi::xml_document part;
+    part.load_string(pie.c_str());
+    CDrawingChartStyle style(part.child("c:chartSpace"), &m_theme);
+    const auto stops = style.Fill(17, 4000).node.child("a:gsLst").children("a:gs");
+    EXPECT_EQ(std::distance(stops.begin(), stops.end()), 3);
     EXPECT_TRUE(testing_support::WithinMemory(300,
                                               [&]
                                               {
