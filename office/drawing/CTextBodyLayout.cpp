@@ -2,6 +2,7 @@
 
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CFieldText.h"
 #include "office/drawing/CPictureCache.h"
 #include "office/drawing/CSymbolFaces.h"
 #include "office/package/COfficeXml.h"
@@ -735,6 +736,18 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         if (!out.bullet.picture)
             return;
         out.bullet.size = size;
+        // LibreOffice fits a picture bullet in a square of 73 % of the
+        // bullet's size and centres it 40 % of the text's size above the
+        // baseline.
+        const double w = cairo_image_surface_get_width(out.bullet.picture),
+                     h = cairo_image_surface_get_height(out.bullet.picture);
+        if (w > 0 && h > 0)
+        {
+            const double scale = 0.73 * size / std::max(w, h);
+            out.bullet.pictureWidth = w * scale;
+            out.bullet.pictureHeight = h * scale;
+        }
+        out.bullet.pictureMiddle = 0.4 * firstRun.size;
     }
     else
     {
@@ -856,6 +869,11 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         else if (isField && !m_settings.cachedFields &&
                  std::string_view(child.attribute("type").value()) == "slidenum")
             chars = COfficeXml::Decode(std::to_string(m_context.slideNumber));
+        else if (std::optional<std::string> now =
+                     isField && !m_settings.cachedFields
+                         ? CFieldText::DateTimeNow(child.attribute("type").value())
+                         : std::nullopt)
+            chars = COfficeXml::Decode(*now);
         else
             COfficeXml::DecodeTo(child.child("a:t").child_value(), chars,
                                  cap == SIZE_MAX ? cap : cap - out.byteOf.size() + 1);
@@ -1770,9 +1788,15 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             double h = cairo_image_surface_get_height(p.bullet.picture);
             if (w > 0 && h > 0)
             {
-                double scale = p.bullet.size / std::max(w, h);
+                double scale = p.bullet.pictureWidth / w;
+                // The text keeps the bullet's whole size after it; the
+                // picture stands at the line's start side of that.
+                double x = p.bullet.rightToLeft
+                               ? p.bullet.x + p.bullet.width - p.bullet.pictureWidth
+                               : p.bullet.x;
                 cairo_save(cr);
-                cairo_translate(cr, p.bullet.x, first.baseline - p.bullet.size * 0.8);
+                cairo_translate(
+                    cr, x, first.baseline - p.bullet.pictureMiddle - p.bullet.pictureHeight / 2);
                 cairo_scale(cr, scale, scale);
                 cairo_set_source_surface(cr, p.bullet.picture, 0, 0);
                 cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
