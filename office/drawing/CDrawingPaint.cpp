@@ -264,7 +264,10 @@ cairo_pattern_t* LinearGradient(cairo_t* cr, pugi::xml_node gradFill, const Rect
     return pattern;
 }
 
-// The focus of a path gradient: a:fillToRect, the centre when absent.
+// The focus of a path gradient: a:fillToRect, the centre when absent. It is
+// taken in the shape's box, not in the tile: a gradient "from a corner" sets
+// its focus on the box's corner and a tile reaching past the box beyond it,
+// so that the rings run from that corner to the opposite one.
 Rect Focus(pugi::xml_node gradFill, const Rect& r)
 {
     pugi::xml_node to = gradFill.child("a:path").child("a:fillToRect");
@@ -278,10 +281,10 @@ Rect Focus(pugi::xml_node gradFill, const Rect& r)
     return f;
 }
 
-cairo_pattern_t* CircleGradient(pugi::xml_node gradFill, const Rect& r,
+cairo_pattern_t* CircleGradient(pugi::xml_node gradFill, const Rect& box, const Rect& r,
                                 const std::vector<Stop>& stops)
 {
-    const Rect f = Focus(gradFill, r);
+    const Rect f = Focus(gradFill, box);
     const double cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
     // Half the box's diagonal wherever the centre lies, as the reference
     // suite draws it: from the centre of the box it reaches the corners.
@@ -297,10 +300,10 @@ cairo_pattern_t* CircleGradient(pugi::xml_node gradFill, const Rect& r,
 // and the box: four linear gradients, one per side, each in the wedge
 // between the focus's and the box's corners. The wedges meet where their
 // colours are equal, so they are filled without smoothing and no seam shows.
-void RectGradient(cairo_t* cr, pugi::xml_node gradFill, const Rect& r,
+void RectGradient(cairo_t* cr, pugi::xml_node gradFill, const Rect& box, const Rect& r,
                   const std::vector<Stop>& stops)
 {
-    Rect f = Focus(gradFill, r);
+    Rect f = Focus(gradFill, box);
     // From the centre, the rings keep an even margin all round, as the
     // reference suite draws them: the innermost is a line along the longer side.
     const double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -518,7 +521,7 @@ cairo_pattern_t* SourceOf(cairo_t* cr, pugi::xml_node fill, const CDrawingContex
     if (!path)
         return LinearGradient(cr, fill, r, stops, context);
     if (std::string_view(path.attribute("path").value()) == "circle")
-        return CircleGradient(fill, r, stops);
+        return CircleGradient(fill, box, r, stops);
     return nullptr;
 }
 
@@ -1198,7 +1201,7 @@ bool CDrawingPaint::Fill(cairo_t* cr, pugi::xml_node fill, const CDrawingContext
     KeptPath kept(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    RectGradient(cr, fill, Inset(box, fill.child("a:tileRect")), stops);
+    RectGradient(cr, fill, box, Inset(box, fill.child("a:tileRect")), stops);
     cairo_restore(cr);
     return true;
 }

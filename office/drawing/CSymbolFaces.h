@@ -5,8 +5,9 @@
 // The symbol faces of office decks (Symbol, Wingdings, Wingdings 2 and 3,
 // Webdings) keep their pictures in the places of letters, or in those
 // places' private-use copies (U+F020..U+F0FF). None is installed here: each
-// place is read as the Unicode character that the installed faces
-// (OpenSymbol, DejaVu, the Symbol face's twin) draw.
+// place is read as the character that the installed faces (OpenSymbol,
+// whose private-use places copy the picture faces' shapes, DejaVu, the
+// Symbol face's twin) draw.
 class CSymbolFaces
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CFieldText.h"
 #include "office/drawing/CPictureCache.h"
 #include "office/drawing/CSymbolFaces.h"
 #include "office/package/COfficeXml.h"
@@ -118,8 +119,9 @@ CDrawingRgba TextColour(const CDrawingContext& context)
 }
 
 // A typeface name as fontconfig should match it: theme fonts put in, and a
-// theme font that cannot be resolved taken as the office default's.
-std::string Face(const std::string& name, const CDrawingContext& context)
+// theme font that cannot be resolved taken as the office default's (and
+// `defaulted` set).
+std::string Face(const std::string& name, const CDrawingContext& context, bool* defaulted = nullptr)
 {
     std::string face = name.empty() ? std::string("+mn-lt") : name;
     if (face[0] == '+')
@@ -132,7 +134,11 @@ std::string Face(const std::string& name, const CDrawingContext& context)
                                            script == "lt" ? "latin" : script);
         }
         if (resolved.empty() || resolved[0] == '+')
+        {
             resolved = face.compare(0, 3, "+mj") == 0 ? "Calibri Light" : "Calibri";
+            if (defaulted)
+                *defaulted = true;
+        }
         face = resolved;
     }
     return CDrawingContext::OneFamily(face);
@@ -343,16 +349,69 @@ struct RunStyle
     // the face of the run's symbols (a:sym).
     std::string symbolFace;
     bool symbolFaceOwn = false;
+    // The installed family of the run's complex-script face (a:cs), empty
+    // without one.
+    std::string complexFamily;
     CTextBodyLayout::Decoration decoration;
 };
+
+// Whether a character belongs to a right-to-left script, which the office
+// suite sets in a run's complex-script face.
+bool RightToLeftScript(GUnicodeScript script)
+{
+    return script == G_UNICODE_SCRIPT_ARABIC || script == G_UNICODE_SCRIPT_HEBREW ||
+           script == G_UNICODE_SCRIPT_SYRIAC || script == G_UNICODE_SCRIPT_THAANA ||
+           script == G_UNICODE_SCRIPT_NKO;
+}
+
+// The byte ranges of a paragraph's digits, spaces and punctuation that stand
+// in right-to-left text: each takes the script of the letter before it (the
+// one after at the start), and is set in the complex-script face, as the
+// letters around it are.
+std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text)
+{
+    std::vector<std::pair<int, int>> spans;
+    size_t undecided = 0;        // the spans from here on wait for a letter
+    int pending = -1;            // the first weak byte of a span begun
+    std::optional<bool> context; // whether the last letter was right to left
+    auto decide = [&](bool rightToLeft)
+    {
+        if (!rightToLeft)
+            spans.resize(undecided);
+        undecided = spans.size();
+    };
+    for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c))
+    {
+        const gunichar u = g_utf8_get_char(c);
+        const GUnicodeScript script = g_unichar_get_script(u);
+        const int at = static_cast<int>(c - text.c_str());
+        if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
+            script == G_UNICODE_SCRIPT_UNKNOWN)
+        {
+            if (pending < 0)
+                pending = at;
+            continue;
+        }
+        const bool rtl = RightToLeftScript(script);
+        if (pending >= 0)
+            spans.push_back({pending, at});
+        pending = -1;
+        decide(context.value_or(rtl));
+        context = rtl;
+    }
+    if (pending >= 0)
+        spans.push_back({pending, static_cast<int>(text.size())});
+    decide(context.value_or(false));
+    return spans;
+}
 
 // Two runs that Pango would be given the same attributes for.
 bool LooksAlike(const RunStyle& a, const RunStyle& b)
 {
     const CDrawingRgba &p = a.decoration.colour, &q = b.decoration.colour;
-    return a.family == b.family && a.bold == b.bold && a.italic == b.italic && a.size == b.size &&
-           a.rise == b.rise && a.spacing == b.spacing && a.caps == b.caps && p.r == q.r &&
-           p.g == q.g && p.b == q.b && p.a == q.a;
+    return a.family == b.family && a.complexFamily == b.complexFamily && a.bold == b.bold &&
+           a.italic == b.italic && a.size == b.size && a.rise == b.rise && a.spacing == b.spacing &&
+           a.caps == b.caps && p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
 }
 
 class Builder
@@ -537,8 +596,15 @@ RunStyle Builder::Style(pugi::xml_node rPr, const Chain& pChain) const
         if (pugi::xml_node face = faces.Child({script}))
         {
             std::string name = face.attribute("typeface").value();
-            if (!name.empty())
-                others += "," + InstalledFamily(Face(name, m_context));
+            if (name.empty())
+                continue;
+            bool defaulted = false;
+            std::string family = InstalledFamily(Face(name, m_context, &defaulted));
+            others += "," + family;
+            // A theme that names no complex-script face leaves the choice to
+            // the letters' fallback.
+            if (std::string_view(script) == "a:cs" && !defaulted)
+                s.complexFamily = family;
         }
     const std::string latinFace = Face(latin, m_context);
     s.family = InstalledFamily(latinFace) + others;
@@ -670,6 +736,18 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         if (!out.bullet.picture)
             return;
         out.bullet.size = size;
+        // LibreOffice fits a picture bullet in a square of 73 % of the
+        // bullet's size and centres it 40 % of the text's size above the
+        // baseline.
+        const double w = cairo_image_surface_get_width(out.bullet.picture),
+                     h = cairo_image_surface_get_height(out.bullet.picture);
+        if (w > 0 && h > 0)
+        {
+            const double scale = 0.73 * size / std::max(w, h);
+            out.bullet.pictureWidth = w * scale;
+            out.bullet.pictureHeight = h * scale;
+        }
+        out.bullet.pictureMiddle = 0.4 * firstRun.size;
     }
     else
     {
@@ -791,6 +869,11 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         else if (isField && !m_settings.cachedFields &&
                  std::string_view(child.attribute("type").value()) == "slidenum")
             chars = COfficeXml::Decode(std::to_string(m_context.slideNumber));
+        else if (std::optional<std::string> now =
+                     isField && !m_settings.cachedFields
+                         ? CFieldText::DateTimeNow(child.attribute("type").value())
+                         : std::nullopt)
+            chars = COfficeXml::Decode(*now);
         else
             COfficeXml::DecodeTo(child.child("a:t").child_value(), chars,
                                  cap == SIZE_MAX ? cap : cap - out.byteOf.size() + 1);
@@ -880,6 +963,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     if (pugi::xml_node tabs = chain.Child({"a:tabLst"}))
         for (pugi::xml_node tab : tabs.children("a:tab"))
             stops.push_back(COfficeXml::ToPoints(tab.attribute("pos").as_llong()) - out.layoutX);
+    // A hanging first line tabs to where the other lines start ("Q:<tab>text").
+    if (restX > firstX)
+        stops.push_back(restX - out.layoutX);
     std::sort(stops.begin(), stops.end());
     stops.erase(std::remove_if(stops.begin(), stops.end(), [](double s) { return s <= 0; }),
                 stops.end());
@@ -903,6 +989,16 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
             style.decoration.highlight || style.decoration.outline != 0)
             out.spans.push_back({range.first, range.second, style.decoration});
+    std::vector<std::pair<int, int>> weakInRightToLeft;
+    if (std::any_of(runs.begin(), runs.end(),
+                    [](const auto& run) { return !run.second.complexFamily.empty(); }))
+        weakInRightToLeft = WeakInRightToLeft(text);
+    // Whether run k is an a:br alone.
+    auto isBreak = [&](size_t k)
+    {
+        const auto [from, to] = runs[k].first;
+        return to - from == 3 && text.compare(static_cast<size_t>(from), 3, "\u2028") == 0;
+    };
     // The text up to character `chars`, with its runs' looks.
     auto setText = [&](size_t chars)
     {
@@ -919,11 +1015,6 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         // Pango walks the list from its start for every line, so a paragraph
         // of many breaks would cost lines times breaks. (Other runs keep
         // theirs: Pango shapes each apart.)
-        auto isBreak = [&](size_t k)
-        {
-            const auto [from, to] = runs[k].first;
-            return to - from == 3 && text.compare(static_cast<size_t>(from), 3, "\u2028") == 0;
-        };
         for (size_t k = 0; k < runs.size() && runs[k].first.first < end;)
         {
             const RunStyle& style = runs[k].second;
@@ -952,6 +1043,31 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 add(pango_attr_rise_new(static_cast<int>(style.rise * style.size * kPango)));
             if (style.caps == "small")
                 add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
+        }
+        // Digits and punctuation amid right-to-left letters in the runs'
+        // complex-script face (runs and ranges both in order).
+        size_t w = 0;
+        for (const auto& [range, style] : runs)
+        {
+            if (range.first >= end)
+                break;
+            while (w < weakInRightToLeft.size() && weakInRightToLeft[w].second <= range.first)
+                ++w;
+            if (style.complexFamily.empty())
+                continue;
+            const std::string family = style.complexFamily + "," + style.family;
+            for (size_t v = w;
+                 v < weakInRightToLeft.size() && weakInRightToLeft[v].first < range.second; ++v)
+            {
+                const int from = std::max(weakInRightToLeft[v].first, range.first);
+                const int to = std::min({weakInRightToLeft[v].second, range.second, end});
+                if (from >= to)
+                    break;
+                PangoAttribute* a = pango_attr_family_new(family.c_str());
+                a->start_index = static_cast<guint>(from);
+                a->end_index = static_cast<guint>(to);
+                pango_attr_list_insert(attrs, a);
+            }
         }
         // Pango sums an item's width in whole units, which a run some hundred
         // thousand points long at the reference's resolution overflows: such
@@ -1013,8 +1129,17 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             const int lineEnd = line->start_index + line->length;
             while (run < runs.size() && runs[run].first.second <= line->start_index)
                 ++run;
+            // A break's own size counts only on a line it stands on alone: the
+            // office suite sizes a line of text by its text (its autofit
+            // heights say so).
+            double breakSize = 0;
             for (size_t k = run; k < runs.size() && runs[k].first.first < lineEnd; ++k)
-                size = std::max(size, runs[k].second.size);
+            {
+                double& into = isBreak(k) ? breakSize : size;
+                into = std::max(into, runs[k].second.size);
+            }
+            if (size == 0)
+                size = breakSize;
             if (size == 0) // the empty line after a closing break: its end mark's
                 size = line->start_index >= static_cast<int>(text.size()) ? endStyle.size
                                                                           : firstRun.size;
@@ -1663,9 +1788,15 @@ void CTextBodyLayout::Draw(cairo_t* cr, double x, double y, const CDrawingContex
             double h = cairo_image_surface_get_height(p.bullet.picture);
             if (w > 0 && h > 0)
             {
-                double scale = p.bullet.size / std::max(w, h);
+                double scale = p.bullet.pictureWidth / w;
+                // The text keeps the bullet's whole size after it; the
+                // picture stands at the line's start side of that.
+                double x = p.bullet.rightToLeft
+                               ? p.bullet.x + p.bullet.width - p.bullet.pictureWidth
+                               : p.bullet.x;
                 cairo_save(cr);
-                cairo_translate(cr, p.bullet.x, first.baseline - p.bullet.size * 0.8);
+                cairo_translate(
+                    cr, x, first.baseline - p.bullet.pictureMiddle - p.bullet.pictureHeight / 2);
                 cairo_scale(cr, scale, scale);
                 cairo_set_source_surface(cr, p.bullet.picture, 0, 0);
                 cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);

@@ -52,7 +52,8 @@ public:
         double fontScale = 1;
         double spacingReduction = 0;
         // Fields show the text the file keeps (for measuring, whose
-        // character count follows the file); else the slide number is put in.
+        // character count follows the file); else the slide number and the
+        // date and time are put in.
         bool cachedFields = false;
         // Lines flow into `columns` columns `columnHeight` high.
         int columns = 1;
@@ -138,6 +139,9 @@ public:
         PangoLayout* text = nullptr;
         cairo_surface_t* picture = nullptr;
         double size = 0; // of a picture bullet, points
+        // A picture bullet's drawn size and its middle's height over the
+        // baseline, points.
+        double pictureWidth = 0, pictureHeight = 0, pictureMiddle = 0;
         double x = 0, width = 0;
         bool followsText = false; // drawn just before the first line (centred text)
         bool rightToLeft = false; // at the line's right end

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
-letters, bullets' sizes): python3 make_text_decks.py OUT_DIR."""
+letters, bullets' sizes, picture bullets): python3 make_text_decks.py OUT_DIR."""
+import struct
 import sys
+import zipfile
+import zlib
 
 import make_style_decks
 from make_style_decks import deck, sp, body, para, run, xfrm
@@ -100,12 +103,75 @@ def bullet_size_deck(out):
     deck(f'{out}/text-bullet-sizes.pptx', [(shapes, '')])
 
 
+def rtl_digits_deck(out):
+    # Digits and punctuation amid right-to-left letters are set in the run's
+    # complex-script face, as the letters are; beside Latin letters they keep
+    # the Latin face, and spaces keep it everywhere.
+    faces = '<a:latin typeface="Liberation Serif"/><a:cs typeface="DejaVu Sans"/>'
+    arabic = '&#1605;&#1604;&#1601; &#1575;&#1604;&#1605;&#1606;&#1581;&#1577;'
+
+    def line(text, rtl):
+        direction = ' rtl="1"' if rtl else ''
+        return (f'<a:p><a:pPr algn="{"r" if rtl else "l"}"{direction}/>'
+                + run(text, f' sz="4000" b="1">{faces}') + '</a:p>')
+    paragraphs = (line(f'1 &#8211; {arabic} 2018', True)
+                  + line(f'{arabic}: 4050 (3600)', True)
+                  + line('Page 12 of 30, 2018', False))
+    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(f'{out}/text-rtl-digits.pptx', [(shapes, '')])
+
+
+def png(width, height, inside, colour):
+    """A picture of `colour` where inside(x, y), clear elsewhere."""
+    rows = b''.join(b'\0' + b''.join(bytes(colour) + b'\xff' if inside(x, y) else b'\0\0\0\0'
+                                      for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+
+
+def picture_bullet_deck(out):
+    # Picture bullets (a:buBlip) of a tall and a square picture at three
+    # text sizes and at half their size: each fits a square smaller than the
+    # text and stands on the capitals' middle.
+    face = '<a:latin typeface="Liberation Sans"/>'
+    tall = png(20, 35, lambda x, y: abs(y - 17) <= x * 17 / 19, (255, 102, 0))
+    square = png(15, 15, lambda x, y: x >= 4 and y >= 4 and abs(y - 9.5) <= (x - 4) / 2, (0, 51, 102))
+
+    def bulleted(rid, size, pct=None):
+        pct = f'<a:buSzPct val="{pct}"/>' if pct else ''
+        return (f'<a:p><a:pPr marL="914400" indent="-914400">{pct}<a:buBlip><a:blip r:embed="{rid}"/>'
+                f'</a:buBlip></a:pPr>' + run('HHH', f' sz="{size}">{face}') + '</a:p>')
+    paragraphs = (bulleted('rId2', 1200) + bulleted('rId2', 2400) + bulleted('rId2', 4800)
+                  + bulleted('rId3', 2400) + bulleted('rId3', 4800) + bulleted('rId2', 4800, 50000))
+    shapes = [sp(1, 36, 36, 648, 450, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square" anchor="t"/>'))]
+    image = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/image'
+    rels = (f'<Relationship Id="rId2" Type="{image}" Target="../media/tall.png"/>'
+            f'<Relationship Id="rId3" Type="{image}" Target="../media/square.png"/>')
+    path = f'{out}/text-picture-bullets.pptx'
+    deck(path, [(shapes, rels)])
+    # The pictures and their content type join the deck written.
+    with zipfile.ZipFile(path) as z:
+        parts = {i.filename: z.read(i) for i in z.infolist()}
+    parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(
+        b'<Default Extension="xml"', b'<Default Extension="png" ContentType="image/png"/><Default Extension="xml"')
+    parts['ppt/media/tall.png'] = tall
+    parts['ppt/media/square.png'] = square
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for name, data in parts.items():
+            z.writestr(name, data)
+
+
 def main(out):
     bullet_size_deck(out)
     outline_deck(out)
     symbol_deck(out)
     stacked_deck(out)
     default_style_deck(out)
+    rtl_digits_deck(out)
+    picture_bullet_deck(out)
 
 
 if __name__ == '__main__':

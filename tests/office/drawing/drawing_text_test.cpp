@@ -4,6 +4,7 @@
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingText.h"
 #include "office/drawing/CDrawingTheme.h"
+#include "office/drawing/CFieldText.h"
 #include "office/drawing/CPlainTextLayout.h"
 #include "office/drawing/CTextBodyLayout.h"
 #include "office/pptx/CPptApplication.h"
@@ -173,6 +174,11 @@ TEST(DrawingText, RunsKeepTheirOwnLook)
     std::string field =
         "<a:fld id=\"{1}\" type=\"slidenum\"><a:rPr sz=\"2000\"/><a:t>&lt;#&gt;</a:t></a:fld>";
     EXPECT_GT(Drawn(Para(field), 888).Ink().Width(), Drawn(Para(field), 8).Ink().Width() * 2);
+    // A date field shows today's date, not the one the file kept.
+    std::string date = "<a:fld id=\"{2}\" type=\"datetime1\"><a:rPr lang=\"en-US\" sz=\"2000\">"
+                       "<a:latin typeface=\"Arial\"/></a:rPr><a:t>1/1/2000 and more</a:t></a:fld>";
+    EXPECT_EQ(Drawn(Para(date)).Ink().Width(),
+              Drawn(Para(TextRun(*CFieldText::DateTimeNow("datetime1")))).Ink().Width());
 }
 
 TEST(DrawingText, ARunsLineOutlinesItsGlyphsOverTheirFill)
@@ -386,7 +392,7 @@ TEST(DrawingText, ASymbolFacesCharactersInRunningTextAreDrawnAsTheirUnicodeTwins
         {"<a:latin typeface=\"Wingdings\"/>", "&#61692;", "&#10003;", own},  // a check mark
         {"<a:latin typeface=\"Wingdings 2\"/>", "P", "&#10003;", own},       // a check mark
         {"<a:latin typeface=\"Wingdings 3\"/>", "&#61565;", "&#9656;", own}, // a triangle
-        {"<a:latin typeface=\"Webdings\"/>", "&#61492;", "&#9656;", own},    // a triangle
+        {"<a:latin typeface=\"Webdings\"/>", "&#61492;", "&#58131;", own},   // a tall triangle
     };
     auto ink = [](const std::string& faces, const std::string& text)
     {
