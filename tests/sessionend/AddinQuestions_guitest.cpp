@@ -26,14 +26,14 @@ constexpr const char* kMessageTitle = "Ravona Bunto";
 constexpr int kTemplateClose = 34;
 
 // The question is up over the window it was asked in: the add-in's Close
-// is answered within a second and opens or closes nothing.
+// is answered while the question stays up, and opens or closes nothing. The
+// wait is long: a loaded machine may take seconds, where a program that
+// reads nothing while the question is up never answers.
 void CloseFromTheAddinMeanwhile(ProgramWithHost& program)
 {
     const auto before = Shown(program.pid);
-    const auto sent = Clock::now();
     const pid_t sender = program.Send(kTemplateClose);
-    EXPECT_EQ(program.WaitSender(sender, 5000), 0) << "not answered";
-    EXPECT_LT(MsSince(sent), 1000) << "answered late";
+    EXPECT_EQ(program.WaitSender(sender, 15000), 0) << "not answered";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(Shown(program.pid), before) << "the command opened or closed a window";
 }

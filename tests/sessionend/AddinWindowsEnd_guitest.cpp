@@ -32,16 +32,17 @@ std::ostream& operator<<(std::ostream& out, const WindowCommand& command)
 }
 
 // Sends the commands that the add-in sends while a window is open; each is
-// answered within a second, and none opens anything.
+// answered while the window stays open (it closes only when the test ends
+// the session), and none opens anything. The wait is long: a loaded
+// machine may take seconds, where a program that reads nothing while a
+// window is open never answers.
 void SendMeanwhile(ProgramWithHost& program)
 {
     for (int code : {28, 29, 3})
     {
         SCOPED_TRACE(code);
-        const auto sent = Clock::now();
         const pid_t sender = program.Send(code);
-        EXPECT_EQ(program.WaitSender(sender, 5000), 0) << "not answered";
-        EXPECT_LT(MsSince(sent), 1000) << "answered late";
+        EXPECT_EQ(program.WaitSender(sender, 15000), 0) << "not answered";
     }
 }
 

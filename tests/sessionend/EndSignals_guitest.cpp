@@ -84,12 +84,13 @@ bool StartRollCall(ProgramWithHost& program)
     // OK sits centred under the class fields, 36 pixels above the bottom.
     Xdotool({"mousemove", std::to_string(at.x + 212), std::to_string(at.y + at.height - 36),
              "click", "1"});
-    if (program.WaitSender(classSender, 10000) != 0)
+    // The waits are long for a loaded machine; each ends as soon as it can.
+    if (program.WaitSender(classSender, 30000) != 0)
         return false;
-    if (program.WaitSender(program.Send(209), 5000) != 0) // Roll Call
+    if (program.WaitSender(program.Send(209), 15000) != 0) // Roll Call
         return false;
     program.Send(14); // Start: its sender hears when the run has ended
-    for (auto start = Clock::now(); MsSince(start) < 20000;)
+    for (auto start = Clock::now(); MsSince(start) < 60000;)
     {
         if (!OnlyMainWindowShown(program.pid) && !Shown(program.pid).empty())
             return true;

@@ -13,7 +13,8 @@
 # little otherwise; a mark that is missing, added or of another colour has
 # nothing like it nearby.
 # Prints a line per slide and exits 1 when one fails.
-#   compare-slides.sh BUNTO_RENDER DECK WORKDIR
+#   compare-slides.sh BUNTO_RENDER DECK WORKDIR [LIBREOFFICE.pdf]
+#     (LibreOffice's PDF of the deck when it was made already; else made here)
 #   compare-slides.sh --pair LIBREOFFICE.png OURS.png NAME WORKDIR   (one picture)
 # A slide passes at MAE <= 0.006, at most 0.3 % of pixels past the fuzz and
 # at most 150 pixels apart at 480.
@@ -65,13 +66,16 @@ if [ "${1:-}" = --pair ]; then
     compare_pair "$2" "$3" "$4" "$5"
     exit
 fi
-render=$1 deck=$2 work=$3
+render=$1 deck=$2 work=$3 pdf=${4:-}
 name=$(basename "${deck%.*}")
 mkdir -p "$work/lo" "$work/ours" "$work/profile"
-# Each conversion gets its own profile: two sharing one lose files.
-soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf \
-    --outdir "$work" "$deck" >/dev/null 2>&1
-pdftoppm -png -scale-to-x 960 -scale-to-y -1 "$work/$name.pdf" "$work/lo/p"
+if [ -z "$pdf" ]; then
+    pdf=$work/$name.pdf
+    # Each conversion gets its own profile: two sharing one lose files.
+    soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf \
+        --outdir "$work" "$deck" >/dev/null 2>&1
+fi
+pdftoppm -png -scale-to-x 960 -scale-to-y -1 "$pdf" "$work/lo/p"
 # A slide whose drawing ran out of time is named on the standard error; its
 # comparison fails, whatever the pictures show.
 "$render" "$deck" "$work/ours" --width 960 2>"$work/render-errors.txt" ||

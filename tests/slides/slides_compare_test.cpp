@@ -49,15 +49,16 @@ struct Verdict
     bool ran = false;
 };
 
-// Runs the comparison of one deck in a folder of its own.
-Verdict Compare(const fs::path& deck, const fs::path& work)
+// Runs the comparison of one deck in a folder of its own, against
+// LibreOffice's PDF of it (converted by the script where `pdf` is empty).
+Verdict Compare(const fs::path& deck, const fs::path& work, const fs::path& pdf)
 {
     Verdict v;
     std::string out;
-    const int status =
-        RunProgram({"/bin/bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
-                    (BinDir() / "bunto-render").string(), deck.string(), work.string()},
-                   out);
+    const int status = RunProgram(
+        {"/bin/bash", (SourceDir() / "tests/slides/compare-slides.sh").string(),
+         (BinDir() / "bunto-render").string(), deck.string(), work.string(), pdf.string()},
+        out);
     v.lines = out;
     v.ran = status == 0 || status == 1;
     static const std::regex verdict(R"(^(\S+ slide \d+):.*: (pass|FAIL)$)");
@@ -72,20 +73,52 @@ Verdict Compare(const fs::path& deck, const fs::path& work)
     return v;
 }
 
-// Compares the decks four at a time and checks every failure is a listed
+// LibreOffice's PDF of each deck. LibreOffice takes far longer to start
+// than to convert a deck, so a few runs side by side convert them all.
+// Empty where a deck was not converted: its comparison converts it alone.
+std::vector<fs::path> ConvertAll(const std::vector<fs::path>& decks, const TempDir& dir)
+{
+    const size_t runs = std::min(SideBySide(4), decks.size());
+    std::vector<LibreOfficeConversion> conversions(runs);
+    std::vector<std::set<fs::path>> names(runs);
+    // Where each deck went: its run and its place there; runs when none.
+    std::vector<std::pair<size_t, size_t>> places;
+    for (size_t i = 0; i < decks.size(); ++i)
+    {
+        const size_t run = i % runs;
+        // Two decks of one name in a run would write one PDF.
+        if (!names[run].insert(decks[i].stem()).second)
+        {
+            places.emplace_back(runs, 0);
+            continue;
+        }
+        places.emplace_back(run, conversions[run].files.size());
+        conversions[run].files.push_back(decks[i]);
+        conversions[run].format = "pdf";
+    }
+    const auto converted = ConvertWithLibreOfficeSideBySide(conversions, dir);
+    std::vector<fs::path> pdfs;
+    for (const auto& [run, k] : places)
+        pdfs.push_back(run < runs ? converted[run][k] : fs::path());
+    return pdfs;
+}
+
+// Compares the decks a few at a time and checks every failure is a listed
 // departure or known failure, and that no known failure passes unnoticed.
 void CompareAll(const std::vector<fs::path>& decks, const TempDir& dir)
 {
     ASSERT_FALSE(decks.empty());
     const std::set<std::string> departures = ListedSlides("departures.txt");
     const std::set<std::string> knownFailing = ListedSlides("known-failing.txt");
+    const std::vector<fs::path> pdfs = ConvertAll(decks, dir);
+    const size_t atOnce = SideBySide(4);
     std::vector<std::future<Verdict>> running;
     std::vector<Verdict> verdicts;
     for (size_t i = 0; i < decks.size(); ++i)
     {
         const fs::path work = dir / ("deck" + std::to_string(i));
-        running.push_back(std::async(std::launch::async, Compare, decks[i], work));
-        if (running.size() == 4 || i + 1 == decks.size())
+        running.push_back(std::async(std::launch::async, Compare, decks[i], work, pdfs[i]));
+        if (running.size() == atOnce || i + 1 == decks.size())
         {
             for (auto& r : running)
                 verdicts.push_back(r.get());
@@ -133,10 +166,10 @@ TEST_F(SlidesCompareTest, LibreOfficesOwnTemplatesAreDrawnAsLibreOfficeDrawsThem
             if (entry.path().extension() == ".otp")
                 templates.push_back(entry.path());
     std::sort(templates.begin(), templates.end());
-    // Four conversions side by side, each its own LibreOffice.
-    std::vector<LibreOfficeConversion> conversions(4);
+    // Conversions side by side, each its own LibreOffice.
+    std::vector<LibreOfficeConversion> conversions(SideBySide(4));
     for (size_t i = 0; i < templates.size(); ++i)
-        conversions[i % 4].files.push_back(templates[i]);
+        conversions[i % conversions.size()].files.push_back(templates[i]);
     for (auto& c : conversions)
         c.format = "pptx";
     std::vector<fs::path> decks;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,13 @@ ConvertWithLibreOfficeSideBySide(const std::vector<LibreOfficeConversion>& conve
     for (std::thread& run : runs)
         run.join();
     return results;
+}
+
+size_t SideBySide(size_t most)
+{
+    cpu_set_t cores;
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp<size_t>(static_cast<size_t>(usable), 1, most);
 }
 
 size_t PdfPageCount(const std::filesystem::path& pdf)

@@ -44,6 +44,10 @@ std::vector<std::vector<std::filesystem::path>>
 ConvertWithLibreOfficeSideBySide(const std::vector<LibreOfficeConversion>& conversions,
                                  const TempDir& dir);
 
+// How many programs to run side by side: the cores this process may use,
+// at most `most` (a two-core machine gets two, not the four a test asks).
+size_t SideBySide(size_t most);
+
 // The number of pages of a PDF file (its page objects).
 size_t PdfPageCount(const std::filesystem::path& pdf);
 
