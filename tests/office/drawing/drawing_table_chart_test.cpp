@@ -2140,7 +2140,8 @@ TEST_F(TableChartDrawing, ChartsInDepthStopWhenTheirTimeIsSpent)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const double budget = 0.3 * testing_support::BuildSlowdown();
+        // Far less than either scene takes, so the guard always has its say.
+        const double budget = 0.05 * testing_support::BuildSlowdown();
         const std::clock_t start = std::clock();
         std::clock_t spent = 0; // when the guard first said the time was spent
         m_context.outOfTime = [&]
