@@ -52,17 +52,19 @@ def main():
     slide = pres_targets[keep_rid]
 
     kept = set()
-    todo = [slide]
-    while todo:
-        part = todo.pop()
-        if part in kept or part not in files:
-            continue
-        kept.add(part)
-        for target in targets(files, part).values():
-            # A slide's notes or another slide it links to stay out.
-            if re.match(r"ppt/(slides|notesSlides)/", target) and target != slide:
+
+    def keep_reachable(start, followed=lambda target: True):
+        """Adds start and every part it reaches through followed relationships."""
+        todo = [start]
+        while todo:
+            part = todo.pop()
+            if part in kept or part not in files:
                 continue
-            todo.append(target)
+            kept.add(part)
+            todo.extend(t for t in targets(files, part).values() if followed(t))
+
+    # A slide's notes or another slide it links to stay out.
+    keep_reachable(slide, lambda t: not re.match(r"ppt/(slides|notesSlides)/", t) or t == slide)
     masters = {rid for rid, t in pres_targets.items() if t in kept and "slideMasters/" in t}
 
     text = files[pres].decode("utf-8")
@@ -80,13 +82,7 @@ def main():
     for rid, target in pres_targets.items():
         if re.match(r"ppt/(slides|slideMasters|notesMasters|handoutMasters)/", target):
             continue
-        todo = [target]
-        while todo:
-            part = todo.pop()
-            if part in kept or part not in files:
-                continue
-            kept.add(part)
-            todo.extend(targets(files, part).values())
+        keep_reachable(target)
     def kept_relationship(m):
         tag = m.group(0)
         rid = re.search(r'Id="([^"]*)"', tag).group(1)
