@@ -48,6 +48,43 @@ build() {
     cmake --build "$build" -j"$(nproc)"
 }
 
+# Starts an X server for each window test that may run at once and writes
+# ctest's resource spec naming them (the "displays" the tests ask for). The
+# servers stop when this script ends. Each window test starts its own window
+# manager, so two on one server would fight over it.
+start_test_displays() {
+    local count=$1 spec=$2 dir i
+    dir=$(mktemp -d)
+    display_pids=()
+    trap 'kill "${display_pids[@]}" 2>/dev/null; rm -rf "'"$dir"'"' EXIT
+    for ((i = 0; i < count; i++)); do
+        # The server takes a free number and writes it out once it listens. It
+        # never resets: a test connecting while the last client leaves would
+        # be dropped.
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp \
+            3>"$dir/$i" 2>"$dir/$i.log" &
+        display_pids+=($!)
+    done
+    local entries=()
+    for ((i = 0; i < count; i++)); do
+        for _ in $(seq 300); do
+            [ -s "$dir/$i" ] && break
+            sleep 0.1
+        done
+        if [ ! -s "$dir/$i" ]; then
+            echo "an X server for the window tests did not start:" >&2
+            cat "$dir/$i.log" >&2
+            exit 1
+        fi
+        entries+=("{\"id\": \"$(head -1 "$dir/$i")\", \"slots\": 1}")
+    done
+    local IFS=,
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s]}]}\n' \
+        "${entries[*]}" >"$spec"
+    # Tests that want no display of their own still find one.
+    export DISPLAY=":$(head -1 "$dir/0")"
+}
+
 case "$what" in
 run)
     install_packages "${packages[@]}"
@@ -66,11 +103,14 @@ test)
     # undefined behaviour fails the test that met it.
     export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd "$build"
+    # Window tests mostly wait on windows, so several run at once, each on a
+    # display of its own: two to four, as the cores allow.
+    cores=$(nproc)
+    displays=$((cores < 2 ? 2 : cores > 4 ? 4 : cores))
+    start_test_displays "$displays" "$PWD/test-displays.json"
     # ctest starts the slowest tests first (tests/test_costs.txt), so that
-    # every core stays busy until the end. The display tests run one after
-    # another, each its own program: an X server that resets when its last
-    # client leaves would drop a test that connects while it does (-noreset).
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)"
+    # every core stays busy until the end.
+    ctest --output-on-failure -j"$cores" --resource-spec-file "$PWD/test-displays.json"
     ;;
 *)
     echo "usage: bash dev.sh run|test" >&2

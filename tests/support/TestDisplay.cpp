@@ -43,6 +43,18 @@ std::string WhyNotOpen(const std::string& name)
 
 } // namespace
 
+void UseDisplayGivenByCtest()
+{
+    // ctest hands the resource over as "id:<id>,slots:<n>".
+    const char* given = getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
+    if (!given || std::strncmp(given, "id:", 3) != 0)
+        return;
+    const std::string id(given + 3, std::strcspn(given + 3, ","));
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    setenv("DISPLAY", (":" + id).c_str(), 1);
+}
+
 Display* OpenTestDisplay(std::string* why, std::chrono::milliseconds patience)
 {
     const char* env = getenv("DISPLAY");

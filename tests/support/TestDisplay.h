@@ -12,6 +12,12 @@ typedef struct _XDisplay Display;
 namespace testing_support
 {
 
+// Points $DISPLAY at the X server ctest gave this test (its "displays"
+// resource, named by the server's number), so that window tests run side by
+// side, each on a server of its own. Without such a server (the build's
+// default of one display, or the program run by hand), $DISPLAY stays.
+void UseDisplayGivenByCtest();
+
 // Opens $DISPLAY, trying again until `patience` has passed. Null when it never
 // opened; `why` then names the display and the cause as far as it shows.
 Display* OpenTestDisplay(std::string* why = nullptr,

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     setenv("NO_AT_BRIDGE", "1", 1);
     testing_support::UsePrivateConfig();
     wxSetAssertHandler(FailOnAssert);
+    testing_support::UseDisplayGivenByCtest();
     // Held to the end: a server that resets when its last client leaves
     // would drop the connections that follow while it does, the toolkit's and
     // the window manager's among them.
