@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
-letters, bullets' sizes, picture bullets): python3 make_text_decks.py OUT_DIR."""
+letters, bullets' sizes, picture bullets, boxes that grow with their text): python3 make_text_decks.py
+OUT_DIR."""
 import struct
 import sys
 import zipfile
@@ -164,6 +165,24 @@ def picture_bullet_deck(out):
             z.writestr(name, data)
 
 
+def growing_box_deck(out):
+    # Boxes that grow with their text (a:spAutoFit) kept far too short in
+    # the file, as when it was measured in a face that is not installed:
+    # each grows to its text, down from its top, both ways from its middle
+    # or up from its bottom as its text is anchored; one that is tall
+    # enough keeps its height.
+    face = '<a:latin typeface="Liberation Sans"/>'
+    frame = ('<a:solidFill><a:srgbClr val="FFF0C0"/></a:solidFill>'
+             '<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln>')
+    lines = para(run('Grows', f' sz="2400">{face}')) * 3
+
+    def grown(n, x, anchor, h=36):
+        return sp(n, x, 198, 150, h, geom='rect', sppr_extra=frame, txbox=True,
+                  text=body(lines, body_pr=f'<a:bodyPr wrap="square" anchor="{anchor}"><a:spAutoFit/></a:bodyPr>'))
+    shapes = [grown(1, 36, 't'), grown(2, 216, 'ctr'), grown(3, 396, 'b'), grown(4, 576, 't', 270)]
+    deck(f'{out}/text-growing-box.pptx', [(shapes, '')])
+
+
 def main(out):
     bullet_size_deck(out)
     outline_deck(out)
@@ -172,6 +191,7 @@ def main(out):
     default_style_deck(out)
     rtl_digits_deck(out)
     picture_bullet_deck(out)
+    growing_box_deck(out)
 
 
 if __name__ == '__main__':
