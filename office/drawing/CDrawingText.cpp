@@ -103,7 +103,13 @@ CDrawingText::Growth CDrawingText::Grown(pugi::xml_node txBody, const Inherited&
         const CTextBodyLayout::Body body = CTextBodyLayout::Body::Of(txBody, inherited);
         if (!body.grow || body.Turned())
             return growth;
-        const double need = Height(txBody, inherited, box.Width(), context);
+        // Text below the tallest slide the format allows (56 inches) is not
+        // laid out: a box grows no further than that.
+        constexpr double kTallestSlide = 56 * 72;
+        auto layout =
+            CTextBodyLayout::Fitted(txBody, inherited, body, box.Width() - body.left - body.right,
+                                    0, context, false, kTallestSlide);
+        const double need = layout->Height() + body.top + body.bottom;
         if (std::abs(need - box.Height()) > kSlack)
         {
             growth.by = need - box.Height();
