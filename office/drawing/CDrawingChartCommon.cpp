@@ -1796,7 +1796,9 @@ std::string CDrawingChartCommon::TitleText(pugi::xml_node title, TextLook& look)
     ReadTextProperties(title.child("c:txPr"), look, m_context);
     pugi::xml_node rich = title.child("c:tx").child("c:rich");
     ReadTextProperties(rich, look, m_context);
-    bool first = true;
+    // The whole title takes its first run's look, as LibreOffice draws it:
+    // a second paragraph of a smaller size is drawn at the first's.
+    bool first = true, styled = false;
     for (pugi::xml_node p : rich.children("a:p"))
     {
         if (!first)
@@ -1805,8 +1807,9 @@ std::string CDrawingChartCommon::TitleText(pugi::xml_node title, TextLook& look)
         for (pugi::xml_node r : p.children())
             if (std::string_view(r.name()) == "a:r" || std::string_view(r.name()) == "a:fld")
             {
-                if (text.empty() || text.back() == '\n')
+                if (!styled)
                     ReadRun(r.child("a:rPr"), look, m_context);
+                styled = true;
                 text += r.child_value("a:t");
             }
     }

@@ -1798,6 +1798,35 @@ TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
     }
 }
 
+TEST_F(TableChartDrawing, ATitleOfParagraphsInSeveralSizesTakesItsFirstRunsSize)
+{
+    // The title's ink over the plot's white bar.
+    auto title = [&](const char* first, const char* second)
+    {
+        Clear();
+        DrawChart("<c:chartSpace " + kC +
+                  "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:rPr sz=\"" + first +
+                  "\"/><a:t>MMMM</a:t></a:r></a:p><a:p><a:r><a:rPr sz=\"" + second +
+                  "\"/><a:t>MMMM</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea>"
+                  "<c:barChart>" +
+                  Series(0, {1}, "FFFFFF") + "</c:barChart></c:plotArea></c:chart></c:chartSpace>");
+        return InkOf({0, 0, 0});
+    };
+    const struct
+    {
+        const char *first, *second;
+    } cases[] = {
+        {"2000", "1000"}, // the second paragraph is not drawn smaller
+        {"1000", "2000"}, // nor larger
+    };
+    for (const auto& c : cases)
+    {
+        const Blob mixed = title(c.first, c.second), even = title(c.first, c.first);
+        EXPECT_NEAR(mixed.right - mixed.left, even.right - even.left, 1) << c.second;
+        EXPECT_NEAR(mixed.bottom - mixed.top, even.bottom - even.top, 1) << c.second;
+    }
+}
+
 TEST_F(TableChartDrawing, APiesTitleAndLegendStandWhereABarChartsDo)
 {
     // A titled chart of one red series with a legend of `size`-point text
