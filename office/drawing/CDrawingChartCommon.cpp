@@ -36,10 +36,11 @@ constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
-// The room above and below a title of the size the file names when it
-// names none (kTitleSize), in points.
+// The room above a title of the size the file names when it names none
+// (kTitleSize), in points; below its frame the plot keeps a fiftieth of the
+// chart's height and kTitleBelow.
 constexpr double kTitleSize = 18;
-constexpr double kTitleAbove = 10, kTitleBelow = 20;
+constexpr double kTitleAbove = 10, kTitleBelow = 6.1;
 
 bool IsFill(std::string_view name)
 {
@@ -709,9 +710,10 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     double h = 0;
     Measure(text, look, &h, wrap);
     // The title's frame pads its text by a share of the text's size, which
-    // the room above and below it holds beyond that of a title of the
-    // size the file names when it names none; the plot keeps that room
-    // wherever the file places the title itself.
+    // the room above it holds beyond that of a title of the size the file
+    // names when it names none. The plot keeps that room wherever the file
+    // places the title itself; LibreOffice's room under the frame grows
+    // with the chart's height.
     const auto [padX, padY] = TitlePadding(look.size);
     const double grown = padY - TitlePadding(kTitleSize).second;
     const double top = area.top + kTitleAbove + grown;
@@ -721,7 +723,7 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
-        area.top = top + h + kTitleBelow + grown;
+        area.top = top + h + padY + m_box.Height() / 50 + kTitleBelow;
         m_titled = true;
     }
 }

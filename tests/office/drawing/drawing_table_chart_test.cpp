@@ -1827,6 +1827,26 @@ TEST_F(TableChartDrawing, ATitleOfParagraphsInSeveralSizesTakesItsFirstRunsSize)
     }
 }
 
+TEST_F(TableChartDrawing, ThePlotsRoomUnderItsTitleGrowsWithTheChartsHeight)
+{
+    // From the title's ink to the top of the plot, filled magenta.
+    auto gap = [&](double height)
+    {
+        Clear();
+        DrawChart("<c:chartSpace " + kC +
+                      "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks</a:t></a:r></a:p>"
+                      "</c:rich></c:tx></c:title><c:plotArea><c:barChart>" +
+                      Series(0, {1}, "FFFFFF") + "</c:barChart><c:spPr>" + Fill("FF00FF") +
+                      "</c:spPr></c:plotArea></c:chart></c:chartSpace>",
+                  {0, 0, 480, height});
+        return InkOf({255, 0, 255}).top - InkOf({0, 0, 0}, 200, 280).bottom;
+    };
+    // LibreOffice keeps a fiftieth of the chart's height under the title.
+    const double heights[][2] = {{150, 300}, {200, 350}};
+    for (const auto& h : heights)
+        EXPECT_NEAR(gap(h[1]) - gap(h[0]), (h[1] - h[0]) / 50, 1) << h[0] << " to " << h[1];
+}
+
 TEST_F(TableChartDrawing, APiesTitleAndLegendStandWhereABarChartsDo)
 {
     // A titled chart of one red series with a legend of `size`-point text
