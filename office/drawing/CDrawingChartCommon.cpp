@@ -42,12 +42,6 @@ constexpr double kFarTitle = 5;
 constexpr double kTitleSize = 18;
 constexpr double kTitleAbove = 10, kTitleBelow = 6.1;
 
-bool IsFill(std::string_view name)
-{
-    return name == "a:noFill" || name == "a:solidFill" || name == "a:gradFill" ||
-           name == "a:blipFill" || name == "a:pattFill";
-}
-
 // Reads a:defRPr / a:rPr over `look`.
 void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
 {
@@ -125,7 +119,7 @@ const Automatic kAutomatic[] = {
 pugi::xml_node CDrawingChartCommon::FillIn(pugi::xml_node spPr)
 {
     for (pugi::xml_node c : spPr.children())
-        if (IsFill(c.name()))
+        if (CDrawingPaint::IsFill(c.name()))
             return c;
     return {};
 }

@@ -2227,6 +2227,50 @@ TEST_F(TableChartDrawing, AChartsThemeOverrideGivesItsColours)
     EXPECT_GT(InkOf({0, 192, 0}).count, 2000);
 }
 
+// A chart's own drawing part lays its shapes over the chart, each in the
+// shares of the frame its anchor gives.
+TEST_F(TableChartDrawing, TheChartsOwnDrawingIsDrawnOverIt)
+{
+    m_parts["ppt/charts/_rels/chart1.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/chartUserShapes\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+    auto anchor =
+        [](const char* x0, const char* y0, const char* x1, const char* y1, const std::string& shape)
+    {
+        return std::string("<cdr:relSizeAnchor><cdr:from><cdr:x>") + x0 + "</cdr:x><cdr:y>" + y0 +
+               "</cdr:y></cdr:from><cdr:to><cdr:x>" + x1 + "</cdr:x><cdr:y>" + y1 +
+               "</cdr:y></cdr:to>" + shape + "</cdr:relSizeAnchor>";
+    };
+    m_parts["ppt/drawings/drawing1.xml"] =
+        "<c:userShapes " + kC +
+        " xmlns:cdr=\"http://schemas.openxmlformats.org/drawingml/2006/chartDrawing\">" +
+        // A red line rising from the lower left corner of its frame.
+        anchor("0.1", "0.1", "0.5", "0.3",
+               "<cdr:cxnSp><cdr:spPr><a:xfrm flipV=\"1\"/><a:prstGeom prst=\"line\"/><a:ln "
+               "w=\"38100\">" +
+                   Fill("FF0000") + "</a:ln></cdr:spPr></cdr:cxnSp>") +
+        // A blue box.
+        anchor("0.6", "0.5", "0.9", "0.9",
+               "<cdr:sp><cdr:spPr><a:prstGeom prst=\"rect\"/>" + Fill("0000FF") +
+                   "</cdr:spPr></cdr:sp>") +
+        "</c:userShapes>";
+    DrawChart(Chart("<c:barChart>" + Series(0, {1}, "FFFFFF") + "</c:barChart>"));
+    const Blob line = InkOf({255, 0, 0}), box = InkOf({0, 0, 255});
+    EXPECT_NEAR(line.left, 48, 3);
+    EXPECT_NEAR(line.right, 240, 3);
+    EXPECT_NEAR(line.top, 36, 3);
+    EXPECT_NEAR(line.bottom, 108, 3);
+    // Flipped, its left end stands low.
+    EXPECT_TRUE(Near(At(52, 106), {255, 0, 0}, 60));
+    EXPECT_FALSE(Near(At(52, 38), {255, 0, 0}, 60));
+    EXPECT_NEAR(box.left, 288, 1);
+    EXPECT_NEAR(box.top, 180, 1);
+    EXPECT_NEAR(box.right, 431, 1);
+    EXPECT_NEAR(box.bottom, 323, 1);
+    EXPECT_GT(box.Fullness(), 0.95);
+}
+
 // A point of a line may turn its marker off (c:dPt c:marker c:symbol none).
 TEST_F(TableChartDrawing, APointMayLeaveItsMarkerOut)
 {
