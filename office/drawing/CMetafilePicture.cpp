@@ -1048,6 +1048,47 @@ void RedrawArc(std::string& svg, size_t from, const wmfDrawArc_t& arc, const wmf
     svg += path + "\"\n\tstyle=\"" + look + "\" />\n";
 }
 
+// The device places centred and right-aligned text by its own measure of
+// it, in a face of its own, and the text is drawn in another, wider or
+// narrower: it runs off to one side. Level text is anchored at its
+// reference point instead (half or all of the measured run right of where
+// the device starts it), and its spaces are kept, as the format counts
+// them.
+void AnchorText(std::string& svg, size_t from, const wmfDrawText_t& text, const wmf_svg_t& device)
+{
+    const size_t element = svg.find("<text ", from);
+    const size_t start = element == std::string::npos ? element : svg.find("\n\t>", element);
+    if (start == std::string::npos)
+        return;
+    svg.insert(element + 6, "xml:space=\"preserve\" ");
+    const unsigned align = text.dc->textalign & U_TA_CENTER;
+    double kx = 0, ky = 0;
+    if (align == U_TA_LEFT || !text.dc->font || text.dc->font->lfEscapement != 0 ||
+        !DeviceScale(device, kx, ky))
+        return;
+    const double share = align == U_TA_CENTER ? 0.5 : 1;
+    const size_t matrix = svg.find("transform=\"matrix(", element);
+    const size_t end = matrix == std::string::npos ? matrix : svg.find(')', matrix);
+    if (end == std::string::npos || end > start + 22)
+        return;
+    const size_t numbers = matrix + 18;
+    double m[6];
+    char tail = 0;
+    char copy[256] = {};
+    svg.copy(copy, std::min(sizeof copy - 1, end + 1 - numbers), numbers);
+    if (std::sscanf(copy, "%lf %lf %lf %lf %lf %lf%c", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5],
+                    &tail) != 7 ||
+        tail != ')')
+        return;
+    m[4] += (double(text.bbox.TR.x) - text.bbox.TL.x) * kx * share;
+    char values[256];
+    std::snprintf(values, sizeof values, "%f %f %f %f %f %f", m[0], m[1], m[2], m[3], m[4], m[5]);
+    svg.replace(numbers, end - numbers, values);
+    const size_t style = svg.find("style=\"", element);
+    if (style != std::string::npos && style < matrix)
+        svg.insert(style + 7, align == U_TA_CENTER ? "text-anchor:middle; " : "text-anchor:end; ");
+}
+
 template <typename Draw, void (*wmfFunctionReference::*Call)(wmfAPI*, Draw*)>
 void Mended(wmfAPI* api, Draw* draw)
 {
@@ -1075,6 +1116,8 @@ void Mended(wmfAPI* api, Draw* draw)
         if (Call == &wmfFunctionReference::poly_line)
             if (const size_t style = out->svg.find("style=\"", from); style != std::string::npos)
                 out->svg.insert(style + 7, "fill:none;");
+    if constexpr (std::is_same_v<Draw, wmfDrawText_t>)
+        AnchorText(out->svg, from, *draw, *WMF_SVG_GetData(api));
     if constexpr (std::is_same_v<Draw, wmfDrawArc_t>)
     {
         constexpr bool pie = Call == &wmfFunctionReference::draw_pie,
@@ -1184,27 +1227,35 @@ bool PlaceableBox(std::string_view bytes, wmfD_Rect& box)
 }
 
 // A WMF without the header that states its size is as large as the
-// window its first records set, as LibreOffice shows it; the library takes
-// the box of what it draws (a line of text drawn as shapes is then
+// window its first records set, as LibreOffice shows it; the library
+// takes the box of what it draws (a line of text drawn as shapes is then
 // stretched to the frame's height). The library's device units are the
-// window's less its origin, unless a viewport scales them.
-void WindowBox(std::string_view bytes, wmfD_Rect& box)
+// window's less its origin, unless a viewport scales them; under an
+// anisotropic mapping without one, the window is 1024 units each way,
+// which are not square: `aspect` is then the window's height to its width,
+// else 0.
+void WindowBox(std::string_view bytes, wmfD_Rect& box, double& aspect)
 {
+    aspect = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (Le32(p) == kPlaceableKey)
         return;
     double width = 0, height = 0;
+    bool anisotropic = false;
     size_t at = 18;
     // The window is set before anything is drawn.
-    for (int records = 0; records < 8 && at + 10 <= bytes.size(); ++records)
+    for (int records = 0; records < 8 && at + 6 <= bytes.size(); ++records)
     {
         const uint64_t size = uint64_t(Le32(p + at)) * 2;
         const unsigned function = Le16(p + at + 4);
-        if (size < 10 || size > bytes.size() - at)
+        if (size < 6 || size > bytes.size() - at)
             break;
         if (function == 0x020D || function == 0x020E) // a viewport
             return;
-        if (function == 0x020C)
+        constexpr unsigned kAnisotropic = 8;
+        if (function == 0x0103 && size >= 8)
+            anisotropic = Le16(p + at + 6) == kAnisotropic;
+        if (function == 0x020C && size >= 10)
         {
             height = SignedLe16(p + at + 6);
             width = SignedLe16(p + at + 8);
@@ -1213,6 +1264,11 @@ void WindowBox(std::string_view bytes, wmfD_Rect& box)
     }
     if (!(width > 0) || !(height > 0))
         return;
+    if (anisotropic)
+    {
+        aspect = height / width;
+        width = height = 1024;
+    }
     box.TL.x = box.TL.y = 0;
     box.BR.x = float(width);
     box.BR.y = float(height);
@@ -1282,9 +1338,11 @@ std::string WmfSvg(std::string_view bytes)
         // proportion (when it is of a size a picture has).
         else if (wmfD_Rect window = bbox; drawnWidth > 0 && drawnHeight > 0)
         {
-            WindowBox(bytes, window);
+            double aspect = 0;
+            WindowBox(bytes, window, aspect);
             const double w = width * (window.BR.x - window.TL.x) / drawnWidth,
-                         h = height * (window.BR.y - window.TL.y) / drawnHeight;
+                         h = aspect > 0 ? w * aspect
+                                        : height * (window.BR.y - window.TL.y) / drawnHeight;
             if (w >= 1 && h >= 1 && w <= 1e5 && h <= 1e5)
             {
                 bbox = window;

@@ -1378,6 +1378,46 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
     }
 }
 
+// An icon's label, as the suite writes one: centred on a point of a window
+// of 96 x 81 under an anisotropic mapping, in a face that is not installed.
+// It stands centred on that point however wide the face drawn is, in the
+// window's proportions.
+TEST(PictureCache, ACentredWmfLabelStandsCentredOnItsPoint)
+{
+    const std::string label = "Report 2011";
+    const std::string bytes =
+        Words16({4, 0, 0x0103, 8}) + Words16({5, 0, 0x020B, 0, 0}) +
+        Words16({5, 0, 0x020C, 81, 96}) + Words16({28, 0, 0x02FB, 0xFFF4, 0, 0, 0, 400}) +
+        std::string("\0\0\0\x01\0\0\0\0", 8) + "Segoe UI" + std::string(24, '\0') +
+        Words16({4, 0, 0x012D, 0}) + Words16({4, 0, 0x012E, 6}) +
+        Words16({unsigned(3 + 4 + label.size() / 2 + 1), 0, 0x0A32, 36, 48, unsigned(label.size()),
+                 0}) +
+        label + std::string(label.size() % 2, '\0');
+    COpcPackage package = Deck(Wmf(bytes).substr(22));
+    CPictureCache cache;
+    pugi::xml_document doc;
+    cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml",
+                                          Parse(doc, "<a:blip r:embed=\"rId1\"/>"), 960, 810);
+    ASSERT_NE(surface, nullptr);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
+    EXPECT_NEAR(double(height) / width, 81.0 / 96, 0.02);
+    // The columns the label's ink spans.
+    int left = width, right = -1;
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] >> 24 > 128)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((left + right) / 2.0 / width, 0.5, 0.01) << left << " " << right << " of " << width;
+}
+
 TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
 {
     const std::string many = []
