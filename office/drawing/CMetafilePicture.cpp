@@ -596,6 +596,8 @@ void MasksAsTransparency(std::string& emf)
             ReadDib(r + Le32(r + 48), size - Le32(r + 48), dib))
         {
             const uint32_t bits = uint32_t(dib.rgb.size() * 4);
+            if (out.size() + 120 + size_t(bits) > CMetafilePicture::kMaxBytes)
+                return;
             rebuilt.reserve(120 + size_t(bits));
             rebuilt.assign(record.substr(0, 80));
             for (const uint32_t word : {40u, uint32_t(dib.width), uint32_t(dib.height),
