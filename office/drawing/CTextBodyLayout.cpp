@@ -405,6 +405,26 @@ std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text)
     return spans;
 }
 
+// The office suite may break a line between two spaces: the space that
+// overflows hangs past the margin and the rest start the next line, and a
+// space that overflows before a line break leaves that break a line of its
+// own. Pango breaks only after a run of spaces and counts all but its last
+// toward the line, so an invisible separator (a letter to the line breaker)
+// after the space lets it break there. It belongs to the run before when a
+// new run starts here, so a line break's run stays that break alone.
+void MarkBreakAfterSpace(std::string& text, int& runStart,
+                         std::vector<std::pair<std::pair<int, int>, RunStyle>>& runs)
+{
+    const int at = static_cast<int>(text.size());
+    text += "\u2063";
+    if (runStart == at)
+    {
+        runStart = static_cast<int>(text.size());
+        if (!runs.empty() && runs.back().first.second == at)
+            runs.back().first.second = runStart;
+    }
+}
+
 // The byte ranges of a solidus or infix sign and the digit after it
 // ("HTTP/1.1", "rv:1.8"): the line-breaking rules keep a number with the
 // sign before it, where Pango would break.
@@ -906,7 +926,6 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         int start = static_cast<int>(text.size());
         for (char32_t c : chars)
         {
-            out.byteOf.push_back(static_cast<int>(text.size()));
             if (!style.symbolFace.empty() && (style.symbolFaceOwn || c >= 0xF020))
                 if (char32_t u = CSymbolFaces::Unicode(style.symbolFace, c))
                     c = u;
@@ -914,6 +933,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 c = g_unichar_toupper(static_cast<gunichar>(c));
             else if (c == U'\v' || c == U'\n' || c == U'\r')
                 c = U'\u2028';
+            if ((c == U' ' || c == U'\u2028') && !text.empty() && text.back() == ' ')
+                MarkBreakAfterSpace(text, start, runs);
+            out.byteOf.push_back(static_cast<int>(text.size()));
             AppendUtf8(c, text);
         }
         charIndex += chars.size();

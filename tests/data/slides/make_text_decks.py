@@ -122,6 +122,38 @@ def rtl_digits_deck(out):
     deck(f'{out}/text-rtl-digits.pptx', [(shapes, '')])
 
 
+def spaces_at_breaks_deck(out):
+    # Spaces where a line breaks: the space that overflows hangs past the
+    # margin and any after it start the next line; one that overflows before
+    # a line break leaves that break a line of its own. In a monospace face
+    # each letter is 12 pt, so the boxes (no insets) end half a letter into
+    # the space after "Plan each" (114 pt) or the one after it (126 pt).
+    face = '<a:latin typeface="Liberation Mono"/>'
+    frame = '<a:ln w="3175"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill></a:ln>'
+    no_insets = '<a:bodyPr wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="t"/>'
+
+    def box(n, x, y, width, paragraphs, algn='l'):
+        # Paragraphs split at "#", line breaks at "|".
+        def words(text):
+            brk = f'<a:br><a:rPr lang="en-US" sz="2000">{face}</a:rPr></a:br>'
+            return brk.join(run(part, f' sz="2000">{face}') for part in text.split('|'))
+        text = ''.join(para(words(p), algn=algn) for p in paragraphs.split('#'))
+        return sp(n, x, y, width, 90, geom='rect', sppr_extra=frame, text=body(text, body_pr=no_insets))
+    cases = [
+        (114, 'Plan each  step', 'l'),   # one space hangs, the other starts the next line
+        (114, 'Plan each   step', 'l'),  # two start the next line
+        (126, 'Plan each  step', 'l'),   # the first fits, the second hangs
+        (114, 'Plan each |step', 'l'),   # the space overflows: the break stands alone
+        (126, 'Plan each |step', 'l'),   # the space fits: no line of its own
+        (114, 'Plan each  #step', 'l'),  # the second space at the end on its own line
+        (114, 'Plan each  step', 'r'),   # the next line's space stands at its right end
+        (114, 'Plan each  step', 'ctr'),
+    ]
+    shapes = [box(k + 1, 20 + (k % 4) * 175, 40 + (k // 4) * 200, w, text, algn)
+              for k, (w, text, algn) in enumerate(cases)]
+    deck(f'{out}/text-spaces-at-breaks.pptx', [(shapes, '')])
+
+
 def png(width, height, inside, colour):
     """A picture of `colour` where inside(x, y), clear elsewhere."""
     rows = b''.join(b'\0' + b''.join(bytes(colour) + b'\xff' if inside(x, y) else b'\0\0\0\0'
@@ -190,6 +222,7 @@ def main(out):
     stacked_deck(out)
     default_style_deck(out)
     rtl_digits_deck(out)
+    spaces_at_breaks_deck(out)
     picture_bullet_deck(out)
     growing_box_deck(out)
 
