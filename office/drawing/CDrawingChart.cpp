@@ -1,6 +1,7 @@
 #include "office/drawing/CDrawingChart.h"
 
 #include "office/drawing/CDrawingChartCommon.h"
+#include "office/drawing/CDrawingChartUserShapes.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingTheme.h"
 #include "office/package/COfficeXml.h"
@@ -31,6 +32,8 @@ void CDrawingChart::Draw(cairo_t* cr, const std::string& chartPart, const CShape
                 break;
             }
         CDrawingChartCommon(cr, own).Draw(chartSpace, box);
+        // The chart's own drawing lies over it.
+        CDrawingChartUserShapes::Draw(cr, chartPart, box, own);
     }
     catch (...)
     {

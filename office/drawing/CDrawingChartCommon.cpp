@@ -36,16 +36,11 @@ constexpr size_t kMaxLabelText = 2000;
 // The office suite keeps a title on the plot's right further in and
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
-// The room above and below a title of the size the file names when it
-// names none (kTitleSize), in points.
+// The room above a title of the size the file names when it names none
+// (kTitleSize), in points; below its frame the plot keeps a fiftieth of the
+// chart's height and kTitleBelow.
 constexpr double kTitleSize = 18;
-constexpr double kTitleAbove = 10, kTitleBelow = 20;
-
-bool IsFill(std::string_view name)
-{
-    return name == "a:noFill" || name == "a:solidFill" || name == "a:gradFill" ||
-           name == "a:blipFill" || name == "a:pattFill";
-}
+constexpr double kTitleAbove = 10, kTitleBelow = 6.1;
 
 // Reads a:defRPr / a:rPr over `look`.
 void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
@@ -124,7 +119,7 @@ const Automatic kAutomatic[] = {
 pugi::xml_node CDrawingChartCommon::FillIn(pugi::xml_node spPr)
 {
     for (pugi::xml_node c : spPr.children())
-        if (IsFill(c.name()))
+        if (CDrawingPaint::IsFill(c.name()))
             return c;
     return {};
 }
@@ -709,9 +704,10 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     double h = 0;
     Measure(text, look, &h, wrap);
     // The title's frame pads its text by a share of the text's size, which
-    // the room above and below it holds beyond that of a title of the
-    // size the file names when it names none; the plot keeps that room
-    // wherever the file places the title itself.
+    // the room above it holds beyond that of a title of the size the file
+    // names when it names none. The plot keeps that room wherever the file
+    // places the title itself; LibreOffice's room under the frame grows
+    // with the chart's height.
     const auto [padX, padY] = TitlePadding(look.size);
     const double grown = padY - TitlePadding(kTitleSize).second;
     const double top = area.top + kTitleAbove + grown;
@@ -721,7 +717,7 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
         Text(text, look, (area.left + area.right) / 2, top, 0.5, 0, wrap);
     if (!Flag(title.child("c:overlay"), false))
     {
-        area.top = top + h + kTitleBelow + grown;
+        area.top = top + h + padY + m_box.Height() / 50 + kTitleBelow;
         m_titled = true;
     }
 }
@@ -1796,7 +1792,9 @@ std::string CDrawingChartCommon::TitleText(pugi::xml_node title, TextLook& look)
     ReadTextProperties(title.child("c:txPr"), look, m_context);
     pugi::xml_node rich = title.child("c:tx").child("c:rich");
     ReadTextProperties(rich, look, m_context);
-    bool first = true;
+    // The whole title takes its first run's look, as LibreOffice draws it:
+    // a second paragraph of a smaller size is drawn at the first's.
+    bool first = true, styled = false;
     for (pugi::xml_node p : rich.children("a:p"))
     {
         if (!first)
@@ -1805,8 +1803,9 @@ std::string CDrawingChartCommon::TitleText(pugi::xml_node title, TextLook& look)
         for (pugi::xml_node r : p.children())
             if (std::string_view(r.name()) == "a:r" || std::string_view(r.name()) == "a:fld")
             {
-                if (text.empty() || text.back() == '\n')
+                if (!styled)
                     ReadRun(r.child("a:rPr"), look, m_context);
+                styled = true;
                 text += r.child_value("a:t");
             }
     }

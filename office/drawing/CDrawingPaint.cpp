@@ -1372,3 +1372,9 @@ bool CDrawingPaint::Picture(cairo_t* cr, pugi::xml_node blipFill, const CDrawing
     cairo_restore(cr);
     return painted;
 }
+
+bool CDrawingPaint::IsFill(std::string_view name)
+{
+    return name == "a:noFill" || name == "a:solidFill" || name == "a:gradFill" ||
+           name == "a:blipFill" || name == "a:pattFill";
+}

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <pugixml.hpp>
 
+#include <string_view>
 #include <vector>
 
 class CDrawingContext;
@@ -23,6 +24,8 @@ public:
     static bool Fill(cairo_t* cr, pugi::xml_node fill, const CDrawingContext& context,
                      const CShapeGeometry::Rect& box,
                      CShapeGeometry::Shade shade = CShapeGeometry::Shade::Normal);
+    // Whether `name` is one of the fill elements (a:noFill, a:solidFill, ...).
+    static bool IsFill(std::string_view name);
     // Strokes `path` with the line that `lines` give, most specific first
     // (the shape's a:ln, then the a:ln its style's a:lnRef names): each
     // attribute and child is taken from the first that has it. Head and

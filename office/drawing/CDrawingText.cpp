@@ -87,3 +87,37 @@ double CDrawingText::Height(pugi::xml_node txBody, const Inherited& inherited, d
         return 0;
     }
 }
+
+CDrawingText::Growth CDrawingText::Grown(pugi::xml_node txBody, const Inherited& inherited,
+                                         const CShapeGeometry::Rect& box,
+                                         const CDrawingContext& context)
+{
+    // Text that is taller or shorter by less is the same text measured a
+    // hair apart.
+    constexpr double kSlack = 1;
+    Growth growth;
+    if (!txBody)
+        return growth;
+    try
+    {
+        const CTextBodyLayout::Body body = CTextBodyLayout::Body::Of(txBody, inherited);
+        if (!body.grow || body.Turned())
+            return growth;
+        // Text below the tallest slide the format allows (56 inches) is not
+        // laid out: a box grows no further than that.
+        constexpr double kTallestSlide = 56 * 72;
+        auto layout =
+            CTextBodyLayout::Fitted(txBody, inherited, body, box.Width() - body.left - body.right,
+                                    0, context, false, kTallestSlide);
+        const double need = layout->Height() + body.top + body.bottom;
+        if (std::abs(need - box.Height()) > kSlack)
+        {
+            growth.by = need - box.Height();
+            growth.above = body.anchor == 'c' ? 0.5 : body.anchor == 'b' ? 1 : 0;
+        }
+    }
+    catch (const std::exception&)
+    {
+    }
+    return growth;
+}

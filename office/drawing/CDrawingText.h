@@ -56,4 +56,16 @@ public:
     // text (a:bodyPr vert) takes its longest line's length.
     static double Height(pugi::xml_node txBody, const Inherited& inherited, double width,
                          const CDrawingContext& context);
+    // How far a body that fits its shape to its text (a:spAutoFit) grows
+    // the shape, whose text rectangle is `box`, to hold its text as laid out
+    // here (less than nothing: shrinks it), and the share of that growth
+    // above the box (none for text at the top, half for centred text, all
+    // for text at the bottom). Nothing where the text fits the box, the
+    // body does not fit or its lines are turned.
+    struct Growth
+    {
+        double by = 0, above = 0;
+    };
+    static Growth Grown(pugi::xml_node txBody, const Inherited& inherited,
+                        const CShapeGeometry::Rect& box, const CDrawingContext& context);
 };

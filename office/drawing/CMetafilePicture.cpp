@@ -52,6 +52,18 @@ int16_t SignedLe16(const unsigned char* p)
     return static_cast<int16_t>(Le16(p));
 }
 
+void SetLe32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = static_cast<char>(value >> (8 * i));
+}
+
+void AppendLe32(std::string& bytes, uint32_t value)
+{
+    bytes.append(4, '\0');
+    SetLe32(bytes, bytes.size() - 4, value);
+}
+
 bool IsEmf(std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -278,15 +290,15 @@ std::string WalkWmf(std::string_view bytes, size_t& length)
 // The records are those the walk has let through.
 void LeaveOutClipExclusions(std::string& emf)
 {
-    auto* p = reinterpret_cast<unsigned char*>(emf.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(emf.data());
     for (size_t at = 0; at + 8 <= emf.size();)
     {
         const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
         if (type == U_EMR_EXCLUDECLIPRECT && size == 24)
-            for (const auto& [offset, value] :
-                 {std::pair<size_t, uint32_t>{0, U_EMR_COMMENT}, {8, 12}}) // 12 bytes of comment
-                for (int i = 0; i < 4; ++i)
-                    p[at + offset + i] = static_cast<unsigned char>(value >> (8 * i));
+        {
+            SetLe32(emf, at, U_EMR_COMMENT);
+            SetLe32(emf, at + 8, 12); // 12 bytes of comment
+        }
         if (type == U_EMR_EOF || size < 8)
             break;
         at += size;
@@ -405,26 +417,6 @@ void SetToFrame(std::string& svg, std::string_view emf)
         SetAttribute(svg, root, "height", number(frame[3] - frame[1]));
 }
 
-std::string EmfSvg(std::string_view bytes)
-{
-    generatorOptions options{};
-    char noNameSpace[] = "";
-    options.nameSpace = noNameSpace;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    std::string copy(bytes); // the library takes the bytes as writable
-    LeaveOutClipExclusions(copy);
-    char* out = nullptr;
-    size_t length = 0;
-    const int done = emf2svg(copy.data(), copy.size(), &out, &length, &options);
-    std::string svg = done && out ? std::string(out, length) : std::string();
-    std::free(out);
-    DropRepeatedClipPaths(svg);
-    MendPieArcs(svg);
-    SetToFrame(svg, bytes);
-    return svg;
-}
-
 // libwmf's SVG device names each colour by the nearest colour SVG has a
 // name for, fills half transparent where the background mode is
 // transparent, places a bitmap at its frame and then scales and moves it
@@ -432,6 +424,12 @@ std::string EmfSvg(std::string_view bytes)
 // bytes as the file holds them. So each drawing call of the device is
 // wrapped, and what the device wrote for it is mended from the device
 // context it drew with.
+// The raster operations of an icon's or a logo's two bitmaps: its mask,
+// and its colours drawn over the mask's black (or, OR-ed and AND-ed, the
+// mask's white).
+constexpr uint32_t kSourceAnd = 0x008800C6, kSourceInvert = 0x00660046, kSourcePaint = 0x00EE0086,
+                   kSourceCopy = 0x00CC0020;
+
 // A bitmap's pixels (0xRRGGBB) as its file holds them, its rows from its
 // foot up as the library counts them.
 struct DibPixels
@@ -566,6 +564,91 @@ bool ReadDib(const unsigned char* p, size_t n, DibPixels& out)
         }
     }
     return true;
+}
+
+// libemf2svg draws a bitmap as it stands, whatever its raster operation: a
+// logo's mask OR-ed and its colours AND-ed over what is drawn come out as a
+// box. Each such bitmap (of a STRETCHDIBITS record, with its own colours) is
+// made one of 32 bits, transparent where the operation leaves what lies
+// below as it was (black OR-ed or XOR-ed, white AND-ed), and copied.
+// Records are rebuilt only while the file stays within kMaxBytes.
+void MasksAsTransparency(std::string& emf)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(emf.data());
+    std::string out;
+    out.reserve(emf.size());
+    bool changed = false;
+    for (size_t at = 0; at + 8 <= emf.size();)
+    {
+        const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
+        if (size < 8 || size > emf.size() - at)
+            return;
+        std::string_view record(emf.data() + at, size);
+        std::string rebuilt;
+        const unsigned char* r = p + at;
+        const uint32_t rop = size >= 80 ? Le32(r + 68) : 0;
+        const bool keepsBlack = rop == kSourcePaint || rop == kSourceInvert,
+                   keepsWhite = rop == kSourceAnd;
+        DibPixels dib;
+        if (type == U_EMR_STRETCHDIBITS && (keepsBlack || keepsWhite) && Le32(r + 64) == 0 &&
+            Le32(r + 48) >= 80 && Le32(r + 48) < size &&
+            uint64_t(Le32(r + 56)) == uint64_t(Le32(r + 48)) + Le32(r + 52) &&
+            ReadDib(r + Le32(r + 48), size - Le32(r + 48), dib))
+        {
+            const uint32_t bits = uint32_t(dib.rgb.size() * 4);
+            if (out.size() + 120 + size_t(bits) > CMetafilePicture::kMaxBytes)
+                return;
+            rebuilt.reserve(120 + size_t(bits));
+            rebuilt.assign(record.substr(0, 80));
+            for (const uint32_t word : {40u, uint32_t(dib.width), uint32_t(dib.height),
+                                        1 | (32u << 16), 0u, bits, 0u, 0u, 0u, 0u})
+                AppendLe32(rebuilt, word);
+            // The rows run from the foot up, as a bitmap of positive height keeps them.
+            for (const uint32_t rgb : dib.rgb)
+            {
+                const bool kept = keepsBlack ? rgb == 0 : rgb == 0xFFFFFF;
+                AppendLe32(rebuilt, kept ? 0u : 0xFF000000u | rgb);
+            }
+            SetLe32(rebuilt, 4, uint32_t(rebuilt.size()));
+            SetLe32(rebuilt, 48, 80);
+            SetLe32(rebuilt, 52, 40);
+            SetLe32(rebuilt, 56, 120);
+            SetLe32(rebuilt, 60, bits);
+            SetLe32(rebuilt, 68, kSourceCopy);
+            changed = true;
+        }
+        out += rebuilt.empty() ? record : std::string_view(rebuilt);
+        if (out.size() > CMetafilePicture::kMaxBytes)
+            return;
+        at += size;
+        if (type == U_EMR_EOF)
+            break;
+    }
+    if (!changed)
+        return;
+    SetLe32(out, 48, uint32_t(out.size())); // the header's count of the file's bytes
+    emf = std::move(out);
+}
+
+std::string EmfSvg(std::string_view bytes)
+{
+    generatorOptions options{};
+    char noNameSpace[] = "";
+    options.nameSpace = noNameSpace;
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    std::string copy(bytes); // the library takes the bytes as writable
+    LeaveOutClipExclusions(copy);
+    MasksAsTransparency(copy);
+    char* out = nullptr;
+    size_t length = 0;
+    const int done = emf2svg(copy.data(), copy.size(), &out, &length, &options);
+    std::string svg = done && out ? std::string(out, length) : std::string();
+    std::free(out);
+    DropRepeatedClipPaths(svg);
+    MendPieArcs(svg);
+    SetToFrame(svg, bytes);
+    return svg;
 }
 
 int PutWmfSvg(char* text, void* context)
@@ -711,10 +794,6 @@ void Mend(std::string& svg, size_t from, const wmfDrawPixel_t& pixel, const WmfO
 {
     SetEach(svg, from, svg.size(), "fill:", Hex(pixel.color));
 }
-
-// The raster operations of an icon's two bitmaps: its mask, and its
-// colours drawn over the mask's black.
-constexpr U32 kSourceAnd = 0x008800C6, kSourceInvert = 0x00660046, kSourcePaint = 0x00EE0086;
 
 void Mend(std::string& svg, size_t from, const wmfBMP_Draw_t&, const WmfOutput&)
 {
@@ -971,6 +1050,47 @@ void RedrawArc(std::string& svg, size_t from, const wmfDrawArc_t& arc, const wmf
     svg += path + "\"\n\tstyle=\"" + look + "\" />\n";
 }
 
+// The device places centred and right-aligned text by its own measure of
+// it, in a face of its own, and the text is drawn in another, wider or
+// narrower: it runs off to one side. Level text is anchored at its
+// reference point instead (half or all of the measured run right of where
+// the device starts it), and its spaces are kept, as the format counts
+// them.
+void AnchorText(std::string& svg, size_t from, const wmfDrawText_t& text, const wmf_svg_t& device)
+{
+    const size_t element = svg.find("<text ", from);
+    const size_t start = element == std::string::npos ? element : svg.find("\n\t>", element);
+    if (start == std::string::npos)
+        return;
+    svg.insert(element + 6, "xml:space=\"preserve\" ");
+    const unsigned align = text.dc->textalign & U_TA_CENTER;
+    double kx = 0, ky = 0;
+    if (align == U_TA_LEFT || !text.dc->font || text.dc->font->lfEscapement != 0 ||
+        !DeviceScale(device, kx, ky))
+        return;
+    const double share = align == U_TA_CENTER ? 0.5 : 1;
+    const size_t matrix = svg.find("transform=\"matrix(", element);
+    const size_t end = matrix == std::string::npos ? matrix : svg.find(')', matrix);
+    if (end == std::string::npos || end > start + 22)
+        return;
+    const size_t numbers = matrix + 18;
+    double m[6];
+    char tail = 0;
+    char copy[256] = {};
+    svg.copy(copy, std::min(sizeof copy - 1, end + 1 - numbers), numbers);
+    if (std::sscanf(copy, "%lf %lf %lf %lf %lf %lf%c", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5],
+                    &tail) != 7 ||
+        tail != ')')
+        return;
+    m[4] += (double(text.bbox.TR.x) - text.bbox.TL.x) * kx * share;
+    char values[256];
+    std::snprintf(values, sizeof values, "%f %f %f %f %f %f", m[0], m[1], m[2], m[3], m[4], m[5]);
+    svg.replace(numbers, end - numbers, values);
+    const size_t style = svg.find("style=\"", element);
+    if (style != std::string::npos && style < matrix)
+        svg.insert(style + 7, align == U_TA_CENTER ? "text-anchor:middle; " : "text-anchor:end; ");
+}
+
 template <typename Draw, void (*wmfFunctionReference::*Call)(wmfAPI*, Draw*)>
 void Mended(wmfAPI* api, Draw* draw)
 {
@@ -998,6 +1118,8 @@ void Mended(wmfAPI* api, Draw* draw)
         if (Call == &wmfFunctionReference::poly_line)
             if (const size_t style = out->svg.find("style=\"", from); style != std::string::npos)
                 out->svg.insert(style + 7, "fill:none;");
+    if constexpr (std::is_same_v<Draw, wmfDrawText_t>)
+        AnchorText(out->svg, from, *draw, *WMF_SVG_GetData(api));
     if constexpr (std::is_same_v<Draw, wmfDrawArc_t>)
     {
         constexpr bool pie = Call == &wmfFunctionReference::draw_pie,
@@ -1043,28 +1165,99 @@ void DrawRop(wmfAPI* api, wmfROP_Draw_t* rop)
     out->tooLarge = out->svg.size() > CMetafilePicture::kMaxBytes;
 }
 
-// A WMF without the header that states its size is as large as the
-// window its first records set, as LibreOffice shows it; the library takes
-// the box of what it draws (a line of text drawn as shapes is then
-// stretched to the frame's height). The library's device units are the
-// window's less its origin, unless a viewport scales them.
-void WindowBox(std::string_view bytes, wmfD_Rect& box)
+// The size an EMF's header states in points (its frame, in hundredths of
+// a millimetre); false when it states nothing likely.
+bool EmfPoints(std::string_view bytes, double& width, double& height)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (Le32(p) == kPlaceableKey)
-        return;
+    width = (double(SignedLe32(p + 32)) - SignedLe32(p + 24)) / 2540 * 72;
+    height = (double(SignedLe32(p + 36)) - SignedLe32(p + 28)) / 2540 * 72;
+    return width >= 1 && height >= 1 && width <= 1e5 && height <= 1e5;
+}
+
+// The same for a WMF with the header that states its size.
+bool WmfPoints(std::string_view bytes, double& width, double& height)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (Le32(p) != kPlaceableKey || Le16(p + 14) == 0)
+        return false;
+    const double inch = Le16(p + 14);
+    width = std::fabs(double(SignedLe16(p + 10)) - SignedLe16(p + 6)) / inch * 72;
+    height = std::fabs(double(SignedLe16(p + 12)) - SignedLe16(p + 8)) / inch * 72;
+    return width >= 1 && height >= 1;
+}
+
+// A WMF with the header that states its size is as large as that, as
+// LibreOffice shows it, its window (when its first records set one) laid
+// over it; the library takes the box of what it draws, so that clip art
+// drawn short of its box would be stretched over it. The library's device
+// units are then points from the header's corner. False without that
+// header.
+bool PlaceableBox(std::string_view bytes, wmfD_Rect& box)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     double width = 0, height = 0;
-    size_t at = 18;
-    // The window is set before anything is drawn.
+    if (!WmfPoints(bytes, width, height))
+        return false;
+    const double left = std::min(SignedLe16(p + 6), SignedLe16(p + 10)),
+                 top = std::min(SignedLe16(p + 8), SignedLe16(p + 12)), k = 72.0 / Le16(p + 14);
+    double x = left, y = top, across = width / k, down = height / k;
+    size_t at = 22 + 18;
     for (int records = 0; records < 8 && at + 10 <= bytes.size(); ++records)
     {
         const uint64_t size = uint64_t(Le32(p + at)) * 2;
         const unsigned function = Le16(p + at + 4);
-        if (size < 10 || size > bytes.size() - at)
+        if (size < 10 || size > bytes.size() - at || function == 0x020D || function == 0x020E)
+            break; // a viewport is left to the library
+        if (function == 0x020B)
+        {
+            y = SignedLe16(p + at + 6);
+            x = SignedLe16(p + at + 8);
+        }
+        if (function == 0x020C && SignedLe16(p + at + 6) > 0 && SignedLe16(p + at + 8) > 0)
+        {
+            down = SignedLe16(p + at + 6);
+            across = SignedLe16(p + at + 8);
+        }
+        at += size;
+    }
+    box.TL.x = float((x - left) * k);
+    box.TL.y = float((y - top) * k);
+    box.BR.x = float((x - left + across) * k);
+    box.BR.y = float((y - top + down) * k);
+    return true;
+}
+
+// A WMF without the header that states its size is as large as the
+// window its first records set, as LibreOffice shows it; the library
+// takes the box of what it draws (a line of text drawn as shapes is then
+// stretched to the frame's height). The library's device units are the
+// window's less its origin, unless a viewport scales them; under an
+// anisotropic mapping without one, the window is 1024 units each way,
+// which are not square: `aspect` is then the window's height to its width,
+// else 0.
+void WindowBox(std::string_view bytes, wmfD_Rect& box, double& aspect)
+{
+    aspect = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (Le32(p) == kPlaceableKey)
+        return;
+    double width = 0, height = 0;
+    bool anisotropic = false;
+    size_t at = 18;
+    // The window is set before anything is drawn.
+    for (int records = 0; records < 8 && at + 6 <= bytes.size(); ++records)
+    {
+        const uint64_t size = uint64_t(Le32(p + at)) * 2;
+        const unsigned function = Le16(p + at + 4);
+        if (size < 6 || size > bytes.size() - at)
             break;
         if (function == 0x020D || function == 0x020E) // a viewport
             return;
-        if (function == 0x020C)
+        constexpr unsigned kAnisotropic = 8;
+        if (function == 0x0103 && size >= 8)
+            anisotropic = Le16(p + at + 6) == kAnisotropic;
+        if (function == 0x020C && size >= 10)
         {
             height = SignedLe16(p + at + 6);
             width = SignedLe16(p + at + 8);
@@ -1073,6 +1266,11 @@ void WindowBox(std::string_view bytes, wmfD_Rect& box)
     }
     if (!(width > 0) || !(height > 0))
         return;
+    if (anisotropic)
+    {
+        aspect = height / width;
+        width = height = 1024;
+    }
     box.TL.x = box.TL.y = 0;
     box.BR.x = float(width);
     box.BR.y = float(height);
@@ -1126,15 +1324,27 @@ std::string WmfSvg(std::string_view bytes)
         unsigned int width = 0, height = 0;
         // At any other resolution the device scales pictures within it twice.
         wmf_display_size(api, &width, &height, 72, 72);
-        // That is the size of what is drawn; the window's is in proportion
-        // (when it is of a size a picture has).
-        wmfD_Rect window = bbox;
-        WindowBox(bytes, window);
         const double drawnWidth = bbox.BR.x - bbox.TL.x, drawnHeight = bbox.BR.y - bbox.TL.y;
-        if (drawnWidth > 0 && drawnHeight > 0)
+        wmfD_Rect box{};
+        if (PlaceableBox(bytes, box))
         {
+            // Where the drawing stands outside it, the library's units are
+            // another mapping's (an anisotropic one without a viewport): its
+            // own box is kept.
+            const float slack = 0.02f * std::max(box.BR.x - box.TL.x, box.BR.y - box.TL.y);
+            if (bbox.TL.x > box.TL.x - slack && bbox.TL.y > box.TL.y - slack &&
+                bbox.BR.x < box.BR.x + slack && bbox.BR.y < box.BR.y + slack)
+                bbox = box;
+        }
+        // Without it, that is the size of what is drawn; the window's is in
+        // proportion (when it is of a size a picture has).
+        else if (wmfD_Rect window = bbox; drawnWidth > 0 && drawnHeight > 0)
+        {
+            double aspect = 0;
+            WindowBox(bytes, window, aspect);
             const double w = width * (window.BR.x - window.TL.x) / drawnWidth,
-                         h = height * (window.BR.y - window.TL.y) / drawnHeight;
+                         h = aspect > 0 ? w * aspect
+                                        : height * (window.BR.y - window.TL.y) / drawnHeight;
             if (w >= 1 && h >= 1 && w <= 1e5 && h <= 1e5)
             {
                 bbox = window;
@@ -1161,28 +1371,6 @@ std::string WmfSvg(std::string_view bytes)
     out.svg.insert(root + 5, "xmlns=\"http://www.w3.org/2000/svg\" "
                              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ");
     return std::move(out.svg);
-}
-
-// The size an EMF's header states in points (its frame, in hundredths of
-// a millimetre); false when it states nothing likely.
-bool EmfPoints(std::string_view bytes, double& width, double& height)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    width = (double(SignedLe32(p + 32)) - SignedLe32(p + 24)) / 2540 * 72;
-    height = (double(SignedLe32(p + 36)) - SignedLe32(p + 28)) / 2540 * 72;
-    return width >= 1 && height >= 1 && width <= 1e5 && height <= 1e5;
-}
-
-// The same for a WMF with the header that states its size.
-bool WmfPoints(std::string_view bytes, double& width, double& height)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (Le32(p) != kPlaceableKey || Le16(p + 14) == 0)
-        return false;
-    const double inch = Le16(p + 14);
-    width = std::fabs(double(SignedLe16(p + 10)) - SignedLe16(p + 6)) / inch * 72;
-    height = std::fabs(double(SignedLe16(p + 12)) - SignedLe16(p + 8)) / inch * 72;
-    return width >= 1 && height >= 1;
 }
 
 // Why `bytes` are refused before a library sees them, or empty; `bytes`

@@ -405,6 +405,46 @@ std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text)
     return spans;
 }
 
+// The office suite may break a line between two spaces: the space that
+// overflows hangs past the margin and the rest start the next line, and a
+// space that overflows before a line break leaves that break a line of its
+// own. Pango breaks only after a run of spaces and counts all but its last
+// toward the line, so an invisible separator (a letter to the line breaker)
+// after the space lets it break there. It belongs to the run before when a
+// new run starts here, so a line break's run stays that break alone.
+void MarkBreakAfterSpace(std::string& text, int& runStart,
+                         std::vector<std::pair<std::pair<int, int>, RunStyle>>& runs)
+{
+    const int at = static_cast<int>(text.size());
+    text += "\u2063";
+    if (runStart == at)
+    {
+        runStart = static_cast<int>(text.size());
+        if (!runs.empty() && runs.back().first.second == at)
+            runs.back().first.second = runStart;
+    }
+}
+
+// The byte ranges of a solidus or infix sign and the digit after it
+// ("HTTP/1.1", "rv:1.8"): the line-breaking rules keep a number with the
+// sign before it, where Pango would break.
+std::vector<std::pair<int, int>> SignsBeforeDigits(const std::string& text)
+{
+    std::vector<std::pair<int, int>> spans;
+    bool sign = false;
+    int signAt = 0;
+    for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c))
+    {
+        const GUnicodeBreakType type = g_unichar_break_type(g_utf8_get_char(c));
+        const int at = static_cast<int>(c - text.c_str());
+        if (sign && type == G_UNICODE_BREAK_NUMERIC)
+            spans.push_back({signAt, static_cast<int>(g_utf8_next_char(c) - text.c_str())});
+        sign = type == G_UNICODE_BREAK_SYMBOL || type == G_UNICODE_BREAK_INFIX_SEPARATOR;
+        signAt = at;
+    }
+    return spans;
+}
+
 // Two runs that Pango would be given the same attributes for.
 bool LooksAlike(const RunStyle& a, const RunStyle& b)
 {
@@ -886,7 +926,6 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         int start = static_cast<int>(text.size());
         for (char32_t c : chars)
         {
-            out.byteOf.push_back(static_cast<int>(text.size()));
             if (!style.symbolFace.empty() && (style.symbolFaceOwn || c >= 0xF020))
                 if (char32_t u = CSymbolFaces::Unicode(style.symbolFace, c))
                     c = u;
@@ -894,6 +933,9 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                 c = g_unichar_toupper(static_cast<gunichar>(c));
             else if (c == U'\v' || c == U'\n' || c == U'\r')
                 c = U'\u2028';
+            if ((c == U' ' || c == U'\u2028') && !text.empty() && text.back() == ' ')
+                MarkBreakAfterSpace(text, start, runs);
+            out.byteOf.push_back(static_cast<int>(text.size()));
             AppendUtf8(c, text);
         }
         charIndex += chars.size();
@@ -993,6 +1035,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     if (std::any_of(runs.begin(), runs.end(),
                     [](const auto& run) { return !run.second.complexFamily.empty(); }))
         weakInRightToLeft = WeakInRightToLeft(text);
+    const std::vector<std::pair<int, int>> signsBeforeDigits = SignsBeforeDigits(text);
     // Whether run k is an a:br alone.
     auto isBreak = [&](size_t k)
     {
@@ -1010,6 +1053,15 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         PangoAttrList* attrs = pango_attr_list_new();
         // A word broken for want of room is broken without a hyphen.
         pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
+        for (auto [from, to] : signsBeforeDigits)
+        {
+            if (to > end)
+                break;
+            PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
+            a->start_index = static_cast<guint>(from);
+            a->end_index = static_cast<guint>(to);
+            pango_attr_list_insert(attrs, a);
+        }
         auto to16 = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535); };
         // A line break shares the attributes of a neighbour of its look:
         // Pango walks the list from its start for every line, so a paragraph

@@ -21,6 +21,8 @@ const char* const COfficeXml::kRelNotesSlide =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
 const char* const COfficeXml::kRelThemeOverride =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/themeOverride";
+const char* const COfficeXml::kRelChartUserShapes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartUserShapes";
 const char* const COfficeXml::kTypeSlide =
     "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
 const char* const COfficeXml::kTypeTags =

@@ -24,6 +24,7 @@ public:
     static const char* const kRelTags;
     static const char* const kRelNotesSlide;
     static const char* const kRelThemeOverride;
+    static const char* const kRelChartUserShapes;
     static const char* const kTypeSlide;
     static const char* const kTypeTags;
     static const char* const kTypePresentation;

@@ -761,11 +761,59 @@ private:
             m_context.placeholderColour.reset();
     }
 
+    // What the text of shape `node` inherits: list and body styles from
+    // `chain`, the master's text style of its placeholder's kind, the
+    // presentation's default text style, its style's font reference.
+    CDrawingText::Inherited TextInheritedOf(pugi::xml_node node,
+                                            const std::vector<pugi::xml_node>& chain)
+    {
+        CDrawingText::Inherited inherited;
+        for (pugi::xml_node n : chain)
+        {
+            pugi::xml_node body = n.child("p:txBody");
+            if (pugi::xml_node lst = body.child("a:lstStyle"))
+                inherited.listStyles.push_back(lst);
+            if (pugi::xml_node bodyPr = body.child("a:bodyPr"))
+                inherited.bodyProperties.push_back(bodyPr);
+        }
+        inherited.documentStylesAt = inherited.listStyles.size();
+        if (pugi::xml_node ph = CPptShape::PlaceholderOf(node))
+        {
+            std::string family = CPptShape::Family(ph.attribute("type").value());
+            inherited.listStyles.push_back(
+                m_resolved.txStyles.child(family == "title"  ? "p:titleStyle"
+                                          : family == "body" ? "p:bodyStyle"
+                                                             : "p:otherStyle"));
+        }
+        if (m_resolved.defaultTextStyle)
+        {
+            if (CPptShape::PlaceholderOf(node))
+                inherited.facesOnlyAt = inherited.listStyles.size();
+            inherited.listStyles.push_back(m_resolved.defaultTextStyle);
+        }
+        inherited.fontRef = node.child("p:style").child("a:fontRef");
+        return inherited;
+    }
+
     void Shape(pugi::xml_node node, const ChildMap& map, pugi::xml_node groupFill)
     {
         std::vector<pugi::xml_node> chain = Chain(node);
         Frame f = FrameFor(chain, map);
         CShapeGeometry geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+        pugi::xml_node txBody = node.child("p:txBody");
+        const CDrawingText::Inherited inherited = TextInheritedOf(node, chain);
+        // A body that fits its shape to its text (a:spAutoFit) is fitted to
+        // the text as laid out here: the file measured it in faces that may
+        // not be installed here.
+        if (txBody && !node.child("p:txXfrm"))
+            if (const CDrawingText::Growth grown =
+                    CDrawingText::Grown(txBody, inherited, geometry.textRect, m_context);
+                grown.by != 0)
+            {
+                f.y -= grown.by * grown.above;
+                f.h += grown.by;
+                geometry = CShapeGeometry::Of(Geometry(chain), f.w, f.h);
+            }
         const CShapeGeometry::Rect box{0, 0, f.w, f.h};
 
         {
@@ -827,34 +875,8 @@ private:
             cairo_new_path(m_cr);
         }
 
-        pugi::xml_node txBody = node.child("p:txBody");
         if (!txBody)
             return;
-        CDrawingText::Inherited inherited;
-        for (pugi::xml_node n : chain)
-        {
-            pugi::xml_node body = n.child("p:txBody");
-            if (pugi::xml_node lst = body.child("a:lstStyle"))
-                inherited.listStyles.push_back(lst);
-            if (pugi::xml_node bodyPr = body.child("a:bodyPr"))
-                inherited.bodyProperties.push_back(bodyPr);
-        }
-        inherited.documentStylesAt = inherited.listStyles.size();
-        if (pugi::xml_node ph = CPptShape::PlaceholderOf(node))
-        {
-            std::string family = CPptShape::Family(ph.attribute("type").value());
-            inherited.listStyles.push_back(
-                m_resolved.txStyles.child(family == "title"  ? "p:titleStyle"
-                                          : family == "body" ? "p:bodyStyle"
-                                                             : "p:otherStyle"));
-        }
-        if (m_resolved.defaultTextStyle)
-        {
-            if (CPptShape::PlaceholderOf(node))
-                inherited.facesOnlyAt = inherited.listStyles.size();
-            inherited.listStyles.push_back(m_resolved.defaultTextStyle);
-        }
-        inherited.fontRef = node.child("p:style").child("a:fontRef");
         SetPlaceholderColour(inherited.fontRef);
         CShapeGeometry::Rect textRect = geometry.textRect;
         // A diagram's shape lays its text out in a box of its own, turned

@@ -10,6 +10,11 @@
 # slide's verdict as last looked at: within, ours (with its cause), lo
 # (LibreOffice departs from the file), readme (what the README says is not
 # drawn), pixel (a pixel or two apart) or undecided.
+# pdftoppm's drawing of LibreOffice's PDF departs a little from the PDF: a
+# picture drawn smaller comes out a level darker (white as 254), one drawn
+# larger blockier than cairo draws it, and a thin stroke (a table rule of
+# 1.13 px) one solid pixel wide. Where a slide fails by that alone,
+# pdftocairo's drawing of the same page shows it.
 # LIBREOFFICE_JOBS (3) conversions and COMPARE_JOBS (4) comparisons run side
 # by side.
 set -euo pipefail

@@ -2,7 +2,7 @@
 """Writes the one-feature decks of what shapes take from their style and theme,
 and of text as other programs write it (text colour from the shape's style,
 effects from the theme, paths with arcs in their own space, faces that are not
-installed, link colours, table rows shorter than their text):
+installed, link colours, table rows shorter than their text, rows of several lines):
 python3 make_style_decks.py OUT_DIR."""
 import sys
 import zipfile
@@ -262,6 +262,22 @@ def link_colour_deck(out):
     deck(f'{out}/text-link-colour.pptx', [(shapes, rels), (beside, rels)])
 
 
+def table_frame(n, x, y, widths, rows, height=0):
+    """A graphic frame holding a table of `rows` (a:tr elements) on a grid of
+    `widths` (EMU)."""
+    grid = ''.join(f'<a:gridCol w="{w}"/>' for w in widths)
+    return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{n + 2}" name="t{n}"/><p:cNvGraphicFramePr>'
+            '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr>'
+            f'<p:xfrm><a:off x="{int(x * EMU)}" y="{int(y * EMU)}"/><a:ext cx="{sum(widths)}" cy="{height}"/></p:xfrm>'
+            '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table">'
+            '<a:tbl><a:tblPr/>'
+            f'<a:tblGrid>{grid}</a:tblGrid>{"".join(rows)}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>')
+
+
+# Rows in two shades, so that where each ends shows.
+ROW_FILLS = ['DAE3F3', 'F8CBAD']
+
+
 def table_rows_deck(out):
     # Rows whose stored height is below their text (h="0", as some writers
     # leave it) grow to the text; a row taller than its text keeps its height.
@@ -270,18 +286,10 @@ def table_rows_deck(out):
                 f'<a:t>{text}</a:t></a:r></a:p></a:txBody><a:tcPr{margins}>{solid(fill)}</a:tcPr></a:tc>')
 
     def table(n, x, y, rows, size=1400, margins=''):
-        grid = '<a:gridCol w="2743200"/><a:gridCol w="2743200"/>'
-        # Rows in two shades, so that where each ends shows.
-        fills = ['DAE3F3', 'F8CBAD']
-        trs = ''.join(f'<a:tr h="{h}">{cell(f"Row {k + 1}", size, margins, fills[k % 2])}'
-                      f'{cell(f"{h} EMU", size, margins, fills[k % 2])}</a:tr>'
-                      for k, h in enumerate(rows))
-        return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{n + 2}" name="t{n}"/><p:cNvGraphicFramePr>'
-                '<a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr>'
-                f'<p:xfrm><a:off x="{int(x * EMU)}" y="{int(y * EMU)}"/><a:ext cx="5486400" cy="{len(rows) * 100000}"/></p:xfrm>'
-                '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table">'
-                '<a:tbl><a:tblPr/>'
-                f'<a:tblGrid>{grid}</a:tblGrid>{trs}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>')
+        trs = [f'<a:tr h="{h}">{cell(f"Row {k + 1}", size, margins, ROW_FILLS[k % 2])}'
+               f'{cell(f"{h} EMU", size, margins, ROW_FILLS[k % 2])}</a:tr>'
+               for k, h in enumerate(rows)]
+        return table_frame(n, x, y, [2743200, 2743200], trs, len(rows) * 100000)
 
     shapes = [
         table(1, 36, 18, [0, 0, 0, 0]),
@@ -289,6 +297,33 @@ def table_rows_deck(out):
         table(3, 36, 400, [0, 0], size=1000, margins=' marT="0" marB="0"'),
     ]
     deck(f'{out}/table-row-growth.pptx', [(shapes, '')])
+
+
+def table_lines_deck(out):
+    # Rows of one to four lines (paragraphs, and line breaks in one
+    # paragraph) at h="0" grow by the lines' own spacing. Slide 1 puts a
+    # text box that grows to its text (a:spAutoFit) before the same table:
+    # nothing in the file changes the cells' spacing.
+    def cell(lines, size, fill, breaks):
+        props = f'<a:rPr lang="en-US" sz="{size}"/>'
+        texts = [f'<a:r>{props}<a:t>Line {k + 1}</a:t></a:r>' for k in range(lines)]
+        if breaks:
+            paragraphs = '<a:p>' + f'<a:br>{props}</a:br>'.join(texts) + '</a:p>'
+        else:
+            paragraphs = ''.join(f'<a:p>{t}</a:p>' for t in texts)
+        return f'<a:tc><a:txBody><a:bodyPr/><a:lstStyle/>{paragraphs}</a:txBody><a:tcPr>{solid(fill)}</a:tcPr></a:tc>'
+
+    def table(n, x, size):
+        trs = [f'<a:tr h="0">{cell(lines, size, ROW_FILLS[k % 2], False)}'
+               f'{cell(lines, size, ROW_FILLS[k % 2], True)}</a:tr>'
+               for k, lines in enumerate([1, 2, 3, 4])]
+        return table_frame(n, x, 18, [1371600, 1371600], trs)
+
+    tables = [table(1, 36, 1600), table(2, 270, 2400), table(3, 504, 1000)]
+    growing = sp(9, 36, 470, 300, 20, geom='rect', txbox=True, text=body(
+        para(run('A box that grows to its text', ' sz="1800">'), algn='l'),
+        body_pr='<a:bodyPr wrap="square"><a:spAutoFit/></a:bodyPr>'))
+    deck(f'{out}/table-row-lines.pptx', [([growing] + tables, ''), (tables, '')])
 
 
 def stopless_gradient_deck(out):
@@ -319,6 +354,7 @@ def main(out):
     faces_deck(out)
     link_colour_deck(out)
     table_rows_deck(out)
+    table_lines_deck(out)
 
 
 if __name__ == '__main__':

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
-letters, bullets' sizes, picture bullets): python3 make_text_decks.py OUT_DIR."""
+letters, bullets' sizes, picture bullets, boxes that grow with their text): python3 make_text_decks.py
+OUT_DIR."""
 import struct
 import sys
 import zipfile
@@ -121,6 +122,38 @@ def rtl_digits_deck(out):
     deck(f'{out}/text-rtl-digits.pptx', [(shapes, '')])
 
 
+def spaces_at_breaks_deck(out):
+    # Spaces where a line breaks: the space that overflows hangs past the
+    # margin and any after it start the next line; one that overflows before
+    # a line break leaves that break a line of its own. In a monospace face
+    # each letter is 12 pt, so the boxes (no insets) end half a letter into
+    # the space after "Plan each" (114 pt) or the one after it (126 pt).
+    face = '<a:latin typeface="Liberation Mono"/>'
+    frame = '<a:ln w="3175"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill></a:ln>'
+    no_insets = '<a:bodyPr wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="t"/>'
+
+    def box(n, x, y, width, paragraphs, algn='l'):
+        # Paragraphs split at "#", line breaks at "|".
+        def words(text):
+            brk = f'<a:br><a:rPr lang="en-US" sz="2000">{face}</a:rPr></a:br>'
+            return brk.join(run(part, f' sz="2000">{face}') for part in text.split('|'))
+        text = ''.join(para(words(p), algn=algn) for p in paragraphs.split('#'))
+        return sp(n, x, y, width, 90, geom='rect', sppr_extra=frame, text=body(text, body_pr=no_insets))
+    cases = [
+        (114, 'Plan each  step', 'l'),   # one space hangs, the other starts the next line
+        (114, 'Plan each   step', 'l'),  # two start the next line
+        (126, 'Plan each  step', 'l'),   # the first fits, the second hangs
+        (114, 'Plan each |step', 'l'),   # the space overflows: the break stands alone
+        (126, 'Plan each |step', 'l'),   # the space fits: no line of its own
+        (114, 'Plan each  #step', 'l'),  # the second space at the end on its own line
+        (114, 'Plan each  step', 'r'),   # the next line's space stands at its right end
+        (114, 'Plan each  step', 'ctr'),
+    ]
+    shapes = [box(k + 1, 20 + (k % 4) * 175, 40 + (k // 4) * 200, w, text, algn)
+              for k, (w, text, algn) in enumerate(cases)]
+    deck(f'{out}/text-spaces-at-breaks.pptx', [(shapes, '')])
+
+
 def png(width, height, inside, colour):
     """A picture of `colour` where inside(x, y), clear elsewhere."""
     rows = b''.join(b'\0' + b''.join(bytes(colour) + b'\xff' if inside(x, y) else b'\0\0\0\0'
@@ -164,6 +197,24 @@ def picture_bullet_deck(out):
             z.writestr(name, data)
 
 
+def growing_box_deck(out):
+    # Boxes that grow with their text (a:spAutoFit) kept far too short in
+    # the file, as when it was measured in a face that is not installed:
+    # each grows to its text, down from its top, both ways from its middle
+    # or up from its bottom as its text is anchored; one that is tall
+    # enough keeps its height.
+    face = '<a:latin typeface="Liberation Sans"/>'
+    frame = ('<a:solidFill><a:srgbClr val="FFF0C0"/></a:solidFill>'
+             '<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln>')
+    lines = para(run('Grows', f' sz="2400">{face}')) * 3
+
+    def grown(n, x, anchor, h=36):
+        return sp(n, x, 198, 150, h, geom='rect', sppr_extra=frame, txbox=True,
+                  text=body(lines, body_pr=f'<a:bodyPr wrap="square" anchor="{anchor}"><a:spAutoFit/></a:bodyPr>'))
+    shapes = [grown(1, 36, 't'), grown(2, 216, 'ctr'), grown(3, 396, 'b'), grown(4, 576, 't', 270)]
+    deck(f'{out}/text-growing-box.pptx', [(shapes, '')])
+
+
 def main(out):
     bullet_size_deck(out)
     outline_deck(out)
@@ -171,7 +222,9 @@ def main(out):
     stacked_deck(out)
     default_style_deck(out)
     rtl_digits_deck(out)
+    spaces_at_breaks_deck(out)
     picture_bullet_deck(out)
+    growing_box_deck(out)
 
 
 if __name__ == '__main__':

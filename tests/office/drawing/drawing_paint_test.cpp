@@ -1146,10 +1146,11 @@ TEST(PictureCache, MetafilesAreDrawnAtTheSizeTheyAreShown)
 }
 
 // LibreOffice's export of one drawing (a red box, a blue border, white
-// text) as EMF and as WMF.
+// text) as EMF and as WMF. The WMF's drawing stands a little inside the box
+// its header states, as LibreOffice shows it.
 TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
 {
-    for (const char* name : {"shape.emf", "shape.wmf"})
+    for (const auto& [name, border] : {std::pair{"shape.emf", 0.01}, {"shape.wmf", 0.02}})
     {
         std::ifstream in(testing_support::TestData() / "slides" / "metafiles" / name,
                          std::ios::binary);
@@ -1170,8 +1171,9 @@ TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
         // libwmf rounds a colour to the nearest named one.
         EXPECT_TRUE(Near(Pixel(surface, width * 3 / 4, height / 4), {0xC0, 0x30, 0x20}, 18))
             << name << Pixel(surface, width * 3 / 4, height / 4);
-        EXPECT_TRUE(Near(Pixel(surface, width / 100, height / 2), {0x20, 0x30, 0x80}, 24))
-            << name << Pixel(surface, width / 100, height / 2);
+        const int x = int(border * width);
+        EXPECT_TRUE(Near(Pixel(surface, x, height / 2), {0x20, 0x30, 0x80}, 24))
+            << name << Pixel(surface, x, height / 2);
     }
 }
 
@@ -1182,7 +1184,8 @@ TEST(PictureCache, MetafilesLibreOfficeWroteAreDrawn)
 // an anisotropic mapping; the colours of an 8-bit bitmap; a WMF without
 // its size as large as its window; a rectangle painted by a raster
 // operation; a pattern brush; an icon's mask and colours; text in a font's
-// own character set; arcs; an EMF pie of more than half its ellipse,
+// own character set; arcs; a WMF as large as its header states; an EMF
+// logo's mask and colours; an EMF pie of more than half its ellipse,
 // clipped; an EMF that cuts a rectangle out of its clipping region before
 // it draws.
 TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
@@ -1266,6 +1269,19 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
                                 Words32({0xFFFFFF, 0}) +
                                 Words32({0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}) +
                                 Words16({4, 0, 0x012D, 3}) + Words16({7, 0, 0x041B, 100, 50, 0, 0});
+    // A logo's mask OR-ed (black on the left, white on the right) and its
+    // colours AND-ed (white on the left, red on the right) over a grey
+    // frame, each a bitmap of 2 x 1 stretched over it.
+    auto logoPart = [](uint32_t rop, std::initializer_list<unsigned> bits)
+    {
+        return Words32(
+                   {81, 128, 0, 0, 99, 99, 0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, rop, 100, 100}) +
+               Words32({40, 2, 1, 1 | (24 << 16), 0, 8, 0, 0, 0, 0}) + Words16(bits);
+    };
+    const std::string logo = Words32({39, 24, 1, 0, 0xE0E0E0, 0}) + Words32({37, 12, 1}) +
+                             Words32({43, 24, 0, 0, 100, 100}) +
+                             logoPart(0x00EE0086, {0, 0xFF00, 0xFFFF, 0}) +
+                             logoPart(0x008800C6, {0xFFFF, 0x00FF, 0xFF00, 0});
     struct Look
     {
         double x, y; // where, as a share of the picture
@@ -1298,6 +1314,13 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
              Words16({4, 0, 0x012D, 0}) + Words16({7, 0, 0x041B, 75, 250, 25, 150}))
              .substr(22),
          {{0.5, 0.5, {255, 0, 0}}, {0.1, 0.5, {0, 0, 0}}, {0.9, 0.5, {0, 0, 0}}}},
+        // The header states 100 x 100; the red square drawn fills its lower
+        // right quarter only.
+        {"a WMF as large as its header states",
+         Wmf(Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 100}) +
+             Words16({7, 0, 0x02FC, 0}) + Words32({0x0000FF}) + Words16({0}) +
+             Words16({4, 0, 0x012D, 0}) + Words16({7, 0, 0x041B, 100, 100, 50, 50})),
+         {{0.25, 0.25, {0, 0, 0}}, {0.75, 0.75, {255, 0, 0}}, {0.25, 0.75, {0, 0, 0}}}},
         {"text in GB 2312", Wmf(text), {}},
         {"an icon's mask and colours", Wmf(icon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
         {"an icon's mask above its image", Wmf(stackedIcon), {{0.25, 0.5, red}, {0.75, 0.5, grey}}},
@@ -1328,6 +1351,7 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
         {"an EMF whose frame holds a margin beside its drawing",
          Emf("", 6250, 3125),
          {{0.25, 0.5, {255, 0, 0}}, {0.75, 0.5, {0, 0, 0}}}},
+        {"an EMF logo's mask and colours", Emf(logo), {{0.1, 0.5, grey}, {0.9, 0.5, red}}},
         {"a clipping region with a rectangle cut out",
          Emf(Words32({29, 24, 0, 0, 20, 20}) + Words32({39, 24, 1, 0, 0x0000FF, 0}) +
              Words32({37, 12, 1}) + Words32({43, 24, 0, 0, 100, 100})),
@@ -1352,6 +1376,46 @@ TEST(PictureCache, MetafilesAreDrawnAsLibreOfficeDrawsThem)
         }
         EXPECT_TRUE(log.Lines().empty()) << c.what;
     }
+}
+
+// An icon's label, as the suite writes one: centred on a point of a window
+// of 96 x 81 under an anisotropic mapping, in a face that is not installed.
+// It stands centred on that point however wide the face drawn is, in the
+// window's proportions.
+TEST(PictureCache, ACentredWmfLabelStandsCentredOnItsPoint)
+{
+    const std::string label = "Report 2011";
+    const std::string bytes =
+        Words16({4, 0, 0x0103, 8}) + Words16({5, 0, 0x020B, 0, 0}) +
+        Words16({5, 0, 0x020C, 81, 96}) + Words16({28, 0, 0x02FB, 0xFFF4, 0, 0, 0, 400}) +
+        std::string("\0\0\0\x01\0\0\0\0", 8) + "Segoe UI" + std::string(24, '\0') +
+        Words16({4, 0, 0x012D, 0}) + Words16({4, 0, 0x012E, 6}) +
+        Words16({unsigned(3 + 4 + label.size() / 2 + 1), 0, 0x0A32, 36, 48, unsigned(label.size()),
+                 0}) +
+        label + std::string(label.size() % 2, '\0');
+    COpcPackage package = Deck(Wmf(bytes).substr(22));
+    CPictureCache cache;
+    pugi::xml_document doc;
+    cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml",
+                                          Parse(doc, "<a:blip r:embed=\"rId1\"/>"), 960, 810);
+    ASSERT_NE(surface, nullptr);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
+    EXPECT_NEAR(double(height) / width, 81.0 / 96, 0.02);
+    // The columns the label's ink spans.
+    int left = width, right = -1;
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] >> 24 > 128)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((left + right) / 2.0 / width, 0.5, 0.01) << left << " " << right << " of " << width;
 }
 
 TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)

@@ -1798,6 +1798,55 @@ TEST_F(TableChartDrawing, TitlesAndLegendsWiderThanTheChartWrap)
     }
 }
 
+TEST_F(TableChartDrawing, ATitleOfParagraphsInSeveralSizesTakesItsFirstRunsSize)
+{
+    // The title's ink over the plot's white bar.
+    auto title = [&](const char* first, const char* second)
+    {
+        Clear();
+        DrawChart("<c:chartSpace " + kC +
+                  "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:rPr sz=\"" + first +
+                  "\"/><a:t>MMMM</a:t></a:r></a:p><a:p><a:r><a:rPr sz=\"" + second +
+                  "\"/><a:t>MMMM</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea>"
+                  "<c:barChart>" +
+                  Series(0, {1}, "FFFFFF") + "</c:barChart></c:plotArea></c:chart></c:chartSpace>");
+        return InkOf({0, 0, 0});
+    };
+    const struct
+    {
+        const char *first, *second;
+    } cases[] = {
+        {"2000", "1000"}, // the second paragraph is not drawn smaller
+        {"1000", "2000"}, // nor larger
+    };
+    for (const auto& c : cases)
+    {
+        const Blob mixed = title(c.first, c.second), even = title(c.first, c.first);
+        EXPECT_NEAR(mixed.right - mixed.left, even.right - even.left, 1) << c.second;
+        EXPECT_NEAR(mixed.bottom - mixed.top, even.bottom - even.top, 1) << c.second;
+    }
+}
+
+TEST_F(TableChartDrawing, ThePlotsRoomUnderItsTitleGrowsWithTheChartsHeight)
+{
+    // From the title's ink to the top of the plot, filled magenta.
+    auto gap = [&](double height)
+    {
+        Clear();
+        DrawChart("<c:chartSpace " + kC +
+                      "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Marks</a:t></a:r></a:p>"
+                      "</c:rich></c:tx></c:title><c:plotArea><c:barChart>" +
+                      Series(0, {1}, "FFFFFF") + "</c:barChart><c:spPr>" + Fill("FF00FF") +
+                      "</c:spPr></c:plotArea></c:chart></c:chartSpace>",
+                  {0, 0, 480, height});
+        return InkOf({255, 0, 255}).top - InkOf({0, 0, 0}, 200, 280).bottom;
+    };
+    // LibreOffice keeps a fiftieth of the chart's height under the title.
+    const double heights[][2] = {{150, 300}, {200, 350}};
+    for (const auto& h : heights)
+        EXPECT_NEAR(gap(h[1]) - gap(h[0]), (h[1] - h[0]) / 50, 1) << h[0] << " to " << h[1];
+}
+
 TEST_F(TableChartDrawing, APiesTitleAndLegendStandWhereABarChartsDo)
 {
     // A titled chart of one red series with a legend of `size`-point text
@@ -2176,6 +2225,50 @@ TEST_F(TableChartDrawing, AChartsThemeOverrideGivesItsColours)
     series.erase(series.find("<c:spPr>"), series.find("</c:spPr>") + 9 - series.find("<c:spPr>"));
     DrawChart(Chart("<c:barChart><c:barDir val=\"col\"/>" + series + "</c:barChart>"));
     EXPECT_GT(InkOf({0, 192, 0}).count, 2000);
+}
+
+// A chart's own drawing part lays its shapes over the chart, each in the
+// shares of the frame its anchor gives.
+TEST_F(TableChartDrawing, TheChartsOwnDrawingIsDrawnOverIt)
+{
+    m_parts["ppt/charts/_rels/chart1.xml.rels"] =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/chartUserShapes\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+    auto anchor =
+        [](const char* x0, const char* y0, const char* x1, const char* y1, const std::string& shape)
+    {
+        return std::string("<cdr:relSizeAnchor><cdr:from><cdr:x>") + x0 + "</cdr:x><cdr:y>" + y0 +
+               "</cdr:y></cdr:from><cdr:to><cdr:x>" + x1 + "</cdr:x><cdr:y>" + y1 +
+               "</cdr:y></cdr:to>" + shape + "</cdr:relSizeAnchor>";
+    };
+    m_parts["ppt/drawings/drawing1.xml"] =
+        "<c:userShapes " + kC +
+        " xmlns:cdr=\"http://schemas.openxmlformats.org/drawingml/2006/chartDrawing\">" +
+        // A red line rising from the lower left corner of its frame.
+        anchor("0.1", "0.1", "0.5", "0.3",
+               "<cdr:cxnSp><cdr:spPr><a:xfrm flipV=\"1\"/><a:prstGeom prst=\"line\"/><a:ln "
+               "w=\"38100\">" +
+                   Fill("FF0000") + "</a:ln></cdr:spPr></cdr:cxnSp>") +
+        // A blue box.
+        anchor("0.6", "0.5", "0.9", "0.9",
+               "<cdr:sp><cdr:spPr><a:prstGeom prst=\"rect\"/>" + Fill("0000FF") +
+                   "</cdr:spPr></cdr:sp>") +
+        "</c:userShapes>";
+    DrawChart(Chart("<c:barChart>" + Series(0, {1}, "FFFFFF") + "</c:barChart>"));
+    const Blob line = InkOf({255, 0, 0}), box = InkOf({0, 0, 255});
+    EXPECT_NEAR(line.left, 48, 3);
+    EXPECT_NEAR(line.right, 240, 3);
+    EXPECT_NEAR(line.top, 36, 3);
+    EXPECT_NEAR(line.bottom, 108, 3);
+    // Flipped, its left end stands low.
+    EXPECT_TRUE(Near(At(52, 106), {255, 0, 0}, 60));
+    EXPECT_FALSE(Near(At(52, 38), {255, 0, 0}, 60));
+    EXPECT_NEAR(box.left, 288, 1);
+    EXPECT_NEAR(box.top, 180, 1);
+    EXPECT_NEAR(box.right, 431, 1);
+    EXPECT_NEAR(box.bottom, 323, 1);
+    EXPECT_GT(box.Fullness(), 0.95);
 }
 
 // A point of a line may turn its marker off (c:dPt c:marker c:symbol none).

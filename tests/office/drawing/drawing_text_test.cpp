@@ -699,3 +699,36 @@ TEST(DrawingText, MeasuringBreaksLinesWhereTheyAreDrawn)
     }
     app->Quit();
 }
+
+// A number stays with the solidus or colon before it ("HTTP/1.1",
+// "rv:1.8"): the line breaks before the word instead.
+TEST(DrawingText, ANumberStaysWithTheSignBeforeIt)
+{
+    struct Case
+    {
+        const char* text;
+        double width; // fits the first word and the sign, not the number
+        const char* secondLine;
+    };
+    const Case cases[] = {
+        {"Version HTTP/1.1", 160, "HTTP/1.1"},
+        {"Firefox rv:1.8.1", 125, "rv:1.8.1"},
+        // A letter after the sign may still begin a line.
+        {"Version HTTP/abc", 160, "abc"},
+    };
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    auto slide = pres->GetSlides().Add(1, 12);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        auto box = slide->GetShapes().AddTextbox(1, 0, 0, c.width, 300);
+        CPptTextRange range = box->GetTextFrame().GetTextRange();
+        range.SetText(c.text);
+        range.SetFontSize(20);
+        range.SetFontName("Arial");
+        ASSERT_EQ(range.CountLines(), 2);
+        EXPECT_EQ(range.Lines(2).GetText(), c.secondLine);
+    }
+    app->Quit();
+}
