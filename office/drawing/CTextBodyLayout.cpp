@@ -931,7 +931,7 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
                     c = u;
             if (style.caps == "all")
                 c = g_unichar_toupper(static_cast<gunichar>(c));
-            else if (c == U'\v' || c == U'\n' || c == U'\r')
+            if (c == U'\v' || c == U'\n' || c == U'\r')
                 c = U'\u2028';
             if ((c == U' ' || c == U'\u2028') && !text.empty() && text.back() == ' ')
                 MarkBreakAfterSpace(text, start, runs);

@@ -732,3 +732,26 @@ TEST(DrawingText, ANumberStaysWithTheSignBeforeIt)
     }
     app->Quit();
 }
+
+// A line feed or vertical tab inside a run's text breaks the line, in capitals
+// as in any other run.
+TEST(DrawingText, ALineFeedInARunBreaksTheLineWhateverItsCase)
+{
+    auto app = CPptApplication::Connect();
+    auto pres = app->GetPresentations().Add(0);
+    auto slide = pres->GetSlides().Add(1, 12);
+    for (const char* caps : {"none", "all"})
+        for (const char* text : {"one\ntwo", "one\vtwo"})
+        {
+            SCOPED_TRACE(std::string(caps) + (text[3] == '\n' ? " line feed" : " vertical tab"));
+            auto box = slide->GetShapes().AddTextbox(1, 0, 0, 400, 300);
+            CPptTextRange range = box->GetTextFrame().GetTextRange();
+            range.SetText("one two");
+            range.SetFontName("Arial");
+            pugi::xml_node run = box->Node().child("p:txBody").child("a:p").child("a:r");
+            run.child("a:rPr").append_attribute("cap") = caps;
+            run.child("a:t").text().set(text);
+            EXPECT_EQ(range.CountLines(), 2);
+        }
+    app->Quit();
+}
