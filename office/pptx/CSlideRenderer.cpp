@@ -263,11 +263,10 @@ pugi::xml_node XfrmOf(pugi::xml_node shape)
     return Is(shape, "p:graphicFrame") ? shape.child("p:xfrm") : Properties(shape).child("a:xfrm");
 }
 
+// A shape's fill may also be its group's (a:grpFill), which a chart's never is.
 bool IsFill(pugi::xml_node node)
 {
-    static const std::set<std::string_view> kFills = {"a:noFill",   "a:solidFill", "a:gradFill",
-                                                      "a:blipFill", "a:pattFill",  "a:grpFill"};
-    return kFills.count(node.name()) != 0;
+    return CDrawingPaint::IsFill(node.name()) || std::string_view(node.name()) == "a:grpFill";
 }
 
 pugi::xml_node FillOf(pugi::xml_node props)
