@@ -37,10 +37,18 @@ constexpr size_t kMaxLabelText = 2000;
 // further from its labels than one on the left.
 constexpr double kFarTitle = 5;
 // The room above a title of the size the file names when it names none
-// (kTitleSize), in points; below its frame the plot keeps a fiftieth of the
-// chart's height and kTitleBelow.
+// (kTitleSize), in points; below its frame a pie or a chart in depth keeps
+// a fiftieth of the chart's height and kTitleBelow. A plot with axes keeps
+// below the chart's top, wherever the title stands, the title's frame, a
+// fiftieth of the chart's height twice and kAxesBelowTitle, as LibreOffice
+// keeps it (its top value label reaching above that).
 constexpr double kTitleSize = 18;
-constexpr double kTitleAbove = 10, kTitleBelow = 6.1;
+constexpr double kTitleAbove = 10, kTitleBelow = 6.1, kAxesBelowTitle = 3.5;
+// An axis title's frame stands this far off the plot's labels, in points,
+// whatever the chart's size; further beside the plot than below it. One
+// the file does not place stands this far inside the chart's edge.
+constexpr double kFootTitleGap = 12.1, kSideTitleGap = 12.9;
+constexpr double kFootTitleInset = 12, kSideTitleInset = 12.7;
 
 // Reads a:defRPr / a:rPr over `look`.
 void ReadRun(pugi::xml_node rPr, TextLook& look, const CDrawingContext& context)
@@ -706,8 +714,7 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     // The title's frame pads its text by a share of the text's size, which
     // the room above it holds beyond that of a title of the size the file
     // names when it names none. The plot keeps that room wherever the file
-    // places the title itself; LibreOffice's room under the frame grows
-    // with the chart's height.
+    // places the title itself.
     const auto [padX, padY] = TitlePadding(look.size);
     const double grown = padY - TitlePadding(kTitleSize).second;
     const double top = area.top + kTitleAbove + grown;
@@ -719,6 +726,8 @@ void CDrawingChartCommon::DrawTitle(pugi::xml_node chart, CShapeGeometry::Rect& 
     {
         area.top = top + h + padY + m_box.Height() / 50 + kTitleBelow;
         m_titled = true;
+        m_axesBelowTitle =
+            m_box.top + 2 * m_box.Height() / 50 + h + 2 * padY + kAxesBelowTitle - area.top;
     }
 }
 
@@ -1354,9 +1363,10 @@ void CDrawingChartCommon::LaySideTitleLevel(AxesLayout& ax, pugi::xml_node axis)
     if (text.empty() || !rot || rot.as_llong(1) != 0)
         return;
     ax.sideLevel = true;
-    ax.sideWrap = m_box.Width() / 5;
-    room = Measure(text, m_horizontal ? ax.catTitleLook : ax.valTitleLook, &ax.sideLevelHeight,
-                   ax.sideWrap);
+    const TextLook& look = m_horizontal ? ax.catTitleLook : ax.valTitleLook;
+    // The fifth holds the title's frame, its padding too.
+    ax.sideWrap = m_box.Width() / 5 - 2 * TitlePadding(look.size).first;
+    room = Measure(text, look, &ax.sideLevelHeight, ax.sideWrap);
     ax.sideAt = TitleCorner(title, m_box);
 }
 
@@ -1364,7 +1374,6 @@ void CDrawingChartCommon::LaySideTitleLevel(AxesLayout& ax, pugi::xml_node axis)
 // put it. False when nothing is left of it.
 bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& outer)
 {
-    const double titleGap = 19;
     bool inner = false;
     ax.manual = ManualPlace(m_plot.child("c:layout"), m_box, inner);
     const bool manual = ax.manual.has_value();
@@ -1374,20 +1383,31 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
     m_plotRect.bottom -= m_horizontal ? (ax.valShown ? ax.valHeight + ax.valOff : 0)
                                       : (ax.catShown ? ax.catHeight + ax.catOff : 0);
     // Beside a legend the plot keeps a little further off; the top value
-    // label reaches half its height above the plot, where no title is.
+    // label reaches half its height above the plot.
     m_plotRect.right -= LegendRoom();
     if (!ax.secLabels.empty())
         m_plotRect.right -= ax.secWidth + ax.secOff;
     if (!manual)
     {
-        const double left = ax.valTitleHeight > 0 ? ax.valTitleHeight + titleGap : 0;
-        const double below = ax.catTitleHeight > 0 ? ax.catTitleHeight + titleGap : 0;
-        m_plotRect.left += m_horizontal ? below : left;
-        m_plotRect.bottom -= m_horizontal ? left : below;
-        if (ax.secTitleHeight > 0)
-            m_plotRect.right -= ax.secTitleHeight + titleGap + kFarTitle;
+        // An axis title keeps its frame's room: its text padded by a share
+        // of its size, across its lines or, kept level beside the plot,
+        // along them.
+        auto frame = [](double room, const TextLook& look, bool level)
+        {
+            const auto [padX, padY] = TitlePadding(look.size);
+            return room > 0 ? room + 2 * (level ? padX : padY) : 0;
+        };
+        const double val = frame(ax.valTitleHeight, ax.valTitleLook, ax.sideLevel && !m_horizontal);
+        const double cat = frame(ax.catTitleHeight, ax.catTitleLook, ax.sideLevel && m_horizontal);
+        const double side = m_horizontal ? cat : val, foot = m_horizontal ? val : cat;
+        m_plotRect.left += side > 0 ? side + kSideTitleGap : 0;
+        m_plotRect.bottom -= foot > 0 ? foot + kFootTitleGap : 0;
+        if (const double second = frame(ax.secTitleHeight, ax.secTitleLook, false); second > 0)
+            m_plotRect.right -= second + kSideTitleGap + kFarTitle;
     }
-    if (!manual && !m_titled && !m_horizontal && ax.valShown)
+    if (!manual && m_titled)
+        m_plotRect.top += m_axesBelowTitle;
+    if (!manual && !m_horizontal && ax.valShown)
         m_plotRect.top += ax.valHeight / 2;
     // With no category labels below it, the lowest value label still
     // reaches half its height below the plot.
@@ -1398,16 +1418,13 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
         // label's whole width, the legend's padding on both its sides being
-        // part of that room. No value label reaches above it, so under a
-        // title the plot rises by two fifths of a label's height.
+        // part of that room.
         const double last = Measure(ax.valLabels.back(), ax.valLook);
         m_plotRect.right -=
             m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
             std::max(m_plotRect.left, outer.left + Measure(ax.valLabels.front(), ax.valLook) / 2);
-        if (m_titled)
-            m_plotRect.top -= ax.valHeight * 0.4;
     }
     if (m_categoryScale.OnTicks() && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
@@ -1644,7 +1661,8 @@ void CDrawingChartCommon::PaintValueAxes(const AxesLayout& ax)
     }
 }
 
-// Titles centred on the plot's side, at the area's edge.
+// Titles centred on the plot's side, their frames a little inside the
+// chart's edge.
 void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeometry::Rect& outer)
 {
     auto upright = [&](const std::string& text, const TextLook& look, double x)
@@ -1660,6 +1678,7 @@ void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeom
     const double sideHeight = m_horizontal ? ax.catTitleHeight : ax.valTitleHeight;
     const std::string& footTitle = m_horizontal ? ax.valTitle : ax.catTitle;
     const TextLook& footLook = m_horizontal ? ax.valTitleLook : ax.catTitleLook;
+    const double sideLeft = m_box.left + kSideTitleInset;
     if (!sideTitle.empty() && ax.sideLevel)
     {
         // Its lines centred on one another, in the room the plot keeps.
@@ -1670,12 +1689,13 @@ void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeom
                  ax.sideAt->second + padY, 0.5, 0, ax.sideWrap);
         }
         else
-            Text(sideTitle, sideLook, outer.left + sideHeight / 2,
+            Text(sideTitle, sideLook, sideLeft + TitlePadding(sideLook.size).first + sideHeight / 2,
                  (m_plotRect.top + m_plotRect.bottom - ax.sideLevelHeight) / 2, 0.5, 0,
                  ax.sideWrap);
     }
     else if (!sideTitle.empty())
-        upright(sideTitle, sideLook, outer.left + sideHeight / 2);
+        upright(sideTitle, sideLook,
+                sideLeft + TitlePadding(sideLook.size).second + sideHeight / 2);
     if (!ax.secTitle.empty())
         upright(ax.secTitle, ax.secTitleLook, outer.right - ax.secTitleHeight / 2 - kFarTitle / 2);
     if (!footTitle.empty() && ax.footAt)
@@ -1684,7 +1704,8 @@ void CDrawingChartCommon::PaintAxisTitles(const AxesLayout& ax, const CShapeGeom
         Text(footTitle, footLook, ax.footAt->first + padX, ax.footAt->second + padY, 0, 0);
     }
     else if (!footTitle.empty())
-        Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2, outer.bottom, 0.5, 1);
+        Text(footTitle, footLook, (m_plotRect.left + m_plotRect.right) / 2,
+             m_box.bottom - kFootTitleInset - TitlePadding(footLook.size).second, 0.5, 1);
 }
 
 // Categories run left to right, or bottom to top beside horizontal bars.

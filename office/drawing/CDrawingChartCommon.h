@@ -265,6 +265,7 @@ private:
     // Scatter and bubble charts: each series' x values.
     std::vector<std::vector<std::optional<double>>> m_xs;
     bool m_titled = false;       // a title takes the top of the chart
+    double m_axesBelowTitle = 0; // a plot with axes keeps this more under it
     bool m_besideLegend = false; // a legend takes its right
     double m_legendSize = 0;     // the text size of a legend beside the plot
     double m_titleSize = 18;     // a title's size when it names none

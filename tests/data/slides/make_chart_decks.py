@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes the one-feature decks of charts in depth:
-python3 make_chart_decks.py OUT_DIR. Each is chart-pie.pptx (beside this
-script) with its chart part replaced; the parts are written as the big office
-suite writes them (c:view3D, walls and floor, c:style inside
-mc:AlternateContent)."""
+"""Writes the one-feature decks of charts in depth, and of a chart whose
+titles the file places: python3 make_chart_decks.py OUT_DIR. Each is
+chart-pie.pptx (beside this script) with its chart part replaced; the parts
+are written as the big office suite writes them (c:view3D, walls and floor,
+c:style inside mc:AlternateContent, c:manualLayout on titles)."""
 import os
 import sys
 import zipfile
@@ -72,6 +72,41 @@ def pie(view3d):
             + '</c:pie3DChart>')
 
 
+def placed_title(text, size, x, y, body='<a:bodyPr/>'):
+    return (f'<c:title><c:tx><c:rich>{body}<a:lstStyle/><a:p><a:pPr><a:defRPr/></a:pPr><a:r>'
+            f'<a:rPr lang="en-US" sz="{size}"/><a:t>{text}</a:t></a:r></a:p></c:rich></c:tx><c:layout>'
+            f'<c:manualLayout><c:xMode val="edge"/><c:yMode val="edge"/><c:x val="{x}"/><c:y val="{y}"/>'
+            '</c:manualLayout></c:layout><c:overlay val="0"/></c:title>')
+
+
+def placed_titles():
+    # A 24 pt bold title above; a 20 pt x axis title; a y axis title kept
+    # level, whose lines break within a fifth of the chart less its frame's
+    # padding ("Foam layer" is wider than that at 24 pt).
+    xs = ''.join(f'<c:pt idx="{k}"><c:v>{v}</c:v></c:pt>' for k, v in enumerate([0, 2, 4, 6, 8]))
+    ys = ''.join(f'<c:pt idx="{k}"><c:v>{v}</c:v></c:pt>' for k, v in enumerate([0, 0.5, 1, 1.3, 1.5]))
+    ser = ('<c:ser><c:idx val="0"/><c:order val="0"/><c:tx><c:strRef><c:f>S!B1</c:f><c:strCache>'
+           '<c:ptCount val="1"/><c:pt idx="0"><c:v>Foam</c:v></c:pt></c:strCache></c:strRef></c:tx>'
+           f'<c:xVal><c:numRef><c:f>S!A2:A6</c:f><c:numCache><c:formatCode>General</c:formatCode>'
+           f'<c:ptCount val="5"/>{xs}</c:numCache></c:numRef></c:xVal><c:yVal><c:numRef><c:f>S!B2:B6</c:f>'
+           f'<c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="5"/>{ys}</c:numCache></c:numRef>'
+           '</c:yVal><c:smooth val="1"/></c:ser>')
+    labels = ('<c:numFmt formatCode="General" sourceLinked="1"/><c:majorTickMark val="out"/>'
+              '<c:minorTickMark val="none"/><c:tickLblPos val="nextTo"/><c:txPr><a:bodyPr/><a:lstStyle/>'
+              '<a:p><a:pPr><a:defRPr sz="1200"/></a:pPr><a:endParaRPr lang="en-US"/></a:p></c:txPr>')
+    axes = ('<c:valAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>'
+            '<c:axPos val="b"/>' + placed_title('Substrate added (ml)', 2000, 0.45, 0.86) + labels +
+            '<c:crossAx val="2"/><c:crosses val="autoZero"/><c:crossBetween val="midCat"/></c:valAx>'
+            '<c:valAx><c:axId val="2"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/>'
+            '<c:axPos val="l"/><c:majorGridlines/>' +
+            placed_title('Foam layer height (cm)', 2400, 0.01, 0.25, '<a:bodyPr rot="0" vert="horz"/>') +
+            labels + '<c:crossAx val="1"/><c:crosses val="autoZero"/><c:crossBetween val="midCat"/></c:valAx>')
+    return (HEAD + style(2) + '<c:chart>' + placed_title('Oxygen set free', 2400, 0.35, 0.03)
+            + '<c:autoTitleDeleted val="0"/><c:plotArea><c:layout/><c:scatterChart><c:scatterStyle val="smoothMarker"/>'
+            '<c:varyColors val="0"/>' + ser + '<c:axId val="1"/><c:axId val="2"/></c:scatterChart>' + axes +
+            '</c:plotArea><c:plotVisOnly val="1"/></c:chart></c:chartSpace>')
+
+
 DECKS = {
     'chart-3d-columns.pptx': chart(style(2), columns(view(15, 20))),
     'chart-3d-pie.pptx': chart(style(2), pie(view(30, 0))),
@@ -79,6 +114,7 @@ DECKS = {
     'chart-3d-cones.pptx': chart(style(2), columns(view(15, 20), shape='cone')),
     'chart-3d-bars-stacked.pptx': chart(style(2), columns(view(15, 20, right_angles=1), 'stacked',
                                                           direction='bar')),
+    'chart-placed-titles.pptx': placed_titles(),
 }
 
 
