@@ -41,7 +41,8 @@ constexpr double kFarTitle = 5;
 // a fiftieth of the chart's height and kTitleBelow. A plot with axes keeps
 // below the chart's top, wherever the title stands, the title's frame, a
 // fiftieth of the chart's height twice and kAxesBelowTitle, as LibreOffice
-// keeps it (its top value label reaching above that).
+// keeps it (its top value label reaching above that); lying bars keep the
+// pie's room.
 constexpr double kTitleSize = 18;
 constexpr double kTitleAbove = 10, kTitleBelow = 6.1, kAxesBelowTitle = 3.5;
 // An axis title's frame stands this far off the plot's labels, in points,
@@ -1405,7 +1406,7 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         if (const double second = frame(ax.secTitleHeight, ax.secTitleLook, false); second > 0)
             m_plotRect.right -= second + kSideTitleGap + kFarTitle;
     }
-    if (!manual && m_titled)
+    if (!manual && m_titled && !m_horizontal)
         m_plotRect.top += m_axesBelowTitle;
     if (!manual && !m_horizontal && ax.valShown)
         m_plotRect.top += ax.valHeight / 2;
@@ -1418,13 +1419,16 @@ bool CDrawingChartCommon::PlacePlot(AxesLayout& ax, const CShapeGeometry::Rect& 
         // Horizontal bars' last value label reaches half its width past
         // the plot; beside a legend the plot keeps clear of it by the
         // label's whole width, the legend's padding on both its sides being
-        // part of that room.
+        // part of that room. No value label reaches above it, so under a
+        // title the plot rises by two fifths of a label's height.
         const double last = Measure(ax.valLabels.back(), ax.valLook);
         m_plotRect.right -=
             m_besideLegend ? std::max(0.0, last - 2 * LegendPadding(m_legendSize)) : last / 2;
         // The first stands centred on the plot's edge, within the area.
         m_plotRect.left =
             std::max(m_plotRect.left, outer.left + Measure(ax.valLabels.front(), ax.valLook) / 2);
+        if (m_titled)
+            m_plotRect.top -= ax.valHeight * 0.4;
     }
     if (m_categoryScale.OnTicks() && ax.catShown && ax.labelled > 0 && !m_horizontal)
     {
