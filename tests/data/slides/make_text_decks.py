@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
-letters, bullets' sizes, picture bullets, boxes that grow with their text): python3 make_text_decks.py
+letters, bullets' sizes, picture bullets, boxes that grow with their text,
+right-to-left text's digits and spaces): python3 make_text_decks.py
 OUT_DIR."""
 import struct
 import sys
@@ -10,6 +11,12 @@ import zlib
 
 import make_style_decks
 from make_style_decks import deck, sp, body, para, run, xfrm
+
+
+def one_box_deck(path, paragraphs):
+    """A deck of one slide holding the paragraphs in one box."""
+    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(path, [(shapes, '')])
 
 
 def outline_deck(out):
@@ -24,8 +31,7 @@ def outline_deck(out):
                   + para(run('Hollow', f' sz="6000">{red}<a:noFill/>{face}')
                          + run(' plain', f' sz="6000">{face}'), algn='l')
                   + para(run('No line', f' sz="4000"><a:ln><a:noFill/></a:ln>{face}'), algn='l'))
-    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
-    deck(f'{out}/text-outline.pptx', [(shapes, '')])
+    one_box_deck(f'{out}/text-outline.pptx', paragraphs)
 
 
 def symbol_deck(out):
@@ -118,8 +124,28 @@ def rtl_digits_deck(out):
     paragraphs = (line(f'1 &#8211; {arabic} 2018', True)
                   + line(f'{arabic}: 4050 (3600)', True)
                   + line('Page 12 of 30, 2018', False))
-    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
-    deck(f'{out}/text-rtl-digits.pptx', [(shapes, '')])
+    one_box_deck(f'{out}/text-rtl-digits.pptx', paragraphs)
+
+
+def rtl_weak_faces_deck(out):
+    # Spaces and digits amid right-to-left letters whose runs name no
+    # complex-script face are set in the face those letters fall back to, as
+    # the letters are: a space run after an Arabic title, centred in a
+    # left-to-right paragraph; spaces and a dash before Arabic in a
+    # right-aligned right-to-left one; a year after Arabic; and spaces ending
+    # a right-to-left paragraph after a Latin word, which the bidirectional
+    # order runs right to left.
+    face = '<a:latin typeface="Liberation Sans"/>'
+    arabic = '&#1588;&#1607;&#1575;&#1583;&#1575;&#1578; &#1575;&#1604;&#1606;&#1592;&#1575;&#1605;'
+
+    def line(runs, algn, rtl):
+        return f'<a:p><a:pPr algn="{algn}" rtl="{1 if rtl else 0}"/>' + ''.join(
+            run(text, f' sz="4000">{face}') for text in runs) + '</a:p>'
+    paragraphs = (line([arabic, '     '], 'ctr', False)
+                  + line(['      - ' + arabic], 'r', True)
+                  + line([arabic + ' 2018'], 'ctr', False)
+                  + line(['Latin     '], 'ctr', True))
+    one_box_deck(f'{out}/text-rtl-weak-faces.pptx', paragraphs)
 
 
 def spaces_at_breaks_deck(out):
@@ -222,6 +248,7 @@ def main(out):
     stacked_deck(out)
     default_style_deck(out)
     rtl_digits_deck(out)
+    rtl_weak_faces_deck(out)
     spaces_at_breaks_deck(out)
     picture_bullet_deck(out)
     growing_box_deck(out)
