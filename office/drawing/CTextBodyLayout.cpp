@@ -1040,17 +1040,20 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     std::string_view algn = chain.Attr("algn").value();
     out.bullet.followsText =
         algn == "ctr" || (rightToLeft ? algn.empty() || algn == "l" : algn == "r");
-    out.align = algn == "ctr" ? 0 : algn == "r" ? 1 : -1;
+    const bool justified = algn == "just" || algn == "dist";
+    // A justified right-to-left paragraph's lines start at the right: its
+    // last line, which is not stretched, stands there.
+    out.align = algn == "ctr" ? 0 : algn == "r" || (justified && rightToLeft) ? 1 : -1;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
-    if (algn == "ctr")
+    if (out.align == 0)
         alignment = PANGO_ALIGN_CENTER;
-    else if (algn == "r")
+    else if (out.align == 1)
         alignment = PANGO_ALIGN_RIGHT;
     // Stacked letters are aligned in the text area line by line.
     if (m_settings.wrap && !m_settings.stacked)
     {
         pango_layout_set_alignment(layout, alignment);
-        pango_layout_set_justify(layout, algn == "just" || algn == "dist");
+        pango_layout_set_justify(layout, justified);
         pango_layout_set_justify_last_line(layout, algn == "dist");
     }
 

@@ -2,7 +2,7 @@
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
 letters, bullets' sizes, picture bullets, boxes that grow with their text,
-right-to-left text's digits and spaces): python3 make_text_decks.py
+right-to-left text's digits, spaces and justified lines): python3 make_text_decks.py
 OUT_DIR."""
 import struct
 import sys
@@ -148,6 +148,23 @@ def rtl_weak_faces_deck(out):
     one_box_deck(f'{out}/text-rtl-weak-faces.pptx', paragraphs)
 
 
+def rtl_justified_deck(out):
+    # Justified right-to-left paragraphs: a line that is not stretched (a
+    # paragraph's last) stands at the right, beside its bullet, where the
+    # lines start.
+    face = '<a:latin typeface="DejaVu Sans"/>'
+    words = '&#1605;&#1572;&#1587;&#1587;&#1575;&#1578; &#1575;&#1604;&#1578;&#1603;&#1608;&#1610;&#1606;'
+    bullet = '<a:buFont typeface="Wingdings"/><a:buChar char="&#252;"/>'
+
+    def line(text, extra='', inner=''):
+        return (f'<a:p><a:pPr algn="just" rtl="1"{extra}>{inner}</a:pPr>'
+                + run(text, f' sz="2800">{face}') + '</a:p>')
+    paragraphs = (line(words, ' marL="342900" indent="-165100"', bullet)
+                  + line(' '.join([words] * 5))
+                  + line(words))
+    one_box_deck(f'{out}/text-rtl-justified.pptx', paragraphs)
+
+
 def spaces_at_breaks_deck(out):
     # Spaces where a line breaks: the space that overflows hangs past the
     # margin and any after it start the next line; one that overflows before
@@ -249,6 +266,7 @@ def main(out):
     default_style_deck(out)
     rtl_digits_deck(out)
     rtl_weak_faces_deck(out)
+    rtl_justified_deck(out)
     spaces_at_breaks_deck(out)
     picture_bullet_deck(out)
     growing_box_deck(out)
