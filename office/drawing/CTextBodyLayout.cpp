@@ -387,14 +387,17 @@ bool Weak(GUnicodeScript script)
            script == G_UNICODE_SCRIPT_UNKNOWN;
 }
 
-// The byte ranges of a paragraph's digits, spaces and punctuation that the
-// office suite sets in the complex-script face, as the right-to-left letters
-// around them: each takes the script of the letter before it (the one after
-// at the start), and any that the bidirectional order runs right to left (a
-// space ending a right-to-left paragraph, one between a Latin word and an
-// Arabic one there) or that stands in a stretch of numbers without a Latin
-// letter goes there too.
-std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text, bool rightToLeft)
+// The byte ranges of a paragraph that the office suite sets in the
+// complex-script face: its right-to-left letters and the digits, spaces and
+// punctuation amid them. Each of those takes the script of the letter before
+// it (the one after at the start), and any that the bidirectional order runs
+// right to left (a space ending a right-to-left paragraph, one between a
+// Latin word and an Arabic one there) or that stands in a stretch of numbers
+// without a Latin letter goes there too. The ranges hold the letters as well,
+// so that a stretch of Arabic words stays one run of text for Pango, which
+// takes the width of a space it breaks a line at out of a justified line
+// only at the end of a run.
+std::vector<std::pair<int, int>> ComplexScriptRanges(const std::string& text, bool rightToLeft)
 {
     struct Char
     {
@@ -414,6 +417,7 @@ std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text, bool
             const bool rtl = RightToLeftScript(script);
             anyRightToLeft = anyRightToLeft || rtl;
             ch.latin = !rtl;
+            ch.complex = rtl;
             for (size_t k = undecided; k < chars.size(); ++k)
                 chars[k].complex = context.value_or(rtl);
             undecided = chars.size() + 1;
@@ -435,14 +439,14 @@ std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text, bool
             latin = latin || chars[to].latin;
         if (levels[from] % 2 == 1 || (levels[from] > 0 && !latin))
             for (size_t k = from; k < to; ++k)
-                chars[k].complex = true;
+                chars[k].complex = chars[k].complex || !chars[k].latin;
     }
     g_free(levels);
 
     std::vector<std::pair<int, int>> spans;
     for (size_t k = 0; k < chars.size(); ++k)
     {
-        if (!chars[k].weak || !chars[k].complex)
+        if (!chars[k].complex)
             continue;
         const int end = k + 1 < chars.size() ? chars[k + 1].at : static_cast<int>(text.size());
         if (!spans.empty() && spans.back().second == chars[k].at)
@@ -1091,8 +1095,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
             style.decoration.highlight || style.decoration.outline != 0)
             out.spans.push_back({range.first, range.second, style.decoration});
-    const std::vector<std::pair<int, int>> weakInRightToLeft = WeakInRightToLeft(text, rightToLeft);
-    const gunichar rightToLeftLetter = weakInRightToLeft.empty() ? 0 : FirstRightToLeftLetter(text);
+    const std::vector<std::pair<int, int>> complexRanges = ComplexScriptRanges(text, rightToLeft);
+    const gunichar rightToLeftLetter = complexRanges.empty() ? 0 : FirstRightToLeftLetter(text);
     const std::vector<std::pair<int, int>> signsBeforeDigits = SignsBeforeDigits(text);
     // Whether run k is an a:br alone.
     auto isBreak = [&](size_t k)
@@ -1154,27 +1158,28 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             if (style.caps == "small")
                 add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
         }
-        // Digits and punctuation amid right-to-left letters in the runs'
-        // complex-script face, or where a run names none in the face its
-        // right-to-left letters fall back to (runs and ranges both in order).
+        // Right-to-left letters and the digits, spaces and punctuation amid
+        // them in the runs' complex-script face, or where a run names none in
+        // the face its right-to-left letters fall back to (runs and ranges
+        // both in order).
         size_t w = 0;
         for (const auto& [range, style] : runs)
         {
             if (range.first >= end)
                 break;
-            while (w < weakInRightToLeft.size() && weakInRightToLeft[w].second <= range.first)
+            while (w < complexRanges.size() && complexRanges[w].second <= range.first)
                 ++w;
-            if (w == weakInRightToLeft.size() || weakInRightToLeft[w].first >= range.second)
+            if (w == complexRanges.size() || complexRanges[w].first >= range.second)
                 continue;
             const std::string family =
                 (style.complexFamily.empty() ? InstalledFamily(style.family, rightToLeftLetter)
                                              : style.complexFamily) +
                 "," + style.family;
-            for (size_t v = w;
-                 v < weakInRightToLeft.size() && weakInRightToLeft[v].first < range.second; ++v)
+            for (size_t v = w; v < complexRanges.size() && complexRanges[v].first < range.second;
+                 ++v)
             {
-                const int from = std::max(weakInRightToLeft[v].first, range.first);
-                const int to = std::min({weakInRightToLeft[v].second, range.second, end});
+                const int from = std::max(complexRanges[v].first, range.first);
+                const int to = std::min({complexRanges[v].second, range.second, end});
                 if (from >= to)
                     break;
                 PangoAttribute* a = pango_attr_family_new(family.c_str());
