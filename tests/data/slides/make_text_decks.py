@@ -111,9 +111,9 @@ def bullet_size_deck(out):
 
 
 def rtl_digits_deck(out):
-    # Digits and punctuation amid right-to-left letters are set in the run's
-    # complex-script face, as the letters are; beside Latin letters they keep
-    # the Latin face, and spaces keep it everywhere.
+    # Digits, spaces and punctuation amid right-to-left letters are set in the
+    # run's complex-script face, as the letters are; beside Latin letters they
+    # keep the Latin face.
     faces = '<a:latin typeface="Liberation Serif"/><a:cs typeface="DejaVu Sans"/>'
     arabic = '&#1605;&#1604;&#1601; &#1575;&#1604;&#1605;&#1606;&#1581;&#1577;'
 
