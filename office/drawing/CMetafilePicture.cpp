@@ -305,6 +305,34 @@ void LeaveOutClipExclusions(std::string& emf)
     }
 }
 
+// A font's face name ends at its first nul; the office suite leaves what
+// its buffer held after that, and libemf2svg, reading all 32 characters,
+// takes a name with bytes of no character for none and names no face, so
+// that the text falls to the SVG reader's serif. What follows the nul is
+// cleared.
+void ClearAfterFaceNames(std::string& emf)
+{
+    constexpr size_t kFace = 40, kFaceBytes = 64; // U_LOGFONT_W's lfFaceName, in the record
+    const auto* p = reinterpret_cast<const unsigned char*>(emf.data());
+    for (size_t at = 0; at + 8 <= emf.size();)
+    {
+        const uint32_t type = Le32(p + at), size = Le32(p + at + 4);
+        if (size < 8 || size > emf.size() - at)
+            break;
+        if (type == U_EMR_EXTCREATEFONTINDIRECTW && size >= kFace + kFaceBytes)
+            for (size_t i = at + kFace; i < at + kFace + kFaceBytes; i += 2)
+                if (Le16(p + i) == 0)
+                {
+                    std::fill(emf.begin() + std::ptrdiff_t(i),
+                              emf.begin() + std::ptrdiff_t(at + kFace + kFaceBytes), '\0');
+                    break;
+                }
+        if (type == U_EMR_EOF)
+            break;
+        at += size;
+    }
+}
+
 // libemf2svg writes a pie's clipping path twice in one element, which no
 // SVG reader takes: the second is dropped.
 void DropRepeatedClipPaths(std::string& svg)
@@ -639,6 +667,7 @@ std::string EmfSvg(std::string_view bytes)
     options.svgDelimiter = true;
     std::string copy(bytes); // the library takes the bytes as writable
     LeaveOutClipExclusions(copy);
+    ClearAfterFaceNames(copy);
     MasksAsTransparency(copy);
     char* out = nullptr;
     size_t length = 0;
@@ -783,8 +812,13 @@ void Mend(std::string& svg, size_t from, const wmfDrawText_t& text, const WmfOut
         return;
     const wmfDC& dc = *text.dc;
     size_t to = SetEach(svg, from, start, "fill:", Hex(dc.textcolor));
+    // A symbol face's text is drawn in the face that holds its shapes, as
+    // the slides' own text is.
     if (dc.font)
-        to = SetEach(svg, from, to, "font-family:", Family(dc.font->lfFaceName));
+        to = SetEach(svg, from, to, "font-family:",
+                     CSymbolFaces::Is(dc.font->lfFaceName ? dc.font->lfFaceName : "")
+                         ? std::string("'OpenSymbol'")
+                         : Family(dc.font->lfFaceName));
     const size_t end = svg.rfind("</text>");
     if (end != std::string::npos && end >= to + 3)
         svg.replace(to + 3, end - to - 3, XmlText(text.str ? text.str : "", dc.font));

@@ -543,6 +543,7 @@ private:
     Chain ParagraphChain(pugi::xml_node p, int& level) const;
     RunStyle Style(pugi::xml_node rPr, const Chain& pChain) const;
     PangoFontDescription* Font(const RunStyle& style) const;
+    double EscapedBulletShift(PangoFont* fullSize, const RunStyle& run) const;
     void Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& firstRun, int level,
                   CTextBodyLayout::Paragraph& out, double& firstX, double marL, double indent);
 
@@ -778,6 +779,33 @@ PangoFontDescription* Builder::Font(const RunStyle& s) const
     return font;
 }
 
+// How far a character bullet moves up (points) for its raised or lowered
+// first run. LibreOffice centres such a bullet on its first line's ascent and
+// descent; the run's smaller face, moved by its rise, reaches past the full
+// size's top (raised) or bottom (lowered) and widens them, and the bullet
+// follows half as far.
+double Builder::EscapedBulletShift(PangoFont* fullSize, const RunStyle& run) const
+{
+    PangoFontDescription* font = Font(run);
+    PangoFont* small = pango_context_load_font(CTextBodyLayout::Context(), font);
+    pango_font_description_free(font);
+    if (!small)
+        return 0;
+    auto descent = [](PangoFont* f)
+    {
+        PangoFontMetrics* metrics = pango_font_get_metrics(f, nullptr);
+        double d = pango_font_metrics_get_descent(metrics) / kPango;
+        pango_font_metrics_unref(metrics);
+        return d;
+    };
+    const double reach = run.rise * run.size;
+    const double shift =
+        reach > 0 ? std::max(0.0, OfficeAscent(small) + reach - OfficeAscent(fullSize)) / 2
+                  : -std::max(0.0, descent(small) - reach - descent(fullSize)) / 2;
+    g_object_unref(small);
+    return shift;
+}
+
 void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& firstRun, int level,
                        CTextBodyLayout::Paragraph& out, double& firstX, double marL, double indent)
 {
@@ -897,7 +925,11 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
         // LibreOffice sets it: a face of a shorter ascent rides higher. A
         // character bullet sized apart from its text is centred on the
         // text's height besides: one larger rises by half the difference.
-        PangoFontDescription* textFont = Font(firstRun);
+        // The text's face is taken at its full size: a raised or lowered
+        // first run moves its bullet only as far as said below.
+        RunStyle fullSize = firstRun;
+        fullSize.rise = 0;
+        PangoFontDescription* textFont = Font(fullSize);
         PangoFont* text = pango_context_load_font(CTextBodyLayout::Context(), textFont);
         PangoFont* bullet = pango_context_load_font(
             CTextBodyLayout::Context(), pango_layout_get_font_description(out.bullet.text));
@@ -919,6 +951,8 @@ void Builder::Bulleted(pugi::xml_node p, const Chain& chain, const RunStyle& fir
                                     kPango;
                 pango_font_metrics_unref(textMetrics);
                 out.bullet.rise += (size / firstRun.size - 1) * textHeight / 2;
+                if (firstRun.rise != 0)
+                    out.bullet.rise += EscapedBulletShift(text, firstRun);
             }
         }
         if (text)

@@ -2892,7 +2892,8 @@ protected:
         EXPECT_NE(m_folder.find("FreeStyle_PicFolder1"), std::string::npos) << m_folder;
         const wxRect screen = wxDisplay(0u).GetGeometry();
         EXPECT_LT(run.GetSize().x, screen.width / 2);
-        EXPECT_EQ(run.GetPosition().y, screen.height - 85);
+        EXPECT_TRUE(PumpUntil([&] { return OnScreen(run).y == screen.height - 85; }))
+            << "the bar stands at " << OnScreen(run).y;
         m_board = new wxFrame(nullptr, wxID_ANY, "Board", wxPoint(260, 120), wxSize(700, 300));
         m_board->SetBackgroundColour(wxColour(255, 230, 120));
         m_sums = new wxStaticText(m_board, wxID_ANY, "6 x 7 = ?      9 - 4 = ?", wxPoint(40, 100));
@@ -2918,8 +2919,7 @@ protected:
         EXPECT_EQ(g_quizSession.m_freeStyleQuestionNo, q);
         ASSERT_TRUE(PumpUntil([&] { return screen->GetScreenRect().GetWidth() > 0; }));
         const wxRect number = screen->GetNumberLabel()->GetScreenRect();
-        EXPECT_FALSE(number.Intersects(run.GetScreenRect()))
-            << "the bar covers the question number";
+        EXPECT_FALSE(number.Intersects(OnScreen(run))) << "the bar covers the question number";
         EXPECT_FALSE(number.Intersects(run.GetDeviceStrip()->GetScreenRect()))
             << "the strip covers the question number";
     }
@@ -2956,6 +2956,11 @@ protected:
         EXPECT_EQ(testing_support::PdfPageCount(pdf[0]), 2u);
         std::filesystem::remove_all(m_folder);
     }
+
+    // Where a window stands as the X server has it: the toolkit's own note of
+    // a top-level window's place may keep a stale position the window
+    // manager sent while mapping it.
+    static wxRect OnScreen(wxWindow& w) { return {w.ClientToScreen(wxPoint(0, 0)), w.GetSize()}; }
 
     std::string m_shots;
     bool m_oralByRemote = false; // the oral setting answered from the remote
@@ -3044,13 +3049,13 @@ TEST_F(FreeStyleRunTest, FreeStyleOnAnMT620ClassCutsAsksAndSaves)
             LogIn(run);
             // A remote registers: the bar widens where it stands, the count
             // and the Command arrow inside it.
-            const wxRect narrow = run.GetScreenRect();
+            const wxRect narrow = OnScreen(run);
             const auto& r = m_remotes->GetRemotes()[4];
             m_sim->SendRaw(CHostProtocol::BuildLongFrame(FRAME_SESSION, r.slot, {0, 0, 10}));
             ASSERT_TRUE(PumpUntil(
                 [&] { return run.LabelText(CActivityRunDlg::IDC_REGISTER_COUNT) == "1"; }));
-            ASSERT_TRUE(PumpUntil([&] { return run.GetScreenRect().width > narrow.width; }));
-            const wxRect bar = run.GetScreenRect();
+            ASSERT_TRUE(PumpUntil([&] { return OnScreen(run).width > narrow.width; }));
+            const wxRect bar = OnScreen(run);
             EXPECT_EQ(bar.GetTopLeft(), narrow.GetTopLeft());
             EXPECT_EQ(run.GetCommandButton()->GetRect().GetRight(), bar.width - 1)
                 << "the Command arrow at the bar's right end";

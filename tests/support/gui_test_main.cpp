@@ -1,4 +1,5 @@
 // Test main for tests that need a real wxApp and a display (Xvfb in CI).
+#include "tests/support/StallReport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowManager.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     }
     if (!wxTheApp->CallOnInit())
         return 1;
+    // The slowest window tests take a few minutes under the sanitizers.
+    testing_support::ReportStalls(300);
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

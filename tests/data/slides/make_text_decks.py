@@ -2,8 +2,9 @@
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
 letters, bullets' sizes, picture bullets, boxes that grow with their text,
-right-to-left text's digits, spaces and justified lines): python3 make_text_decks.py
-OUT_DIR."""
+right-to-left text's digits, spaces and justified lines, the heights of
+lines holding only a break and of empty paragraphs, sizes no style states):
+python3 make_text_decks.py OUT_DIR."""
 import struct
 import sys
 import zipfile
@@ -258,6 +259,120 @@ def growing_box_deck(out):
     deck(f'{out}/text-growing-box.pptx', [(shapes, '')])
 
 
+def line_heights_deck(out):
+    # How high a line is that holds only a line break, and an empty
+    # paragraph, each box a line of 20 pt capitals above the case and
+    # capitals after it.
+    # A break alone on its line sizes it by its own size when text follows
+    # in its paragraph, and a line of text by its text; the empty line after
+    # a closing break, and an empty paragraph, by the end mark, spaced by its
+    # size. Slide 3: a paragraph of nothing but a break, whose end mark
+    # LibreOffice lets size the break's line too, where the file gives the
+    # break a size of its own.
+    face = '<a:latin typeface="Liberation Sans"/>'
+
+    def props(tag, sz):
+        size = f' sz="{sz}"' if sz else ''
+        return f'<a:{tag} lang="en-US"{size}>{face}</a:{tag}>'
+
+    def h(sz=2000):
+        return f'<a:r>{props("rPr", sz)}<a:t>HHHHH</a:t></a:r>'
+
+    def br(sz):
+        return f'<a:br>{props("rPr", sz)}</a:br>'
+
+    def empty(sz):
+        return f'<a:r>{props("rPr", sz)}<a:t/></a:r>'
+
+    def end(sz):
+        return props('endParaRPr', sz)
+
+    def p(content, ppr=''):
+        return f'<a:p><a:pPr algn="l">{ppr}</a:pPr>{content}</a:p>'
+    no_insets = '<a:bodyPr wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="t"><a:noAutofit/></a:bodyPr>'
+
+    def boxes(cases):
+        return [sp(k + 1, 4 + (k % 8) * 89, 10 + (k // 8) * 265, 84, 250, geom='rect',
+                   text=body(''.join(paragraphs), body_pr=no_insets), txbox=True)
+                for k, paragraphs in enumerate(cases)]
+    first = p(h())
+    breaks = [
+        [first, p(br(3200) + h() + end(2400))],
+        [first, p(empty(3200) + br(3200) + h() + end(2400))],
+        [first, p(br(1200) + h() + end(2400))],
+        [first, p(br(3200) + h() + end(1200))],
+        [first, p(br(3200) + h() + end(None))],
+        [first, p(empty(1200) + br(3200) + h() + end(2400))],
+        [first, p(h() + br(3200) + br(3200) + h() + end(2400))],
+        [first, p(br(3200) + br(3200) + h(1200) + end(2400))],
+        [first, p(h() + br(3200) + end(1200)), first],
+        [first, p(h() + br(1200) + end(3200)), first],
+        [first, p(h(1200) + br(3200) + h(1200) + end(2400))],
+        [first, p(br(3200) + h(3200) + end(1200))],
+        [first, p(br(2400) + h(1200) + end(1200))],
+    ]
+    percent = '<a:lnSpc><a:spcPct val="{}"/></a:lnSpc>'
+    before_pct = '<a:spcBef><a:spcPct val="50000"/></a:spcBef>'
+    after_pct = '<a:spcAft><a:spcPct val="50000"/></a:spcAft>'
+    spacings = ['', percent.format(90000), percent.format(150000), '<a:lnSpc><a:spcPts val="2000"/></a:lnSpc>']
+    empties = ([[p(h(), s), p(end(1400), s), p(h(), s)] for s in spacings]
+               + [[first, p(end(size)), first] for size in (4000, None)]
+               + [[first, p(end(1400), extra), first] for extra in (
+                   before_pct, '<a:spcBef><a:spcPts val="1000"/></a:spcBef>',
+                   '<a:spcAft><a:spcPts val="600"/></a:spcAft>', after_pct,
+                   percent.format(90000) + before_pct, percent.format(90000) + after_pct)]
+               # An empty run beside the end mark, two empty paragraphs, a paragraph of a space.
+               + [[first, p(empty(1400) + end(2400)), first], [first, p(empty(4000) + end(1400)), first],
+                  [first, p(end(1400)), p(end(1400)), first],
+                  [first, p(h(1400).replace('HHHHH', ' ') + end(2400)), first]])
+    alone = [[first, p(br(3200) + end(1200)), first], [first, p(br(1200) + end(3200)), first]]
+    deck(f'{out}/text-line-heights.pptx', [(boxes(breaks), ''), (boxes(empties), ''), (boxes(alone), '')])
+
+
+def unstated_sizes_deck(out):
+    # Text whose size no run and no style states (the presentation's and the
+    # master's text styles name none), drawn at the 18 pt default: an empty
+    # paragraph after 14 pt text, and picture bullets, take that size too.
+    # LibreOffice gives such an empty paragraph the size of the text before
+    # it and sizes such picture bullets as for 12 pt text; with the size
+    # written out (the right-hand boxes) it draws them as the program does.
+    face = '<a:latin typeface="Liberation Sans"/>'
+    tall = png(20, 35, lambda x, y: abs(y - 17) <= x * 17 / 19, (255, 102, 0))
+
+    def text(words, sz=None, bullet=False):
+        size = f' sz="{sz}"' if sz else ''
+        blip = '<a:buBlip><a:blip r:embed="rId2"/></a:buBlip>' if bullet else ''
+        return (f'<a:p><a:pPr marL="342900" indent="-342900" algn="l">{blip}</a:pPr>'
+                f'<a:r><a:rPr lang="en-US"{size}>{face}</a:rPr><a:t>{words}</a:t></a:r></a:p>')
+
+    def end(sz=None):
+        size = f' sz="{sz}"' if sz else ''
+        return f'<a:p><a:pPr algn="l"/><a:endParaRPr lang="en-US"{size}>{face}</a:endParaRPr></a:p>'
+
+    def box(n, x, y, paragraphs):
+        return sp(n, x, y, 300, 200, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square" anchor="t"/>'))
+    shapes = [box(1, 36, 36, text('Small', 1400) + end() + text('Default')),
+              box(2, 372, 36, text('Small', 1400) + end(1800) + text('Default')),
+              box(3, 36, 270, text('Default', bullet=True) * 2),
+              box(4, 372, 270, text('Stated', 1800, bullet=True) * 2)]
+    image = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/image'
+    path = f'{out}/text-unstated-sizes.pptx'
+    deck(path, [(shapes, f'<Relationship Id="rId2" Type="{image}" Target="../media/tall.png"/>')])
+    with zipfile.ZipFile(path) as z:
+        parts = {i.filename: z.read(i) for i in z.infolist()}
+    parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(
+        b'<Default Extension="xml"', b'<Default Extension="png" ContentType="image/png"/><Default Extension="xml"')
+    for name in ('ppt/presentation.xml', 'ppt/slideMasters/slideMaster1.xml'):
+        parts[name] = parts[name].replace(b'<p:otherStyle><a:lvl1pPr marL="0" algn="l"><a:defRPr sz="1800">',
+                                          b'<p:otherStyle><a:lvl1pPr marL="0" algn="l"><a:defRPr>')
+        parts[name] = parts[name].replace(b'<p:defaultTextStyle><a:lvl1pPr marL="0" algn="l"><a:defRPr sz="1800">',
+                                          b'<p:defaultTextStyle><a:lvl1pPr marL="0" algn="l"><a:defRPr>')
+    parts['ppt/media/tall.png'] = tall
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for name, data in parts.items():
+            z.writestr(name, data)
+
+
 def main(out):
     bullet_size_deck(out)
     outline_deck(out)
@@ -270,6 +385,8 @@ def main(out):
     spaces_at_breaks_deck(out)
     picture_bullet_deck(out)
     growing_box_deck(out)
+    line_heights_deck(out)
+    unstated_sizes_deck(out)
 
 
 if __name__ == '__main__':

@@ -1418,6 +1418,74 @@ TEST(PictureCache, ACentredWmfLabelStandsCentredOnItsPoint)
     EXPECT_NEAR((left + right) / 2.0 / width, 0.5, 0.01) << left << " " << right << " of " << width;
 }
 
+// Metafile text takes the faces the slides' text takes: a Symbol "+" is
+// drawn in OpenSymbol, which holds the symbol faces' shapes; an EMF font
+// whose face name runs on past its nul into what the suite's buffer held
+// (half a character pair, no character) is drawn as the name ended cleanly
+// (Calibri, for which Carlito stands).
+TEST(PictureCache, MetafileTextTakesTheFacesTheSlidesTextTakes)
+{
+    auto wmfPlus = [](const std::string& face)
+    {
+        return Wmf(Words16({5, 0, 0x020B, 0, 0}) + Words16({5, 0, 0x020C, 100, 100}) +
+                   Words16({28, 0, 0x02FB, 0xFFB0, 0, 0, 0, 400}) +
+                   std::string("\0\0\0\x02\0\0\0\0", 8) + face +
+                   std::string(32 - face.size(), '\0') + Words16({4, 0, 0x012D, 0}) +
+                   Words16({7, 0, 0x0521, 1}) + std::string("+\0", 2) + Words16({10, 20}));
+    };
+    auto emfRates = [](const std::string& faceTail)
+    {
+        std::string face;
+        for (const char c : std::string("Calibri"))
+            face += Words16({unsigned(static_cast<unsigned char>(c))});
+        face += Words16({0}) + faceTail;
+        face.resize(64, '\0');
+        const std::string font = Words32({82, 332, 1, uint32_t(-40), 0, 0, 0, 400}) +
+                                 std::string(8, '\0') + face + std::string(228, '\0');
+        std::string text;
+        for (const char c : std::string("Rates"))
+            text += Words16({unsigned(static_cast<unsigned char>(c))});
+        text += Words16({0});
+        return Emf(font + Words32({37, 12, 1}) +
+                   Words32({84, 108, 0, 0, 100, 100, 1, 0, 0, 5, 20, 5, 76, 0, 0, 0, 0, 0, 88}) +
+                   text + Words32({18, 18, 18, 18, 18}));
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes, sameAs;
+    } cases[] = {
+        {"a Symbol plus", wmfPlus("Symbol"), wmfPlus("OpenSymbol")},
+        {"an EMF face name with bytes after its nul",
+         emfRates(Words16({0xD83D, 0x2D, 0x2468, 0x5E88, 0xDC00, 0x41})), emfRates("")},
+    };
+    auto draw = [](const std::string& bytes)
+    {
+        COpcPackage package = Deck(bytes);
+        CPictureCache cache;
+        pugi::xml_document doc;
+        cairo_surface_t* surface = cache.Blip(package, "ppt/slides/slide1.xml",
+                                              Parse(doc, "<a:blip r:embed=\"rId1\"/>"), 400, 400);
+        std::vector<unsigned char> pixels;
+        if (!surface)
+            return pixels;
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        pixels.assign(data, data + size_t(cairo_image_surface_get_stride(surface)) *
+                                       size_t(cairo_image_surface_get_height(surface)));
+        return pixels;
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<unsigned char> drawn = draw(c.bytes), expected = draw(c.sameAs);
+        ASSERT_FALSE(expected.empty()) << c.what;
+        // Some ink, and the same.
+        EXPECT_NE(std::count(expected.begin(), expected.end(), 0), std::ptrdiff_t(expected.size()))
+            << c.what;
+        EXPECT_TRUE(drawn == expected) << c.what;
+    }
+}
+
 TEST(PictureCache, AHostileMetafileIsLeftOutAndLosesNothingElse)
 {
     const std::string many = []
