@@ -148,21 +148,36 @@ std::string Face(const std::string& name, const CDrawingContext& context, bool* 
 // alone: a serif face in a serif one, a monospace face in a monospace one.
 // Matched one by one, since in a list of faces (a run's latin face, then its
 // East Asian ones) a missing first face would give way to the next installed
-// one, whatever its kind. Kept per thread, like the Pango context.
+// one, whatever its kind. With a `letter`, the family the face gives way to
+// for that letter where it lacks it: the face of a right-to-left letter whose
+// run names no complex-script face, which the office suite also sets the
+// weak characters amid such letters in. Kept per thread, like the Pango
+// context.
 constexpr size_t kMatchedFaces = 4096;
 thread_local size_t t_facesMatched = 0;
-std::string InstalledFamily(const std::string& face)
+std::string InstalledFamily(const std::string& face, gunichar letter = 0)
 {
     thread_local std::unordered_map<std::string, std::string> matched;
-    auto found = matched.find(face);
+    const std::string key = letter ? face + '\n' + std::to_string(letter) : face;
+    auto found = matched.find(key);
     if (found != matched.end())
         return found->second;
     ++t_facesMatched;
     std::string family = face;
+    PangoContext* context = CTextBodyLayout::Context();
     PangoFontDescription* wanted = pango_font_description_new();
     pango_font_description_set_family(wanted, face.c_str());
     pango_font_description_set_absolute_size(wanted, 12 * PANGO_SCALE);
-    if (PangoFont* font = pango_context_load_font(CTextBodyLayout::Context(), wanted))
+    PangoFont* font = nullptr;
+    if (!letter)
+        font = pango_context_load_font(context, wanted);
+    else if (PangoFontset* fonts =
+                 pango_context_load_fontset(context, wanted, pango_context_get_language(context)))
+    {
+        font = pango_fontset_get_font(fonts, letter);
+        g_object_unref(fonts);
+    }
+    if (font)
     {
         PangoFontDescription* got = pango_font_describe(font);
         if (const char* name = pango_font_description_get_family(got); name && *name)
@@ -175,7 +190,7 @@ std::string InstalledFamily(const std::string& face)
     // a few more names than the bound would miss on every run in turn.
     if (matched.size() >= kMatchedFaces)
         matched.erase(matched.begin());
-    return matched[face] = family;
+    return matched[key] = family;
 }
 
 // A symbol face's bullet character as the faces installed here show it: a
@@ -364,45 +379,91 @@ bool RightToLeftScript(GUnicodeScript script)
            script == G_UNICODE_SCRIPT_NKO;
 }
 
-// The byte ranges of a paragraph's digits, spaces and punctuation that stand
-// in right-to-left text: each takes the script of the letter before it (the
-// one after at the start), and is set in the complex-script face, as the
-// letters around it are.
-std::vector<std::pair<int, int>> WeakInRightToLeft(const std::string& text)
+// Whether a character is a digit, space or punctuation: of no script of its
+// own, it takes its neighbours'.
+bool Weak(GUnicodeScript script)
 {
-    std::vector<std::pair<int, int>> spans;
-    size_t undecided = 0;        // the spans from here on wait for a letter
-    int pending = -1;            // the first weak byte of a span begun
-    std::optional<bool> context; // whether the last letter was right to left
-    auto decide = [&](bool rightToLeft)
+    return script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
+           script == G_UNICODE_SCRIPT_UNKNOWN;
+}
+
+// The byte ranges of a paragraph that the office suite sets in the
+// complex-script face: its right-to-left letters and the digits, spaces and
+// punctuation amid them. Each of those takes the script of the letter before
+// it (the one after at the start), and any that the bidirectional order runs
+// right to left (a space ending a right-to-left paragraph, one between a
+// Latin word and an Arabic one there) or that stands in a stretch of numbers
+// without a Latin letter goes there too. The ranges hold the letters as well,
+// so that a stretch of Arabic words stays one run of text for Pango, which
+// takes the width of a space it breaks a line at out of a justified line
+// only at the end of a run.
+std::vector<std::pair<int, int>> ComplexScriptRanges(const std::string& text, bool rightToLeft)
+{
+    struct Char
     {
-        if (!rightToLeft)
-            spans.resize(undecided);
-        undecided = spans.size();
+        int at = 0;
+        bool weak = false, latin = false, complex = false;
     };
+    std::vector<Char> chars;
+    bool anyRightToLeft = false;
+    std::optional<bool> context; // whether the last letter was right to left
+    size_t undecided = 0;        // the weak characters from here on wait for a letter
     for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c))
     {
-        const gunichar u = g_utf8_get_char(c);
-        const GUnicodeScript script = g_unichar_get_script(u);
-        const int at = static_cast<int>(c - text.c_str());
-        if (script == G_UNICODE_SCRIPT_COMMON || script == G_UNICODE_SCRIPT_INHERITED ||
-            script == G_UNICODE_SCRIPT_UNKNOWN)
+        const GUnicodeScript script = g_unichar_get_script(g_utf8_get_char(c));
+        Char ch{static_cast<int>(c - text.c_str()), Weak(script)};
+        if (!ch.weak)
         {
-            if (pending < 0)
-                pending = at;
-            continue;
+            const bool rtl = RightToLeftScript(script);
+            anyRightToLeft = anyRightToLeft || rtl;
+            ch.latin = !rtl;
+            ch.complex = rtl;
+            for (size_t k = undecided; k < chars.size(); ++k)
+                chars[k].complex = context.value_or(rtl);
+            undecided = chars.size() + 1;
+            context = rtl;
         }
-        const bool rtl = RightToLeftScript(script);
-        if (pending >= 0)
-            spans.push_back({pending, at});
-        pending = -1;
-        decide(context.value_or(rtl));
-        context = rtl;
+        chars.push_back(ch);
     }
-    if (pending >= 0)
-        spans.push_back({pending, static_cast<int>(text.size())});
-    decide(context.value_or(false));
+    for (size_t k = undecided; k < chars.size(); ++k)
+        chars[k].complex = context.value_or(false);
+    if (!anyRightToLeft && !rightToLeft)
+        return {};
+
+    PangoDirection direction = rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+    guint8* levels = pango_log2vis_get_embedding_levels(text.c_str(), -1, &direction);
+    for (size_t from = 0, to = 0; from < chars.size(); from = to)
+    {
+        bool latin = false;
+        for (to = from; to < chars.size() && levels[to] == levels[from]; ++to)
+            latin = latin || chars[to].latin;
+        if (levels[from] % 2 == 1 || (levels[from] > 0 && !latin))
+            for (size_t k = from; k < to; ++k)
+                chars[k].complex = chars[k].complex || !chars[k].latin;
+    }
+    g_free(levels);
+
+    std::vector<std::pair<int, int>> spans;
+    for (size_t k = 0; k < chars.size(); ++k)
+    {
+        if (!chars[k].complex)
+            continue;
+        const int end = k + 1 < chars.size() ? chars[k + 1].at : static_cast<int>(text.size());
+        if (!spans.empty() && spans.back().second == chars[k].at)
+            spans.back().second = end;
+        else
+            spans.push_back({chars[k].at, end});
+    }
     return spans;
+}
+
+// The first right-to-left letter of a text, or an Arabic one when it has none.
+gunichar FirstRightToLeftLetter(const std::string& text)
+{
+    for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c))
+        if (const gunichar u = g_utf8_get_char(c); RightToLeftScript(g_unichar_get_script(u)))
+            return u;
+    return 0x0627;
 }
 
 // The office suite may break a line between two spaces: the space that
@@ -1017,17 +1078,20 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
     std::string_view algn = chain.Attr("algn").value();
     out.bullet.followsText =
         algn == "ctr" || (rightToLeft ? algn.empty() || algn == "l" : algn == "r");
-    out.align = algn == "ctr" ? 0 : algn == "r" ? 1 : -1;
+    const bool justified = algn == "just" || algn == "dist";
+    // A justified right-to-left paragraph's lines start at the right: its
+    // last line, which is not stretched, stands there.
+    out.align = algn == "ctr" ? 0 : algn == "r" || (justified && rightToLeft) ? 1 : -1;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
-    if (algn == "ctr")
+    if (out.align == 0)
         alignment = PANGO_ALIGN_CENTER;
-    else if (algn == "r")
+    else if (out.align == 1)
         alignment = PANGO_ALIGN_RIGHT;
     // Stacked letters are aligned in the text area line by line.
     if (m_settings.wrap && !m_settings.stacked)
     {
         pango_layout_set_alignment(layout, alignment);
-        pango_layout_set_justify(layout, algn == "just" || algn == "dist");
+        pango_layout_set_justify(layout, justified);
         pango_layout_set_justify_last_line(layout, algn == "dist");
     }
 
@@ -1065,10 +1129,8 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
         if (!style.decoration.underline.empty() || !style.decoration.strike.empty() ||
             style.decoration.highlight || style.decoration.outline != 0)
             out.spans.push_back({range.first, range.second, style.decoration});
-    std::vector<std::pair<int, int>> weakInRightToLeft;
-    if (std::any_of(runs.begin(), runs.end(),
-                    [](const auto& run) { return !run.second.complexFamily.empty(); }))
-        weakInRightToLeft = WeakInRightToLeft(text);
+    const std::vector<std::pair<int, int>> complexRanges = ComplexScriptRanges(text, rightToLeft);
+    const gunichar rightToLeftLetter = complexRanges.empty() ? 0 : FirstRightToLeftLetter(text);
     const std::vector<std::pair<int, int>> signsBeforeDigits = SignsBeforeDigits(text);
     // Whether run k is an a:br alone.
     auto isBreak = [&](size_t k)
@@ -1130,23 +1192,28 @@ bool Builder::Paragraph(pugi::xml_node p, CTextBodyLayout::Paragraph& out, size_
             if (style.caps == "small")
                 add(pango_attr_variant_new(PANGO_VARIANT_SMALL_CAPS));
         }
-        // Digits and punctuation amid right-to-left letters in the runs'
-        // complex-script face (runs and ranges both in order).
+        // Right-to-left letters and the digits, spaces and punctuation amid
+        // them in the runs' complex-script face, or where a run names none in
+        // the face its right-to-left letters fall back to (runs and ranges
+        // both in order).
         size_t w = 0;
         for (const auto& [range, style] : runs)
         {
             if (range.first >= end)
                 break;
-            while (w < weakInRightToLeft.size() && weakInRightToLeft[w].second <= range.first)
+            while (w < complexRanges.size() && complexRanges[w].second <= range.first)
                 ++w;
-            if (style.complexFamily.empty())
+            if (w == complexRanges.size() || complexRanges[w].first >= range.second)
                 continue;
-            const std::string family = style.complexFamily + "," + style.family;
-            for (size_t v = w;
-                 v < weakInRightToLeft.size() && weakInRightToLeft[v].first < range.second; ++v)
+            const std::string family =
+                (style.complexFamily.empty() ? InstalledFamily(style.family, rightToLeftLetter)
+                                             : style.complexFamily) +
+                "," + style.family;
+            for (size_t v = w; v < complexRanges.size() && complexRanges[v].first < range.second;
+                 ++v)
             {
-                const int from = std::max(weakInRightToLeft[v].first, range.first);
-                const int to = std::min({weakInRightToLeft[v].second, range.second, end});
+                const int from = std::max(complexRanges[v].first, range.first);
+                const int to = std::min({complexRanges[v].second, range.second, end});
                 if (from >= to)
                     break;
                 PangoAttribute* a = pango_attr_family_new(family.c_str());

@@ -2,8 +2,9 @@
 """Writes the one-feature decks of how runs of text look as the office suite
 saves them (outlined glyphs, characters of the symbol faces, stacked
 letters, bullets' sizes, picture bullets, boxes that grow with their text,
-the heights of lines holding only a break and of empty paragraphs, sizes
-no style states): python3 make_text_decks.py OUT_DIR."""
+right-to-left text's digits, spaces and justified lines, the heights of
+lines holding only a break and of empty paragraphs, sizes no style states):
+python3 make_text_decks.py OUT_DIR."""
 import struct
 import sys
 import zipfile
@@ -11,6 +12,12 @@ import zlib
 
 import make_style_decks
 from make_style_decks import deck, sp, body, para, run, xfrm
+
+
+def one_box_deck(path, paragraphs):
+    """A deck of one slide holding the paragraphs in one box."""
+    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
+    deck(path, [(shapes, '')])
 
 
 def outline_deck(out):
@@ -25,8 +32,7 @@ def outline_deck(out):
                   + para(run('Hollow', f' sz="6000">{red}<a:noFill/>{face}')
                          + run(' plain', f' sz="6000">{face}'), algn='l')
                   + para(run('No line', f' sz="4000"><a:ln><a:noFill/></a:ln>{face}'), algn='l'))
-    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
-    deck(f'{out}/text-outline.pptx', [(shapes, '')])
+    one_box_deck(f'{out}/text-outline.pptx', paragraphs)
 
 
 def symbol_deck(out):
@@ -106,9 +112,9 @@ def bullet_size_deck(out):
 
 
 def rtl_digits_deck(out):
-    # Digits and punctuation amid right-to-left letters are set in the run's
-    # complex-script face, as the letters are; beside Latin letters they keep
-    # the Latin face, and spaces keep it everywhere.
+    # Digits, spaces and punctuation amid right-to-left letters are set in the
+    # run's complex-script face, as the letters are; beside Latin letters they
+    # keep the Latin face.
     faces = '<a:latin typeface="Liberation Serif"/><a:cs typeface="DejaVu Sans"/>'
     arabic = '&#1605;&#1604;&#1601; &#1575;&#1604;&#1605;&#1606;&#1581;&#1577;'
 
@@ -119,8 +125,45 @@ def rtl_digits_deck(out):
     paragraphs = (line(f'1 &#8211; {arabic} 2018', True)
                   + line(f'{arabic}: 4050 (3600)', True)
                   + line('Page 12 of 30, 2018', False))
-    shapes = [sp(1, 36, 36, 648, 400, geom='rect', text=body(paragraphs, body_pr='<a:bodyPr wrap="square"/>'))]
-    deck(f'{out}/text-rtl-digits.pptx', [(shapes, '')])
+    one_box_deck(f'{out}/text-rtl-digits.pptx', paragraphs)
+
+
+def rtl_weak_faces_deck(out):
+    # Spaces and digits amid right-to-left letters whose runs name no
+    # complex-script face are set in the face those letters fall back to, as
+    # the letters are: a space run after an Arabic title, centred in a
+    # left-to-right paragraph; spaces and a dash before Arabic in a
+    # right-aligned right-to-left one; a year after Arabic; and spaces ending
+    # a right-to-left paragraph after a Latin word, which the bidirectional
+    # order runs right to left.
+    face = '<a:latin typeface="Liberation Sans"/>'
+    arabic = '&#1588;&#1607;&#1575;&#1583;&#1575;&#1578; &#1575;&#1604;&#1606;&#1592;&#1575;&#1605;'
+
+    def line(runs, algn, rtl):
+        return f'<a:p><a:pPr algn="{algn}" rtl="{1 if rtl else 0}"/>' + ''.join(
+            run(text, f' sz="4000">{face}') for text in runs) + '</a:p>'
+    paragraphs = (line([arabic, '     '], 'ctr', False)
+                  + line(['      - ' + arabic], 'r', True)
+                  + line([arabic + ' 2018'], 'ctr', False)
+                  + line(['Latin     '], 'ctr', True))
+    one_box_deck(f'{out}/text-rtl-weak-faces.pptx', paragraphs)
+
+
+def rtl_justified_deck(out):
+    # Justified right-to-left paragraphs: a line that is not stretched (a
+    # paragraph's last) stands at the right, beside its bullet, where the
+    # lines start.
+    face = '<a:latin typeface="DejaVu Sans"/>'
+    words = '&#1605;&#1572;&#1587;&#1587;&#1575;&#1578; &#1575;&#1604;&#1578;&#1603;&#1608;&#1610;&#1606;'
+    bullet = '<a:buFont typeface="Wingdings"/><a:buChar char="&#252;"/>'
+
+    def line(text, extra='', inner=''):
+        return (f'<a:p><a:pPr algn="just" rtl="1"{extra}>{inner}</a:pPr>'
+                + run(text, f' sz="2800">{face}') + '</a:p>')
+    paragraphs = (line(words, ' marL="342900" indent="-165100"', bullet)
+                  + line(' '.join([words] * 5))
+                  + line(words))
+    one_box_deck(f'{out}/text-rtl-justified.pptx', paragraphs)
 
 
 def spaces_at_breaks_deck(out):
@@ -337,6 +380,8 @@ def main(out):
     stacked_deck(out)
     default_style_deck(out)
     rtl_digits_deck(out)
+    rtl_weak_faces_deck(out)
+    rtl_justified_deck(out)
     spaces_at_breaks_deck(out)
     picture_bullet_deck(out)
     growing_box_deck(out)
