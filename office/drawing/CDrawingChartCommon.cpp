@@ -10,6 +10,7 @@
 #include "office/drawing/CDrawingChartScene.h"
 #include "office/drawing/CDrawingContext.h"
 #include "office/drawing/CDrawingPaint.h"
+#include "office/drawing/CTextBodyLayout.h"
 
 #include <pango/pangocairo.h>
 
@@ -465,9 +466,13 @@ double CDrawingChartCommon::Measure(const std::string& text, const TextLook& loo
     pango_layout_set_width(m_layout, wrap > 0 ? static_cast<int>(wrap * PANGO_SCALE) : -1);
     pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(m_layout, seen.data(), static_cast<int>(seen.size()));
+    const std::string family = look.family.empty() ? "Liberation Sans" : look.family;
+    PangoAttrList* faces = pango_attr_list_new();
+    CTextBodyLayout::SetRightToLeftFace(faces, std::string(seen), family);
+    pango_layout_set_attributes(m_layout, faces);
+    pango_attr_list_unref(faces);
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, look.family.empty() ? "Liberation Sans"
-                                                                : look.family.c_str());
+    pango_font_description_set_family(font, family.c_str());
     pango_font_description_set_absolute_size(font, look.size * PANGO_SCALE);
     pango_font_description_set_weight(font, look.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(font, look.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -1468,6 +1468,22 @@ size_t CTextBodyLayout::FacesMatched()
     return t_facesMatched;
 }
 
+void CTextBodyLayout::SetRightToLeftFace(PangoAttrList* attrs, const std::string& text,
+                                         const std::string& family)
+{
+    const std::vector<std::pair<int, int>> ranges = ComplexScriptRanges(text, false);
+    if (ranges.empty())
+        return;
+    const std::string faces = InstalledFamily(family, FirstRightToLeftLetter(text)) + "," + family;
+    for (auto [from, to] : ranges)
+    {
+        PangoAttribute* a = pango_attr_family_new(faces.c_str());
+        a->start_index = static_cast<guint>(from);
+        a->end_index = static_cast<guint>(to);
+        pango_attr_list_insert(attrs, a);
+    }
+}
+
 PangoContext* CTextBodyLayout::Context(bool rightToLeft)
 {
     return rightToLeft ? State().rightToLeft : State().context;

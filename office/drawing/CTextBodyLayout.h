@@ -91,6 +91,12 @@ public:
     // How many faces this thread has matched to an installed family (each
     // match asks fontconfig, the dearest step of a run's style).
     static size_t FacesMatched();
+    // Sets in `attrs` the right-to-left letters of a text laid out in one
+    // face, and the digits, spaces and punctuation amid them, in the face
+    // those letters fall back to from `family`, as the office suite sets a
+    // run that names no complex-script face.
+    static void SetRightToLeftFace(PangoAttrList* attrs, const std::string& text,
+                                   const std::string& family);
 
     // From the top of the first line to the bottom of the last, spacing included.
     double Height() const { return m_height; }
