@@ -2804,6 +2804,14 @@ protected:
     void Prepare(const std::string& shots)
     {
         m_shots = shots;
+        // A reports folder of its own: free-style runs side by side in one
+        // install folder would share a picture folder, and each run's start
+        // clears the pictures another has cut.
+        const std::filesystem::path install = m_dir / "install";
+        std::filesystem::create_directories(install / "User");
+        std::filesystem::create_directory_symlink(testing_support::BinDir() / "Systems",
+                                                  install / "Systems");
+        theApp.m_installDir = install.string() + "/";
         m_panel->GetImprov()->SetValue(true);
         m_panel->OnImprov();
         ASSERT_EQ(g_freeStyle, 1);
